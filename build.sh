@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $CORVANTA_BUILD_DIR). Used by run.sh and test.sh.
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup.sh
+dir="${CORVANTA_BUILD_DIR:-build}"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/corvanta-ccache}"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${CORVANTA_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
+fi
+cmake --build "$dir" --parallel "$(nproc)"

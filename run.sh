@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the program and starts it on the embedded demo database.
+set -euo pipefail
+cd "$(dirname "$0")"
+./build.sh
+exec "${CORVANTA_BUILD_DIR:-build}/corvanta" "$@"

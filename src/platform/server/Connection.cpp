@@ -1,0 +1,400 @@
+#include "platform/server/Connection.h"
+
+#include "platform/server/DbError.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerFunctions.h"
+#include "platform/server/ServerTrace.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kStatementCacheSize = 256;
+const QString kConnectionPrefix = QStringLiteral("Provider=Corvanta Embedded Server;Data Source=");
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        bindValue(stmt, index, ServerFunctions::storageText(v.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        bindValue(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return;
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+} // namespace
+
+int progressCallback(void* context)
+{
+    auto* connection = static_cast<Connection*>(context);
+    if (connection->m_commandTimeout > 0 && connection->m_callTimer.isValid()
+        && connection->m_callTimer.elapsed() > qint64(connection->m_commandTimeout) * 1000)
+        return 1;
+    return 0;
+}
+
+Connection::Connection(const QString& path) : m_path(path) {}
+
+std::unique_ptr<Connection> Connection::open(const QString& path)
+{
+    std::unique_ptr<Connection> c(new Connection(path));
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db))
+                                        : QStringLiteral("out of memory");
+        throw DbError(QStringLiteral("Cannot open the hospital database %1: %2").arg(path, message), rc);
+    }
+    sqlite3_extended_result_codes(c->m_db, 1);
+    sqlite3_busy_timeout(c->m_db, kBusyTimeoutMs);
+    sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
+    c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    ServerFunctions::registerOn(*c);
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::openConnectionString(const QString& connectionText)
+{
+    for (const QString& part : connectionText.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0 && part.left(eq).trimmed().compare(QStringLiteral("Data Source"), Qt::CaseInsensitive) == 0)
+            return open(part.mid(eq + 1).trimmed());
+    }
+    throw DbError(QStringLiteral("The connection text names no data source."));
+}
+
+Connection::~Connection()
+{
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+QString Connection::ConnectionString() const { return kConnectionPrefix + m_path; }
+
+void Connection::raise(int code) const
+{
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if ((code & 0xff) == SQLITE_INTERRUPT)
+        message = QStringLiteral("Query timeout expired");
+    throw DbError(message, code);
+}
+
+void Connection::startCall() { m_callTimer.start(); }
+
+sqlite3_stmt* Connection::prepare(const QString& sql)
+{
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        raise(rc);
+    if (!stmt)
+        return nullptr;  // only a comment or blank
+    if (tail && QByteArray(tail).trimmed().size() > 0 && !QByteArray(tail).trimmed().startsWith("--")) {
+        sqlite3_finalize(stmt);
+        throw DbError(QStringLiteral("Internal: more than one statement in one prepare"));
+    }
+    if (m_statements.size() >= kStatementCacheSize) {
+        for (sqlite3_stmt* s : std::as_const(m_statements))
+            sqlite3_finalize(s);
+        m_statements.clear();
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+namespace {
+// Splits a text of several statements at the semicolons that end a complete statement.
+QStringList splitStatements(const QString& text)
+{
+    QStringList out;
+    QString current;
+    for (QChar ch : text) {
+        current += ch;
+        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
+            if (!current.trimmed().isEmpty() && current.trimmed() != u";")
+                out << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) {
+        // a last statement without its semicolon, unless only comments remain
+        QString probe = current;
+        bool onlyComments = true;
+        for (const QString& line : probe.split(u'\n')) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) { onlyComments = false; break; }
+        }
+        if (!onlyComments)
+            out << current.trimmed();
+    }
+    return out;
+}
+} // namespace
+
+// Runs statements: positional values bind to ? marks (of an ad-hoc statement), or a procedure's
+// parameters bind by name. Rows of the last statement that returns columns make the result.
+Recordset Connection::run(const QString& translated, const QVariantList& positional,
+                          const Procedure* procedure, bool wantRows)
+{
+    const QStringList statements = procedure ? procedure->statements
+                                             : (translated.contains(u';') ? splitStatements(translated)
+                                                                          : QStringList{translated});
+    auto data = std::make_shared<Recordset::Data>();
+    bool haveRows = false;
+    int positionalUsed = 0;
+    for (const QString& sql : statements) {
+        sqlite3_stmt* stmt = prepare(sql);
+        if (!stmt)
+            continue;
+        const int bindCount = sqlite3_bind_parameter_count(stmt);
+        for (int b = 1; b <= bindCount; ++b) {
+            const char* bindName = sqlite3_bind_parameter_name(stmt, b);
+            if (procedure && bindName && (bindName[0] == '@' || bindName[0] == ':' || bindName[0] == '$')) {
+                const QString name = QString::fromUtf8(bindName + 1);
+                int index = -1;
+                for (int p = 0; p < procedure->parameters.size(); ++p)
+                    if (procedure->parameters[p].mid(1).compare(name, Qt::CaseInsensitive) == 0) { index = p; break; }
+                if (index < 0)
+                    throw DbError(QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
+                bindValue(stmt, b, index < positional.size() ? positional[index] : QVariant());
+            } else {
+                if (positionalUsed >= positional.size())
+                    throw DbError(QStringLiteral("The statement has more parameters than the values given."));
+                bindValue(stmt, b, positional[positionalUsed++]);
+            }
+        }
+        const int columns = sqlite3_column_count(stmt);
+        const bool collect = wantRows && columns > 0;
+        std::shared_ptr<Recordset::Data> rows;
+        if (collect) {
+            rows = std::make_shared<Recordset::Data>();
+            rows->columns = columns;
+            for (int c = 0; c < columns; ++c) {
+                const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                rows->names << n;
+                rows->lowerNames.push_back(n.toLower());
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!collect)
+                continue;
+            for (int c = 0; c < columns; ++c) {
+                Recordset::Cell cell;
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    cell.type = Recordset::Cell::Integer;
+                    cell.i = sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    cell.type = Recordset::Cell::Real;
+                    cell.d = sqlite3_column_double(stmt, c);
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const bool text = sqlite3_column_type(stmt, c) == SQLITE_TEXT;
+                    const void* p = text ? static_cast<const void*>(sqlite3_column_text(stmt, c))
+                                         : sqlite3_column_blob(stmt, c);
+                    const int len = sqlite3_column_bytes(stmt, c);
+                    cell.type = text ? Recordset::Cell::Text : Recordset::Cell::Blob;
+                    cell.span.offset = quint32(rows->arena.size());
+                    cell.span.length = quint32(len);
+                    rows->arena.append(static_cast<const char*>(p), len);
+                    break;
+                }
+                default:
+                    cell.type = Recordset::Cell::Null;
+                }
+                rows->cells.push_back(cell);
+            }
+            ++rows->rows;
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            raise(rc);
+        }
+        sqlite3_reset(stmt);
+        if (collect) {
+            data = std::move(rows);
+            haveRows = true;
+        }
+    }
+    if (!procedure && positionalUsed < positional.size())
+        throw DbError(QStringLiteral("More values were given than the statement has parameters."));
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    rs.m_row = 0;
+    Q_UNUSED(haveRows);
+    return rs;
+}
+
+Recordset Connection::query(const QString& statement, const QVariantList& values)
+{
+    return run(Dialect::translate(statement), values, nullptr, true);
+}
+
+void Connection::exec(const QString& statement, const QVariantList& values)
+{
+    run(Dialect::translate(statement), values, nullptr, false);
+}
+
+void Connection::Execute(const QString& statement, const QVariantList& values)
+{
+    ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
+    startCall();
+    run(Dialect::translate(statement), values, nullptr, false);
+}
+
+Recordset Connection::OpenRecordset(const QString& statement, const QVariantList& values)
+{
+    ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
+    startCall();
+    return run(Dialect::translate(statement), values, nullptr, true);
+}
+
+Recordset Connection::runProcedure(const Procedure& procedure, const QVariantList& values)
+{
+    if (values.size() > procedure.parameters.size())
+        throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(procedure.name));
+    if (values.size() < procedure.parameters.size())
+        throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                          .arg(procedure.name, procedure.parameters[values.size()]));
+
+    // A procedure runs all or nothing: in its own transaction, or in a savepoint of the open one.
+    const bool own = !m_inTransaction && m_savepointDepth == 0;
+    const QString savepoint = QStringLiteral("proc%1").arg(m_savepointDepth);
+    if (own)
+        exec(procedure.writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT ") + savepoint);
+    ++m_savepointDepth;
+    try {
+        Recordset rs = procedure.native ? procedure.native(*this, values)
+                                        : run(QString(), values, &procedure, true);
+        --m_savepointDepth;
+        if (own)
+            exec(QStringLiteral("COMMIT"));
+        else
+            exec(QStringLiteral("RELEASE ") + savepoint);
+        return rs;
+    } catch (...) {
+        --m_savepointDepth;
+        if (!sqlite3_get_autocommit(m_db)) {
+            if (own) {
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            } else {
+                const QByteArray sp = savepoint.toUtf8();
+                sqlite3_exec(m_db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+            }
+        } else if (m_inTransaction) {
+            m_inTransaction = false;  // the server ended the transaction itself
+        }
+        throw;
+    }
+}
+
+Recordset Connection::CallProcedure(const QString& name, const QVariantList& values)
+{
+    ServerTrace::record(TraceEntry::Kind::Procedure, name, values);
+    startCall();
+    const Procedure* procedure = ProcedureCatalog::find(name);
+    if (!procedure)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    return runProcedure(*procedure, values);
+}
+
+void Connection::ExecuteProcedure(const QString& name, const QVariantList& values)
+{
+    CallProcedure(name, values);
+}
+
+QString Connection::RunOutputProcedure(const QString& name, const QString& outputParameter, int size)
+{
+    ServerTrace::record(TraceEntry::Kind::Procedure, name, {outputParameter});
+    startCall();
+    const Procedure* procedure = ProcedureCatalog::find(name);
+    if (!procedure)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    if (procedure->output.compare(outputParameter, Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                          .arg(procedure->name, procedure->output.isEmpty() ? outputParameter : procedure->output));
+    Recordset rs = runProcedure(*procedure, {});
+    if (rs.RecordCount() == 0 || rs.FieldCount() == 0)
+        return QString();
+    QString value = rs.text(0);
+    if (value.size() > size)
+        throw DbError(QStringLiteral("String or binary data would be truncated."));
+    return value;
+}
+
+void Connection::BeginTrans()
+{
+    ServerTrace::record(TraceEntry::Kind::Begin, QStringLiteral("BEGIN TRANSACTION"));
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("A transaction is already open on this connection; transactions are not nested."));
+    startCall();
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+}
+
+void Connection::CommitTrans()
+{
+    ServerTrace::record(TraceEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"));
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No transaction is open on this connection."));
+    startCall();
+    exec(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void Connection::RollbackTrans()
+{
+    ServerTrace::record(TraceEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"));
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No transaction is open on this connection."));
+    m_inTransaction = false;
+    if (!sqlite3_get_autocommit(m_db))
+        exec(QStringLiteral("ROLLBACK"));
+}

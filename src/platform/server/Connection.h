@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/server/Recordset.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct Procedure;
+
+// One connection to the embedded hospital server: the program's shared connection, or one that an
+// outside component opens from the connection text. Statements are in the server's dialect; every
+// value is bound, never pasted. Failures raise DbError with the server's description.
+class Connection
+{
+public:
+    // Opens the database file at `path` (which must already hold the hospital's schema).
+    static std::unique_ptr<Connection> open(const QString& path);
+    // Opens the file named by a connection text ("...;Data Source=<path>").
+    static std::unique_ptr<Connection> openConnectionString(const QString& connectionText);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one or more statements that return no rows; values bind to the ? marks in order.
+    void Execute(const QString& statement, const QVariantList& values = {});
+    // Opens a result set on a SELECT; values bind to the ? marks in order.
+    Recordset OpenRecordset(const QString& statement, const QVariantList& values = {});
+    // Calls a stored procedure with its values in order; its last SELECT is the result set.
+    Recordset CallProcedure(const QString& name, const QVariantList& values = {});
+    // Calls a stored procedure for its effect alone.
+    void ExecuteProcedure(const QString& name, const QVariantList& values = {});
+    // Runs a number procedure: one output parameter, text of at most `size` characters, empty on
+    // entry; returns its value after the procedure ran.
+    QString RunOutputProcedure(const QString& name, const QString& outputParameter, int size = 10);
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return m_inTransaction; }
+
+    int CommandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    enum CursorLocationEnum { ServerCursor = 2, ClientCursor = 3 };
+    int CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(int location) { m_cursorLocation = location; }
+    // The connection text other components open their own connections with. It carries no secret.
+    QString ConnectionString() const;
+    QString DataSource() const { return m_path; }
+
+    // For the server's own code (native procedures and functions): runs without tracing.
+    Recordset query(const QString& statement, const QVariantList& values = {});
+    void exec(const QString& statement, const QVariantList& values = {});
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit Connection(const QString& path);
+    Recordset run(const QString& translated, const QVariantList& positional,
+                  const Procedure* procedure, bool wantRows);
+    Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
+    sqlite3_stmt* prepare(const QString& sql);
+    void raise(int code) const;
+    void startCall();
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_inTransaction = false;
+    int m_savepointDepth = 0;
+    int m_commandTimeout = 30;
+    int m_cursorLocation = ClientCursor;
+    QElapsedTimer m_callTimer;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    friend int progressCallback(void*);
+};

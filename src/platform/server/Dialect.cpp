@@ -1,0 +1,201 @@
+#include "platform/server/Dialect.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace Dialect {
+
+const QStringList& databases()
+{
+    static const QStringList names = {"HEMODIALYSIS", "STATION", "LABORATORY", "RADIOLOGY",
+                                      "CARDIO", "BILLING", "INVENTORY", "PATIENT_DATA",
+                                      "BUILD_FILE", "CLINICAL_AREA", "REPORTS", "Password"};
+    return names;
+}
+
+QString canonicalDatabase(const QString& name)
+{
+    for (const QString& db : databases())
+        if (db.compare(name, Qt::CaseInsensitive) == 0)
+            return db;
+    return {};
+}
+
+QString functionSymbol(const QString& database, const QString& object)
+{
+    return canonicalDatabase(database) + QStringLiteral("__") + object;
+}
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+
+// Reads an identifier (plain or [bracketed]) at i; returns its text and moves i past it.
+bool readName(const QString& s, qsizetype& i, QString& name)
+{
+    const qsizetype n = s.size();
+    if (i < n && s[i] == u'[') {
+        const qsizetype close = s.indexOf(u']', i + 1);
+        if (close < 0)
+            return false;
+        name = s.mid(i + 1, close - i - 1);
+        i = close + 1;
+        return true;
+    }
+    if (i < n && s[i] == u'"') {
+        const qsizetype close = s.indexOf(u'"', i + 1);
+        if (close < 0)
+            return false;
+        name = s.mid(i + 1, close - i - 1);
+        i = close + 1;
+        return true;
+    }
+    if (i >= n || !isIdentStart(s[i]))
+        return false;
+    const qsizetype start = i;
+    while (i < n && isIdentChar(s[i]))
+        ++i;
+    name = s.mid(start, i - start);
+    return true;
+}
+
+// After a database name at position i: "..", ".dbo." or ". dbo ." (any owner) followed by a name.
+bool readQualifiedTail(const QString& s, qsizetype& i, QString& object)
+{
+    const qsizetype n = s.size();
+    qsizetype j = i;
+    if (j >= n || s[j] != u'.')
+        return false;
+    ++j;
+    if (j < n && s[j] == u'.') {
+        ++j;
+    } else {
+        QString owner;
+        if (!readName(s, j, owner) || j >= n || s[j] != u'.')
+            return false;
+        ++j;
+    }
+    if (!readName(s, j, object))
+        return false;
+    i = j;
+    return true;
+}
+
+bool followedByParen(const QString& s, qsizetype i)
+{
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    return i < s.size() && s[i] == u'(';
+}
+
+QString translateUncached(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 32);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\'') {  // string literal, '' inside is an escaped quote
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (s[j] == u'\'') {
+                    if (j + 1 < n && s[j + 1] == u'\'') { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += s.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            qsizetype j = s.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            out += s.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += s.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || isIdentStart(c)) {
+            // A name standing right after a dot belongs to an earlier name (alias.column).
+            const bool afterDot = !out.isEmpty() && out.back() == u'.';
+            qsizetype j = i;
+            QString name;
+            if (!readName(s, j, name)) {
+                out += c;
+                ++i;
+                continue;
+            }
+            const QString db = afterDot ? QString() : canonicalDatabase(name);
+            QString object;
+            qsizetype k = j;
+            if (!db.isEmpty() && readQualifiedTail(s, k, object)) {
+                if (followedByParen(s, k))
+                    out += functionSymbol(db, object);
+                else
+                    out += u'"' + db + QStringLiteral("..") + object + u'"';
+                i = k;
+                continue;
+            }
+            if (!afterDot && c != u'"' && c != u'[' && followedByParen(s, j)) {
+                if (name.compare(QStringLiteral("ISNULL"), Qt::CaseInsensitive) == 0)
+                    name = QStringLiteral("IFNULL");
+                else if (name.compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0)
+                    name = QStringLiteral("LENGTH");
+            }
+            if (c == u'"' || c == u'[')
+                out += u'"' + name + u'"';
+            else
+                out += name;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QString translate(const QString& statement)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> cache;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = cache.constFind(statement);
+        if (it != cache.constEnd())
+            return it.value();
+    }
+    QString translated = translateUncached(statement);
+    QMutexLocker lock(&mutex);
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.insert(statement, translated);
+    return translated;
+}
+
+QString procedureKey(const QString& name)
+{
+    QString trimmed = name.trimmed();
+    qsizetype i = 0;
+    QString db;
+    if (!readName(trimmed, i, db))
+        return {};
+    db = canonicalDatabase(db);
+    QString object;
+    if (db.isEmpty() || !readQualifiedTail(trimmed, i, object) || i != trimmed.size())
+        return {};
+    return (db + QStringLiteral("..") + object).toUpper();
+}
+
+} // namespace Dialect

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Turns the hospital server's dialect, as the program writes it, into statements the embedded
+// server runs:
+//   DATABASE..object and DATABASE.dbo.object  ->  "DATABASE..object"  (one quoted table name)
+//   DATABASE..fn(...) and DATABASE.dbo.fn(...) ->  DATABASE__fn(...)  (a registered scalar function)
+//   [name]                                     ->  "name"
+//   ISNULL(a, b)                               ->  IFNULL(a, b)
+//   LEN(x)                                     ->  LENGTH(x)
+// Database names match case-insensitively, as the server's do. String literals and comments pass
+// through untouched, so a value can never turn into a name.
+namespace Dialect {
+
+const QStringList& databases();
+
+// The canonical spelling of a database name ("station" -> "STATION"), or an empty text.
+QString canonicalDatabase(const QString& name);
+
+// "Station.dbo.fncAllowQtyEntry" -> "STATION__fncAllowQtyEntry": how a scalar function is registered.
+QString functionSymbol(const QString& database, const QString& object);
+
+QString translate(const QString& statement);
+
+// "hemodialysis..SP_X" or "HEMODIALYSIS.dbo.sp_x" -> "HEMODIALYSIS..SP_X" upper-cased: the key of a
+// procedure in the catalog. Empty when the text is not a database-qualified name.
+QString procedureKey(const QString& name);
+
+} // namespace Dialect

@@ -1,0 +1,136 @@
+#include "platform/server/ProcedureCatalog.h"
+
+#include "platform/server/Dialect.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace ProcedureCatalog {
+namespace {
+
+struct Catalog
+{
+    QMutex mutex;
+    QHash<QString, Procedure> procedures;  // by Dialect::procedureKey
+    bool resourcesLoaded = false;
+};
+
+Catalog& catalog()
+{
+    static Catalog c;
+    return c;
+}
+
+QStringList splitStatements(const QString& text)
+{
+    QStringList out;
+    QString current;
+    for (QChar ch : text) {
+        current += ch;
+        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
+            const QString t = current.trimmed();
+            if (!t.isEmpty() && t != u";")
+                out << t;
+            current.clear();
+        }
+    }
+    bool onlyComments = true;
+    for (const QString& line : current.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) { onlyComments = false; break; }
+    }
+    if (!onlyComments)
+        out << current.trimmed();
+    return out;
+}
+
+void loadResources(Catalog& c)
+{
+    if (c.resourcesLoaded)
+        return;
+    c.resourcesLoaded = true;
+    QDirIterator it(QStringLiteral(":/server/procedures"), {QStringLiteral("*.sql")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = info.dir().dirName() + QStringLiteral("..") + info.completeBaseName();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        Procedure p = parse(name, QString::fromUtf8(f.readAll()));
+        c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    }
+}
+
+} // namespace
+
+Procedure parse(const QString& name, const QString& text)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\s*--\s*(params|output)\s*:\s*(.*)$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writes(QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|REPLACE)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    Procedure p;
+    p.name = name;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            break;
+        const auto m = header.match(line);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1).compare(QStringLiteral("params"), Qt::CaseInsensitive) == 0) {
+            for (const QString& param : m.captured(2).split(u',', Qt::SkipEmptyParts))
+                p.parameters << param.trimmed();
+        } else {
+            p.output = m.captured(2).trimmed();
+        }
+    }
+    p.statements = splitStatements(Dialect::translate(text));
+    // Only the statements' own words count: strip comments and literals before looking.
+    static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
+    p.writes = writes.match(QString(text).remove(noise)).hasMatch();
+    return p;
+}
+
+const Procedure* find(const QString& name)
+{
+    Catalog& c = catalog();
+    QMutexLocker lock(&c.mutex);
+    loadResources(c);
+    auto it = c.procedures.constFind(Dialect::procedureKey(name));
+    return it == c.procedures.constEnd() ? nullptr : &it.value();
+}
+
+void registerNative(const QString& name, const QStringList& parameters, Procedure::Native body,
+                    bool writes, const QString& output)
+{
+    Catalog& c = catalog();
+    QMutexLocker lock(&c.mutex);
+    loadResources(c);
+    Procedure p;
+    p.name = name;
+    p.parameters = parameters;
+    p.output = output;
+    p.writes = writes;
+    p.native = std::move(body);
+    c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+}
+
+QStringList names()
+{
+    Catalog& c = catalog();
+    QMutexLocker lock(&c.mutex);
+    loadResources(c);
+    QStringList out;
+    for (const Procedure& p : std::as_const(c.procedures))
+        out << p.name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+} // namespace ProcedureCatalog

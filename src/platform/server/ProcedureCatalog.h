@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/server/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+
+// A stored procedure of the embedded server. An SQL procedure is a .sql file under
+// procedures/DATABASE/, compiled in as a resource, that begins with its header:
+//   -- params: @HospNum, @IDNum
+//   -- output: @HemoNum            (number procedures only)
+// Its statements run in order with the parameters bound by name; the rows of its last SELECT are
+// its result set (for a number procedure, the first column of that row is the output value).
+// A native procedure is C++ registered under the same kind of name.
+struct Procedure
+{
+    using Native = std::function<Recordset(Connection&, const QVariantList&)>;
+    QString name;            // "HEMODIALYSIS..sp_NewHemoNum"
+    QStringList parameters;  // "@HospNum", in order
+    QString output;          // "@HemoNum", or empty
+    QStringList statements;  // translated, one statement each
+    bool writes = false;
+    Native native;
+};
+
+namespace ProcedureCatalog {
+
+// The procedure of that name ("HEMODIALYSIS..x", "hemodialysis.dbo.X"), or null.
+const Procedure* find(const QString& name);
+void registerNative(const QString& name, const QStringList& parameters, Procedure::Native body,
+                    bool writes = true, const QString& output = {});
+// Parses an SQL procedure's text (used for the resources, and by tests).
+Procedure parse(const QString& name, const QString& text);
+QStringList names();
+
+} // namespace ProcedureCatalog

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDateTime>
+
+// The hospital server's clock. The program never reads the workstation's clock for anything the
+// server would stamp; tests pin this clock to show a case ("a request sent at 17:00:01").
+class ServerClock
+{
+public:
+    static QDateTime now();
+    // Pins the clock to one instant until reset().
+    static void setFixed(const QDateTime& at);
+    // Runs the clock from `at` onwards, as a real clock that was set to that time.
+    static void setRunningFrom(const QDateTime& at);
+    static void reset();
+};

@@ -1,0 +1,192 @@
+#include "platform/server/ServerFunctions.h"
+
+#include "platform/server/Connection.h"
+#include "platform/server/DbError.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/ServerClock.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <sqlite3.h>
+#include <vector>
+
+namespace ServerFunctions {
+namespace {
+
+struct Entry
+{
+    QString symbol;
+    int argc;
+    Function function;
+};
+
+struct Registry
+{
+    QMutex mutex;
+    std::vector<std::unique_ptr<Entry>> entries;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+struct CallContext
+{
+    Connection* connection;
+    Entry* entry;
+};
+
+QVariant fromSqlite(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return {};
+    }
+}
+
+void toSqlite(sqlite3_context* ctx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) { sqlite3_result_null(ctx); return; }
+    switch (v.typeId()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    case QMetaType::QDateTime: {
+        const QByteArray b = storageText(v.toDateTime()).toUtf8();
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* call = static_cast<CallContext*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        args << fromSqlite(argv[i]);
+    try {
+        toSqlite(ctx, call->entry->function(*call->connection, args));
+    } catch (const DbError& e) {
+        const QByteArray m = e.Description().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void destroyContext(void* p) { delete static_cast<CallContext*>(p); }
+
+void addBuiltins()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& r = registry();
+    auto put = [&](const QString& symbol, int argc, Function f) {
+        r.entries.push_back(std::make_unique<Entry>(Entry{symbol, argc, std::move(f)}));
+    };
+    put(QStringLiteral("GETDATE"), 0, [](Connection&, const QVariantList&) {
+        return QVariant(storageText(ServerClock::now()));
+    });
+    // The server's implicit conversion of a month-first date text to a date-time.
+    put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {
+        if (a[0].isNull()) return QVariant();
+        const QDateTime at = parseDateTime(a[0].toString());
+        if (!at.isValid())
+            throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        return QVariant(storageText(at));
+    });
+    // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP".
+    put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {
+        const QDateTime at = parseDateTime(a[0].toString());
+        return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
+    });
+    put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
+        const QDateTime at = parseDateTime(a[0].toString());
+        return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))) : QVariant();
+    });
+}
+
+QString symbolFor(const QString& name)
+{
+    const qsizetype dots = name.indexOf(QStringLiteral(".."));
+    if (dots > 0)
+        return Dialect::functionSymbol(name.left(dots), name.mid(dots + 2));
+    const qsizetype dbo = name.indexOf(QStringLiteral(".dbo."), 0, Qt::CaseInsensitive);
+    if (dbo > 0)
+        return Dialect::functionSymbol(name.left(dbo), name.mid(dbo + 5));
+    return name;
+}
+
+} // namespace
+
+void add(const QString& name, int argumentCount, Function function)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    addBuiltins();
+    r.entries.push_back(std::make_unique<Entry>(Entry{symbolFor(name), argumentCount, std::move(function)}));
+}
+
+void registerOn(Connection& connection)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    addBuiltins();
+    for (const auto& entry : r.entries) {
+        const QByteArray symbol = entry->symbol.toUtf8();
+        sqlite3_create_function_v2(connection.handle(), symbol.constData(), entry->argc, SQLITE_UTF8,
+                                   new CallContext{&connection, entry.get()}, dispatch, nullptr, nullptr,
+                                   destroyContext);
+    }
+}
+
+QString storageText(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime parseDateTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    static const QStringList formats = {
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"),
+        QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy H:mm"),
+        QStringLiteral("yyyy/M/d H:mm:ss"),
+    };
+    for (const QString& f : formats) {
+        const QDateTime at = QDateTime::fromString(t, f);
+        if (at.isValid())
+            return at;
+    }
+    static const QStringList dateFormats = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy"),
+                                            QStringLiteral("yyyy/M/d")};
+    for (const QString& f : dateFormats) {
+        const QDate d = QDate::fromString(t, f);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return {};
+}
+
+} // namespace ServerFunctions

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class Connection;
+
+// Scalar functions of the hospital server, registered on every connection that opens after them.
+// The name is either plain ("GETDATE") or database-qualified ("PATIENT_DATA..fn_GetOldHospNum"),
+// as the program's statements call it.
+namespace ServerFunctions {
+
+using Function = std::function<QVariant(Connection&, const QVariantList&)>;
+void add(const QString& name, int argumentCount, Function function);
+void registerOn(Connection& connection);
+
+// The server's date-time texts: "yyyy-MM-dd HH:mm:ss", sortable and understood by SQLite.
+QString storageText(const QDateTime& at);
+// Reads the month-first forms the program sends ("12/14/2026", "12/14/2026 05:02:00 PM") as well
+// as the storage form; an invalid date-time when none fits.
+QDateTime parseDateTime(const QString& text);
+
+} // namespace ServerFunctions

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test, in parallel and offscreen.
+set -euo pipefail
+cd "$(dirname "$0")"
+./build.sh
+export QT_QPA_PLATFORM=offscreen
+cd "${CORVANTA_BUILD_DIR:-build}"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

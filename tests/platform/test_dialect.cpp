@@ -1,0 +1,58 @@
+#include "platform/server/Dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct DialectCase
+{
+    const char* name;
+    const char* in;
+    const char* out;
+};
+
+const DialectCase kCases[] = {
+    {"two dots", "Select * from PATIENT_DATA..tbHospitalInfo",
+     "Select * from \"PATIENT_DATA..tbHospitalInfo\""},
+    {"dbo owner", "select x from Station.dbo.tbX where a = 1",
+     "select x from \"STATION..tbX\" where a = 1"},
+    {"lower-case database", "select * from hemodialysis..tbHemoMaster",
+     "select * from \"HEMODIALYSIS..tbHemoMaster\""},
+    {"scalar function with owner", "select Station.dbo.fncAllowQtyEntry(?) AS AllowQty",
+     "select STATION__fncAllowQtyEntry(?) AS AllowQty"},
+    {"scalar function two dots", "select PATIENT_DATA..fn_GetOldHospNum(?) as OldHospNum",
+     "select PATIENT_DATA__fn_GetOldHospNum(?) as OldHospNum"},
+    {"literal left alone", "select 'HEMODIALYSIS..x' from BILLING..tbA",
+     "select 'HEMODIALYSIS..x' from \"BILLING..tbA\""},
+    {"escaped quote in literal", "select 'it''s CARDIO..x' , CARDIO..y.col from CARDIO..y",
+     "select 'it''s CARDIO..x' , \"CARDIO..y\".col from \"CARDIO..y\""},
+    {"isnull and len", "select ISNULL(a, '') , len(b) from REPORTS..t",
+     "select IFNULL(a, '') , LENGTH(b) from \"REPORTS..t\""},
+    {"brackets", "select [Last Name] from [PATIENT_DATA]..[tbPatient]",
+     "select \"Last Name\" from \"PATIENT_DATA..tbPatient\""},
+    {"column named like a database", "select p.Password from Password..tbUser p",
+     "select p.Password from \"Password..tbUser\" p"},
+    {"comment left alone", "select 1 -- LABORATORY..x\n", "select 1 -- LABORATORY..x\n"},
+};
+
+class DialectTranslation : public ::testing::TestWithParam<DialectCase> {};
+
+TEST_P(DialectTranslation, TurnsServerNamesIntoStoredNames)
+{
+    EXPECT_EQ(Dialect::translate(QString::fromUtf8(GetParam().in)).toStdString(), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialectTranslation, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST(ProcedureKey, AcceptsBothNamingFormsCaseInsensitively)
+{
+    EXPECT_EQ(Dialect::procedureKey("hemodialysis..sp_Get_Hemodialysis_Request"),
+              Dialect::procedureKey("HEMODIALYSIS.dbo.SP_GET_HEMODIALYSIS_REQUEST"));
+    EXPECT_TRUE(Dialect::procedureKey("sp_alone").isEmpty());
+    EXPECT_TRUE(Dialect::procedureKey("NOSUCHDB..sp_x").isEmpty());
+}
+} // namespace
