@@ -31,10 +31,23 @@ const DialectCase kCases[] = {
      "select \"Last Name\" from \"PATIENT_DATA..tbPatient\""},
     {"column named like a database", "select p.Password from Password..tbUser p",
      "select p.Password from \"Password..tbUser\" p"},
+    {"table followed by its column list", "INSERT INTO HEMODIALYSIS..tbNotes (Note) VALUES (?)",
+     "INSERT INTO \"HEMODIALYSIS..tbNotes\" (Note) VALUES (?)"},
+    {"create table", "CREATE TABLE BILLING..tbX(a TEXT)", "CREATE TABLE \"BILLING..tbX\"(a TEXT)"},
     {"comment left alone", "select 1 -- LABORATORY..x\n", "select 1 -- LABORATORY..x\n"},
 };
 
-class DialectTranslation : public ::testing::TestWithParam<DialectCase> {};
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
+
+class DialectTranslation : public ::testing::TestWithParam<DialectCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Dialect::addFunction("STATION", "fncAllowQtyEntry");
+        Dialect::addFunction("PATIENT_DATA", "fn_GetOldHospNum");
+    }
+};
 
 TEST_P(DialectTranslation, TurnsServerNamesIntoStoredNames)
 {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 namespace Dialect {
 
@@ -27,6 +28,26 @@ QString functionSymbol(const QString& database, const QString& object)
 }
 
 namespace {
+
+struct State
+{
+    QMutex mutex;
+    QHash<QString, QString> cache;
+    QSet<QString> functions;  // "DATABASE..OBJECT" upper-cased
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool isFunction(const QString& database, const QString& object)
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.functions.contains((database + QStringLiteral("..") + object).toUpper());
+}
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
@@ -138,7 +159,7 @@ QString translateUncached(const QString& s)
             QString object;
             qsizetype k = j;
             if (!db.isEmpty() && readQualifiedTail(s, k, object)) {
-                if (followedByParen(s, k))
+                if (followedByParen(s, k) && isFunction(db, object))
                     out += functionSymbol(db, object);
                 else
                     out += u'"' + db + QStringLiteral("..") + object + u'"';
@@ -168,20 +189,27 @@ QString translateUncached(const QString& s)
 
 QString translate(const QString& statement)
 {
-    static QMutex mutex;
-    static QHash<QString, QString> cache;
+    State& s = state();
     {
-        QMutexLocker lock(&mutex);
-        auto it = cache.constFind(statement);
-        if (it != cache.constEnd())
+        QMutexLocker lock(&s.mutex);
+        auto it = s.cache.constFind(statement);
+        if (it != s.cache.constEnd())
             return it.value();
     }
     QString translated = translateUncached(statement);
-    QMutexLocker lock(&mutex);
-    if (cache.size() > 4096)
-        cache.clear();
-    cache.insert(statement, translated);
+    QMutexLocker lock(&s.mutex);
+    if (s.cache.size() > 4096)
+        s.cache.clear();
+    s.cache.insert(statement, translated);
     return translated;
+}
+
+void addFunction(const QString& database, const QString& object)
+{
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.functions.insert((canonicalDatabase(database) + QStringLiteral("..") + object).toUpper());
+    s.cache.clear();
 }
 
 QString procedureKey(const QString& name)

@@ -5,7 +5,7 @@
 // Turns the hospital server's dialect, as the program writes it, into statements the embedded
 // server runs:
 //   DATABASE..object and DATABASE.dbo.object  ->  "DATABASE..object"  (one quoted table name)
-//   DATABASE..fn(...) and DATABASE.dbo.fn(...) ->  DATABASE__fn(...)  (a registered scalar function)
+//   DATABASE..fn(...) and DATABASE.dbo.fn(...) ->  DATABASE__fn(...)  (a scalar function named by addFunction)
 //   [name]                                     ->  "name"
 //   ISNULL(a, b)                               ->  IFNULL(a, b)
 //   LEN(x)                                     ->  LENGTH(x)
@@ -22,6 +22,10 @@ QString canonicalDatabase(const QString& name);
 QString functionSymbol(const QString& database, const QString& object);
 
 QString translate(const QString& statement);
+
+// Names a database-qualified scalar function, so that DATABASE..name( is read as its call and not
+// as a table followed by a column list.
+void addFunction(const QString& database, const QString& object);
 
 // "hemodialysis..SP_X" or "HEMODIALYSIS.dbo.sp_x" -> "HEMODIALYSIS..SP_X" upper-cased: the key of a
 // procedure in the catalog. Empty when the text is not a database-qualified name.

@@ -121,6 +121,15 @@ void registerNative(const QString& name, const QStringList& parameters, Procedur
     c.procedures.insert(Dialect::procedureKey(name), std::move(p));
 }
 
+void registerSql(const QString& name, const QString& text)
+{
+    Procedure p = parse(name, text);
+    Catalog& c = catalog();
+    QMutexLocker lock(&c.mutex);
+    loadResources(c);
+    c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+}
+
 QStringList names()
 {
     Catalog& c = catalog();

@@ -31,6 +31,8 @@ namespace ProcedureCatalog {
 const Procedure* find(const QString& name);
 void registerNative(const QString& name, const QStringList& parameters, Procedure::Native body,
                     bool writes = true, const QString& output = {});
+// Registers an SQL procedure from its text (the resources do this for every .sql file).
+void registerSql(const QString& name, const QString& text);
 // Parses an SQL procedure's text (used for the resources, and by tests).
 Procedure parse(const QString& name, const QString& text);
 QStringList names();

@@ -127,13 +127,21 @@ void addBuiltins()
 
 QString symbolFor(const QString& name)
 {
+    QString database;
+    QString object;
     const qsizetype dots = name.indexOf(QStringLiteral(".."));
-    if (dots > 0)
-        return Dialect::functionSymbol(name.left(dots), name.mid(dots + 2));
     const qsizetype dbo = name.indexOf(QStringLiteral(".dbo."), 0, Qt::CaseInsensitive);
-    if (dbo > 0)
-        return Dialect::functionSymbol(name.left(dbo), name.mid(dbo + 5));
-    return name;
+    if (dots > 0) {
+        database = name.left(dots);
+        object = name.mid(dots + 2);
+    } else if (dbo > 0) {
+        database = name.left(dbo);
+        object = name.mid(dbo + 5);
+    } else {
+        return name;
+    }
+    Dialect::addFunction(database, object);
+    return Dialect::functionSymbol(database, object);
 }
 
 } // namespace

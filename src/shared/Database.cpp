@@ -1,0 +1,65 @@
+#include "shared/Database.h"
+
+#include "platform/components/clsSignedOn.h"
+#include "shared/DateText.h"
+#include "shared/modGlobals.h"
+
+Connection& Db()
+{
+    if (!SignedOn || !SignedOn->Connected())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    return SignedOn->SQLConnection();
+}
+
+void ReportDbError(const DbError& error, const QString& title)
+{
+    MsgBox(error.Description(), vbCritical, title);
+}
+
+void Get_ServerDate()
+{
+    Recordset rs = Db().OpenRecordset(QStringLiteral("select GETDATE() AS Tdate"));
+    const QDateTime at = DateText::parse(rs.text(QStringLiteral("Tdate")));
+    rs.Close();
+    if (!at.isValid())
+        throw DbError(QStringLiteral("The server returned no valid date."));
+    ServerDate = DateText::serverDateText(at);
+}
+
+namespace {
+QString textOf(const Recordset& rs, const char* column)
+{
+    const QString name = QString::fromLatin1(column);
+    if (rs.isNull(name))
+        throw DbError(QStringLiteral("Invalid use of Null"), 94);
+    return rs.text(name);
+}
+
+bool switchOf(const Recordset& rs, const char* column)
+{
+    const QString value = textOf(rs, column).trimmed();
+    if (value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number != 0;
+}
+} // namespace
+
+void Get_HospitalInfo()
+{
+    Recordset rs = Db().OpenRecordset(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"));
+    if (!rs.eof()) {
+        HospitalName = textOf(rs, "company");
+        HospitalAddress = textOf(rs, "Address1");
+        ByGeneric = switchOf(rs, "Bygeneric");
+        MTSServerName = textOf(rs, "MTSServerName");
+        HospitalPhone = textOf(rs, "PhoneNum");
+        IsLBDirectCharging = switchOf(rs, "IsLBDirectCharging");
+        IsXRDirectCharging = switchOf(rs, "IsXRDirectCharging");
+        IsUSDirectCharging = switchOf(rs, "IsUSDirectCharging");
+        IsCTDirectCharging = switchOf(rs, "IsCTDirectCharging");
+        IsHSDirectCharging = switchOf(rs, "IsHSDirectCharging");
+    }
+    rs.Close();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/server/Connection.h"
+#include "platform/server/DbError.h"
+#include "shared/MsgBox.h"
+
+// The program's one connection: the sign-on component's. A window reaches the database only
+// through it; a failure raises DbError with the server's description.
+Connection& Db();
+
+// Shows a failing call's description in a box (the action in progress is then abandoned).
+void ReportDbError(const DbError& error, const QString& title = AppTitle);
+
+// Reads the server's clock into ServerDate ("MM/dd/yyyy hh:mm:ss AP"). Raises DbError.
+void Get_ServerDate();
+// Reads the hospital settings from the first row of the settings table; with no row every
+// setting keeps its value. A NULL column is a failure. Raises DbError.
+void Get_HospitalInfo();
+
+// Runs `body` inside one transaction on the shared connection: committed when it returns,
+// rolled back when it throws (and the exception goes on).
+template <typename Body>
+void InTransaction(Body&& body)
+{
+    Connection& c = Db();
+    c.BeginTrans();
+    try {
+        body();
+        c.CommitTrans();
+    } catch (...) {
+        if (c.InTransaction())
+            c.RollbackTrans();
+        throw;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The program's title, under which most boxes are shown.
+inline const QString AppTitle = QStringLiteral("Corvanta");
+
+// Button and icon flags and answers, with the values the program's text uses.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The one place every message box and modal question is shown. The text is always plain text.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = AppTitle);
+
+// Shows a modal dialog and returns its result (QDialog::Accepted / Rejected, or what it set).
+int ShowModal(QDialog* dialog);
+
+// The seam itself: in the program it shows real boxes and runs dialogs; a test installs handlers
+// that answer without blocking (see tests/support/MessageScript.h).
+namespace MessageSeam {
+
+struct Box
+{
+    QString title;
+    QString text;
+    int style = vbOKOnly;
+    int buttons() const { return style & 7; }
+    int icon() const { return style & 0x70; }
+};
+
+using BoxHandler = std::function<int(const Box&)>;
+using DialogHandler = std::function<int(QDialog*)>;
+
+void setBoxHandler(BoxHandler handler);
+void setDialogHandler(DialogHandler handler);
+void reset();
+
+} // namespace MessageSeam

@@ -1,0 +1,36 @@
+#pragma once
+#include "shared/MsgBox.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QDialog;
+
+// Answers the program's message boxes and modal dialogs without blocking, and records them.
+// Unscripted boxes get their first button (OK, Yes, ...); unscripted dialogs are cancelled.
+class MessageScript
+{
+public:
+    MessageScript();
+    ~MessageScript();
+
+    // The answer to give the next box (vbYes, vbNo, vbOK, ...).
+    void answer(int reply);
+    // What to do with the next modal dialog: fill it, click it, return its result.
+    void onDialog(std::function<int(QDialog*)> handler);
+
+    const std::vector<MessageSeam::Box>& boxes() const { return m_boxes; }
+    QStringList texts() const;
+    const MessageSeam::Box& last() const { return m_boxes.back(); }
+    // Object names of the dialogs shown, in order.
+    const QStringList& dialogs() const { return m_dialogs; }
+    void clear();
+
+private:
+    std::deque<int> m_answers;
+    std::deque<std::function<int(QDialog*)>> m_dialogHandlers;
+    std::vector<MessageSeam::Box> m_boxes;
+    QStringList m_dialogs;
+};

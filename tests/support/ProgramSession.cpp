@@ -1,0 +1,47 @@
+#include "support/ProgramSession.h"
+
+#include "platform/components/clsSignedOn.h"
+#include "shared/modGlobals.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+void ProgramSession::addUser(TestDatabase& db, const QString& userId, const QString& password,
+                             const QStringList& departments, const QString& employeeCode)
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium did not start");
+    // The cheapest Argon2id settings: verification reads them from the hash, so tests stay fast.
+    const QByteArray pw = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                          crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        throw std::runtime_error("hashing failed");
+    db.exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
+                           "MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+            {userId, employeeCode, QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"),
+             QString::fromLatin1(hash)});
+    for (const QString& dept : departments)
+        db.exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?)"),
+                {userId, dept});
+}
+
+ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(fixtureSql, withDemo)
+{
+    ResetGlobals();
+    addUser(m_db, QStringLiteral("TESTNURSE"), QStringLiteral("test-password"), {QStringLiteral("9")},
+            QStringLiteral("E-0001"));
+    SignedOn = new clsSignedOn(m_db.path());
+    SignedOn->setPasswordDeptCode(QStringLiteral("9"));
+    const QString refusal = SignedOn->signOn(QStringLiteral("TESTNURSE"), QStringLiteral("test-password"));
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    IsConnected = true;
+}
+
+ProgramSession::~ProgramSession()
+{
+    delete SignedOn;
+    SignedOn = nullptr;
+    ResetGlobals();
+}
