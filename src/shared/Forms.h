@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QMdiArea;
+
+// The program's windows. A window loads on its first use (Get), registers here in load order,
+// and unloads when closed or unloaded; the shutdown unloads the ones still loaded, last first.
+namespace Forms {
+
+void registerLoaded(QWidget* window);
+void unregister(QWidget* window);
+// Loaded windows, in the order they loaded.
+QList<QWidget*> loaded();
+
+// The main window's workspace; child windows open in it. Without one (tests) they open on their own.
+void setMdiArea(QMdiArea* area);
+QMdiArea* mdiArea();
+
+// Shows a modeless working window as a child of the workspace, or brings it to the front.
+void showChild(QWidget* window);
+// Unloads a window: closes it (and its workspace frame) and deletes it once control returns.
+void unload(QWidget* window);
+
+} // namespace Forms
+
+// A window of one instance: `frmHemoList::Get()` loads it when needed, `Loaded()` tells whether it
+// is, `Unload()` unloads it. The window class derives from this and from its Qt widget class.
+template <typename T>
+class FormInstance
+{
+public:
+    static T& Get()
+    {
+        if (!s_instance) {
+            s_instance = new T();
+            s_instance->setAttribute(Qt::WA_DeleteOnClose);
+            Forms::registerLoaded(s_instance);
+        }
+        return *s_instance;
+    }
+    static bool Loaded() { return s_instance != nullptr; }
+    static void Unload()
+    {
+        if (T* window = s_instance) {
+            s_instance = nullptr;
+            Forms::unload(window);
+        }
+    }
+
+protected:
+    FormInstance() = default;
+    ~FormInstance()
+    {
+        if (s_instance && static_cast<FormInstance*>(s_instance) == this)
+            s_instance = nullptr;
+    }
+
+private:
+    static inline T* s_instance = nullptr;
+};
