@@ -78,6 +78,8 @@ Procedure parse(const QString& name, const QString& text)
     Procedure p;
     p.name = name;
     for (const QString& line : text.split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
         if (!line.trimmed().startsWith(QStringLiteral("--")))
             break;
         const auto m = header.match(line);
