@@ -72,6 +72,80 @@ TEST(Schema, PrepareLeavesADatabaseThatHoldsDataAlone)
               QStringLiteral("00000042"));
 }
 
+struct DemoKind
+{
+    const char* name;
+    const char* table;
+    const char* where;
+};
+
+// Every kind of patient the windows treat differently has rows in the demo.
+const DemoKind kDemoKinds[] = {
+    {"charge in-patient confined and registered", "HEMODIALYSIS..tbHemoMaster h JOIN PATIENT_DATA..tbPatient p ON p.IDNum = h.IDNum",
+     "h.OPDStatus = 'H' AND h.PatientType = 'I' AND p.DcrDate IS NULL"},
+    {"charge out-patient registered on today's visit",
+     "HEMODIALYSIS..tbHemoMaster h JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum",
+     "h.OPDStatus = 'H' AND h.PatientType = 'O' AND date(o.AdmDate) = date(GETDATE())"},
+    {"cash patient with a unit-issued admission number",
+     "HEMODIALYSIS..tbHemoMaster h JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum",
+     "h.OPDStatus = 'C' AND h.IDNum LIKE '%B'"},
+    {"revoked registration", "HEMODIALYSIS..tbHemoMaster", "OPDStatus = 'R'"},
+    {"pending request from a ward", "HEMODIALYSIS..tbHemoRequest", "Processed = 0 AND Revoked = 0"},
+    {"pending request of a cash patient", "HEMODIALYSIS..tbHemoRequest", "Processed = 0 AND Revoked = 0 AND AccountKind = 'Cash'"},
+    {"laboratory exam always urgent", "BUILD_FILE..tbcoLabExam", "stat = 'Y'"},
+    {"room of each class", "(SELECT DISTINCT RoomClassID FROM BUILD_FILE..tbCoRoom)", "RoomClassID IN ('A','B','C','D','E')"},
+};
+
+TEST(Demo, HoldsEveryKindOfPatient)
+{
+    TestDatabase db(QString(), true);
+    for (const DemoKind& k : kDemoKinds)
+        EXPECT_GT(db.count(QString::fromLatin1(k.table), QString::fromLatin1(k.where)), 0) << k.name;
+    EXPECT_EQ(db.count(QStringLiteral("(SELECT DISTINCT RoomClassID FROM BUILD_FILE..tbCoRoom)")), 5);
+}
+
+TEST(Demo, AdmissionNumbersAgreeAcrossTables)
+{
+    TestDatabase db(QString(), true);
+    // Every registration belongs to a known patient and to an admission, a visit or a unit number.
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster h"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster m WHERE m.HospNum = h.HospNum)"
+                                      " AND NOT EXISTS (SELECT 1 FROM HEMODIALYSIS..tbHemoCashPatient c WHERE c.HospNum = h.HospNum)")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster h"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = h.IDNum AND p.HospNum = h.HospNum)"
+                                      " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutpatient o WHERE o.IDNum = h.IDNum AND o.HospNum = h.HospNum)"
+                                      " AND h.IDNum NOT LIKE '%B'")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoRequest r"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = r.IDNum AND p.HospNum = r.HospNum)"
+                                      " AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutpatient o WHERE o.IDNum = r.IDNum AND o.HospNum = r.HospNum)")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbPatient p"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoRoom r WHERE r.RoomID = p.RoomID)")),
+              0);
+}
+
+TEST(Demo, SignOnUsersAndTheirDepartments)
+{
+    TestDatabase db(QString(), true);
+    EXPECT_EQ(db.count(QStringLiteral("Password..tbPasswordUserDept"), QStringLiteral("UserID = 'NURSE' AND DeptCode = '9'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("Password..tbPasswordUserDept"), QStringLiteral("UserID = 'CLERK' AND DeptCode = '9'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Password..tbPasswordUser"), QStringLiteral("UserID = 'clerk' AND PasswordHash LIKE '$argon2id$%'")), 1);
+}
+
+TEST(Demo, NumbersIssuedAfterTheDemoAreNewOnes)
+{
+    TestDatabase db(QString(), true);
+    Connection& c = db.connection();
+    const QString hemoNum = c.RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoNum"), QStringLiteral("@HemoNum"));
+    const QString idNum = c.RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoIDNum"), QStringLiteral("@HemoIDNum")) + u'B';
+    const QString hospNum = c.RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoCashNumber"), QStringLiteral("@HemoNum"));
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("HemoNum = ?"), {hemoNum}), 0);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("IDNum = ?"), {idNum}), 0);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoCashPatient"), QStringLiteral("HospNum = ?"), {hospNum}), 0);
+}
+
 TEST_P(NumberProcedures, IssueDistinctIncreasingNumbersOfTheirForm)
 {
     TestDatabase db;
