@@ -1,0 +1,671 @@
+#include "platform/reports/ReportDocument.h"
+
+#include "platform/reports/ReportFile.h"
+#include "platform/server/Recordset.h"
+#include "platform/server/ServerClock.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr double kCellPadding = 2;
+// Measured heights are rounded up by this much so a page never overflows its body.
+constexpr double kSafety = 1.04;
+
+// Text is measured and laid out on one device of fixed resolution, so a page holds the same lines
+// on any screen and on paper.
+QPaintDevice* layoutDevice()
+{
+    static QImage image = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        const int dpm = int(std::lround(ReportDocument::kDpi / 0.0254));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return &image;
+}
+
+QFont reportFont(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+const QFont& bodyFont()
+{
+    static const QFont f = reportFont(8);
+    return f;
+}
+const QFont& boldFont()
+{
+    static const QFont f = reportFont(8, true);
+    return f;
+}
+
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (value.isNull())
+        return {};
+    if (format == QLatin1String("money")) {
+        bool ok = false;
+        const qint64 centavos = value.toLongLong(&ok);
+        if (!ok)
+            return value.toString();
+        const qint64 pesos = std::llabs(centavos) / 100;
+        const QString text = QLocale(QLocale::English).toString(pesos) + QLatin1Char('.') +
+                             QStringLiteral("%1").arg(std::llabs(centavos) % 100, 2, 10, QLatin1Char('0'));
+        return centavos < 0 ? QLatin1Char('-') + text : text;
+    }
+    if (format == QLatin1String("date") || format == QLatin1String("datetime") || format == QLatin1String("time")) {
+        const QString text = value.toString();
+        QDateTime at = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!at.isValid())
+            at = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (!at.isValid())
+            return text;
+        if (format == QLatin1String("date"))
+            return at.toString(QStringLiteral("MM/dd/yyyy"));
+        if (format == QLatin1String("time"))
+            return at.toString(QStringLiteral("hh:mm AP"));
+        return at.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    }
+    return value.toString();
+}
+
+QString formatNumber(double value)
+{
+    if (std::fabs(value - std::round(value)) < 1e-9)
+        return QLocale(QLocale::English).toString(qint64(std::llround(value)));
+    return QLocale(QLocale::English).toString(value, 'f', 2);
+}
+
+// Running totals of one group level (or the whole section).
+struct Accumulator
+{
+    qint64 count = 0;
+    std::vector<double> sums;
+    std::vector<qint64> moneySums;
+    std::vector<std::set<QString>> distinct;
+    void reset(size_t n)
+    {
+        count = 0;
+        sums.assign(n, 0);
+        moneySums.assign(n, 0);
+        distinct.assign(n, {});
+    }
+};
+
+} // namespace
+
+// Cuts a report into lines and the lines into pages.
+class ReportLayoutBuilder
+{
+public:
+    explicit ReportLayoutBuilder(ReportDocument& doc) : d(doc), fm(bodyFont(), layoutDevice()), bfm(boldFont(), layoutDevice())
+    {
+        lineHeight = fm.height();
+    }
+
+    void addSection(const ReportSection& section, const ReportSectionValues& values, Recordset rows, int index,
+                    bool isMain);
+    void paginate();
+
+    ReportDocument& d;
+    QFontMetricsF fm;
+    QFontMetricsF bfm;
+    double lineHeight;
+    double bodyWidth = 0;
+    double bodyHeight = 0;
+    struct PendingGroup
+    {
+        int line;
+        int level;
+        QString caption;
+    };
+    std::vector<PendingGroup> groupLines;
+
+private:
+    double rowHeight(int section, const QStringList& cells, bool bold, int mergeTo = 0) const
+    {
+        const ReportDocument::SectionLayout& layout = d.m_sections[size_t(section)];
+        const QFontMetricsF& m = bold ? bfm : fm;
+        int lines = 1;
+        double mergedWidth = 0;
+        for (int c = 0; c < cells.size() && c < int(layout.widths.size()); ++c) {
+            double width = layout.widths[size_t(c)] * bodyWidth;
+            if (c < mergeTo) {
+                mergedWidth += width;
+                continue;
+            }
+            if (c == mergeTo && mergeTo > 0)
+                width += mergedWidth;
+            const double inner = width - 2 * kCellPadding;
+            const QString& text = cells[c];
+            if (text.isEmpty() || m.horizontalAdvance(text) <= inner)
+                continue;
+            const QRectF r = m.boundingRect(QRectF(0, 0, inner, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+            lines = std::max(lines, int(std::ceil(r.height() / m.height() - 0.01)));
+        }
+        return (lines * m.height() + 2 * kCellPadding + 1) * kSafety;
+    }
+    void addText(ReportDocument::Line::Kind kind, const QString& text, int section, int level = 0)
+    {
+        ReportDocument::Line line;
+        line.kind = kind;
+        line.text = text;
+        line.section = section;
+        line.level = level;
+        const QFontMetricsF& m = kind == ReportDocument::Line::Text ? fm : bfm;
+        const double indent = level * 12;
+        const QRectF r = m.boundingRect(QRectF(0, 0, bodyWidth - indent, 1e6), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
+        line.height = (std::max(r.height(), m.height()) + 4) * kSafety;
+        d.m_lines.push_back(line);
+    }
+    void addCells(ReportDocument::Line::Kind kind, const QStringList& cells, int section, int mergeTo = 0)
+    {
+        ReportDocument::Line line;
+        line.kind = kind;
+        line.cells = cells;
+        line.section = section;
+        line.mergeTo = mergeTo;
+        line.height = rowHeight(section, cells, kind != ReportDocument::Line::Row, mergeTo);
+        d.m_lines.push_back(line);
+    }
+    void addTotals(const ReportSection& section, const Accumulator& acc, int index, const QString& label);
+};
+
+void ReportLayoutBuilder::addTotals(const ReportSection& section, const Accumulator& acc, int index,
+                                    const QString& label)
+{
+    if (section.totals.empty())
+        return;
+    const int columns = int(section.columns.size());
+    QStringList cells;
+    for (int c = 0; c < columns; ++c)
+        cells << QString();
+    QStringList extra;
+    int firstValueColumn = columns;
+    for (size_t t = 0; t < section.totals.size(); ++t) {
+        const ReportTotal& total = section.totals[t];
+        int column = -1;
+        for (int c = 0; c < columns; ++c)
+            if (section.columns[size_t(c)].field.compare(total.field, Qt::CaseInsensitive) == 0)
+                column = c;
+        QString value;
+        if (total.function == QLatin1String("count"))
+            value = formatNumber(double(acc.count));
+        else if (total.function == QLatin1String("distinct"))
+            value = formatNumber(double(acc.distinct[t].size()));
+        else if (column >= 0 && section.columns[size_t(column)].format == QLatin1String("money"))
+            value = formatValue(acc.moneySums[t], QStringLiteral("money"));
+        else
+            value = formatNumber(acc.sums[t]);
+        if (total.function == QLatin1String("sum") && column > 0) {
+            cells[column] = value;
+            firstValueColumn = std::min(firstValueColumn, column);
+        } else {
+            extra << (total.caption.isEmpty() ? value : total.caption + QStringLiteral(": ") + value);
+        }
+    }
+    QString text = label;
+    if (!extra.isEmpty())
+        text += QStringLiteral("   ") + extra.join(QStringLiteral("   "));
+    cells[0] = text;
+    addCells(ReportDocument::Line::Totals, cells, index, std::max(0, firstValueColumn - 1));
+}
+
+void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportSectionValues& values, Recordset rows,
+                                     int index, bool isMain)
+{
+    ReportDocument::SectionLayout layout;
+    double total = 0;
+    for (const ReportColumn& c : section.columns)
+        total += c.width;
+    for (const ReportColumn& c : section.columns) {
+        layout.captions << c.caption;
+        layout.widths.push_back(c.width / total);
+        layout.aligns.push_back(c.align);
+    }
+    d.m_sections.push_back(layout);
+
+    if (!isMain) {
+        addText(ReportDocument::Line::Blank, QString(), index);
+        if (!section.title.isEmpty())
+            addText(ReportDocument::Line::SectionTitle, values.substitute(section.title), index);
+    }
+    if (section.data.isEmpty())
+        return;
+
+    // Field positions of the columns, groups and totals in the result.
+    auto fieldOf = [&rows, &section](const QString& name) {
+        const int i = rows.fieldIndex(name);
+        if (i < 0)
+            throw ReportError(QStringLiteral("The report's data has no field \"%1\" (%2)")
+                                  .arg(name, section.name.isEmpty() ? QStringLiteral("main report") : section.name));
+        return i;
+    };
+    std::vector<int> columnFields;
+    for (const ReportColumn& c : section.columns)
+        columnFields.push_back(fieldOf(c.field));
+    std::vector<int> groupFields;
+    for (const ReportGroup& g : section.groups)
+        groupFields.push_back(fieldOf(g.field));
+    std::vector<int> totalFields;
+    for (const ReportTotal& t : section.totals)
+        totalFields.push_back(t.field.isEmpty() ? -1 : fieldOf(t.field));
+    auto formatOfField = [&section](const QString& field) {
+        for (const ReportColumn& c : section.columns)
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+                return c.format;
+        return QStringLiteral("text");
+    };
+
+    // Rows are printed in group order; within a group, in the order the data source gave them.
+    const int n = rows.RecordCount();
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = i;
+    if (!groupFields.empty())
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (int f : groupFields) {
+                const int cmp = QString::compare(rows.cellText(a, f), rows.cellText(b, f), Qt::CaseInsensitive);
+                if (cmp != 0)
+                    return cmp < 0;
+            }
+            return false;
+        });
+
+    if (n == 0) {
+        if (!section.noRows.isEmpty())
+            addText(ReportDocument::Line::Text, values.substitute(section.noRows), index);
+        return;
+    }
+
+    const size_t levels = groupFields.size();
+    std::vector<Accumulator> acc(levels + 1);
+    for (auto& a : acc)
+        a.reset(section.totals.size());
+    std::vector<QString> current(levels);
+    std::vector<QString> currentCaption(levels);
+    bool first = true;
+
+    auto closeGroups = [&](size_t from) {
+        for (size_t level = levels; level-- > from;) {
+            addTotals(section, acc[level + 1], index, QStringLiteral("Total ") + currentCaption[level]);
+            acc[level + 1].reset(section.totals.size());
+        }
+    };
+
+    for (int k = 0; k < n; ++k) {
+        const int r = order[size_t(k)];
+        size_t changed = levels;
+        for (size_t g = 0; g < levels; ++g)
+            if (first || rows.cellText(r, groupFields[g]).compare(current[g], Qt::CaseInsensitive) != 0) {
+                changed = g;
+                break;
+            }
+        if (changed < levels) {
+            if (!first)
+                closeGroups(changed);
+            for (size_t g = changed; g < levels; ++g) {
+                current[g] = rows.cellText(r, groupFields[g]);
+                QString caption = section.groups[g].caption;
+                caption.replace(QLatin1Char('{') + section.groups[g].field + QLatin1Char('}'),
+                                formatValue(rows.value(r, groupFields[g]), formatOfField(section.groups[g].field)));
+                caption = values.substitute(caption);
+                currentCaption[g] = caption;
+                if (isMain)
+                    groupLines.push_back({int(d.m_lines.size()), int(g), caption});
+                addText(ReportDocument::Line::GroupHeader, caption, index, int(g));
+            }
+            addCells(ReportDocument::Line::TableHeader, d.m_sections[size_t(index)].captions, index);
+        } else if (first) {
+            addCells(ReportDocument::Line::TableHeader, d.m_sections[size_t(index)].captions, index);
+        }
+        first = false;
+
+        QStringList cells;
+        for (size_t c = 0; c < columnFields.size(); ++c)
+            cells << formatValue(rows.value(r, columnFields[c]), section.columns[c].format);
+        addCells(ReportDocument::Line::Row, cells, index);
+        ++d.m_rowCount;
+
+        for (auto& a : acc) {
+            ++a.count;
+            for (size_t t = 0; t < section.totals.size(); ++t) {
+                if (totalFields[t] < 0)
+                    continue;
+                const QVariant v = rows.value(r, totalFields[t]);
+                if (section.totals[t].function == QLatin1String("distinct")) {
+                    if (!v.isNull())
+                        a.distinct[t].insert(v.toString().toUpper());
+                } else {
+                    a.sums[t] += v.toDouble();
+                    a.moneySums[t] += v.toLongLong();
+                }
+            }
+        }
+    }
+    closeGroups(0);
+    addTotals(section, acc[0], index, isMain ? QStringLiteral("Grand Total") : QStringLiteral("Total"));
+}
+
+void ReportLayoutBuilder::paginate()
+{
+    using Line = ReportDocument::Line;
+    std::vector<Line> source = std::move(d.m_lines);
+    d.m_lines.clear();
+    d.m_lines.reserve(source.size() + source.size() / 20 + 4);
+    size_t nextGroup = 0;
+    qsizetype lastHeader = -1;  // the table header of the table being printed
+    size_t pageStart = 0;
+    double used = 0;
+    auto closePage = [&] {
+        d.m_pages.emplace_back(int(pageStart), int(d.m_lines.size() - pageStart));
+        pageStart = d.m_lines.size();
+        used = 0;
+    };
+    for (size_t i = 0; i < source.size(); ++i) {
+        const Line::Kind kind = source[i].kind;
+        // A heading keeps the lines it heads on its page: a group with its table header and first
+        // row, a table header with its first row.
+        double need = source[i].height;
+        const size_t keep = kind == Line::GroupHeader ? 2 : kind == Line::TableHeader ? 1 : 0;
+        for (size_t k = 1; k <= keep && i + k < source.size(); ++k)
+            need += source[i + k].height;
+        if (d.m_lines.size() > pageStart && used + need > bodyHeight) {
+            closePage();
+            if ((kind == Line::Row || kind == Line::Totals) && lastHeader >= 0 &&
+                source[size_t(lastHeader)].section == source[i].section) {
+                d.m_lines.push_back(source[size_t(lastHeader)]);
+                used += source[size_t(lastHeader)].height;
+            }
+        }
+        if (kind == Line::TableHeader)
+            lastHeader = qsizetype(i);
+        else if (kind != Line::Row && kind != Line::Totals)
+            lastHeader = -1;
+        while (nextGroup < groupLines.size() && size_t(groupLines[nextGroup].line) == i) {
+            const PendingGroup& g = groupLines[nextGroup];
+            std::vector<ReportDocument::GroupNode>* level = &d.m_groupTree;
+            for (int depth = 0; depth < g.level && !level->empty(); ++depth)
+                level = &level->back().children;
+            level->push_back({g.caption, int(d.m_pages.size()), used, {}});
+            ++nextGroup;
+        }
+        used += source[i].height;
+        d.m_lines.push_back(std::move(source[i]));
+    }
+    if (d.m_lines.size() > pageStart || d.m_pages.empty())
+        closePage();
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& definition, const QString& hospitalName,
+                                                      const ReportSectionValues& main,
+                                                      const std::vector<const ReportSectionValues*>& subreports,
+                                                      const std::vector<Recordset>& rows)
+{
+    std::shared_ptr<ReportDocument> doc(new ReportDocument());
+    doc->m_landscape = definition.landscape;
+    doc->m_pageSize = definition.landscape ? QSizeF(11 * kDpi, 8.5 * kDpi) : QSizeF(8.5 * kDpi, 11 * kDpi);
+    doc->m_title = main.substitute(definition.title);
+    doc->m_hasHospital = !hospitalName.isEmpty();
+    if (doc->m_hasHospital)
+        doc->m_banner << hospitalName;
+    if (!doc->m_title.isEmpty())
+        doc->m_banner << doc->m_title;
+    for (const QString& line : definition.header)
+        doc->m_banner << main.substitute(line);
+    doc->m_printedOn = ServerClock::now().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+
+    ReportLayoutBuilder builder(*doc);
+    builder.bodyWidth = doc->m_pageSize.width() - 2 * doc->m_margin;
+    // The banner and the page footer take their room from every page.
+    const QFontMetricsF big(reportFont(12, true), layoutDevice());
+    const QFontMetricsF mid(reportFont(10, true), layoutDevice());
+    const QFontMetricsF small(reportFont(9), layoutDevice());
+    double banner = 8;
+    for (int i = 0; i < doc->m_banner.size(); ++i) {
+        const bool isHospital = i == 0 && doc->m_hasHospital;
+        const bool isTitle = i == (doc->m_hasHospital ? 1 : 0) && !doc->m_title.isEmpty();
+        const QFontMetricsF& m = isHospital ? big : isTitle ? mid : small;
+        banner += m.boundingRect(QRectF(0, 0, builder.bodyWidth, 1e6), Qt::TextWordWrap, doc->m_banner[i]).height() + 2;
+    }
+    const double footer = small.height() + 12;
+    doc->m_bannerHeight = banner * kSafety;
+    builder.bodyHeight = doc->m_pageSize.height() - 2 * doc->m_margin - doc->m_bannerHeight - footer;
+
+    builder.addSection(definition, main, rows.empty() ? Recordset::fromRows({}, {}) : rows[0], 0, true);
+    for (size_t s = 0; s < subreports.size(); ++s)
+        builder.addSection(subreports[s]->section(), *subreports[s],
+                           s + 1 < rows.size() ? rows[s + 1] : Recordset::fromRows({}, {}), int(s + 1), false);
+    if (!definition.footer.isEmpty()) {
+        ReportDocument::Line blank;
+        blank.kind = Line::Blank;
+        blank.height = builder.lineHeight;
+        doc->m_lines.push_back(blank);
+        for (const QString& f : definition.footer) {
+            ReportDocument::Line line;
+            line.kind = Line::Text;
+            line.text = main.substitute(f);
+            line.height = (builder.lineHeight + 4) * kSafety;
+            doc->m_lines.push_back(line);
+        }
+    }
+    builder.paginate();
+    return doc;
+}
+
+ReportDocument::~ReportDocument() = default;
+
+QTextDocument* ReportDocument::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    auto it = m_built.find(index);
+    if (it != m_built.end())
+        return it->second.get();
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(bodyFont());
+    doc->setTextWidth(m_pageSize.width() - 2 * m_margin);
+    buildPage(index, doc.get());
+    QTextDocument* raw = doc.get();
+    m_built.emplace(index, std::move(doc));
+    return raw;
+}
+
+void ReportDocument::buildPage(int index, QTextDocument* doc) const
+{
+    QTextCursor cursor(doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat hospital;
+    hospital.setFont(reportFont(12, true));
+    QTextCharFormat titleFormat;
+    titleFormat.setFont(reportFont(10, true));
+    QTextCharFormat headerFormat;
+    headerFormat.setFont(reportFont(9));
+    QTextCharFormat plain;
+    plain.setFont(bodyFont());
+    QTextCharFormat bold;
+    bold.setFont(boldFont());
+
+    bool firstBlock = true;
+    auto block = [&](const QTextBlockFormat& format, const QTextCharFormat& chars, const QString& text) {
+        if (firstBlock) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(chars);
+            firstBlock = false;
+        } else {
+            cursor.insertBlock(format, chars);
+        }
+        cursor.insertText(text, chars);
+    };
+
+    for (int i = 0; i < m_banner.size(); ++i) {
+        const bool isHospital = i == 0 && m_hasHospital;
+        const bool isTitle = i == (m_hasHospital ? 1 : 0) && !m_title.isEmpty();
+        block(centred, isHospital ? hospital : isTitle ? titleFormat : headerFormat, m_banner[i]);
+    }
+    {
+        QTextBlockFormat gap;
+        gap.setBottomMargin(0);
+        block(gap, headerFormat, QString());
+    }
+    // Puts the body exactly below the banner's reserved room, whatever the banner measured.
+    const double bannerDrawn = doc->documentLayout()->documentSize().height();
+    if (bannerDrawn < m_bannerHeight) {
+        QTextBlockFormat spacer = cursor.blockFormat();
+        spacer.setBottomMargin(m_bannerHeight - bannerDrawn);
+        cursor.setBlockFormat(spacer);
+    }
+
+    const auto [first, count] = m_pages[size_t(index)];
+    int i = first;
+    const int end = first + count;
+    while (i < end) {
+        const Line& line = m_lines[size_t(i)];
+        if (line.kind == Line::TableHeader || line.kind == Line::Row || line.kind == Line::Totals) {
+            int j = i;
+            while (j < end && m_lines[size_t(j)].section == line.section &&
+                   (m_lines[size_t(j)].kind == Line::Row || m_lines[size_t(j)].kind == Line::Totals ||
+                    (j == i && m_lines[size_t(j)].kind == Line::TableHeader)))
+                ++j;
+            const SectionLayout& layout = m_sections[size_t(line.section)];
+            const int columns = int(layout.widths.size());
+            QTextTableFormat tf;
+            tf.setBorder(0);
+            tf.setCellSpacing(0);
+            tf.setCellPadding(kCellPadding);
+            tf.setMargin(0);
+            tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            QList<QTextLength> widths;
+            for (double w : layout.widths)
+                widths << QTextLength(QTextLength::PercentageLength, w * 100);
+            tf.setColumnWidthConstraints(widths);
+            QTextTable* table = cursor.insertTable(j - i, columns, tf);
+            for (int r = i; r < j; ++r) {
+                const Line& row = m_lines[size_t(r)];
+                const bool isHeader = row.kind == Line::TableHeader;
+                const bool isTotals = row.kind == Line::Totals;
+                if (isTotals && row.mergeTo > 0)
+                    table->mergeCells(r - i, 0, 1, row.mergeTo + 1);
+                for (int c = 0; c < columns && c < row.cells.size(); ++c) {
+                    if (isTotals && c > 0 && c <= row.mergeTo)
+                        continue;
+                    QTextTableCell cell = table->cellAt(r - i, c);
+                    if (isHeader || isTotals) {
+                        QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                        if (isHeader) {
+                            cf.setBottomBorder(1);
+                            cf.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                        } else {
+                            cf.setTopBorder(1);
+                            cf.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                        }
+                        cf.setBorderBrush(Qt::black);
+                        cell.setFormat(cf);
+                    }
+                    QTextCursor cc = cell.firstCursorPosition();
+                    QTextBlockFormat bf;
+                    const QString& align = layout.aligns[size_t(c)];
+                    if (!isTotals || c > 0)
+                        bf.setAlignment(align == QLatin1String("right")    ? Qt::AlignRight
+                                        : align == QLatin1String("center") ? Qt::AlignHCenter
+                                                                           : Qt::AlignLeft);
+                    cc.setBlockFormat(bf);
+                    cc.insertText(row.cells[c], isHeader || isTotals ? bold : plain);
+                }
+            }
+            cursor.movePosition(QTextCursor::End);
+            i = j;
+            continue;
+        }
+        QTextBlockFormat bf;
+        bf.setTopMargin(line.kind == Line::GroupHeader || line.kind == Line::SectionTitle ? 3 : 0);
+        bf.setIndent(0);
+        bf.setLeftMargin(line.level * 12);
+        cursor.insertBlock(bf, line.kind == Line::Text || line.kind == Line::Blank ? plain : bold);
+        cursor.insertText(line.text, line.kind == Line::Text || line.kind == Line::Blank ? plain : bold);
+        ++i;
+    }
+}
+
+void ReportDocument::drawPage(QPainter* painter, int index) const
+{
+    QTextDocument* doc = page(index);
+    if (!doc)
+        return;
+    painter->save();
+    painter->translate(m_margin, m_margin);
+    doc->drawContents(painter, QRectF(0, 0, m_pageSize.width() - 2 * m_margin, m_pageSize.height() - 2 * m_margin));
+    painter->setFont(reportFont(8));
+    painter->setPen(Qt::black);
+    const QRectF footer(0, m_pageSize.height() - 2 * m_margin - 14, m_pageSize.width() - 2 * m_margin, 14);
+    painter->drawText(footer, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Printed: ") + m_printedOn);
+    painter->drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                      QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount()));
+    painter->restore();
+}
+
+QString ReportDocument::plainText() const
+{
+    QStringList pages;
+    for (int i = 0; i < pageCount(); ++i)
+        pages << page(i)->toPlainText();
+    return pages.join(QLatin1Char('\n'));
+}
+
+void ReportDocument::paintAll(QPagedPaintDevice* device) const
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        throw ReportError(QStringLiteral("The printer could not be started."));
+    // Pages are laid out at 96 dots per inch; the device may have any resolution.
+    const double sx = device->logicalDpiX() / kDpi;
+    const double sy = device->logicalDpiY() / kDpi;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0 && !device->newPage())
+            throw ReportError(QStringLiteral("The printer refused a new page."));
+        painter.save();
+        painter.scale(sx, sy);
+        drawPage(&painter, i);
+        painter.restore();
+        // Pages already printed are not kept: a long report prints in bounded memory.
+        if (i > 2)
+            m_built.erase(i - 2);
+    }
+    painter.end();
+}
+
+void ReportDocument::writePdf(const QString& path) const
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Corvanta"));
+    writer.setTitle(m_title);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    paintAll(&writer);
+    if (!QFileInfo::exists(path))
+        throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(path));
+}

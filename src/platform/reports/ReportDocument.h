@@ -1,0 +1,98 @@
+#pragma once
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QTextDocument;
+struct ReportDefinition;
+class ReportSectionValues;
+class Recordset;
+
+// A report laid out in pages. Pages are cut once, from measured line heights, when the report
+// runs; each page becomes a QTextDocument only when something shows, prints or reads it, so the
+// first page of a long report is on screen without building the others.
+class ReportDocument
+{
+public:
+    // One line of the laid-out report.
+    struct Line
+    {
+        enum Kind { Text, GroupHeader, TableHeader, Row, Totals, SectionTitle, Blank };
+        Kind kind = Text;
+        int section = 0;        // 0 the main report, 1.. its subreports
+        int level = 0;          // a group header's depth
+        int mergeTo = 0;        // a totals row: its label spans columns 0..mergeTo
+        QStringList cells;      // table lines
+        QString text;           // text lines and headers
+        double height = 0;
+    };
+    struct GroupNode
+    {
+        QString caption;
+        int page = 0;
+        double y = 0;  // from the top of the page, in page units
+        std::vector<GroupNode> children;
+    };
+    struct SectionLayout
+    {
+        QStringList captions;
+        std::vector<double> widths;  // fractions of the body width
+        std::vector<QString> aligns;
+    };
+
+    // Page units are pixels at 96 dots per inch.
+    static constexpr double kDpi = 96.0;
+
+    // Lays a report out from its definition, values and the rows of each data source (main first,
+    // then each subreport in the file's order).
+    static std::shared_ptr<ReportDocument> build(const ReportDefinition& definition, const QString& hospitalName,
+                                                 const ReportSectionValues& main,
+                                                 const std::vector<const ReportSectionValues*>& subreports,
+                                                 const std::vector<Recordset>& rows);
+    ~ReportDocument();
+
+    QString title() const { return m_title; }
+    int pageCount() const { return int(m_pages.size()); }
+    QSizeF pageSize() const { return m_pageSize; }
+    bool landscape() const { return m_landscape; }
+    // The page as a document, built on first use and kept.
+    QTextDocument* page(int index) const;
+    // Draws page `index` with its top left corner at the painter's origin, in page units.
+    void drawPage(QPainter* painter, int index) const;
+    // Every page's text, in order (for searching and for tests).
+    QString plainText() const;
+    const std::vector<GroupNode>& groupTree() const { return m_groupTree; }
+    // Lines of the report that are data rows (the body without headers and totals).
+    int rowCount() const { return m_rowCount; }
+    int builtPageCount() const { return int(m_built.size()); }
+
+    // Writes every page to a PDF file. Raises ReportError.
+    void writePdf(const QString& path) const;
+    // Prints every page on an open paged device (printer or PDF writer).
+    void paintAll(QPagedPaintDevice* device) const;
+
+private:
+    ReportDocument() = default;
+    void buildPage(int index, QTextDocument* doc) const;
+
+    QString m_title;
+    QStringList m_banner;  // hospital name, title, header lines: the top of every page
+    bool m_landscape = false;
+    QSizeF m_pageSize;
+    double m_margin = 48;
+    double m_bannerHeight = 0;
+    bool m_hasHospital = false;
+    std::vector<SectionLayout> m_sections;
+    std::vector<Line> m_lines;
+    std::vector<std::pair<int, int>> m_pages;  // first line, line count
+    std::vector<GroupNode> m_groupTree;
+    QString m_printedOn;
+    int m_rowCount = 0;
+    mutable std::map<int, std::unique_ptr<QTextDocument>> m_built;
+    friend class ReportLayoutBuilder;
+};

@@ -1,0 +1,79 @@
+#include "shell/frmReportViewer.h"
+
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
+#include "shared/Forms.h"
+#include "shared/modGlobals.h"
+#include "shell/modReport.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+frmReportViewer::frmReportViewer()
+{
+    setObjectName(QStringLiteral("frmReportViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(9);
+    setFont(f);
+    CRViewer1 = new ReportView(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    resize(800, 600);
+    Forms::registerLoaded(this);
+}
+
+frmReportViewer::~frmReportViewer()
+{
+    Form_Unload();
+}
+
+void frmReportViewer::Form_Load()
+{
+    if (ActiveReport)
+        m_report = std::make_unique<ReportRequest>(*ActiveReport);
+    if (m_report) {
+        CRViewer1->setReportName(m_report->reportFile);
+        CRViewer1->setReportSource(m_report->document);
+    }
+    CRViewer1->setDisplayGroupTree(m_showGroupTree);
+    CRViewer1->setEnableGroupTree(m_showGroupTree);
+    CRViewer1->ViewReport();
+    CRViewer1->Zoom(ReportView::ZoomPageWidth);
+}
+
+void frmReportViewer::showInWorkspace()
+{
+    Forms::showChild(this);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->showMaximized();
+    else
+        showMaximized();
+}
+
+void frmReportViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmReportViewer::Form_Resize()
+{
+    CRViewer1->setGeometry(0, 0, width(), height());
+}
+
+void frmReportViewer::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmReportViewer::Form_Unload()
+{
+    // Whatever report ActiveReport holds at this moment goes, as when any viewer closes.
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    ClearActiveReport();
+}
