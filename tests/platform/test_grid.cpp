@@ -3,6 +3,8 @@
 #include "platform/controls/Twips.h"
 #include "platform/server/Recordset.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -549,6 +551,37 @@ TEST(Grid, KeyPressCarriesTheTypedCharacter)
     QTest::keyClicks(g.grid.view(), "aZ5");
     QTest::keyClick(g.grid.view(), Qt::Key_Backspace);
     EXPECT_EQ(typed, (std::vector<int>{'a', 'Z', '5', 8}));
+}
+
+TEST(Grid, EscapeIsLeftToTheWindow)
+{
+    QDialog dialog;
+    auto* grid = new MSHFlexGrid(&dialog);
+    QSignalSpy keyDown(grid, &MSHFlexGrid::KeyDown);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Escape);
+    EXPECT_EQ(keyDown.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(Grid, DraggingStretchesTheSelectionNotTheCurrentRow)
+{
+    ShownGrid g;
+    g.grid.setRows(6);
+    g.grid.setSelectionMode(MSHFlexGrid::SelectionByRow);
+    QSignalSpy enter(&g.grid, &MSHFlexGrid::EnterCell);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(g.centreOf(4, 1)), g.viewport()->mapToGlobal(QPointF(g.centreOf(4, 1))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, g.centreOf(4, 1));
+    EXPECT_EQ(g.grid.Row(), 2);
+    EXPECT_EQ(g.grid.RowSel(), 4);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(g.grid.view()->selectionModel()->selectedRows().size(), 3);  // rows 2 to 4
 }
 
 TEST(Grid, ByRowSelectsTheWholeRowButNotTheFixedColumn)

@@ -403,6 +403,19 @@ protected:
         QTableView::mousePressEvent(event);
     }
 
+    // Dragging with the button held stretches the selection (RowSel, ColSel); the current cell
+    // stays where the press put it.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || !m_grid->m_pressed) {
+            QTableView::mouseMoveEvent(event);
+            return;
+        }
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            m_grid->userExtendedTo(index.row() + gridModel()->fixedRows, index.column());
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QTableView::mouseReleaseEvent(event);
@@ -842,6 +855,17 @@ void MSHFlexGrid::userMovedTo(int row, int col)
     moveCurrent(row, col, true);
 }
 
+void MSHFlexGrid::userExtendedTo(int row, int col)
+{
+    col = std::max(col, std::min(m_model->fixedCols, m_model->cols - 1));
+    if (row == m_rowSel && col == m_colSel)
+        return;
+    m_rowSel = row;
+    m_colSel = col;
+    syncView();
+    emit SelChange();
+}
+
 // The view shows what Row, Col, RowSel and ColSel say, never the other way round.
 void MSHFlexGrid::syncView()
 {
@@ -1062,7 +1086,10 @@ void MSHFlexGrid::AddItem(const QString& text, int index)
     m_syncing = true;
     m_model->insertRow(index, std::move(row));
     m_syncing = false;
-    syncView();
+    // A row added below the current cell and the selection moves nothing the view shows; loaders
+    // append thousands of rows, so they skip the resync.
+    if (index <= std::max(m_row, m_rowSel))
+        syncView();
 }
 
 bool MSHFlexGrid::RemoveItem(int row)

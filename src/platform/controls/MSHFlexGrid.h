@@ -198,6 +198,7 @@ private:
 
     // From the view: the user moved the current cell.
     void userMovedTo(int row, int col);
+    void userExtendedTo(int row, int col);
     void userPressed(QMouseEvent* event, int row, int col);
     void userReleased(QMouseEvent* event);
     void userDoubleClicked(QMouseEvent* event);
