@@ -178,6 +178,8 @@ TEST(Grid, ColWidthInTwipsHidesNarrowColumns)
         if (!c.hidden)
             EXPECT_EQ(grid.view()->columnWidth(1), c.pixels) << c.twips;
     }
+    grid.setColWidth(1, -1);
+    EXPECT_EQ(grid.ColWidth(1), 960);
     // Showing a hidden column again gives it its width back.
     grid.setColWidth(1, 0);
     grid.setColWidth(1, 1500);
@@ -624,6 +626,32 @@ TEST(Grid, CellRectLiesOverTheCellInGridCoordinates)
               g.grid.view()->model()->index(1, 2));
     g.grid.setColWidth(2, 0);
     EXPECT_TRUE(g.grid.cellRect(2, 2).isEmpty());
+}
+
+TEST(Grid, CellRectInTheWindowThatHoldsTheGrid)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* frame = new QWidget(&window);
+    frame->setGeometry(20, 30, 560, 360);
+    auto* grid = new MSHFlexGrid(frame);
+    grid->setGeometry(10, 15, 500, 300);
+    grid->setRows(3);
+    const QRect inGrid = grid->cellRect(2, 1);
+    EXPECT_EQ(grid->cellRect(2, 1, &window), inGrid.translated(30, 45));
+    EXPECT_EQ(grid->cellRect(2, 1, frame), inGrid.translated(10, 15));
+}
+
+TEST(Grid, WithoutAFixedRowRowZeroIsData)
+{
+    MSHFlexGrid grid;
+    grid.setFixedRows(0);
+    grid.setTextMatrix(0, 1, "first");
+    EXPECT_TRUE(grid.view()->horizontalHeader()->isHidden());
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
+    EXPECT_EQ(grid.view()->model()->index(0, 1).data().toString(), "first");
+    grid.setRow(0);
+    EXPECT_EQ(grid.view()->currentIndex(), grid.view()->model()->index(0, 1));
 }
 
 TEST(Grid, TopRowScrollsAndScrollIsRaised)

@@ -712,7 +712,7 @@ int MSHFlexGrid::ColWidth(int col) const
 void MSHFlexGrid::setColWidth(int col, int widthTwips)
 {
     requireCol(col);
-    m_colWidths[size_t(col)] = std::max(0, widthTwips);
+    m_colWidths[size_t(col)] = widthTwips < 0 ? flexgrid_detail::kDefaultColWidth : widthTwips;
     const int px = twips(m_colWidths[size_t(col)]);
     m_view->setColumnHidden(col, px <= 0);
     if (px > 0)
@@ -939,8 +939,13 @@ void MSHFlexGrid::setHighLight(HighLightMode mode)
     applyPalette();
 }
 
-QRect MSHFlexGrid::cellRect(int row, int col) const
+QRect MSHFlexGrid::cellRect(int row, int col, const QWidget* relativeTo) const
 {
+    if (relativeTo && relativeTo != this) {
+        const QRect r = cellRect(row, col);
+        return r.isEmpty() ? r : r.translated(mapTo(relativeTo->window(), QPoint(0, 0))
+                                              - relativeTo->mapTo(relativeTo->window(), QPoint(0, 0)));
+    }
     if (row < 0 || row >= m_model->rows || col < 0 || col >= m_model->cols)
         return {};
     if (m_view->isColumnHidden(col))
