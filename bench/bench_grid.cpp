@@ -41,6 +41,23 @@ void BM_BindAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_BindAndPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same without the paint: what the model and the view's bookkeeping cost.
+void BM_BindOnly(benchmark::State& state)
+{
+    const Recordset rs = makeResult(int(state.range(0)), 10);
+    MSHFlexGrid grid;
+    grid.resize(800, 600);
+    grid.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.ClearStructure();
+        state.ResumeTiming();
+        grid.setDataSource(rs);
+        benchmark::DoNotOptimize(grid.Rows());
+    }
+}
+BENCHMARK(BM_BindOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // A list window's refresh: the grid already shows the previous result when the next one binds.
 void BM_Rebind(benchmark::State& state)
 {
