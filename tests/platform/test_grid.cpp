@@ -470,18 +470,49 @@ TEST(Grid, RightClickLeavesTheCurrentCellAndReportsMouseDown)
     EXPECT_EQ(g.grid.MouseRow(), 3);
 }
 
+// A real double-click arrives as press, release, double-click, release; a test driver may send the
+// double-click alone. Either way the row under the mouse is opened once, after at most one click.
 TEST(Grid, DoubleClickGivesOneClickThenOneDblClick)
 {
-    ShownGrid g;
-    g.grid.setRows(4);
-    std::vector<std::string> events;
-    QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click " + std::to_string(g.grid.Row())); });
-    QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("dblclick " + std::to_string(g.grid.Row())); });
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 1));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), "dblclick 2");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "dblclick 2"), 1);
-    EXPECT_LE(std::count(events.begin(), events.end(), "click 2"), 1);
+    for (const bool fullSequence : {true, false}) {
+        ShownGrid g;
+        g.grid.setRows(4);
+        std::vector<std::string> events;
+        QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click " + std::to_string(g.grid.Row())); });
+        QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("dblclick " + std::to_string(g.grid.Row())); });
+        const QPoint at = g.centreOf(2, 1);
+        if (fullSequence) {
+            QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), g.viewport()->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g.viewport(), &dbl);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(events, (std::vector<std::string>{"click 2", "dblclick 2"}));
+        } else {
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(events, (std::vector<std::string>{"dblclick 2"}));
+        }
+    }
+}
+
+TEST(Grid, FocusIsReported)
+{
+    QWidget window;
+    auto* box = new QWidget(&window);
+    box->setFocusPolicy(Qt::StrongFocus);
+    auto* grid = new MSHFlexGrid(&window);
+    grid->move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    QSignalSpy got(grid, &MSHFlexGrid::GotFocus);
+    QSignalSpy lost(grid, &MSHFlexGrid::LostFocus);
+    grid->setFocus();
+    EXPECT_EQ(got.count(), 1);
+    EXPECT_TRUE(grid->hasFocus());
+    box->setFocus();
+    EXPECT_EQ(lost.count(), 1);
 }
 
 TEST(Grid, ClickOnTheHeaderReportsRowZero)
