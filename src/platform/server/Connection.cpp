@@ -213,7 +213,6 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
             for (int c = 0; c < columns; ++c) {
                 const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
                 rows->names << n;
-                rows->lowerNames.push_back(n.toLower());
             }
         }
         int rc;
