@@ -1,0 +1,277 @@
+#include "shell/frmQuarterly.h"
+
+#include "platform/components/clsKeyFilter.h"
+#include "platform/controls/Twips.h"
+#include "shared/Database.h"
+#include "shared/DateText.h"
+#include "shared/modGlobals.h"
+#include "shell/frmDisplayOutPatient.h"
+#include "shell/modReport.h"
+#include "shell/modReportMenu.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+constexpr auto kSearchSubRegisteredOPD = "CARDIO..sp_Search_SubRegisteredOPD";
+constexpr auto kFindAdmission = R"(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)";
+
+// Until the patient index is wired in, an in-patient admission is looked up in the admissions.
+bool findAdmission(const QString& typed, QString& idNumber)
+{
+    try {
+        Recordset rs = Db().OpenRecordset(QString::fromLatin1(kFindAdmission), {typed.trimmed()});
+        if (rs.eof())
+            return false;
+        idNumber = rs.text(QStringLiteral("IDNum"));
+        return true;
+    } catch (const DbError& e) {
+        ReportDbError(e);
+        return false;
+    }
+}
+
+frmQuarterly::AdmissionLookup& admissionLookup()
+{
+    static frmQuarterly::AdmissionLookup lookup = findAdmission;
+    return lookup;
+}
+
+int allUppers(int keyAscii)
+{
+    static const clsKeyFilter fallback;
+    return (KeyFilter ? KeyFilter : &fallback)->AllUppers(keyAscii);
+}
+
+} // namespace
+
+void frmQuarterly::setAdmissionLookup(AdmissionLookup lookup)
+{
+    admissionLookup() = lookup ? std::move(lookup) : AdmissionLookup(findAdmission);
+}
+
+frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuarterly"));
+    setWindowTitle(QStringLiteral("Patient's Quarterly"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(9);
+    setFont(f);
+    setFixedSize(twipsSize(5265, 2670));
+
+    auto* banner = new QLabel(this);
+    banner->setGeometry(twipsRect(0, 60, 5175, 375));
+    banner->setStyleSheet(QStringLiteral("background-color: #E0E0E0; border-radius: 8px;"));
+    lblBanner = new QLabel(QStringLiteral("Patient's Quarterly Report"), this);
+    lblBanner->setObjectName(QStringLiteral("lblBanner"));
+    QFont bold = f;
+    bold.setBold(true);
+    lblBanner->setFont(bold);
+    lblBanner->setStyleSheet(QStringLiteral("color: #0000C0; background-color: #E0E0E0;"));
+    lblBanner->setGeometry(twipsRect(2160, 120, 2300, 255));
+    imgBanner = new QLabel(this);
+    imgBanner->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    imgBanner->setGeometry(twipsRect(4560, 0, 480, 480));
+
+    auto* frame = new QGroupBox(this);
+    frame->setGeometry(twipsRect(60, 480, 5115, 1575));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(9);
+    tahoma.setBold(true);
+    auto* lblType = new QLabel(QStringLiteral("Patient Type"), frame);
+    lblType->setFont(tahoma);
+    lblType->setGeometry(twipsRect(60, 240, 1400, 255));
+    cboPatientType = new QComboBox(frame);
+    cboPatientType->setObjectName(QStringLiteral("cboPatientType"));
+    cboPatientType->addItems({QStringLiteral("Inpatient"), QStringLiteral("Outpatient")});
+    cboPatientType->setGeometry(twipsRect(1500, 180, 1815, 315));
+    auto* lblAdm = new QLabel(QStringLiteral("Admission #"), frame);
+    lblAdm->setFont(tahoma);
+    lblAdm->setGeometry(twipsRect(60, 540, 1400, 255));
+    txtRequestEntry = new QLineEdit(frame);
+    txtRequestEntry->setObjectName(QStringLiteral("txtRequestEntry"));
+    txtRequestEntry->setGeometry(twipsRect(1500, 510, 3015, 285));
+    txtRequestEntry->setEnabled(false);
+
+    cboQuarter = new QComboBox(this);
+    cboQuarter->setObjectName(QStringLiteral("cboQuarter"));
+    cboQuarter->addItems({QStringLiteral("1st Quarter"), QStringLiteral("2nd Quarter"), QStringLiteral("3rd Quarter"),
+                          QStringLiteral("4th Quarter")});
+    cboQuarter->setGeometry(twipsRect(120, 2280, 2415, 315));
+
+    const struct { const char* caption; QRect rect; } buttons[] = {
+        {"&View Report", twipsRect(2640, 2280, 1455, 375)},
+        {"&CANCEL", twipsRect(4200, 2280, 975, 375)},
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
+        b->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
+        b->setGeometry(buttons[i].rect);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
+        cmdOption.push_back(b);
+    }
+
+    connect(cboPatientType, &QComboBox::activated, this, [this] { cboPatientType_Click(); });
+    cboPatientType->installEventFilter(this);
+    txtRequestEntry->installEventFilter(this);
+    Form_Load();
+}
+
+void frmQuarterly::Form_Load()
+{
+    m_loading = true;
+    cboPatientType->setCurrentIndex(0);
+    cboPatientType_Click();
+    cboPatientType->setEnabled(true);
+    cboQuarter->setCurrentIndex(0);
+    m_loading = false;
+}
+
+void frmQuarterly::cboPatientType_Click()
+{
+    cboPatientType->setEnabled(false);
+    txtRequestEntry->setEnabled(true);
+    if (!m_loading)
+        txtRequestEntry->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmQuarterly::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == cboPatientType && enter) {
+            cboPatientType_Click();
+            return true;
+        }
+        if (watched == txtRequestEntry) {
+            if (enter) {
+                txtRequestEntry_Enter();
+                return true;
+            }
+            const QString typed = key->text();
+            if (typed.size() == 1 && typed[0].isPrint()) {
+                const int upper = allUppers(typed[0].unicode());
+                if (upper != typed[0].unicode()) {
+                    txtRequestEntry->insert(QString(QChar(char16_t(upper))));
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmQuarterly::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the dialog from any control; Enter never presses a button by itself.
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void frmQuarterly::txtRequestEntry_Enter()
+{
+    if (cboPatientType->currentIndex() == 0) {
+        QString idNumber;
+        if (admissionLookup()(txtRequestEntry->text(), idNumber))
+            txtRequestEntry->setText(idNumber);
+        return;
+    }
+    // Only a row picked in the displayer is an answer; an empty look-up always says so.
+    if (Search_RegisteredOPD()) {
+        if (DisplayerRowPicked)
+            txtRequestEntry->setText(frmDisplayOutPatient::IDNum());
+    } else {
+        MsgBox(QStringLiteral("OPD Patient Not Found!"), vbOKOnly, AppTitle);
+    }
+}
+
+bool frmQuarterly::Search_RegisteredOPD()
+{
+    try {
+        Recordset rs = Db().CallProcedure(QString::fromLatin1(kSearchSubRegisteredOPD), {txtRequestEntry->text()});
+        if (rs.eof()) {
+            rs.Close();
+            return false;
+        }
+        Show_Displayer(4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
+                       QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
+                       QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
+        rs.Close();
+    } catch (const DbError& e) {
+        ReportDbError(e);
+        return false;
+    }
+    frmDisplayOutPatient::setMode(1);
+    frmDisplayOutPatient::setProc(true);
+    frmDisplayOutPatient& displayer = frmDisplayOutPatient::Get();
+    displayer.txtSearchStr->setText(txtRequestEntry->text());
+    ShowModal(&displayer);
+    if (frmDisplayOutPatient::Loaded())
+        frmDisplayOutPatient::Unload();
+    return true;
+}
+
+QDate frmQuarterly::MonthLastDay(const QDate& date)
+{
+    if (!date.isValid()) {
+        MsgBox(QStringLiteral("Invalid date: the last day of its month cannot be found."), vbExclamation, AppTitle);
+        return {};
+    }
+    return QDate(date.year(), date.month(), 1).addMonths(1).addDays(-1);
+}
+
+QStringList frmQuarterly::QuarterValues(int quarter, int year)
+{
+    const QString y = QString::number(year);
+    switch (quarter) {
+    case 0:
+        return {QStringLiteral("01/01/") + y, QStringLiteral("01/31/") + y, QStringLiteral("02/01/") + y,
+                DateText::shortDate(MonthLastDay(QDate(year, 2, 1))), QStringLiteral("03/01/") + y,
+                QStringLiteral("03/31/") + y, QStringLiteral("1st Quarter")};
+    case 1:
+        return {QStringLiteral("04/01/") + y, QStringLiteral("04/30/") + y, QStringLiteral("05/01/") + y,
+                QStringLiteral("05/31/") + y, QStringLiteral("06/01/") + y, QStringLiteral("06/30/") + y,
+                QStringLiteral("2nd Quarter")};
+    case 2:
+        return {QStringLiteral("07/01/") + y, QStringLiteral("07/31/") + y, QStringLiteral("08/01/") + y,
+                QStringLiteral("08/31/") + y, QStringLiteral("09/01/") + y, QStringLiteral("09/30/") + y,
+                QStringLiteral("3rd Quarter")};
+    default:
+        return {QStringLiteral("10/01/") + y, QStringLiteral("10/31/") + y, QStringLiteral("11/01/") + y,
+                QStringLiteral("11/30/") + y, QStringLiteral("12/01/") + y, QStringLiteral("12/31/") + y,
+                QStringLiteral("4th Quarter")};
+    }
+}
+
+void frmQuarterly::cmdOption_Click(int index)
+{
+    if (index != 0) {
+        reject();
+        return;
+    }
+    const int year = WorkstationToday().year();
+    ReportYear = QString::number(year);
+    const QStringList quarter = QuarterValues(std::max(0, cboQuarter->currentIndex()), year);
+    const QString admissionNum = txtRequestEntry->text();
+    accept();
+    QVariantList values{admissionNum};
+    for (const QString& v : quarter)
+        values << v;
+    if (!Open_Report(App_Path() + QStringLiteral("\\HemoPrint_Quarterly.rpt"), values))
+        return;
+    Show_Report(false, QStringLiteral("Patient's Quarterly Report"), false);
+}
