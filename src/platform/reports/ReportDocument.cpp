@@ -72,6 +72,10 @@ QString formatValue(const QVariant& value, const QString& format)
                              QStringLiteral("%1").arg(std::llabs(centavos) % 100, 2, 10, QLatin1Char('0'));
         return centavos < 0 ? QLatin1Char('-') + text : text;
     }
+    if (format == QLatin1String("month")) {
+        const QDate first = QDate::fromString(value.toString().left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+        return first.isValid() ? QLocale(QLocale::English).toString(first, QStringLiteral("MMMM yyyy")) : value.toString();
+    }
     if (format == QLatin1String("date") || format == QLatin1String("datetime") || format == QLatin1String("time")) {
         const QString text = value.toString();
         QDateTime at = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -327,7 +331,9 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
                 current[g] = rows.cellText(r, groupFields[g]);
                 QString caption = section.groups[g].caption;
                 caption.replace(QLatin1Char('{') + section.groups[g].field + QLatin1Char('}'),
-                                formatValue(rows.value(r, groupFields[g]), formatOfField(section.groups[g].field)));
+                                formatValue(rows.value(r, groupFields[g]),
+                                            section.groups[g].format.isEmpty() ? formatOfField(section.groups[g].field)
+                                                                               : section.groups[g].format));
                 caption = values.substitute(caption);
                 currentCaption[g] = caption;
                 if (isMain)

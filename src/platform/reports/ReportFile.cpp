@@ -36,7 +36,8 @@ ReportSection parseSection(const QJsonObject& o, const QString& fileName)
     s.data.arguments = stringList(data.value(QStringLiteral("arguments")));
     for (const QJsonValue& v : o.value(QStringLiteral("groups")).toArray()) {
         const QJsonObject g = v.toObject();
-        ReportGroup group{g.value(QStringLiteral("field")).toString(), g.value(QStringLiteral("caption")).toString()};
+        ReportGroup group{g.value(QStringLiteral("field")).toString(), g.value(QStringLiteral("caption")).toString(),
+                          g.value(QStringLiteral("format")).toString()};
         if (group.field.isEmpty())
             throw ReportError(QStringLiteral("%1: a group names no field").arg(fileName));
         if (group.caption.isEmpty())

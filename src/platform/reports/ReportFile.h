@@ -12,9 +12,9 @@
 //     "data": { "procedure": "REPORTS..sp_X", "arguments": ["@DateFrom", "@DateTo", "1"] }
 //          or { "statement": "SELECT ... WHERE x = @DateFrom" },
 //                                                "@Name" is a parameter, anything else a literal
-//     "groups": [ { "field": "RegDay", "caption": "Date: {RegDay}" } ],   outermost first
+//     "groups": [ { "field": "RegDay", "caption": "Date: {RegDay}", "format": "date" } ],  outermost first
 //     "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10,
-//                    "align": "left|right|center", "format": "text|money|date|datetime|time" } ],
+//                    "align": "left|right|center", "format": "text|money|date|datetime|time|month" } ],
 //     "totals": [ { "function": "count|sum|distinct", "field": "Amount", "caption": "Total" } ],
 //     "noRows": "No registration in this period.",
 //     "subreports": [ { "name": "Labs", "title": "...", "parameters": [...], "data": {...},
@@ -57,6 +57,7 @@ struct ReportGroup
 {
     QString field;
     QString caption;  // "{field}" when the file gives none
+    QString format;   // as a column's; a column's own when empty
 };
 
 struct ReportTotal

@@ -1,0 +1,23 @@
+-- params: @DateFrom, @DateTo
+-- The unit's registrations from the first day to the end of the last, revoked ones left out.
+SELECT date(h.AdmDate) AS RegDay,
+       h.AdmDate AS RegTime,
+       h.HemoNum,
+       h.HospNum,
+       h.IDNum,
+       COALESCE(m.LastName, c.LastName, '') || ', ' || COALESCE(m.FirstName, c.FirstName, '') || ' ' ||
+           COALESCE(m.MiddleName, c.MiddleName, '') AS PatientName,
+       COALESCE(m.Age, c.Age, '') AS Age,
+       COALESCE(m.Sex, c.Sex, '') AS Sex,
+       CASE h.PatientType WHEN 'I' THEN 'In' WHEN 'O' THEN 'Out' ELSE COALESCE(h.PatientType, '') END AS PatientType,
+       CASE h.OPDStatus WHEN 'H' THEN 'Charge' WHEN 'C' THEN 'Cash' ELSE h.OPDStatus END AS Status,
+       CASE h.TypeOfPatient WHEN 'N' THEN 'New' WHEN 'O' THEN 'Old' ELSE COALESCE(h.TypeOfPatient, '') END AS OldNew,
+       CASE h.Classification WHEN 'P' THEN 'Pay' WHEN 'S' THEN 'Service' ELSE h.Classification END AS Class,
+       COALESCE(h.Complaints, '') AS Complaints
+FROM HEMODIALYSIS..tbHemoMaster h
+LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum
+LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum AND m.HospNum IS NULL
+WHERE h.AdmDate >= TODATETIME(@DateFrom)
+  AND h.AdmDate < datetime(TODATETIME(@DateTo), '+1 day')
+  AND h.OPDStatus <> 'R'
+ORDER BY h.AdmDate, h.HemoNum;

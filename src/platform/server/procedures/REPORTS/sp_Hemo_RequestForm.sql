@@ -1,0 +1,24 @@
+-- params: @IDNum
+-- The pending hemodialysis requests of one admission, with the patient and the ward.
+SELECT r.RequestDate,
+       r.DateSent,
+       r.HospNum,
+       r.IDNum,
+       COALESCE(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, r.HospNum) AS PatientName,
+       COALESCE(m.Age, '') AS Age,
+       COALESCE(m.Sex, '') AS Sex,
+       COALESCE(s.Station, r.StationID, '') AS Station,
+       COALESCE(r.RoomID, '') AS RoomID,
+       COALESCE('DR. ' || d.FirstName || ' ' || d.LastName, r.DoctorID, '') AS Doctor,
+       CASE r.PatientType WHEN 'I' THEN 'In-Patient' ELSE 'Out-Patient' END AS PatientType,
+       r.AccountKind,
+       COALESCE(r.RequestedBy, '') AS RequestedBy,
+       COALESCE(r.Remarks, '') AS Remarks
+FROM HEMODIALYSIS..tbHemoRequest r
+LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum
+LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID
+LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.DoctorID
+WHERE r.IDNum = @IDNum
+  AND r.Processed = 0
+  AND r.Revoked = 0
+ORDER BY r.RequestDate;
