@@ -416,7 +416,11 @@ void ReportLayoutBuilder::paginate()
             ++nextGroup;
         }
         used += source[i].height;
-        d.m_lines.push_back(std::move(source[i]));
+        // A table header may be repeated on later pages, so it is copied, not moved.
+        if (kind == Line::TableHeader)
+            d.m_lines.push_back(source[i]);
+        else
+            d.m_lines.push_back(std::move(source[i]));
     }
     if (d.m_lines.size() > pageStart || d.m_pages.empty())
         closePage();
@@ -501,6 +505,8 @@ QTextDocument* ReportDocument::page(int index) const
 void ReportDocument::buildPage(int index, QTextDocument* doc) const
 {
     QTextCursor cursor(doc);
+    // One edit for the whole page, so the page is laid out once and not after every cell.
+    cursor.beginEditBlock();
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     QTextCharFormat hospital;
@@ -537,7 +543,9 @@ void ReportDocument::buildPage(int index, QTextDocument* doc) const
         block(gap, headerFormat, QString());
     }
     // Puts the body exactly below the banner's reserved room, whatever the banner measured.
+    cursor.endEditBlock();
     const double bannerDrawn = doc->documentLayout()->documentSize().height();
+    cursor.beginEditBlock();
     if (bannerDrawn < m_bannerHeight) {
         QTextBlockFormat spacer = cursor.blockFormat();
         spacer.setBottomMargin(m_bannerHeight - bannerDrawn);
@@ -613,6 +621,7 @@ void ReportDocument::buildPage(int index, QTextDocument* doc) const
         cursor.insertText(line.text, line.kind == Line::Text || line.kind == Line::Blank ? plain : bold);
         ++i;
     }
+    cursor.endEditBlock();
 }
 
 void ReportDocument::drawPage(QPainter* painter, int index) const

@@ -1,0 +1,277 @@
+#include "ReportTestSupport.h"
+
+#include "platform/components/clsSignedOn.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportFile.h"
+#include "platform/reports/ReportPrinting.h"
+#include "platform/reports/ReportView.h"
+#include "shared/modGlobals.h"
+#include "shell/modReport.h"
+#include "support/ProgramSession.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+namespace {
+
+// Three parameter fields, each printed in the header and returned by the statement.
+const QByteArray kThreeFields = R"({
+  "title": "THREE FIELDS",
+  "header": ["A={A} B={B} C={C}"],
+  "parameters": ["A", "B", "C"],
+  "data": { "statement": "SELECT @A AS A, @B AS B, @C AS C" },
+  "columns": [ { "field": "A", "caption": "First", "width": 10 },
+               { "field": "B", "caption": "Second", "width": 10 },
+               { "field": "C", "caption": "Third", "width": 10 } ]
+})";
+
+const QByteArray kRegistrations = R"({
+  "title": "REGISTRATIONS {Label}",
+  "parameters": ["Label"],
+  "data": { "statement": "SELECT HemoNum, HospNum, AdmDate, date(AdmDate) AS Day FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
+  "groups": [ { "field": "Day", "caption": "Day {Day}", "format": "date" } ],
+  "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10 },
+               { "field": "HospNum", "caption": "Hospital #", "width": 10 } ],
+  "totals": [ { "function": "count", "caption": "Registrations" } ],
+  "subreports": [ { "name": "Requests", "title": "Requests of {IDNum}", "parameters": ["IDNum"],
+                    "data": { "statement": "SELECT Remarks FROM HEMODIALYSIS..tbHemoRequest WHERE IDNum = @IDNum" },
+                    "columns": [ { "field": "Remarks", "caption": "Remarks", "width": 10 } ],
+                    "noRows": "No request." } ]
+})";
+
+const char* kFixture = R"(
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES
+  ('H-1', 'P-1', 'A-1', '2026-03-02 08:00:00', 'H'),
+  ('H-2', 'P-2', 'A-2', '2026-03-02 09:00:00', 'C'),
+  ('H-3', 'P-3', 'A-3', '2026-03-03 08:00:00', 'H');
+INSERT INTO HEMODIALYSIS..tbHemoRequest (HospNum, IDNum, RequestDate, DateSent, PatientType, Remarks) VALUES
+  ('P-1', 'A-1', '2026-03-02 08:00:00', '2026-03-02 07:00:00', 'I', 'FOR URGENT HD');
+)";
+
+class ReportRuntime : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        three = writeFile(dir, "Three.rpt", kThreeFields);
+        regs = writeFile(dir, "Regs.rpt", kRegistrations);
+        qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
+        HospitalName = "ST. TESTING MEDICAL CENTER";
+    }
+    void TearDown() override
+    {
+        closeAllViewers();
+        ClearActiveReport();
+        qunsetenv("CORVANTA_PRINTOUT_DIR");
+    }
+    ProgramSession session{kFixture};
+    QTemporaryDir dir;
+    QTemporaryDir printouts;
+    QString three;
+    QString regs;
+};
+
+TEST_F(ReportRuntime, ValueIGoesToFieldIAndSurplusValuesAreIgnored)
+{
+    const struct
+    {
+        const char* name;
+        QVariantList values;
+        std::vector<bool> given;
+        QString header;
+    } cases[] = {
+        {"no values", {}, {false, false, false}, "A= B= C="},
+        {"fewer values than fields", {"x", 2}, {true, true, false}, "A=x B=2 C="},
+        {"as many as fields", {"x", "y", "z"}, {true, true, true}, "A=x B=y C=z"},
+        {"more values than fields", {"x", "y", "z", "surplus", "more"}, {true, true, true}, "A=x B=y C=z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open_Report(three, c.values));
+        ASSERT_NE(ActiveReport, nullptr);
+        const ReportSectionValues& main = ActiveReport->report->main();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(main.hasValue(i), c.given[i]) << "field " << i;
+            if (c.given[i])
+                EXPECT_EQ(main.currentValue(i).toString(), c.values[i].toString());
+        }
+        ASSERT_TRUE(Show_Report(false, "T", false));
+        const QString text = viewers().last()->CRViewer1->ReportSource()->plainText();
+        EXPECT_TRUE(text.contains(c.header)) << text.toStdString();
+        EXPECT_TRUE(text.contains(HospitalName));
+        closeAllViewers();
+    }
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(ReportRuntime, TablesAreLoggedOnWithTheSignOnDetails)
+{
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Open_Subreport("requests", {"A-1"}));
+    const ReportLogOn& main = ActiveReport->report->main().logOn();
+    EXPECT_TRUE(main.given);
+    EXPECT_EQ(main.database, SignedOn->Database());
+    EXPECT_EQ(main.user, SignedOn->UserID());
+    EXPECT_TRUE(ActiveReport->report->subreport("Requests")->logOn().given);
+    EXPECT_EQ(ActiveReport->report->HospitalNameText(), HospitalName);
+}
+
+TEST_F(ReportRuntime, ViewerShowsRowsGroupsTotalsAndSubreports)
+{
+    ASSERT_TRUE(Open_Report(regs, {"MARCH"}));
+    ASSERT_TRUE(Open_Subreport("Requests", {"A-1"}));
+    ASSERT_TRUE(Show_Report(true, "Registrations", false));
+    ASSERT_EQ(viewers().size(), 1);
+    frmReportViewer* viewer = viewers().first();
+    EXPECT_EQ(viewer->windowTitle(), "Registrations");
+    const QString text = viewer->CRViewer1->ReportSource()->plainText();
+    for (const char* expected : {"REGISTRATIONS MARCH", "H-1", "P-2", "H-3", "Day 03/02/2026", "Day 03/03/2026",
+                                 "Registrations: 2", "Registrations: 3", "Requests of A-1", "FOR URGENT HD"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    // The group tree lists both days and is shown because the caller asked for it.
+    QTreeWidget* tree = viewer->CRViewer1->groupTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Day 03/03/2026");
+    EXPECT_TRUE(tree->isVisibleTo(viewer));
+    EXPECT_TRUE(tree->isEnabled());
+    // ActiveReport keeps the viewed report.
+    ASSERT_NE(ActiveReport, nullptr);
+}
+
+TEST_F(ReportRuntime, GroupTreeHiddenWhenNotAskedAndAnEmptyTitleGivesAnEmptyCaption)
+{
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(false, "", false));
+    frmReportViewer* viewer = viewers().first();
+    EXPECT_TRUE(viewer->windowTitle().isEmpty());
+    EXPECT_FALSE(viewer->CRViewer1->groupTree()->isVisibleTo(viewer));
+    EXPECT_EQ(viewer->CRViewer1->zoomLevel(), ReportView::ZoomPageWidth);
+    // The viewer control fills the window whatever its size.
+    for (QSize size : {QSize(640, 480), QSize(1000, 300)}) {
+        viewer->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(viewer->CRViewer1->geometry(), viewer->rect());
+    }
+}
+
+TEST_F(ReportRuntime, TwoViewersOneClosedTheOtherKeepsItsReportAndActiveReportIsEmpty)
+{
+    ASSERT_TRUE(Open_Report(three, {"first", "1", "1"}));
+    ASSERT_TRUE(Show_Report(false, "First", false));
+    ASSERT_TRUE(Open_Report(three, {"second", "2", "2"}));
+    ASSERT_TRUE(Show_Report(false, "Second", false));
+    QList<frmReportViewer*> open = viewers();
+    ASSERT_EQ(open.size(), 2);
+    frmReportViewer* first = open[0]->windowTitle() == "First" ? open[0] : open[1];
+    frmReportViewer* second = first == open[0] ? open[1] : open[0];
+    first->close();
+    settle();
+    EXPECT_EQ(ActiveReport, nullptr);
+    ASSERT_EQ(viewers().size(), 1);
+    ASSERT_NE(second->CRViewer1->ReportSource(), nullptr);
+    EXPECT_TRUE(second->CRViewer1->ReportSource()->plainText().contains("A=second"));
+    // The remaining viewer still paints its page.
+    QImage shot(second->CRViewer1->canvas()->size(), QImage::Format_RGB32);
+    second->CRViewer1->canvas()->render(&shot);
+    EXPECT_GT(second->CRViewer1->pageCount(), 0);
+}
+
+TEST_F(ReportRuntime, ASecondOpenReplacesTheFirstBeforeItIsShown)
+{
+    ASSERT_TRUE(Open_Report(three, {"first"}));
+    ASSERT_TRUE(Open_Report(regs, {"SECOND"}));
+    ASSERT_TRUE(Show_Report(false, "T", false));
+    const QString text = viewers().first()->CRViewer1->ReportSource()->plainText();
+    EXPECT_TRUE(text.contains("REGISTRATIONS SECOND"));
+    EXPECT_FALSE(text.contains("A=first"));
+}
+
+TEST_F(ReportRuntime, DirectPrintOpensNoWindowEmptiesActiveReportAndWritesThePdfWhereNoPrinterIs)
+{
+    if (ReportPrinting::hasDefaultPrinter())
+        GTEST_SKIP() << "this machine has a printer; the test would print on it";
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(true, "Ignored", true));
+    EXPECT_EQ(ActiveReport, nullptr);
+    EXPECT_TRUE(viewers().isEmpty());
+    const QStringList pdfs = QDir(printouts.path()).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs[0].startsWith("Regs "));
+    QFile pdf(QDir(printouts.path()).filePath(pdfs[0]));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session.boxes().last().text.contains(QDir::toNativeSeparators(pdf.fileName())));
+    EXPECT_TRUE(session.boxes().last().text.startsWith("No printer is set up on this computer."));
+}
+
+TEST_F(ReportRuntime, FailuresShowTheirDescriptionEmptyActiveReportAndOpenNoViewer)
+{
+    writeFile(dir, "Broken.rpt", "{ not a report");
+    writeFile(dir, "BadTable.rpt", R"({ "title": "X", "data": { "statement": "SELECT Nope FROM HEMODIALYSIS..tbNoSuchTable" },
+                                        "columns": [ { "field": "Nope", "width": 5 } ] })");
+    const struct
+    {
+        const char* name;
+        std::function<bool()> print;
+        const char* description;
+    } cases[] = {
+        {"missing file", [&] { return Open_Report(dir.filePath("Missing.rpt"), {}); }, "File not found"},
+        {"unreadable file", [&] { return Open_Report(dir.filePath("Broken.rpt"), {}); }, "is not a valid report file"},
+        {"unknown subreport",
+         [&] { return Open_Report(regs, {}) && Open_Subreport("NoSuchPart", {"1"}); },
+         "Invalid subreport name: NoSuchPart"},
+        {"data source the server refuses",
+         [&] { return Open_Report(dir.filePath("BadTable.rpt"), {}) && Show_Report(false, "T", false); },
+         "tbNoSuchTable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.boxes().clear();
+        EXPECT_FALSE(c.print());
+        EXPECT_EQ(ActiveReport, nullptr);
+        EXPECT_TRUE(viewers().isEmpty());
+        ASSERT_EQ(session.boxes().boxes().size(), 1u);
+        EXPECT_EQ(session.boxes().last().title, AppTitle);
+        EXPECT_TRUE(session.boxes().last().text.contains(c.description)) << session.boxes().last().text.toStdString();
+    }
+}
+
+TEST_F(ReportRuntime, BackslashesInTheNameAreFolderSeparators)
+{
+    writeFile(dir, "Reports/Inner.rpt", kThreeFields);
+    ASSERT_TRUE(Open_Report(dir.path() + "\\Reports\\Inner.rpt", {"in"}));
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
+{
+    // Enough rows, some of them long enough to wrap, for several pages.
+    session.db().exec("BEGIN");
+    for (int i = 0; i < 300; ++i)
+        session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, Complaints) "
+                          "VALUES (?, ?, 'A', '2026-04-01 08:00:00', 'H', ?)",
+                          {QString("N%1").arg(i, 4, 10, QChar('0')), QString("P%1").arg(i),
+                           QString(i % 7 == 0 ? "VERY LONG COMPLAINT TEXT THAT WRAPS OVER SEVERAL LINES OF THE NARROW COLUMN " : "SHORT").repeated(i % 7 == 0 ? 3 : 1)});
+    session.db().exec("COMMIT");
+    writeFile(dir, "Long.rpt", R"({ "title": "LONG", "data": { "statement": "SELECT HemoNum, Complaints FROM HEMODIALYSIS..tbHemoMaster WHERE HemoNum LIKE 'N%' ORDER BY HemoNum" },
+        "columns": [ { "field": "HemoNum", "width": 5 }, { "field": "Complaints", "width": 10 } ] })");
+    auto file = ReportFile::OpenReport(dir.filePath("Long.rpt"));
+    file->main().SetLogOnInfo(0, "s", "d", "u", "");
+    auto doc = file->run(session.db().connection());
+    ASSERT_GT(doc->pageCount(), 3);
+    EXPECT_EQ(doc->rowCount(), 300);
+    const double body = doc->pageSize().height() - 2 * 48;
+    for (int p = 0; p < doc->pageCount(); ++p)
+        EXPECT_LE(doc->page(p)->size().height(), body - 14) << "page " << p;
+    // Every page after the first starts its table with the column captions again.
+    EXPECT_TRUE(doc->page(1)->toPlainText().contains("Complaints")) << doc->page(1)->toPlainText().left(300).toStdString();
+    EXPECT_TRUE(doc->page(doc->pageCount() - 1)->toPlainText().contains("N0299"));
+}
+
+} // namespace
