@@ -12,6 +12,7 @@ SELECT date(h.AdmDate) AS RegDay,
        COALESCE(m.Sex, c.Sex, '') AS Sex,
        CASE h.PatientType WHEN 'I' THEN 'In' WHEN 'O' THEN 'Out' ELSE COALESCE(h.PatientType, '') END AS PatientType,
        CASE h.OPDStatus WHEN 'H' THEN 'Charge' WHEN 'C' THEN 'Cash' ELSE h.OPDStatus END AS Status,
+       CASE h.TypeOfPatient WHEN 'N' THEN 'New' WHEN 'O' THEN 'Old' ELSE COALESCE(h.TypeOfPatient, '') END AS OldNew,
        CASE h.Classification WHEN 'P' THEN 'Pay' WHEN 'S' THEN 'Service' ELSE h.Classification END AS Class
 FROM HEMODIALYSIS..tbHemoMaster h
 LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum

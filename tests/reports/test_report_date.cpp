@@ -1,0 +1,107 @@
+#include "shared/DateText.h"
+#include "shared/modGlobals.h"
+#include "shell/frmReport.h"
+#include "support/ProgramSession.h"
+
+#include "platform/controls/Twips.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportDateDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override { ServerDate = "06/15/2026 09:30:00 AM"; }
+    ProgramSession session;
+};
+
+TEST_F(ReportDateDialog, LoadsEmptyAnswersAndTheServerDateInBothPickers)
+{
+    ReportDateFrom = "old";
+    ReportDateTo = "old";
+    ReportDateMode = "";
+    frmReport dialog;
+    EXPECT_EQ(ReportDateFrom, "");
+    EXPECT_EQ(ReportDateTo, "");
+    EXPECT_EQ(dialog.windowTitle(), "ENTER Report Date");
+    EXPECT_EQ(dialog.dtpFrom->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(dialog.dtpTo->date(), QDate(2026, 6, 15));
+    EXPECT_FALSE(dialog.cmdOption[0]->isDefault());
+    EXPECT_FALSE(dialog.cmdOption[0]->autoDefault());
+    EXPECT_EQ(dialog.cmdOption[0]->text(), "&View Report");
+    EXPECT_EQ(dialog.cmdOption[1]->text(), "&CANCEL");
+}
+
+TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
+{
+    const struct
+    {
+        const char* name;
+        const char* mode;
+        QDate from;
+        QDate to;  // invalid: left at the server date
+        int button;
+        QString expectFrom;
+        QString expectTo;
+        bool refused;
+    } cases[] = {
+        {"range, from equal to to", "", {2026, 6, 1}, {2026, 6, 1}, 0, "06/01/2026", "06/01/2026", false},
+        {"range, a month", "", {2026, 5, 1}, {2026, 5, 31}, 0, "05/01/2026", "05/31/2026", false},
+        {"range, from a day after to", "", {2026, 6, 2}, {2026, 6, 1}, 0, "", "", true},
+        {"range, cancel", "", {2026, 5, 1}, {2026, 5, 31}, 1, "", "", false},
+        {"year, a past year", "1", {2024, 6, 15}, {}, 0, "2024", "06/15/2026", false},
+        {"year, the server's own year", "1", {2026, 6, 15}, {}, 0, "2026", "06/15/2026", false},
+        {"year, a year after the server's", "1", {2027, 6, 15}, {}, 0, "", "", true},
+        {"year, cancel", "1", {2024, 6, 15}, {}, 1, "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.boxes().clear();
+        ReportDateMode = c.mode;
+        frmReport dialog;
+        dialog.dtpFrom->setDate(c.from);
+        if (c.to.isValid())
+            dialog.dtpTo->setDate(c.to);
+        dialog.cmdOption[c.button]->click();
+        EXPECT_EQ(ReportDateFrom, c.expectFrom);
+        EXPECT_EQ(ReportDateTo, c.expectTo);
+        if (c.refused) {
+            ASSERT_EQ(session.boxes().boxes().size(), 1u);
+            EXPECT_EQ(session.boxes().last().text, "Invalid dates!....");
+            EXPECT_EQ(session.boxes().last().title, AppTitle);
+            EXPECT_EQ(session.boxes().last().style, vbOKOnly);
+            // The dialog stays for the user to correct; closing it then leaves both answers empty.
+            EXPECT_EQ(dialog.result(), 0);
+            dialog.reject();
+            EXPECT_EQ(ReportDateFrom, "");
+        } else {
+            EXPECT_TRUE(session.boxes().boxes().empty());
+            EXPECT_EQ(dialog.result(), c.button == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        }
+    }
+}
+
+TEST_F(ReportDateDialog, YearModeShowsTheYearAloneInANarrowerWindow)
+{
+    ReportDateMode = "1";
+    frmReport dialog;
+    EXPECT_FALSE(dialog.fraTo->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.lblFrom->text(), "Year");
+    EXPECT_EQ(dialog.dtpFrom->displayFormat(), "yyyy");
+    EXPECT_EQ(dialog.width(), twips(2940));
+    EXPECT_EQ(dialog.cmdOption[0]->x(), twips(120));
+    EXPECT_EQ(dialog.cmdOption[1]->x(), twips(1800));
+
+    ReportDateMode = "";
+    frmReport range;
+    EXPECT_TRUE(range.fraTo->isVisibleTo(&range));
+    EXPECT_EQ(range.lblFrom->text(), "FROM");
+    EXPECT_EQ(range.width(), twips(4365));
+}
+
+} // namespace
