@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <sqlite3.h>
 
 namespace Dialect {
 
@@ -103,6 +104,33 @@ bool readQualifiedTail(const QString& s, qsizetype& i, QString& object)
     return true;
 }
 
+// After a table named in FROM or JOIN: does an alias follow? The server lets a statement qualify
+// columns with the bare table name ("tbPatient2.DietID"); without an alias of its own the stored
+// name would not answer to it.
+bool aliasFollows(const QString& s, qsizetype i)
+{
+    static const QSet<QString> clauseWords = {
+        QStringLiteral("WHERE"), QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("CROSS"),
+        QStringLiteral("FULL"), QStringLiteral("NATURAL"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("USING"), QStringLiteral("WINDOW"), QStringLiteral("RETURNING"),
+        QStringLiteral("INDEXED"), QStringLiteral("NOT"), QStringLiteral("SET"), QStringLiteral("VALUES"),
+        QStringLiteral("DEFAULT"), QStringLiteral("SELECT")};
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    if (i >= s.size())
+        return false;
+    if (s[i] == u'"' || s[i] == u'[')
+        return true;
+    if (!isIdentStart(s[i]))
+        return false;
+    qsizetype j = i;
+    while (j < s.size() && isIdentChar(s[j]))
+        ++j;
+    return !clauseWords.contains(s.mid(i, j - i).toUpper());
+}
+
 bool followedByParen(const QString& s, qsizetype i)
 {
     while (i < s.size() && s[i].isSpace())
@@ -116,6 +144,7 @@ QString translateUncached(const QString& s)
     out.reserve(s.size() + 32);
     const qsizetype n = s.size();
     qsizetype i = 0;
+    QString lastWord;  // the last plain word written, upper-cased
     while (i < n) {
         const QChar c = s[i];
         if (c == u'\'') {  // string literal, '' inside is an escaped quote
@@ -159,10 +188,15 @@ QString translateUncached(const QString& s)
             QString object;
             qsizetype k = j;
             if (!db.isEmpty() && readQualifiedTail(s, k, object)) {
-                if (followedByParen(s, k) && isFunction(db, object))
+                if (followedByParen(s, k) && isFunction(db, object)) {
                     out += functionSymbol(db, object);
-                else
+                } else {
                     out += u'"' + db + QStringLiteral("..") + object + u'"';
+                    if ((lastWord == QStringLiteral("FROM") || lastWord == QStringLiteral("JOIN"))
+                        && !aliasFollows(s, k))
+                        out += QStringLiteral(" AS \"") + object + u'"';
+                }
+                lastWord.clear();
                 i = k;
                 continue;
             }
@@ -172,10 +206,13 @@ QString translateUncached(const QString& s)
                 else if (name.compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0)
                     name = QStringLiteral("LENGTH");
             }
-            if (c == u'"' || c == u'[')
+            if (c == u'"' || c == u'[') {
                 out += u'"' + name + u'"';
-            else
+                lastWord.clear();
+            } else {
                 out += name;
+                lastWord = name.toUpper();
+            }
             i = j;
             continue;
         }
@@ -210,6 +247,29 @@ void addFunction(const QString& database, const QString& object)
     QMutexLocker lock(&s.mutex);
     s.functions.insert((canonicalDatabase(database) + QStringLiteral("..") + object).toUpper());
     s.cache.clear();
+}
+
+QStringList splitStatements(const QString& script)
+{
+    QStringList out;
+    QString current;
+    for (QChar ch : script) {
+        current += ch;
+        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
+            const QString t = current.trimmed();
+            if (!t.isEmpty() && t != u";")
+                out << t;
+            current.clear();
+        }
+    }
+    for (const QString& line : current.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) {
+            out << current.trimmed();
+            break;
+        }
+    }
+    return out;
 }
 
 QString procedureKey(const QString& name)
