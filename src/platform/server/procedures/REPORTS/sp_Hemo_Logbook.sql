@@ -16,7 +16,7 @@ SELECT date(l.RequestDate) AS RequestDay,
 FROM STATION..tbNurseLogBook l
 LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum
 LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = l.HospNum AND m.HospNum IS NULL
-WHERE l.RequestingDept = 'DI'
+WHERE COALESCE(l.RequestingDept, 'DI') = 'DI'
   AND l.RequestDate >= TODATETIME(@DateFrom)
   AND l.RequestDate < datetime(TODATETIME(@DateTo), '+1 day')
 ORDER BY l.RequestDate, l.LogBookID;

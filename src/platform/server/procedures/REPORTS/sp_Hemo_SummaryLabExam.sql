@@ -10,7 +10,7 @@ FROM STATION..tbNurseLogBook l
 LEFT JOIN BUILD_FILE..tbcoLabExam e ON e.LabexamID = l.ItemID
 LEFT JOIN BUILD_FILE..tbCoLabSection s ON s.LabSectionID = COALESCE(e.LabSectionID, l.SectionID)
 WHERE l.RevenueID = 'LB'
-  AND l.RequestingDept = 'DI'
+  AND COALESCE(l.RequestingDept, 'DI') = 'DI'
   AND l.Status <> 'C'
   AND l.RequestDate >= TODATETIME(@DateFrom)
   AND l.RequestDate < datetime(TODATETIME(@DateTo), '+1 day')
