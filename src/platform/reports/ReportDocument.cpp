@@ -78,16 +78,32 @@ QString formatValue(const QVariant& value, const QString& format)
     }
     if (format == QLatin1String("date") || format == QLatin1String("datetime") || format == QLatin1String("time")) {
         const QString text = value.toString();
-        QDateTime at = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!at.isValid())
-            at = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-        if (!at.isValid())
+        // The server's form, "yyyy-MM-dd HH:mm:ss", read by position: reports format many of them.
+        auto number = [&text](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                if (i >= text.size() || !text[i].isDigit())
+                    return -1;
+                n = n * 10 + text[i].digitValue();
+            }
+            return n;
+        };
+        const QDate day(number(0, 4), number(5, 2), number(8, 2));
+        if (!day.isValid() || text.size() < 10 || text[4] != QLatin1Char('-'))
             return text;
+        const QTime time = text.size() >= 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
+        const QString date = QStringLiteral("%1/%2/%3")
+                                 .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                 .arg(day.day(), 2, 10, QLatin1Char('0'))
+                                 .arg(day.year(), 4, 10, QLatin1Char('0'));
         if (format == QLatin1String("date"))
-            return at.toString(QStringLiteral("MM/dd/yyyy"));
-        if (format == QLatin1String("time"))
-            return at.toString(QStringLiteral("hh:mm AP"));
-        return at.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+            return date;
+        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        const QString clock = QStringLiteral("%1:%2 %3")
+                                  .arg(hour12, 2, 10, QLatin1Char('0'))
+                                  .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                                  .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        return format == QLatin1String("time") ? clock : date + QLatin1Char(' ') + clock;
     }
     return value.toString();
 }
@@ -124,6 +140,10 @@ public:
     explicit ReportLayoutBuilder(ReportDocument& doc) : d(doc), fm(bodyFont(), layoutDevice()), bfm(boldFont(), layoutDevice())
     {
         lineHeight = fm.height();
+        for (int c = 0; c < 256; ++c) {
+            advance[c] = fm.horizontalAdvance(QChar(c));
+            boldAdvance[c] = bfm.horizontalAdvance(QChar(c));
+        }
     }
 
     void addSection(const ReportSection& section, const ReportSectionValues& values, Recordset rows, int index,
@@ -145,6 +165,25 @@ public:
     std::vector<PendingGroup> groupLines;
 
 private:
+    // A text's width from its characters' widths: shaping every cell of a long report costs more
+    // than the whole rest of its layout. Near the limit, or outside Latin-1, the text is measured.
+    bool fits(const QFontMetricsF& m, bool bold, const QString& text, double inner) const
+    {
+        const double* table = bold ? boldAdvance : advance;
+        double width = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() > 255)
+                return m.horizontalAdvance(text) <= inner;
+            width += table[ch.unicode()];
+        }
+        if (width <= inner * 0.95)
+            return true;
+        if (width > inner * 1.05)
+            return false;
+        return m.horizontalAdvance(text) <= inner;
+    }
+    double advance[256];
+    double boldAdvance[256];
     double rowHeight(int section, const QStringList& cells, bool bold, int mergeTo = 0) const
     {
         const ReportDocument::SectionLayout& layout = d.m_sections[size_t(section)];
@@ -161,7 +200,7 @@ private:
                 width += mergedWidth;
             const double inner = width - 2 * kCellPadding;
             const QString& text = cells[c];
-            if (text.isEmpty() || m.horizontalAdvance(text) <= inner)
+            if (text.isEmpty() || fits(m, bold, text, inner))
                 continue;
             const QRectF r = m.boundingRect(QRectF(0, 0, inner, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
             lines = std::max(lines, int(std::ceil(r.height() / m.height() - 0.01)));
