@@ -671,7 +671,10 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
     painter->save();
     painter->translate(m_margin, m_margin);
     doc->drawContents(painter, QRectF(0, 0, m_pageSize.width() - 2 * m_margin, m_pageSize.height() - 2 * m_margin));
-    painter->setFont(reportFont(8));
+    // In page units, so the footer keeps its size on a device of any resolution.
+    QFont footerFont(QStringLiteral("Arial"));
+    footerFont.setPixelSize(11);
+    painter->setFont(footerFont);
     painter->setPen(Qt::black);
     const QRectF footer(0, m_pageSize.height() - 2 * m_margin - 14, m_pageSize.width() - 2 * m_margin, 14);
     painter->drawText(footer, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Printed: ") + m_printedOn);

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -198,7 +199,9 @@ double ReportView::scale() const
     if (!m_document)
         return 1;
     const QSizeF page = m_document->pageSize();
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * ReportPagesCanvas::kGap, 2 * ReportPagesCanvas::kGap);
+    // Room for a vertical scroll bar is kept, so fitting the width never needs a horizontal one.
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize room = m_scroll->size() - QSize(2 * ReportPagesCanvas::kGap + bar + 12, 2 * ReportPagesCanvas::kGap + 12);
     if (m_zoomLevel == ZoomPageWidth)
         return std::max(0.25, room.width() / page.width());
     if (m_zoomLevel == ZoomWholePage)
@@ -208,28 +211,28 @@ double ReportView::scale() const
 
 void ReportView::Zoom(int level)
 {
-    const int page = currentPage();
     m_zoomLevel = level;
     const int index = m_zoom->findData(level);
     if (index >= 0)
         m_zoom->setCurrentIndex(index);
     relayout();
-    showPage(page);
 }
 
+// A new scale keeps the same part of the report in sight.
 void ReportView::relayout()
 {
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const double at = m_canvas->height() > 0 ? double(bar->value()) / m_canvas->height() : 0;
     m_canvas->setScale(scale());
+    bar->setValue(int(at * m_canvas->height()));
+    updatePageLabel();
 }
 
 void ReportView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_zoomLevel == ZoomPageWidth || m_zoomLevel == ZoomWholePage) {
-        const int page = currentPage();
+    if (m_zoomLevel == ZoomPageWidth || m_zoomLevel == ZoomWholePage)
         relayout();
-        showPage(page);
-    }
 }
 
 int ReportView::pageCount() const
