@@ -3,6 +3,7 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/server/Recordset.h"
 #include "platform/server/ServerClock.h"
+#include "shared/Money.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -65,12 +66,7 @@ QString formatValue(const QVariant& value, const QString& format)
     if (format == QLatin1String("money")) {
         bool ok = false;
         const qint64 centavos = value.toLongLong(&ok);
-        if (!ok)
-            return value.toString();
-        const qint64 pesos = std::llabs(centavos) / 100;
-        const QString text = QLocale(QLocale::English).toString(pesos) + QLatin1Char('.') +
-                             QStringLiteral("%1").arg(std::llabs(centavos) % 100, 2, 10, QLatin1Char('0'));
-        return centavos < 0 ? QLatin1Char('-') + text : text;
+        return ok ? Money::fromCentavos(centavos).toDisplay() : value.toString();
     }
     if (format == QLatin1String("month")) {
         const QDate first = QDate::fromString(value.toString().left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
@@ -120,13 +116,13 @@ struct Accumulator
 {
     qint64 count = 0;
     std::vector<double> sums;
-    std::vector<qint64> moneySums;
+    std::vector<Money> moneySums;
     std::vector<std::set<QString>> distinct;
     void reset(size_t n)
     {
         count = 0;
         sums.assign(n, 0);
-        moneySums.assign(n, 0);
+        moneySums.assign(n, Money());
         distinct.assign(n, {});
     }
 };
@@ -256,7 +252,7 @@ void ReportLayoutBuilder::addTotals(const ReportSection& section, const Accumula
         else if (total.function == QLatin1String("distinct"))
             value = formatNumber(double(acc.distinct[t].size()));
         else if (column >= 0 && section.columns[size_t(column)].format == QLatin1String("money"))
-            value = formatValue(acc.moneySums[t], QStringLiteral("money"));
+            value = acc.moneySums[t].toDisplay();
         else
             value = formatNumber(acc.sums[t]);
         if (total.function == QLatin1String("sum") && column > 0) {
@@ -402,7 +398,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
                         a.distinct[t].insert(v.toString().toUpper());
                 } else {
                     a.sums[t] += v.toDouble();
-                    a.moneySums[t] += v.toLongLong();
+                    a.moneySums[t] += Money::fromCentavos(v.toLongLong());
                 }
             }
         }
