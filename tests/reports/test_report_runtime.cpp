@@ -5,6 +5,8 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
+#include <QScrollBar>
+#include <QTreeWidgetItem>
 #include "shared/modGlobals.h"
 #include "shell/modReport.h"
 #include "support/ProgramSession.h"
@@ -272,6 +274,52 @@ TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
     // Every page after the first starts its table with the column captions again.
     EXPECT_TRUE(doc->page(1)->toPlainText().contains("Complaints")) << doc->page(1)->toPlainText().left(300).toStdString();
     EXPECT_TRUE(doc->page(doc->pageCount() - 1)->toPlainText().contains("N0299"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRuntime, ViewerZoomsMovesBetweenPagesAndJumpsToAGroup)
+{
+    session.db().exec("BEGIN");
+    for (int i = 0; i < 240; ++i)
+        session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) "
+                          "VALUES (?, 'P', 'A', ?, 'H')",
+                          {QString("Z%1").arg(i, 4, 10, QChar('0')),
+                           QString("2026-05-%1 08:00:00").arg(1 + i / 40, 2, 10, QChar('0'))});
+    session.db().exec("COMMIT");
+    ASSERT_TRUE(Open_Report(regs, {"MAY"}));
+    ASSERT_TRUE(Show_Report(true, "Pages", false));
+    frmReportViewer* viewer = viewers().first();
+    viewer->resize(900, 700);
+    QCoreApplication::processEvents();
+    ReportView* view = viewer->CRViewer1;
+    ASSERT_GT(view->pageCount(), 4);
+    EXPECT_EQ(view->currentPage(), 1);
+
+    view->Zoom(100);
+    EXPECT_DOUBLE_EQ(view->scale(), 1.0);
+    const int fullHeight = view->canvas()->height();
+    view->Zoom(50);
+    EXPECT_NEAR(view->canvas()->height(), fullHeight / 2, view->pageCount() * ReportPagesCanvas::kGap);
+
+    view->showPage(3);
+    EXPECT_EQ(view->currentPage(), 3);
+    view->showPage(999);
+    EXPECT_EQ(view->currentPage(), view->pageCount());
+
+    // A click on the last day in the group tree brings its page into sight.
+    QTreeWidget* tree = view->groupTree();
+    QTreeWidgetItem* lastDay = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    EXPECT_EQ(lastDay->text(0), "Day 05/06/2026");
+    view->showPage(1);
+    emit tree->itemClicked(lastDay, 0);
+    const int groupTop = view->canvas()->pageTop(lastDay->data(0, Qt::UserRole).toInt()) +
+                         int(lastDay->data(0, Qt::UserRole + 1).toDouble() * view->canvas()->scale());
+    EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), groupTop);
+    // Only the pages drawn so far were built.
+    EXPECT_LT(view->ReportSource()->builtPageCount(), view->pageCount() + 1);
 }
 
 } // namespace
