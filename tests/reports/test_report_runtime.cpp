@@ -5,6 +5,7 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 #include "shared/modGlobals.h"
@@ -320,6 +321,36 @@ TEST_F(ReportRuntime, ViewerZoomsMovesBetweenPagesAndJumpsToAGroup)
     EXPECT_EQ(view->scrollArea()->verticalScrollBar()->value(), groupTop);
     // Only the pages drawn so far were built.
     EXPECT_LT(view->ReportSource()->builtPageCount(), view->pageCount() + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRuntime, ViewerPrintsToThePrintoutFolderWithoutAPrinterAndExportsWhereTheUserSays)
+{
+    if (ReportPrinting::hasDefaultPrinter())
+        GTEST_SKIP() << "this machine has a printer; the test would print on it";
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(false, "T", false));
+    ReportView* view = viewers().first()->CRViewer1;
+    view->PrintReport();
+    EXPECT_EQ(QDir(printouts.path()).entryList({"Regs *.pdf"}).size(), 1);
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session.boxes().last().text.contains(QDir::toNativeSeparators(printouts.path())));
+
+    const QString target = dir.filePath("exported.pdf");
+    session.boxes().onDialog([&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        EXPECT_NE(files, nullptr);
+        files->selectFile(target);
+        static_cast<QDialog*>(files)->setResult(QDialog::Accepted);
+        return d->result();
+    });
+    view->ExportReport();
+    QFile pdf(target);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
 } // namespace
