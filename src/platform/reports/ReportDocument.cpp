@@ -526,6 +526,14 @@ QTextDocument* ReportDocument::page(int index) const
     auto it = m_built.find(index);
     if (it != m_built.end())
         return it->second.get();
+    // A long report scrolled end to end keeps only the pages near the one asked for.
+    constexpr size_t kKeptPages = 48;
+    while (m_built.size() >= kKeptPages) {
+        auto farthest = std::max_element(m_built.begin(), m_built.end(), [index](const auto& a, const auto& b) {
+            return std::abs(a.first - index) < std::abs(b.first - index);
+        });
+        m_built.erase(farthest);
+    }
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setDocumentMargin(0);
@@ -702,9 +710,6 @@ void ReportDocument::paintAll(QPagedPaintDevice* device) const
         painter.scale(sx, sy);
         drawPage(&painter, i);
         painter.restore();
-        // Pages already printed are not kept: a long report prints in bounded memory.
-        if (i > 2)
-            m_built.erase(i - 2);
     }
     painter.end();
 }
