@@ -134,4 +134,43 @@ TEST(ReportDemo, TheCensusOfTheDemoWeekShowsItsRegistrations)
     ClearActiveReport();
 }
 
+TEST(ReportDemo, ReportsOfTheDemoMonthShowTheDemoRows)
+{
+    ProgramSession session({}, true);
+    const QDate today = ServerClock::now().date();
+    const QString from = today.addDays(-30).toString("MM/dd/yyyy");
+    const QString to = today.toString("MM/dd/yyyy");
+    const struct
+    {
+        const char* file;
+        QVariantList values;
+        const char* shown;
+    } cases[] = {
+        {"\\New_Hemo_Census_Report.rpt", {from, to, "NURSE"}, "SANTOS, ROGELIO"},
+        {"\\HemoPrintByFirstShift.rpt", {from, to, "NURSE"}, "Patients:"},
+        {"\\HemoPrint_SummaryExam.rpt", {from, to, "NURSE"}, "COMPLETE BLOOD COUNT"},
+        {"\\HemoPrint_RegionalGender.rpt", {from, to, "NURSE"}, "Province:"},
+        {"\\HemoPrint_TotalHDAge.rpt", {from, to, "NURSE"}, "Grand Total"},
+        {"\\HemoPrint_TotalPayService.rpt", {QString::number(today.year()), to, "NURSE"}, "Grand Total"},
+        {"\\Hemo_Income_report.Rpt", {from, to}, "HEMODIALYSIS SESSION"},
+        {"\\Hemo_Logbook.Rpt", {from, to}, "COMPLETE BLOOD COUNT"},
+        {"\\BillsRenderedHemo_Inpatient.rpt", {from + " - " + to, from, to}, "HEMODIALYSIS SESSION"},
+        {"\\Monthly_Report_OldNew_HemoPatient.rpt", {from, to}, "Grand Total"},
+        {"\\Reports\\PatientScheduleSheetrpt.rpt", {from, to}, "STABLE ALL THROUGH THE SESSION"},
+        {"/Patient_Ledger.RPT", {"", "", "", "LEDGER", "", "", "", "", "512001", "100101", "", "", "", "100101", "512001", "DI"},
+         "HEMODIALYSIS SESSION"},
+        {"\\Notification.RPT", {"512010"}, "ANASARCA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Open_Report(App_Path() + c.file, c.values)) << session.boxes().texts().join("|").toStdString();
+        ASSERT_TRUE(Show_Report(false, "T", false)) << session.boxes().texts().join("|").toStdString();
+        auto doc = viewers().last()->CRViewer1->ReportSource();
+        EXPECT_GT(doc->rowCount(), 0);
+        EXPECT_TRUE(doc->plainText().contains(c.shown)) << doc->plainText().toStdString();
+        closeAllViewers();
+    }
+    ClearActiveReport();
+}
+
 } // namespace
