@@ -125,7 +125,9 @@ QBrush workspaceBackground()
     return QBrush(tile);
 }
 
-QString instanceLockPath(const QString& name)
+} // namespace
+
+QString mdiHemoMenu::instanceLockPath(const QString& name)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
@@ -134,7 +136,6 @@ QString instanceLockPath(const QString& name)
     safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
 }
-} // namespace
 
 mdiHemoMenu::mdiHemoMenu()
 {
@@ -378,7 +379,8 @@ bool mdiHemoMenu::Form_Load()
     if (!m_instanceLock->tryLock(0)) {
         m_instanceLock.reset();
         MsgBox(QStringLiteral("Program is already Loaded!"), vbOKOnly, AppTitle);
-        Form_Unload();
+        // Nothing of the program was started here: unloading the window is all there is to do.
+        m_unloaded = true;
         return false;
     }
 

@@ -29,7 +29,7 @@ QString pesos(qint64 centavos)
     const bool negative = centavos < 0;
     const qint64 whole = std::abs(centavos) / 100;
     const qint64 cents = std::abs(centavos) % 100;
-    return (negative ? QStringLiteral("-") : QString()) + QLocale::c().toString(whole) + u'.'
+    return (negative ? QStringLiteral("-") : QString()) + QLocale(QLocale::English, QLocale::UnitedStates).toString(whole) + u'.'
         + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 } // namespace
