@@ -282,3 +282,80 @@ TEST_F(Startup, ShutdownEndsTheNursingComponentsThenReleasesEveryOneInOrderAndUn
 }
 
 } // namespace
+
+namespace {
+
+struct VersionCase
+{
+    const char* name;
+    QString stored;
+    QString file;
+    bool due;
+};
+
+TEST_F(Startup, TheLibraryIsDueWhenAStoredPartIsLowerBeforeAnyHigherOneDecides)
+{
+    const VersionCase cases[] = {
+        {"equal", "1.2.0.0", "1.2.0.0", false},
+        {"file newer in the third part", "2.0.0.9", "2.0.1.0", true},
+        {"file lower in the first, higher in the second", "3.0.0.0", "2.5.0.0", true},
+        {"file lower in the second, higher in the third", "1.2.0.0", "1.1.5.0", true},
+        {"file newer in the last part", "1.0.0.9", "1.0.0.10", true},
+        {"file older in the last part", "1.0.0.10", "1.0.0.9", false},
+        {"file older everywhere", "2.1.1.1", "1.0.0.0", false},
+        {"parts compared as numbers", "1.10.0.0", "1.9.0.0", false},
+        {"nothing stored", "", "1.0.0.0", true},
+        {"a short stored text counts missing parts as 0", "1.0", "1.0.0.1", true},
+        {"a file without a version", "1.0.0.0", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LibraryDue(c.file, c.stored), c.due);
+        setDllUpdaterSetting("LabInquiry.DLL", c.stored);
+        Update_Dll(c.file, c.stored, "LabInquiry.DLL");
+        EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), c.due ? c.file : c.stored);
+    }
+}
+
+TEST_F(Startup, TheLibraryCheckSeedsOrStoresTheFilesVersionAndNeverWritesTheOtherValue)
+{
+    const QString libraryFolder = dir.path() + "/Laboratory Dll for Nurse";
+    const QString library = libraryFolder + "/LabInquiry.dll";
+    setProgramFolder(programFolder);
+    auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+
+    // A first start: nothing stored, the seed is written.
+    Check_DllUpdate();
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "1.0.0.0");
+    EXPECT_EQ(DllUpdaterSetting("ResultKeyIn.DLL"), "");
+    setDllUpdaterSetting("LabInquiry.DLL", "2.0.0.0");
+    Check_DllUpdate();
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "1.0.0.0") << "the seed replaces whatever was there";
+
+    // The result key-in library is there: the library's own version decides.
+    setDllUpdaterSetting("ResultKeyIn.DLL", "1.0.0.0");
+    setDllUpdaterSetting("LabInquiry.DLL", "2.0.0.9");
+    Check_DllUpdate();
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "2.0.0.9") << "no library file: nothing changes";
+
+    QDir().mkpath(libraryFolder);
+    writeFile(library, "library");
+    writeFile(library + ".version", "2.0.1.0\n");
+    Check_DllUpdate();
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "2.0.1.0");
+    Check_DllUpdate();
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "2.0.1.0");
+    EXPECT_EQ(DllUpdaterSetting("ResultKeyIn.DLL"), "1.0.0.0");
+
+    // A full start-up runs the check with the program's folder.
+    setDllUpdaterSetting("ResultKeyIn.DLL", "");
+    answerSignOn();
+    ASSERT_TRUE(makeWindow().Form_Load());
+    EXPECT_EQ(DllUpdaterSetting("LabInquiry.DLL"), "1.0.0.0");
+}
+
+} // namespace
