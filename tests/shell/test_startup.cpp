@@ -5,11 +5,15 @@
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/components/clsStatement.h"
 #include "platform/server/Connection.h"
 #include "shared/Database.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -30,11 +34,18 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     db->exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (company, Address1, Bygeneric, MTSServerName, PhoneNum, "
             "IsLBDirectCharging, IsXRDirectCharging, IsUSDirectCharging, IsCTDirectCharging, IsHSDirectCharging) "
             "VALUES ('ST. LUKE GENERAL', 'Main Road', 0, 'APPSRV1', '555-0101', 1, 0, 0, 0, 1)");
+    db->exec("INSERT INTO HEMODIALYSIS..tbHemoRequest (HospNum, IDNum, RequestDate, DateSent, AccountKind, PatientType) "
+             "VALUES ('100101', '512001', '2026-12-14 13:00:00', '2026-12-14 06:30:00', 'Charge', 'I')");
     answerSignOn();
     mdiHemoMenu& w = makeWindow();
     ASSERT_TRUE(w.Form_Load()) << boxes.texts().join(" | ").toStdString();
 
     EXPECT_TRUE(boxes.boxes().empty());
+    // A request waiting at start-up is announced from the first poll, before the window shows.
+    EXPECT_FALSE(w.Picture1->isHidden());
+    EXPECT_FALSE(w.cmdPending->isHidden());
+    EXPECT_TRUE(w.Timer2.isActive());
+    EXPECT_TRUE(w.tmrMerlin.isActive());
     EXPECT_EQ(boxes.dialogs(), QStringList{"frmSignOn"});
     EXPECT_TRUE(IsConnected);
     EXPECT_EQ(UnitDeptCode, "DI");
@@ -72,6 +83,17 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_TRUE(CodeLookup->SearchMode());
     EXPECT_EQ(CodeLookup->connection(), &Db());
     EXPECT_EQ(PatientFinder->connection(), &Db());
+
+    // The statement of account of the current patient opens in the workspace.
+    CurrentHospNum = "100101 ";
+    CurrentAdmissionNum = " 512001";
+    w.mnuSOA->trigger();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(" | ").toStdString();
+    ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(w.mdiArea->subWindowList().front()->widget()->objectName(), "frmStatementOfAccount");
+    EXPECT_EQ(AccountStatement->AdmissionNumber, "512001");
+    EXPECT_EQ(AccountStatement->HospitalNumber, "100101");
+    EXPECT_EQ(AccountStatement->UserID, "E-0101");
 }
 
 struct FailureCase
