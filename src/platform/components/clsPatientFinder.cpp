@@ -6,6 +6,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/DbError.h"
 #include "platform/server/ServerFunctions.h"
+#include "shared/Money.h"
 #include "shared/MsgBox.h"
 
 namespace {
@@ -110,11 +111,8 @@ QString pesosText(const QVariant& centavos)
 {
     if (!centavos.isValid() || centavos.isNull())
         return {};
-    const qint64 c = centavos.toLongLong();
-    return QStringLiteral("%1.%2").arg(c / 100).arg(std::abs(c % 100), 2, 10, QLatin1Char('0'));
+    return Money::fromCentavos(centavos.toLongLong()).toText();
 }
-
-QVariant textOrNull(const QString& text) { return text; }
 
 Connection& require(Connection* c)
 {
@@ -185,7 +183,7 @@ void clsPatient::Update()
         } else {
             c.Execute(kInsertPatientSql, {HospitalNumber.trimmed(), LastName, FirstName, MiddleName, sex, birth, age,
                                           Nationality.code, CivilStatus.code, Address.HouseStreet, Address.Barangay,
-                                          Address.ZipCode, textOrNull(Account.AccountNumber), BarangayCaptain});
+                                          Address.ZipCode, Account.AccountNumber, BarangayCaptain});
         }
     };
     if (c.InTransaction()) {
