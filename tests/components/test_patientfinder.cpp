@@ -67,38 +67,41 @@ TEST_F(PatientIndex, FindsAPatientByHospitalNumberWithCodesAddressAndAccount)
     EXPECT_FALSE(finder.ValidatePatient(""));
 }
 
-TEST_F(PatientIndex, FindsByNameTakingASingleMatchAndOfferingSeveral)
+TEST_F(PatientIndex, FindsByNameOfferingTheMatchesToPick)
 {
-    // One match: taken without a dialog.
+    auto pickRow = [](int row, int expectedRows) {
+        return [row, expectedRows](QDialog* d) {
+            auto* grid = d->findChild<MSHFlexGrid*>("mshflexList");
+            EXPECT_EQ(grid->Rows(), expectedRows + 1);
+            grid->setRow(row);
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return d->result();
+        };
+    };
+    // A single match is still confirmed.
+    session.boxes().onDialog(pickRow(1, 1));
     ASSERT_TRUE(finder.ValidatePatient("rey", "", ""));
     EXPECT_EQ(finder.PatientMaster.HospitalNumber, "100103");
-    EXPECT_TRUE(session.boxes().dialogs().isEmpty());
 
-    // Two SANTOS: the dialog lists them in name order and the one picked is taken.
+    // Two SANTOS, in name order: the one picked is taken.
     session.boxes().onDialog([](QDialog* d) {
         auto* grid = d->findChild<MSHFlexGrid*>("mshflexList");
-        EXPECT_EQ(grid->Rows(), 3);
         EXPECT_EQ(grid->TextMatrix(1, 1), "SANTOS, MARIA CRUZ");
-        grid->setRow(2);
-        d->findChild<QPushButton*>("cmdOK")->click();
-        return d->result();
+        return int(QDialog::Rejected);
     });
+    session.boxes().onDialog(pickRow(2, 2));
+    EXPECT_FALSE(finder.ValidatePatient("SANTOS", "", "")) << "cancelled: nothing taken";
     ASSERT_TRUE(finder.ValidatePatient("SANTOS", "", ""));
     EXPECT_EQ(finder.PatientMaster.HospitalNumber, "100101");
-    EXPECT_EQ(session.boxes().dialogs(), QStringList{"frmPatientIndexPick"});
+    EXPECT_EQ(session.boxes().dialogs().size(), 3);
 
-    // Cancelled: nothing taken.
-    session.boxes().onDialog([](QDialog* d) {
-        d->findChild<QPushButton*>("cmdCancel")->click();
-        return d->result();
-    });
-    EXPECT_FALSE(finder.ValidatePatient("SANTOS", "", ""));
-
-    // Typed wildcards match only themselves.
+    // Typed wildcards match only themselves; no match shows no dialog.
+    session.boxes().onDialog(pickRow(1, 1));
     ASSERT_TRUE(finder.ValidatePatient("SAN_", "", ""));
     EXPECT_EQ(finder.PatientMaster.HospitalNumber, "100104");
     EXPECT_FALSE(finder.ValidatePatient("%", "", ""));
     EXPECT_FALSE(finder.ValidatePatient("SANTOS", "ZZZ", ""));
+    EXPECT_EQ(session.boxes().dialogs().size(), 4);
 }
 
 TEST_F(PatientIndex, LoadsAnAdmissionWithRoomDoctorsDatesAndDepartmentsAndReReadsIt)

@@ -318,21 +318,17 @@ bool clsPatientFinder::ValidatePatient(const QString& lastName, const QString& f
     Connection& c = require(m_connection);
     const QVariantList values{likeStart(lastName), likeStart(firstName), likeStart(middleName)};
     Recordset matches = c.OpenRecordset(kNameSearchSql, values);
-    if (matches.eof())
-        return false;
-    QString picked;
-    if (matches.RecordCount() == 1) {
-        picked = matches.text(0);
-    } else {
-        frmPatientIndexPick dialog(
-            QStringLiteral("Patient Master File"),
-            [&c, values](const QString&) { return c.OpenRecordset(kNameSearchSql, values); }, false, m_owner);
-        if (ShowModal(&dialog) != QDialog::Accepted)
-            return false;
-        picked = dialog.PickedKey();
-    }
+    const bool any = !matches.eof();
     matches.Close();
-    return !picked.isEmpty() && PatientMaster.LoadPatient(picked);
+    if (!any)
+        return false;
+    // Even a single match is confirmed by the user: a new patient may share a known one's name.
+    frmPatientIndexPick dialog(
+        QStringLiteral("Patient Master File"),
+        [&c, values](const QString&) { return c.OpenRecordset(kNameSearchSql, values); }, false, m_owner);
+    if (ShowModal(&dialog) != QDialog::Accepted || dialog.PickedKey().isEmpty())
+        return false;
+    return PatientMaster.LoadPatient(dialog.PickedKey());
 }
 
 bool clsPatientFinder::ValidateAdmission(const QString& admissionNumber)
