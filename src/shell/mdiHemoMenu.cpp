@@ -615,7 +615,7 @@ void mdiHemoMenu::Toolbar1_ButtonClick(QAction*)
 
 void mdiHemoMenu::mnuCash_Click()
 {
-    // "Cash Patient" does nothing: cash patients are registered through "New Patient".
+    // The item has no action of its own.
 }
 
 void mdiHemoMenu::mnuSOA_Click()
