@@ -1,4 +1,5 @@
 #include "platform/agent/AgentCharacter.h"
+#include "platform/components/clsSignedOn.h"
 #include "shared/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -68,32 +69,65 @@ void BM_StartupDemo(benchmark::State& state)
 BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The large hospital is shared by every benchmark; a copy of it gets the signing-on user.
+QString syntheticCopyWithUser(const QTemporaryDir& dir)
+{
+    const QString copy = dir.path() + "/hospital.sqlite";
+    if (!QFile::copy(syntheticHospitalPath(), copy))
+        return {};
+    TestDatabase scratch;
+    ProgramSession::addUser(scratch, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
+    Recordset user = scratch.query("SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash "
+                                   "FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
+    auto c = Connection::open(copy);
+    c->exec("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
+    c->exec("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) "
+            "VALUES (?, ?, ?, ?, ?, ?, 1)",
+            {user.Fields(0), user.Fields(1), user.Fields(2), user.Fields(3), user.Fields(4), user.Fields(5)});
+    c->exec("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')");
+    return copy;
+}
+
 void BM_StartupSynthetic(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString copy = dir.path() + "/hospital.sqlite";
-    if (!QFile::copy(syntheticHospitalPath(), copy)) {
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
         state.SkipWithError("could not copy the synthetic hospital");
         return;
-    }
-    {
-        auto c = Connection::open(copy);
-        c->exec("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
-    }
-    {
-        // ProgramSession::addUser wants a TestDatabase; the same rows by hand.
-        auto c = Connection::open(copy);
-        TestDatabase scratch;
-        ProgramSession::addUser(scratch, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-        Recordset user = scratch.query("SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash "
-                                       "FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
-        c->exec("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) "
-                "VALUES (?, ?, ?, ?, ?, ?, 1)",
-                {user.Fields(0), user.Fields(1), user.Fields(2), user.Fields(3), user.Fields(4), user.Fields(5)});
-        c->exec("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')");
     }
     runStartups(state, copy);
 }
 BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One ten-second poll of the pending requests on the large hospital, banner shown.
+void BM_PollSynthetic(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
+        state.SkipWithError("could not copy the synthetic hospital");
+        return;
+    }
+    ResetGlobals();
+    SignedOn = new clsSignedOn(copy);
+    SignedOn->setPasswordDeptCode("9");
+    if (!SignedOn->signOn("BENCHNURSE", "bench-password").isEmpty()) {
+        state.SkipWithError("sign-on failed");
+        return;
+    }
+    MessageSeam::setBoxHandler([](const MessageSeam::Box& box) -> int {
+        throw std::runtime_error(("unexpected box: " + box.text).toStdString());
+    });
+    {
+        mdiHemoMenu window;
+        for (auto _ : state)
+            window.Timer1_Timer();
+        state.counters["pending"] = window.Picture1->isHidden() ? 0 : 1;
+    }
+    MessageSeam::reset();
+    delete SignedOn;
+    ResetGlobals();
+}
+BENCHMARK(BM_PollSynthetic)->Unit(benchmark::kMillisecond);
 
 } // namespace
