@@ -1,6 +1,7 @@
 #include "shell/frmQuarterly.h"
 
 #include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsPatientFinder.h"
 #include "platform/controls/Twips.h"
 #include "shared/Database.h"
 #include "shared/DateText.h"
@@ -22,10 +23,17 @@ namespace {
 constexpr auto kSearchSubRegisteredOPD = "CARDIO..sp_Search_SubRegisteredOPD";
 constexpr auto kFindAdmission = R"(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)";
 
-// Until the patient index is wired in, an in-patient admission is looked up in the admissions.
+// The patient index finds the admission; without one (it failed to start) the admissions table
+// is read directly.
 bool findAdmission(const QString& typed, QString& idNumber)
 {
     try {
+        if (PatientFinder) {
+            if (!PatientFinder->ValidateAdmission(typed))
+                return false;
+            idNumber = PatientFinder->Admission.IDNumber;
+            return true;
+        }
         Recordset rs = Db().OpenRecordset(QString::fromLatin1(kFindAdmission), {typed.trimmed()});
         if (rs.eof())
             return false;
@@ -37,12 +45,6 @@ bool findAdmission(const QString& typed, QString& idNumber)
     }
 }
 
-frmQuarterly::AdmissionLookup& admissionLookup()
-{
-    static frmQuarterly::AdmissionLookup lookup = findAdmission;
-    return lookup;
-}
-
 int allUppers(int keyAscii)
 {
     static const clsKeyFilter fallback;
@@ -50,11 +52,6 @@ int allUppers(int keyAscii)
 }
 
 } // namespace
-
-void frmQuarterly::setAdmissionLookup(AdmissionLookup lookup)
-{
-    admissionLookup() = lookup ? std::move(lookup) : AdmissionLookup(findAdmission);
-}
 
 frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
 {
@@ -186,7 +183,7 @@ void frmQuarterly::txtRequestEntry_Enter()
 {
     if (cboPatientType->currentIndex() == 0) {
         QString idNumber;
-        if (admissionLookup()(txtRequestEntry->text(), idNumber))
+        if (findAdmission(txtRequestEntry->text(), idNumber))
             txtRequestEntry->setText(idNumber);
         return;
     }

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -33,10 +32,6 @@ public:
     static QStringList QuarterValues(int quarter, int year);
 
     void cmdOption_Click(int index);
-
-    // Finds an in-patient admission by its number; true and the admission's own number when known.
-    using AdmissionLookup = std::function<bool(const QString& typed, QString& idNumber)>;
-    static void setAdmissionLookup(AdmissionLookup lookup);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/frmReportViewer.h"
+#include "shell/modStartup.h"
 
 #include <QCoreApplication>
 
@@ -41,7 +42,7 @@ void giveValues(ReportSectionValues& section, const QVariantList& values)
 
 QString App_Path()
 {
-    return QCoreApplication::applicationDirPath();
+    return ProgramFolder();
 }
 
 void ClearActiveReport()

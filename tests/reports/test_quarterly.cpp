@@ -1,6 +1,8 @@
 #include "ReportTestSupport.h"
 
+#include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "shared/Database.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerTrace.h"
@@ -281,6 +283,21 @@ TEST_F(Quarterly, InPatientLookUpTakesTheAdmissionsOwnNumberOrLeavesTheTextSilen
     QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);
     EXPECT_EQ(dialog.txtRequestEntry->text(), "NOPE");
     EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(Quarterly, InPatientLookUpGoesThroughThePatientIndexWhenItIsThere)
+{
+    clsPatientFinder finder;
+    ASSERT_TRUE(finder.InitConnection(&Db(), QString()));
+    PatientFinder = &finder;
+    frmQuarterly dialog;
+    dialog.txtRequestEntry->setText("adm-1");
+    QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);
+    EXPECT_EQ(dialog.txtRequestEntry->text(), "ADM-1");
+    dialog.txtRequestEntry->setText("NOPE");
+    QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);
+    EXPECT_EQ(dialog.txtRequestEntry->text(), "NOPE");
+    PatientFinder = nullptr;
 }
 
 TEST_F(Quarterly, OutPatientLookUpCopiesOnlyAPickedRowAndSaysWhenNoneMatches)
