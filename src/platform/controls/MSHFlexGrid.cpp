@@ -1,0 +1,1286 @@
+#include "platform/controls/MSHFlexGrid.h"
+
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/Twips.h"
+#include "platform/server/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+namespace flexgrid_detail {
+
+namespace {
+constexpr int kDefaultColWidth = 960;  // twips
+constexpr int kCaptionPadding = 8;     // pixels around a caption that sizes its column
+
+struct CellFormat
+{
+    enum : quint8 { HasBack = 1, HasFore = 2, Bold = 4 };
+    QRgb back = 0;
+    QRgb fore = 0;
+    quint8 flags = 0;
+};
+
+QString subscriptOutOfRange()
+{
+    return QStringLiteral("Subscript out of range");
+}
+}  // namespace
+
+struct RowData
+{
+    int source = -1;      // the bound record this row shows until one of its cells is written
+    int heightTwips = -1; // -1: the grid's default
+    std::vector<QString> cells;
+    std::vector<CellFormat> formats;
+};
+
+// The grid's cells. Rows and columns here are the grid's own (row 0 the header); the Qt model
+// rows are the grid rows below the fixed ones.
+class GridModel : public QAbstractTableModel
+{
+public:
+    int rows = 2;
+    int cols = 2;
+    int fixedRows = 1;
+    int fixedCols = 1;
+    std::vector<RowData> rowData = std::vector<RowData>(2);
+    std::vector<Qt::Alignment> alignments = std::vector<Qt::Alignment>(2);
+    QColor backFixed;
+    QColor foreFixed;
+    QFont boldFont;
+
+    Recordset bound;
+    bool hasBound = false;
+    int boundOffset = 0;  // the grid column of the first field
+    int boundFields = 0;
+    int boundLimit = 0;   // columns from here on were cut off since binding and show nothing
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : rows - fixedRows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : cols;
+    }
+
+    QString text(int row, int col) const
+    {
+        const RowData& d = rowData[size_t(row)];
+        if (d.source >= 0) {
+            if (col >= boundOffset && col < boundOffset + boundFields && col < boundLimit)
+                return bound.cellText(d.source, col - boundOffset);
+            return {};
+        }
+        return size_t(col) < d.cells.size() ? d.cells[size_t(col)] : QString();
+    }
+
+    const CellFormat* format(int row, int col) const
+    {
+        const RowData& d = rowData[size_t(row)];
+        return size_t(col) < d.formats.size() ? &d.formats[size_t(col)] : nullptr;
+    }
+
+    CellFormat& formatForWrite(int row, int col)
+    {
+        RowData& d = rowData[size_t(row)];
+        if (d.formats.size() <= size_t(col))
+            d.formats.resize(size_t(cols));
+        return d.formats[size_t(col)];
+    }
+
+    // A bound row becomes a row of its own before a cell of it changes.
+    void materialise(int row)
+    {
+        RowData& d = rowData[size_t(row)];
+        if (d.source < 0)
+            return;
+        std::vector<QString> cells(static_cast<size_t>(cols), QString());
+        const int end = std::min({boundOffset + boundFields, boundLimit, cols});
+        for (int c = boundOffset; c < end; ++c)
+            cells[size_t(c)] = bound.cellText(d.source, c - boundOffset);
+        d.cells = std::move(cells);
+        d.source = -1;
+    }
+
+    void setText(int row, int col, const QString& value)
+    {
+        materialise(row);
+        RowData& d = rowData[size_t(row)];
+        if (d.cells.size() <= size_t(col))
+            d.cells.resize(size_t(cols));
+        d.cells[size_t(col)] = value;
+        cellChanged(row, col);
+    }
+
+    void cellChanged(int row, int col)
+    {
+        if (row < fixedRows) {
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        } else {
+            const QModelIndex i = index(row - fixedRows, col);
+            emit dataChanged(i, i);
+        }
+    }
+
+    void rowChanged(int row)
+    {
+        if (row < fixedRows)
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+        else
+            emit dataChanged(index(row - fixedRows, 0), index(row - fixedRows, cols - 1));
+    }
+
+    void allChanged()
+    {
+        if (fixedRows > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+        if (rows > fixedRows)
+            emit dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
+    }
+
+    static bool looksNumeric(const QString& s)
+    {
+        if (s.isEmpty())
+            return false;
+        bool ok = false;
+        s.trimmed().toDouble(&ok);
+        return ok;
+    }
+
+    QVariant cellRole(int row, int col, int role) const
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(row, col);
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment a = alignments[size_t(col)];
+            if (!a)
+                a = looksNumeric(text(row, col)) ? Qt::AlignRight : Qt::AlignLeft;
+            return int(a | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            const CellFormat* f = format(row, col);
+            if (f && (f->flags & CellFormat::HasBack))
+                return QBrush(QColor::fromRgb(f->back));
+            if (col < fixedCols && row >= fixedRows && backFixed.isValid())
+                return QBrush(backFixed);
+            return {};
+        }
+        case Qt::ForegroundRole: {
+            const CellFormat* f = format(row, col);
+            if (f && (f->flags & CellFormat::HasFore))
+                return QBrush(QColor::fromRgb(f->fore));
+            if (col < fixedCols && row >= fixedRows && foreFixed.isValid())
+                return QBrush(foreFixed);
+            return {};
+        }
+        case Qt::FontRole: {
+            const CellFormat* f = format(row, col);
+            if (f && (f->flags & CellFormat::Bold))
+                return boldFont;
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid())
+            return {};
+        return cellRole(i.row() + fixedRows, i.column(), role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || fixedRows == 0 || section < 0 || section >= cols)
+            return {};
+        if (role == Qt::TextAlignmentRole) {
+            const Qt::Alignment a = alignments[size_t(section)];
+            return int((a ? a : Qt::Alignment(Qt::AlignLeft)) | Qt::AlignVCenter);
+        }
+        return cellRole(0, section, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        if (!i.isValid())
+            return Qt::NoItemFlags;
+        if (i.column() < fixedCols)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    void setRowCount(int n)
+    {
+        if (n > rows) {
+            beginInsertRows({}, rows - fixedRows, n - fixedRows - 1);
+            rowData.resize(size_t(n));
+            rows = n;
+            endInsertRows();
+        } else if (n < rows) {
+            beginRemoveRows({}, n - fixedRows, rows - fixedRows - 1);
+            rowData.resize(size_t(n));
+            rows = n;
+            endRemoveRows();
+        }
+    }
+
+    void setColCount(int n)
+    {
+        if (n > cols) {
+            beginInsertColumns({}, cols, n - 1);
+            cols = n;
+            alignments.resize(size_t(n));
+            endInsertColumns();
+        } else if (n < cols) {
+            beginRemoveColumns({}, n, cols - 1);
+            cols = n;
+            alignments.resize(size_t(n));
+            for (RowData& d : rowData) {
+                if (d.cells.size() > size_t(n))
+                    d.cells.resize(size_t(n));
+                if (d.formats.size() > size_t(n))
+                    d.formats.resize(size_t(n));
+            }
+            boundLimit = std::min(boundLimit, n);
+            endRemoveColumns();
+        }
+    }
+
+    void insertRow(int row, RowData newRow)
+    {
+        beginInsertRows({}, row - fixedRows, row - fixedRows);
+        rowData.insert(rowData.begin() + row, std::move(newRow));
+        ++rows;
+        endInsertRows();
+    }
+
+    void removeRow(int row)
+    {
+        beginRemoveRows({}, row - fixedRows, row - fixedRows);
+        rowData.erase(rowData.begin() + row);
+        --rows;
+        endRemoveRows();
+    }
+
+    void setFixedRows(int n)
+    {
+        beginResetModel();
+        fixedRows = n;
+        endResetModel();
+    }
+
+    void setFixedCols(int n)
+    {
+        fixedCols = n;
+        if (rows > fixedRows)
+            emit dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
+    }
+
+    void clearCells()
+    {
+        for (RowData& d : rowData) {
+            d.source = -1;
+            d.cells.clear();
+            d.formats.clear();
+        }
+        unbind();
+        allChanged();
+    }
+
+    void unbind()
+    {
+        bound = Recordset();
+        hasBound = false;
+        boundFields = 0;
+    }
+
+    void bind(const Recordset& rs, int offset)
+    {
+        const int records = rs.RecordCount();
+        const int fields = rs.FieldCount();
+        beginResetModel();
+        bound = rs;
+        hasBound = true;
+        boundOffset = offset;
+        boundFields = fields;
+        cols = std::max(offset + fields, offset + 1);
+        boundLimit = cols;
+        alignments.resize(size_t(cols));
+        rows = 1 + records;
+        rowData.clear();
+        rowData.resize(size_t(rows));
+        RowData& header = rowData[0];
+        header.cells.resize(size_t(cols));
+        for (int f = 0; f < fields; ++f)
+            header.cells[size_t(offset + f)] = rs.FieldName(f);
+        for (int r = 0; r < records; ++r)
+            rowData[size_t(r) + 1].source = r;
+        endResetModel();
+    }
+
+    void reshape(int newRows, int newCols, int newFixedRows, int newFixedCols)
+    {
+        beginResetModel();
+        unbind();
+        rows = newRows;
+        cols = newCols;
+        fixedRows = newFixedRows;
+        fixedCols = newFixedCols;
+        rowData.assign(size_t(rows), RowData());
+        alignments.assign(size_t(cols), Qt::Alignment());
+        endResetModel();
+    }
+};
+
+// The table underneath: it reports what the user does to the grid, which decides what happens.
+class GridView : public QTableView
+{
+public:
+    explicit GridView(MSHFlexGrid* grid) : QTableView(grid), m_grid(grid) {}
+
+    using QTableView::updateGeometries;
+
+    GridModel* gridModel() const { return static_cast<GridModel*>(model()); }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (!m_grid->m_syncing && current.isValid())
+            m_grid->userMovedTo(current.row() + gridModel()->fixedRows, current.column());
+    }
+
+    // The fixed columns never become current, whatever key moves the cursor.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        QModelIndex next = QTableView::moveCursor(action, modifiers);
+        const GridModel* m = gridModel();
+        if (next.isValid() && next.column() < m->fixedCols && m->fixedCols < m->cols)
+            next = m->index(next.row(), m->fixedCols);
+        return next;
+    }
+
+    // The grid draws its own selection from Row/RowSel and Col/ColSel.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override
+    {
+        return QItemSelectionModel::NoUpdate;
+    }
+
+    // Typing letters does not jump to a matching row.
+    void keyboardSearch(const QString&) override {}
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        const GridModel* m = gridModel();
+        const int row = index.isValid() ? index.row() + m->fixedRows : -1;
+        const int col = index.isValid() ? index.column() : -1;
+        m_grid->userPressed(event, row, col);
+        // Only the left button moves the current cell; a right click acts on the row already
+        // current.
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        if (index.isValid() && index.column() < m->fixedCols) {
+            if (m->fixedCols < m->cols)
+                setCurrentIndex(m->index(index.row(), m->fixedCols));
+            return;
+        }
+        QTableView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTableView::mouseReleaseEvent(event);
+        m_grid->userReleased(event);
+    }
+
+    // A double-click opens the row under the mouse, also when no press came before it (as from a
+    // test driver).
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            const QModelIndex index = indexAt(event->position().toPoint());
+            const GridModel* m = gridModel();
+            if (index.isValid()) {
+                m_grid->m_mouseRow = index.row() + m->fixedRows;
+                m_grid->m_mouseCol = index.column();
+                const int col = std::max(index.column(), std::min(m->fixedCols, m->cols - 1));
+                setCurrentIndex(m->index(index.row(), col));
+            }
+        }
+        m_grid->userDoubleClicked(event);
+        event->accept();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_grid->userKeyPressed(event))
+            QTableView::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        m_grid->userKeyReleased(event);
+        QTableView::keyReleaseEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableView::focusInEvent(event);
+        emit m_grid->GotFocus();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTableView::focusOutEvent(event);
+        emit m_grid->LostFocus();
+    }
+
+private:
+    MSHFlexGrid* m_grid;
+};
+
+}  // namespace flexgrid_detail
+
+using flexgrid_detail::CellFormat;
+using flexgrid_detail::GridModel;
+using flexgrid_detail::GridView;
+using flexgrid_detail::RowData;
+
+MSHFlexGrid::MSHFlexGrid(QWidget* parent)
+    : QWidget(parent), m_model(std::make_unique<GridModel>())
+{
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    m_view = new GridView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+
+    m_model->backFixed = palette().color(QPalette::Button);
+    m_model->foreFixed = palette().color(QPalette::ButtonText);
+    m_backColor = palette().color(QPalette::Base);
+    m_foreColor = palette().color(QPalette::Text);
+    m_backColorSel = palette().color(QPalette::Active, QPalette::Highlight);
+    m_foreColorSel = palette().color(QPalette::Active, QPalette::HighlightedText);
+
+    m_colWidths.assign(size_t(m_model->cols), flexgrid_detail::kDefaultColWidth);
+
+    m_view->setModel(m_model.get());
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setTabKeyNavigation(false);
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
+    m_view->setCornerButtonEnabled(false);
+    m_view->setShowGrid(true);
+    m_view->setAutoScroll(true);
+
+    QHeaderView* hh = m_view->horizontalHeader();
+    hh->setMinimumSectionSize(1);
+    hh->setSectionResizeMode(QHeaderView::Fixed);
+    hh->setStretchLastSection(false);
+    hh->setHighlightSections(false);
+    hh->setSectionsClickable(false);
+    hh->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    hh->viewport()->installEventFilter(this);
+
+    QHeaderView* vh = m_view->verticalHeader();
+    vh->hide();
+    vh->setMinimumSectionSize(1);
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+    applyFont();
+
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+
+    applyPalette();
+    applyFixedRows();
+    applyColWidths();
+    syncView();
+}
+
+MSHFlexGrid::~MSHFlexGrid()
+{
+    // The view goes before the model it shows.
+    delete m_view;
+    m_view = nullptr;
+}
+
+QTableView* MSHFlexGrid::view() const { return m_view; }
+
+// --- checks ---------------------------------------------------------------------------------------
+
+void MSHFlexGrid::requireRow(int row) const
+{
+    if (row < 0 || row >= m_model->rows)
+        throw GridError(QStringLiteral("Invalid Row value %1").arg(row).toStdString());
+}
+
+void MSHFlexGrid::requireCol(int col) const
+{
+    if (col < 0 || col >= m_model->cols)
+        throw GridError(QStringLiteral("Invalid Col value %1").arg(col).toStdString());
+}
+
+void MSHFlexGrid::requireCell(int row, int col) const
+{
+    if (row < 0 || row >= m_model->rows || col < 0 || col >= m_model->cols)
+        throw GridError(flexgrid_detail::subscriptOutOfRange().toStdString());
+}
+
+// --- shape ----------------------------------------------------------------------------------------
+
+int MSHFlexGrid::Rows() const { return m_model->rows; }
+int MSHFlexGrid::Cols() const { return m_model->cols; }
+int MSHFlexGrid::FixedRows() const { return m_model->fixedRows; }
+int MSHFlexGrid::FixedCols() const { return m_model->fixedCols; }
+
+void MSHFlexGrid::setRows(int rows)
+{
+    if (rows < m_model->fixedRows)
+        throw GridError("Invalid Rows value");
+    m_syncing = true;
+    m_model->setRowCount(rows);
+    m_syncing = false;
+    clampCurrent();
+    syncView();
+}
+
+void MSHFlexGrid::setCols(int cols)
+{
+    if (cols < 1 || cols <= m_model->fixedCols)
+        throw GridError("Invalid Cols value");
+    m_syncing = true;
+    m_model->setColCount(cols);
+    m_syncing = false;
+    m_colWidths.resize(size_t(cols), flexgrid_detail::kDefaultColWidth);
+    applyColWidths();
+    clampCurrent();
+    syncView();
+}
+
+void MSHFlexGrid::setFixedRows(int fixedRows)
+{
+    if (fixedRows < 0 || fixedRows > 1 || fixedRows > m_model->rows)
+        throw GridError("FixedRows must be 0 or 1 and no more than Rows");
+    if (fixedRows == m_model->fixedRows)
+        return;
+    m_syncing = true;
+    m_model->setFixedRows(fixedRows);
+    m_syncing = false;
+    applyFixedRows();
+    applyColWidths();
+    applyRowHeights();
+    clampCurrent();
+    syncView();
+}
+
+void MSHFlexGrid::setFixedCols(int fixedCols)
+{
+    if (fixedCols < 0 || fixedCols >= m_model->cols)
+        throw GridError("FixedCols must be fewer than Cols");
+    m_model->setFixedCols(fixedCols);
+    clampCurrent();
+    syncView();
+}
+
+void MSHFlexGrid::clampCurrent()
+{
+    const int lastRow = m_model->rows - 1;
+    const int lastCol = m_model->cols - 1;
+    auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
+    // Code may put the current cell on a fixed cell to format it; a change of shape brings it back
+    // to the first cell a user could pick, when there is one.
+    const int firstRow = m_model->rows > m_model->fixedRows ? m_model->fixedRows : 0;
+    const int firstCol = m_model->cols > m_model->fixedCols ? m_model->fixedCols : 0;
+    m_row = clamp(m_row, firstRow, lastRow);
+    m_col = clamp(m_col, firstCol, lastCol);
+    m_rowSel = clamp(m_rowSel, firstRow, lastRow);
+    m_colSel = clamp(m_colSel, firstCol, lastCol);
+}
+
+// --- texts ----------------------------------------------------------------------------------------
+
+QString MSHFlexGrid::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= m_model->rows || col < 0 || col >= m_model->cols)
+        return {};
+    return m_model->text(row, col);
+}
+
+void MSHFlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    requireCell(row, col);
+    m_model->setText(row, col, text);
+}
+
+QString MSHFlexGrid::Text() const { return TextMatrix(m_row, m_col); }
+
+void MSHFlexGrid::setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
+
+void MSHFlexGrid::setFormatString(const QString& format)
+{
+    m_formatString = format;
+    const int semicolon = format.indexOf(QLatin1Char(';'));
+    const QString colPart = semicolon < 0 ? format : format.left(semicolon);
+    auto stripMark = [](QString caption, Qt::Alignment* alignment) {
+        Qt::Alignment a;
+        if (!caption.isEmpty()) {
+            switch (caption.at(0).unicode()) {
+            case '<': a = Qt::AlignLeft; break;
+            case '>': a = Qt::AlignRight; break;
+            case '^': a = Qt::AlignHCenter; break;
+            default: break;
+            }
+        }
+        if (a)
+            caption.remove(0, 1);
+        if (alignment)
+            *alignment = a;
+        return caption;
+    };
+
+    // A format string that starts with its semicolon names only the rows.
+    if (semicolon != 0) {
+        const QStringList captions = colPart.split(QLatin1Char('|'));
+        const int n = int(captions.size());
+        if (m_model->fixedCols >= n)
+            m_model->setFixedCols(n - 1);
+        if (n != m_model->cols)
+            setCols(n);
+        const QFontMetrics metrics(font());
+        for (int c = 0; c < n; ++c) {
+            Qt::Alignment alignment;
+            const QString caption = stripMark(captions.at(c), &alignment);
+            m_model->alignments[size_t(c)] = alignment;
+            m_model->setText(0, c, caption);
+            m_colWidths[size_t(c)] =
+                pixelsToTwips(metrics.horizontalAdvance(caption) + flexgrid_detail::kCaptionPadding);
+        }
+        applyColWidths();
+        m_model->allChanged();
+    }
+    if (semicolon >= 0) {
+        const QStringList captions = format.mid(semicolon + 1).split(QLatin1Char('|'));
+        if (m_model->rows < captions.size())
+            setRows(int(captions.size()));
+        for (int r = 0; r < captions.size(); ++r)
+            m_model->setText(r, 0, stripMark(captions.at(r), nullptr));
+    }
+}
+
+QString MSHFlexGrid::FormatString() const { return m_formatString; }
+
+// --- columns and rows -----------------------------------------------------------------------------
+
+int MSHFlexGrid::ColWidth(int col) const
+{
+    requireCol(col);
+    return m_colWidths[size_t(col)];
+}
+
+void MSHFlexGrid::setColWidth(int col, int widthTwips)
+{
+    requireCol(col);
+    m_colWidths[size_t(col)] = std::max(0, widthTwips);
+    const int px = twips(m_colWidths[size_t(col)]);
+    m_view->setColumnHidden(col, px <= 0);
+    if (px > 0)
+        m_view->setColumnWidth(col, px);
+}
+
+void MSHFlexGrid::applyColWidths()
+{
+    for (int c = 0; c < m_model->cols; ++c) {
+        const int px = twips(m_colWidths[size_t(c)]);
+        m_view->setColumnHidden(c, px <= 0);
+        if (px > 0)
+            m_view->setColumnWidth(c, px);
+    }
+}
+
+Qt::Alignment MSHFlexGrid::ColAlignment(int col) const
+{
+    requireCol(col);
+    return m_model->alignments[size_t(col)];
+}
+
+void MSHFlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    requireCol(col);
+    m_model->alignments[size_t(col)] = alignment & Qt::AlignHorizontal_Mask;
+    m_model->allChanged();
+}
+
+int MSHFlexGrid::RowHeight(int row) const
+{
+    requireRow(row);
+    if (row < m_model->fixedRows)
+        return m_headerHeight >= 0 ? m_headerHeight : m_defaultRowHeight;
+    const int h = m_model->rowData[size_t(row)].heightTwips;
+    return h >= 0 ? h : m_defaultRowHeight;
+}
+
+void MSHFlexGrid::setRowHeight(int row, int heightTwips)
+{
+    requireRow(row);
+    heightTwips = std::max(0, heightTwips);
+    if (row < m_model->fixedRows)
+        m_headerHeight = heightTwips;
+    else
+        m_model->rowData[size_t(row)].heightTwips = heightTwips;
+    applyRowHeight(row);
+}
+
+void MSHFlexGrid::applyRowHeight(int row)
+{
+    if (row < m_model->fixedRows) {
+        m_view->horizontalHeader()->setFixedHeight(twips(RowHeight(0)));
+        return;
+    }
+    const int px = twips(RowHeight(row));
+    const int modelRow = row - m_model->fixedRows;
+    m_view->setRowHidden(modelRow, px <= 0);
+    if (px > 0)
+        m_view->setRowHeight(modelRow, px);
+}
+
+void MSHFlexGrid::applyRowHeights()
+{
+    if (m_model->fixedRows > 0)
+        applyRowHeight(0);
+    for (int r = m_model->fixedRows; r < m_model->rows; ++r)
+        if (m_model->rowData[size_t(r)].heightTwips >= 0)
+            applyRowHeight(r);
+}
+
+void MSHFlexGrid::applyFixedRows()
+{
+    m_view->horizontalHeader()->setVisible(m_model->fixedRows > 0);
+    if (m_model->fixedRows > 0)
+        applyRowHeight(0);
+}
+
+// --- the current cell -----------------------------------------------------------------------------
+
+int MSHFlexGrid::Row() const { return m_row; }
+int MSHFlexGrid::Col() const { return m_col; }
+int MSHFlexGrid::RowSel() const { return m_rowSel; }
+int MSHFlexGrid::ColSel() const { return m_colSel; }
+
+void MSHFlexGrid::setRow(int row)
+{
+    requireRow(row);
+    moveCurrent(row, m_col, true);
+}
+
+void MSHFlexGrid::setCol(int col)
+{
+    requireCol(col);
+    moveCurrent(m_row, col, true);
+}
+
+void MSHFlexGrid::setRowSel(int row)
+{
+    requireRow(row);
+    m_rowSel = row;
+    syncView();
+    emit SelChange();
+}
+
+void MSHFlexGrid::setColSel(int col)
+{
+    requireCol(col);
+    m_colSel = col;
+    syncView();
+    emit SelChange();
+}
+
+void MSHFlexGrid::moveCurrent(int row, int col, bool collapseSelection)
+{
+    if (row == m_row && col == m_col) {
+        if (collapseSelection && (m_rowSel != row || m_colSel != col)) {
+            m_rowSel = row;
+            m_colSel = col;
+            syncView();
+            emit SelChange();
+        }
+        return;
+    }
+    emit LeaveCell();
+    m_row = row;
+    m_col = col;
+    if (collapseSelection) {
+        m_rowSel = row;
+        m_colSel = col;
+    }
+    syncView();
+    emit RowColChange();
+    emit EnterCell();
+    emit SelChange();
+}
+
+void MSHFlexGrid::userMovedTo(int row, int col)
+{
+    moveCurrent(row, col, true);
+}
+
+// The view shows what Row, Col, RowSel and ColSel say, never the other way round.
+void MSHFlexGrid::syncView()
+{
+    if (!m_view || !m_view->selectionModel())
+        return;
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    QItemSelectionModel* sm = m_view->selectionModel();
+    const int fr = m_model->fixedRows;
+    const int fc = m_model->fixedCols;
+    const bool currentVisible = m_row >= fr && m_row < m_model->rows && m_col < m_model->cols;
+    if (currentVisible)
+        sm->setCurrentIndex(m_model->index(m_row - fr, m_col), QItemSelectionModel::NoUpdate);
+    else
+        sm->clearCurrentIndex();
+
+    QItemSelection selection;
+    const int r0 = std::max(std::min(m_row, m_rowSel), fr);
+    const int r1 = std::min(std::max(m_row, m_rowSel), m_model->rows - 1);
+    if (r0 <= r1 && m_model->cols > fc) {
+        int c0 = std::max(std::min(m_col, m_colSel), fc);
+        int c1 = std::min(std::max(m_col, m_colSel), m_model->cols - 1);
+        if (m_selectionMode == SelectionByRow) {
+            c0 = fc;
+            c1 = m_model->cols - 1;
+        }
+        // A single current cell is shown by its focus frame, not as a selection.
+        const bool single = m_selectionMode == SelectionFree && r0 == r1 && c0 == c1;
+        if (c0 <= c1 && !single)
+            selection.select(m_model->index(r0 - fr, c0), m_model->index(r1 - fr, c1));
+    }
+    if (selection.isEmpty())
+        sm->clearSelection();
+    else
+        sm->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_syncing = wasSyncing;
+}
+
+int MSHFlexGrid::TopRow() const
+{
+    const int modelRow = m_view->rowAt(0);
+    return modelRow < 0 ? m_model->fixedRows : modelRow + m_model->fixedRows;
+}
+
+void MSHFlexGrid::setTopRow(int row)
+{
+    requireRow(row);
+    m_view->updateGeometries();
+    m_view->verticalScrollBar()->setValue(std::max(0, row - m_model->fixedRows));
+}
+
+int MSHFlexGrid::LeftCol() const
+{
+    const int col = m_view->columnAt(0);
+    return col < 0 ? 0 : col;
+}
+
+MSHFlexGrid::SelectionMode MSHFlexGrid::selectionMode() const { return m_selectionMode; }
+
+void MSHFlexGrid::setSelectionMode(SelectionMode mode)
+{
+    m_selectionMode = mode;
+    syncView();
+}
+
+MSHFlexGrid::HighLightMode MSHFlexGrid::HighLight() const { return m_highlight; }
+
+void MSHFlexGrid::setHighLight(HighLightMode mode)
+{
+    m_highlight = mode;
+    applyPalette();
+}
+
+QRect MSHFlexGrid::cellRect(int row, int col) const
+{
+    if (row < 0 || row >= m_model->rows || col < 0 || col >= m_model->cols)
+        return {};
+    if (m_view->isColumnHidden(col))
+        return {};
+    if (row < m_model->fixedRows) {
+        const QHeaderView* hh = m_view->horizontalHeader();
+        if (hh->isHidden())
+            return {};
+        const QRect r(hh->sectionViewportPosition(col), 0, hh->sectionSize(col), hh->height());
+        return r.translated(hh->viewport()->mapTo(this, QPoint(0, 0)));
+    }
+    const int modelRow = row - m_model->fixedRows;
+    if (m_view->isRowHidden(modelRow))
+        return {};
+    const QRect r = m_view->visualRect(m_model->index(modelRow, col));
+    return r.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+int MSHFlexGrid::CellLeft() const { return cellRect(m_row, m_col).left(); }
+int MSHFlexGrid::CellTop() const { return cellRect(m_row, m_col).top(); }
+int MSHFlexGrid::CellWidth() const { return cellRect(m_row, m_col).width(); }
+int MSHFlexGrid::CellHeight() const { return cellRect(m_row, m_col).height(); }
+
+int MSHFlexGrid::MouseRow() const { return m_mouseRow; }
+int MSHFlexGrid::MouseCol() const { return m_mouseCol; }
+
+// --- colours and fonts ----------------------------------------------------------------------------
+
+void MSHFlexGrid::setCellBackColor(int row, int col, const QColor& color)
+{
+    requireCell(row, col);
+    CellFormat& f = m_model->formatForWrite(row, col);
+    f.back = color.rgb();
+    f.flags = color.isValid() ? (f.flags | CellFormat::HasBack) : (f.flags & ~CellFormat::HasBack);
+    m_model->cellChanged(row, col);
+}
+
+void MSHFlexGrid::setCellForeColor(int row, int col, const QColor& color)
+{
+    requireCell(row, col);
+    CellFormat& f = m_model->formatForWrite(row, col);
+    f.fore = color.rgb();
+    f.flags = color.isValid() ? (f.flags | CellFormat::HasFore) : (f.flags & ~CellFormat::HasFore);
+    m_model->cellChanged(row, col);
+}
+
+void MSHFlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    requireCell(row, col);
+    CellFormat& f = m_model->formatForWrite(row, col);
+    f.flags = bold ? (f.flags | CellFormat::Bold) : (f.flags & ~CellFormat::Bold);
+    m_model->cellChanged(row, col);
+}
+
+QColor MSHFlexGrid::CellBackColor(int row, int col) const
+{
+    requireCell(row, col);
+    const CellFormat* f = m_model->format(row, col);
+    return f && (f->flags & CellFormat::HasBack) ? QColor::fromRgb(f->back) : QColor();
+}
+
+QColor MSHFlexGrid::CellForeColor(int row, int col) const
+{
+    requireCell(row, col);
+    const CellFormat* f = m_model->format(row, col);
+    return f && (f->flags & CellFormat::HasFore) ? QColor::fromRgb(f->fore) : QColor();
+}
+
+bool MSHFlexGrid::CellFontBold(int row, int col) const
+{
+    requireCell(row, col);
+    const CellFormat* f = m_model->format(row, col);
+    return f && (f->flags & CellFormat::Bold);
+}
+
+void MSHFlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(m_row, m_col, color); }
+void MSHFlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(m_row, m_col, color); }
+void MSHFlexGrid::setCellFontBold(bool bold) { setCellFontBold(m_row, m_col, bold); }
+
+void MSHFlexGrid::setRowBackColor(int row, const QColor& color)
+{
+    requireRow(row);
+    for (int c = 0; c < m_model->cols; ++c) {
+        CellFormat& f = m_model->formatForWrite(row, c);
+        f.back = color.rgb();
+        f.flags = color.isValid() ? (f.flags | CellFormat::HasBack) : (f.flags & ~CellFormat::HasBack);
+    }
+    m_model->rowChanged(row);
+}
+
+QColor MSHFlexGrid::BackColor() const { return m_backColor; }
+QColor MSHFlexGrid::ForeColor() const { return m_foreColor; }
+QColor MSHFlexGrid::BackColorFixed() const { return m_model->backFixed; }
+QColor MSHFlexGrid::ForeColorFixed() const { return m_model->foreFixed; }
+QColor MSHFlexGrid::BackColorSel() const { return m_backColorSel; }
+QColor MSHFlexGrid::ForeColorSel() const { return m_foreColorSel; }
+
+void MSHFlexGrid::setBackColor(const QColor& color) { m_backColor = color; applyPalette(); }
+void MSHFlexGrid::setForeColor(const QColor& color) { m_foreColor = color; applyPalette(); }
+void MSHFlexGrid::setBackColorSel(const QColor& color) { m_backColorSel = color; applyPalette(); }
+void MSHFlexGrid::setForeColorSel(const QColor& color) { m_foreColorSel = color; applyPalette(); }
+
+void MSHFlexGrid::setBackColorFixed(const QColor& color)
+{
+    m_model->backFixed = color;
+    m_model->allChanged();
+}
+
+void MSHFlexGrid::setForeColorFixed(const QColor& color)
+{
+    m_model->foreFixed = color;
+    m_model->allChanged();
+}
+
+void MSHFlexGrid::applyPalette()
+{
+    QPalette p = m_view->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Base, m_backColor);
+        p.setColor(g, QPalette::Text, m_foreColor);
+        const bool shown = m_highlight == HighlightAlways
+            || (m_highlight == HighlightWithFocus && g == QPalette::Active);
+        p.setColor(g, QPalette::Highlight, shown ? m_backColorSel : m_backColor);
+        p.setColor(g, QPalette::HighlightedText, shown ? m_foreColorSel : m_foreColor);
+    }
+    m_view->setPalette(p);
+}
+
+// --- rows as items --------------------------------------------------------------------------------
+
+void MSHFlexGrid::AddItem(const QString& text, int index)
+{
+    if (index < 0)
+        index = m_model->rows;
+    if (index < m_model->fixedRows || index > m_model->rows)
+        throw GridError(flexgrid_detail::subscriptOutOfRange().toStdString());
+    RowData row;
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    const int n = std::min(int(parts.size()), m_model->cols);
+    row.cells.resize(size_t(m_model->cols));
+    for (int c = 0; c < n; ++c)
+        row.cells[size_t(c)] = parts.at(c);
+    m_syncing = true;
+    m_model->insertRow(index, std::move(row));
+    m_syncing = false;
+    syncView();
+}
+
+bool MSHFlexGrid::RemoveItem(int row)
+{
+    requireRow(row);
+    if (row < m_model->fixedRows || m_model->rows - m_model->fixedRows <= 1)
+        return false;
+    m_syncing = true;
+    m_model->removeRow(row);
+    m_syncing = false;
+    clampCurrent();
+    syncView();
+    return true;
+}
+
+void MSHFlexGrid::Clear()
+{
+    m_model->clearCells();
+}
+
+void MSHFlexGrid::ClearStructure()
+{
+    m_syncing = true;
+    m_model->reshape(2, 2, 1, 1);
+    m_syncing = false;
+    m_formatString.clear();
+    m_headerHeight = -1;
+    m_colWidths.assign(2, flexgrid_detail::kDefaultColWidth);
+    m_row = m_rowSel = 1;
+    m_col = m_colSel = 1;
+    applyFixedRows();
+    applyColWidths();
+    syncView();
+}
+
+// --- the empty-grid convention --------------------------------------------------------------------
+
+bool MSHFlexGrid::isEmptyGrid(int keyCol) const
+{
+    const int dataRows = m_model->rows - m_model->fixedRows;
+    if (dataRows <= 0)
+        return true;
+    return dataRows == 1 && TextMatrix(m_model->fixedRows, keyCol).isEmpty();
+}
+
+void MSHFlexGrid::blankRow(int row, int firstCol, int lastCol)
+{
+    requireRow(row);
+    if (lastCol < 0)
+        lastCol = m_model->cols - 1;
+    firstCol = std::max(firstCol, 0);
+    lastCol = std::min(lastCol, m_model->cols - 1);
+    if (firstCol > lastCol)
+        return;
+    m_model->materialise(row);
+    RowData& d = m_model->rowData[size_t(row)];
+    for (int c = firstCol; c <= lastCol && size_t(c) < d.cells.size(); ++c)
+        d.cells[size_t(c)].clear();
+    m_model->rowChanged(row);
+}
+
+bool MSHFlexGrid::removeOrBlankRow(int row, int firstCol, int lastCol)
+{
+    if (RemoveItem(row))
+        return true;
+    blankRow(row, firstCol, lastCol);
+    return false;
+}
+
+int MSHFlexGrid::fillOrAppendRow(int keyCol)
+{
+    if (m_model->rows > m_model->fixedRows && isEmptyGrid(keyCol))
+        return m_model->fixedRows;
+    AddItem(QString());
+    return m_model->rows - 1;
+}
+
+// --- binding --------------------------------------------------------------------------------------
+
+void MSHFlexGrid::setDataSource(const Recordset& recordset)
+{
+    m_syncing = true;
+    m_model->bind(recordset, m_model->fixedCols);
+    m_syncing = false;
+    m_colWidths.resize(size_t(m_model->cols), flexgrid_detail::kDefaultColWidth);
+    m_row = m_rowSel = std::min(m_model->fixedRows, m_model->rows - 1);
+    m_col = m_colSel = std::min(m_model->fixedCols, m_model->cols - 1);
+    applyFixedRows();
+    applyColWidths();
+    applyRowHeights();
+    syncView();
+}
+
+void MSHFlexGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_view)
+        applyFont();
+}
+
+// Rows are as tall as the font needs and never less than the classic 240 twips; a row whose height
+// was set keeps it.
+void MSHFlexGrid::applyFont()
+{
+    m_model->boldFont = font();
+    m_model->boldFont.setBold(true);
+    const int fontRow = QFontMetrics(font()).height() + 2;
+    m_defaultRowHeight = pixelsToTwips(std::max(twips(240), fontRow));
+    m_view->verticalHeader()->setDefaultSectionSize(twips(m_defaultRowHeight));
+    applyRowHeights();
+}
+
+// --- painting -------------------------------------------------------------------------------------
+
+bool MSHFlexGrid::Redraw() const { return m_redraw; }
+
+void MSHFlexGrid::setRedraw(bool redraw)
+{
+    if (redraw == m_redraw)
+        return;
+    m_redraw = redraw;
+    m_view->setUpdatesEnabled(redraw);
+}
+
+// --- what the user does ---------------------------------------------------------------------------
+
+void MSHFlexGrid::userPressed(QMouseEvent* event, int row, int col)
+{
+    m_mouseRow = row;
+    m_mouseCol = col;
+    m_pressed = event->button() == Qt::LeftButton;
+    const QPoint p = m_view->viewport()->mapTo(this, event->position().toPoint());
+    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void MSHFlexGrid::userReleased(QMouseEvent* event)
+{
+    const QPoint p = m_view->viewport()->mapTo(this, event->position().toPoint());
+    emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    if (m_pressed && event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        emit Click();
+    }
+}
+
+void MSHFlexGrid::userDoubleClicked(QMouseEvent* event)
+{
+    // The release that ends a double-click is no click of its own.
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+bool MSHFlexGrid::userKeyPressed(QKeyEvent* event)
+{
+    const int code = KeyCode::fromQtKey(event->key());
+    bool swallowed = false;
+    if (code != KeyCode::None) {
+        int keyCode = code;
+        emit KeyDown(keyCode, event->modifiers());
+        swallowed = keyCode == 0;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).unicode() != 0) {
+        int keyAscii = typed.at(0).unicode();
+        emit KeyPress(keyAscii);
+    }
+    if (swallowed || code == KeyCode::Return) {
+        event->accept();
+        return true;
+    }
+    // Escape belongs to the window (a dialog closes on it).
+    if (code == KeyCode::Escape) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+void MSHFlexGrid::userKeyReleased(QKeyEvent* event)
+{
+    int keyCode = KeyCode::fromQtKey(event->key());
+    if (keyCode != KeyCode::None)
+        emit KeyUp(keyCode, event->modifiers());
+}
+
+// Clicks on the header row: MouseRow 0, and a Click or DblClick like any cell's.
+bool MSHFlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* hh = m_view ? m_view->horizontalHeader() : nullptr;
+    if (hh && watched == hh->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const int col = hh->logicalIndexAt(e->position().toPoint());
+            m_mouseRow = col >= 0 ? 0 : -1;
+            m_mouseCol = col;
+            m_pressed = e->button() == Qt::LeftButton;
+            const QPoint p = hh->viewport()->mapTo(this, e->position().toPoint());
+            emit MouseDown(e->button(), e->modifiers(), p.x(), p.y());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = hh->viewport()->mapTo(this, e->position().toPoint());
+            emit MouseUp(e->button(), e->modifiers(), p.x(), p.y());
+            if (m_pressed && e->button() == Qt::LeftButton) {
+                m_pressed = false;
+                emit Click();
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            userDoubleClicked(static_cast<QMouseEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,672 @@
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/controls/Twips.h"
+#include "platform/server/Recordset.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid on screen (offscreen), big enough to show a few rows of every test's layout.
+struct ShownGrid
+{
+    MSHFlexGrid grid;
+    ShownGrid()
+    {
+        grid.resize(600, 300);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QWidget* viewport() { return grid.view()->viewport(); }
+    // The centre of a data cell in viewport coordinates.
+    QPoint centreOf(int row, int col)
+    {
+        const QRect inGrid = grid.cellRect(row, col);
+        return viewport()->mapFrom(&grid, inGrid.center());
+    }
+};
+
+Recordset patients(int records)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < records; ++i)
+        rows.push_back({QStringLiteral("H%1").arg(i + 1), i + 100, i % 2 ? QVariant() : QVariant(2.5)});
+    return Recordset::fromRows({QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("Rate")}, rows);
+}
+
+// --- twips ----------------------------------------------------------------------------------------
+
+TEST(Twips, RoundToTheNearestPixel)
+{
+    const struct { int twips; int pixels; } cases[] = {
+        {0, 0}, {1, 0}, {7, 0}, {8, 1}, {15, 1}, {22, 1}, {23, 2}, {1000, 67}, {4800, 320}, {-15, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(twips(c.twips), c.pixels) << c.twips << " twips";
+    EXPECT_EQ(twipsRect(150, 300, 1500, 345), QRect(10, 20, 100, 23));
+}
+
+// --- format strings -------------------------------------------------------------------------------
+
+struct FormatCase
+{
+    const char* name;
+    const char* format;
+    QStringList captions;
+    std::vector<Qt::Alignment> alignments;
+};
+
+class FormatStrings : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatStrings, SetColsCaptionsAndAlignments)
+{
+    const FormatCase& c = GetParam();
+    MSHFlexGrid grid;
+    grid.setCols(9);
+    grid.setFormatString(QString::fromUtf8(c.format));
+
+    ASSERT_EQ(grid.Cols(), c.captions.size());
+    EXPECT_EQ(grid.FormatString(), QString::fromUtf8(c.format));
+    for (int col = 0; col < grid.Cols(); ++col) {
+        EXPECT_EQ(grid.TextMatrix(0, col), c.captions[col]) << "caption of column " << col;
+        EXPECT_EQ(grid.view()->model()->headerData(col, Qt::Horizontal).toString(), c.captions[col]);
+        EXPECT_EQ(grid.ColAlignment(col), c.alignments[size_t(col)]) << "alignment of column " << col;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, FormatStrings, ::testing::Values(
+    FormatCase{"marks", "<Left|>Right|^Centre|General",
+               {"Left", "Right", "Centre", "General"},
+               {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::Alignment()}},
+    FormatCase{"blank fixed column and padded captions", " |<Code  |<Name",
+               {" ", "Code  ", "Name"}, {Qt::Alignment(), Qt::AlignLeft, Qt::AlignLeft}},
+    FormatCase{"a mark only in the middle is text", "A<B|>",
+               {"A<B", ""}, {Qt::Alignment(), Qt::AlignRight}},
+    FormatCase{"one caption", "<Only", {"Only"}, {Qt::AlignLeft}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(Grid, FormatStringSizesColumnsToTheirPaddedCaptions)
+{
+    MSHFlexGrid grid;
+    grid.setFormatString(QStringLiteral("<Name|<Name                         "));
+    EXPECT_GT(grid.ColWidth(1), grid.ColWidth(0) + 1000);
+    EXPECT_EQ(grid.view()->columnWidth(1), twips(grid.ColWidth(1)));
+}
+
+TEST(Grid, FormatStringRowPartCaptionsTheFixedColumn)
+{
+    MSHFlexGrid grid;
+    grid.setFormatString(QStringLiteral("|Mon|Tue;|AM|PM|Night"));
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Mon");
+    EXPECT_EQ(grid.TextMatrix(1, 0), "AM");
+    EXPECT_EQ(grid.TextMatrix(3, 0), "Night");
+}
+
+// --- texts ----------------------------------------------------------------------------------------
+
+TEST(Grid, TextMatrixRoundTripsIncludingTheHeaderRow)
+{
+    MSHFlexGrid grid;
+    grid.setRows(4);
+    grid.setCols(3);
+    const QString markup = QStringLiteral("<b>bold?</b> & <i>");
+    grid.setTextMatrix(0, 2, QStringLiteral("Header"));
+    grid.setTextMatrix(3, 2, markup);
+    grid.setTextMatrix(2, 0, QStringLiteral("fixed"));
+
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Header");
+    EXPECT_EQ(grid.view()->model()->headerData(2, Qt::Horizontal).toString(), "Header");
+    EXPECT_EQ(grid.TextMatrix(3, 2), markup);
+    EXPECT_EQ(grid.view()->model()->index(2, 2).data().toString(), markup);  // grid row 3
+    EXPECT_EQ(grid.TextMatrix(2, 0), "fixed");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");
+
+    grid.setRow(3);
+    grid.setCol(2);
+    EXPECT_EQ(grid.Text(), markup);
+    grid.setText(QStringLiteral("changed"));
+    EXPECT_EQ(grid.TextMatrix(3, 2), "changed");
+}
+
+TEST(Grid, ReadingOutsideIsEmptyWritingOutsideThrows)
+{
+    MSHFlexGrid grid;  // 2 x 2
+    EXPECT_EQ(grid.TextMatrix(2, 0), "");
+    EXPECT_EQ(grid.TextMatrix(0, 5), "");
+    EXPECT_THROW(grid.setTextMatrix(2, 0, "x"), GridError);
+    EXPECT_THROW(grid.setTextMatrix(-1, 0, "x"), GridError);
+    EXPECT_THROW(grid.setRow(2), GridError);
+}
+
+TEST(Grid, ShrinkingColsDropsTheirTexts)
+{
+    MSHFlexGrid grid;
+    grid.setCols(4);
+    grid.setTextMatrix(1, 3, "gone");
+    grid.setCols(3);
+    grid.setCols(4);
+    EXPECT_EQ(grid.TextMatrix(1, 3), "");
+}
+
+// --- widths ---------------------------------------------------------------------------------------
+
+TEST(Grid, ColWidthInTwipsHidesNarrowColumns)
+{
+    const struct { int twips; int pixels; bool hidden; } cases[] = {
+        {0, 0, true}, {1, 0, true}, {7, 0, true}, {8, 1, false}, {100, 7, false}, {1000, 67, false},
+        {2500, 167, false},
+    };
+    MSHFlexGrid grid;
+    grid.setCols(3);
+    for (const auto& c : cases) {
+        grid.setColWidth(1, c.twips);
+        EXPECT_EQ(grid.ColWidth(1), c.twips);
+        EXPECT_EQ(grid.view()->isColumnHidden(1), c.hidden) << c.twips;
+        if (!c.hidden)
+            EXPECT_EQ(grid.view()->columnWidth(1), c.pixels) << c.twips;
+    }
+    // Showing a hidden column again gives it its width back.
+    grid.setColWidth(1, 0);
+    grid.setColWidth(1, 1500);
+    EXPECT_FALSE(grid.view()->isColumnHidden(1));
+    EXPECT_EQ(grid.view()->columnWidth(1), 100);
+}
+
+TEST(Grid, RowHeightOfTheHeaderAndOfDataRows)
+{
+    MSHFlexGrid grid;
+    grid.setRows(3);
+    grid.setRowHeight(0, 600);
+    grid.setRowHeight(2, 0);
+    EXPECT_EQ(grid.RowHeight(0), 600);
+    EXPECT_EQ(grid.view()->horizontalHeader()->height(), 40);
+    EXPECT_TRUE(grid.view()->isRowHidden(1));
+    EXPECT_FALSE(grid.view()->isRowHidden(0));
+    EXPECT_GE(grid.RowHeight(1), 240);
+}
+
+// --- rows as items --------------------------------------------------------------------------------
+
+TEST(Grid, AddItemSplitsTabsAndInsertsWhereTold)
+{
+    MSHFlexGrid grid;
+    grid.setCols(3);
+    grid.setTextMatrix(1, 1, "first");
+    grid.AddItem("0\tlast\tx\textra beyond the columns");
+    grid.AddItem("\tmiddle", 2);
+
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "first");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "middle");
+    EXPECT_EQ(grid.TextMatrix(3, 0), "0");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "last");
+    EXPECT_EQ(grid.TextMatrix(3, 2), "x");
+    EXPECT_EQ(grid.view()->model()->rowCount(), 3);
+    EXPECT_THROW(grid.AddItem("header?", 0), GridError);
+}
+
+TEST(Grid, RemoveItemShiftsRowsAndRefusesTheLastDataRow)
+{
+    MSHFlexGrid grid;
+    grid.setTextMatrix(1, 1, "one");
+    grid.AddItem("\ttwo");
+    grid.AddItem("\tthree");
+
+    EXPECT_TRUE(grid.RemoveItem(1));
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "two");
+    EXPECT_TRUE(grid.RemoveItem(2));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "two");
+
+    EXPECT_FALSE(grid.RemoveItem(1));
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "two");
+    EXPECT_FALSE(grid.RemoveItem(0));
+
+    EXPECT_FALSE(grid.removeOrBlankRow(1));
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_TRUE(grid.isEmptyGrid());
+}
+
+TEST(Grid, RemovingTheCurrentLastRowKeepsACurrentRow)
+{
+    MSHFlexGrid grid;
+    grid.setRows(4);
+    grid.setRow(3);
+    ASSERT_TRUE(grid.RemoveItem(3));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 1);
+}
+
+TEST(Grid, ClearEmptiesEveryCellButKeepsTheShape)
+{
+    MSHFlexGrid grid;
+    grid.setFormatString("<A|<B|<C");
+    grid.setRows(3);
+    grid.setTextMatrix(2, 2, "x");
+    grid.setCellBackColor(2, 2, Qt::red);
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "");
+    EXPECT_FALSE(grid.CellBackColor(2, 2).isValid());
+}
+
+// --- the empty-grid convention --------------------------------------------------------------------
+
+TEST(Grid, EmptyGridConvention)
+{
+    const struct {
+        const char* name;
+        int rows;
+        QString key;        // text of cell (1, 1)
+        QString other;      // text of cell (1, 2)
+        bool empty;
+    } cases[] = {
+        {"header only", 1, "", "", true},
+        {"one blank row", 2, "", "", true},
+        {"one blank key, other column filled", 2, "", "left over", true},
+        {"one row with a key", 2, "H1", "", false},
+        {"two rows, first blank", 3, "", "", false},
+    };
+    for (const auto& c : cases) {
+        MSHFlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(c.rows);
+        if (c.rows > 1) {
+            grid.setTextMatrix(1, 1, c.key);
+            grid.setTextMatrix(1, 2, c.other);
+        }
+        EXPECT_EQ(grid.isEmptyGrid(), c.empty) << c.name;
+    }
+}
+
+TEST(Grid, FillOrAppendFillsTheBlankRowFirst)
+{
+    MSHFlexGrid grid;
+    grid.setCols(3);
+    const int first = grid.fillOrAppendRow();
+    grid.setTextMatrix(first, 1, "A");
+    const int second = grid.fillOrAppendRow();
+    grid.setTextMatrix(second, 1, "B");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(grid.Rows(), 3);
+
+    grid.setTextMatrix(1, 0, "1");
+    grid.blankRow(1);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "1");  // column 0 is kept unless asked
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");
+}
+
+// --- binding --------------------------------------------------------------------------------------
+
+struct BindCase
+{
+    const char* name;
+    int fixedCols;
+};
+
+class Binding : public ::testing::TestWithParam<BindCase> {};
+
+TEST_P(Binding, FieldNamesHeadRecordsFromRowOneFieldsFromFirstFreeColumn)
+{
+    const int fc = GetParam().fixedCols;
+    MSHFlexGrid grid;
+    grid.setCols(5);
+    grid.setFixedCols(fc);
+    grid.setColWidth(fc, 1234);
+    grid.setDataSource(patients(3));
+
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), fc + 3);
+    EXPECT_EQ(grid.TextMatrix(0, fc), "HospNum");
+    EXPECT_EQ(grid.TextMatrix(0, fc + 2), "Rate");
+    EXPECT_EQ(grid.TextMatrix(1, fc), "H1");
+    EXPECT_EQ(grid.TextMatrix(3, fc + 1), "102");
+    EXPECT_EQ(grid.TextMatrix(1, fc + 2), "2.5");
+    EXPECT_EQ(grid.TextMatrix(2, fc + 2), "");  // a null field
+    if (fc > 0)
+        EXPECT_EQ(grid.TextMatrix(1, 0), "");
+    EXPECT_EQ(grid.ColWidth(fc), 1234);       // widths set before binding stay
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), fc);
+    EXPECT_FALSE(grid.isEmptyGrid(fc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, Binding, ::testing::Values(BindCase{"fixed column", 1},
+                                                          BindCase{"no fixed column", 0}),
+                         [](const auto& info) { return info.param.fixedCols ? "FixedCol" : "NoFixedCol"; });
+
+TEST(Grid, BindingAnEmptyResultLeavesOnlyTheHeader)
+{
+    MSHFlexGrid grid;
+    grid.setCols(12);
+    grid.setRows(5);
+    grid.setTextMatrix(4, 3, "stale");
+    grid.setDataSource(Recordset::fromRows({"A", "B"}, {}));
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 2), "B");
+    EXPECT_TRUE(grid.isEmptyGrid());
+    grid.setRows(2);  // the caller's empty grid
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");
+}
+
+TEST(Grid, WritingABoundCellCopiesOnlyThatRow)
+{
+    MSHFlexGrid grid;
+    Recordset rs = patients(3);
+    grid.setDataSource(rs);
+    rs.Close();  // the grid keeps its own reference
+    grid.setTextMatrix(2, 1, "changed");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "changed");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "101");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "H3");
+    grid.AddItem("\tadded");
+    EXPECT_EQ(grid.TextMatrix(4, 1), "added");
+    EXPECT_TRUE(grid.RemoveItem(1));
+    EXPECT_EQ(grid.TextMatrix(1, 1), "changed");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "H3");
+    grid.Clear();
+    EXPECT_EQ(grid.TextMatrix(2, 1), "");
+    EXPECT_EQ(grid.TextMatrix(0, 1), "");
+}
+
+TEST(Grid, BindsTenThousandRowsWellWithinASecond)
+{
+    std::vector<QVariantList> rows(10000);
+    for (int r = 0; r < 10000; ++r)
+        for (int c = 0; c < 10; ++c)
+            rows[size_t(r)].push_back(QStringLiteral("r%1c%2").arg(r).arg(c));
+    QStringList names;
+    for (int c = 0; c < 10; ++c)
+        names << QStringLiteral("F%1").arg(c);
+    const Recordset rs = Recordset::fromRows(names, rows);
+
+    ShownGrid g;
+    QElapsedTimer timer;
+    timer.start();
+    g.grid.setDataSource(rs);
+    g.grid.grab();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(g.grid.Rows(), 10001);
+    EXPECT_EQ(g.grid.TextMatrix(10000, 10), "r9999c9");
+}
+
+// --- the current cell and the user ----------------------------------------------------------------
+
+TEST(Grid, SettingRowFromCodeRaisesTheCellEventsAroundTheChange)
+{
+    MSHFlexGrid grid;
+    grid.setRows(5);
+    std::vector<std::string> events;
+    QObject::connect(&grid, &MSHFlexGrid::LeaveCell, [&] { events.push_back("leave " + std::to_string(grid.Row())); });
+    QObject::connect(&grid, &MSHFlexGrid::RowColChange, [&] { events.push_back("change " + std::to_string(grid.Row())); });
+    QObject::connect(&grid, &MSHFlexGrid::EnterCell, [&] { events.push_back("enter " + std::to_string(grid.Row())); });
+
+    grid.setRow(3);
+    grid.setRow(3);  // no move, no events
+    EXPECT_EQ(events, (std::vector<std::string>{"leave 1", "change 3", "enter 3"}));
+    EXPECT_EQ(grid.view()->currentIndex().row(), 2);
+}
+
+TEST(Grid, ClickSetsRowAndColThenClicks)
+{
+    ShownGrid g;
+    g.grid.setFormatString(" |<Code|<Name");
+    g.grid.setRows(4);
+    g.grid.setColWidth(0, 1);
+    int rowAtClick = -1, colAtClick = -1;
+    QSignalSpy enter(&g.grid, &MSHFlexGrid::EnterCell);
+    QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { rowAtClick = g.grid.Row(); colAtClick = g.grid.Col(); });
+
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(3, 2));
+    EXPECT_EQ(rowAtClick, 3);
+    EXPECT_EQ(colAtClick, 2);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(g.grid.MouseRow(), 3);
+    EXPECT_EQ(g.grid.MouseCol(), 2);
+}
+
+TEST(Grid, ClickOnAFixedColumnPicksTheFirstFreeColumn)
+{
+    ShownGrid g;
+    g.grid.setCols(3);
+    g.grid.setRows(3);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 0));
+    EXPECT_EQ(g.grid.Row(), 2);
+    EXPECT_EQ(g.grid.Col(), 1);
+}
+
+TEST(Grid, RightClickLeavesTheCurrentCellAndReportsMouseDown)
+{
+    ShownGrid g;
+    g.grid.setRows(4);
+    g.grid.setRow(1);
+    QSignalSpy down(&g.grid, &MSHFlexGrid::MouseDown);
+    QSignalSpy click(&g.grid, &MSHFlexGrid::Click);
+    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, g.centreOf(3, 1));
+    EXPECT_EQ(g.grid.Row(), 1);
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(click.count(), 0);
+    EXPECT_EQ(g.grid.MouseRow(), 3);
+}
+
+TEST(Grid, DoubleClickGivesOneClickThenOneDblClick)
+{
+    ShownGrid g;
+    g.grid.setRows(4);
+    std::vector<std::string> events;
+    QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click " + std::to_string(g.grid.Row())); });
+    QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("dblclick " + std::to_string(g.grid.Row())); });
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 1));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "dblclick 2");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "dblclick 2"), 1);
+    EXPECT_LE(std::count(events.begin(), events.end(), "click 2"), 1);
+}
+
+TEST(Grid, ClickOnTheHeaderReportsRowZero)
+{
+    ShownGrid g;
+    g.grid.setRows(3);
+    g.grid.setRow(2);
+    QSignalSpy click(&g.grid, &MSHFlexGrid::Click);
+    QHeaderView* header = g.grid.view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(g.grid.MouseRow(), 0);
+    EXPECT_EQ(g.grid.MouseCol(), 1);
+    EXPECT_EQ(g.grid.Row(), 2);
+}
+
+TEST(Grid, ArrowKeysMoveAndAHandlerCanSwallowThem)
+{
+    ShownGrid g;
+    g.grid.setCols(4);
+    g.grid.setRows(5);
+    g.grid.setFocus();
+    QSignalSpy enter(&g.grid, &MSHFlexGrid::EnterCell);
+
+    QTest::keyClick(g.grid.view(), Qt::Key_Down);
+    EXPECT_EQ(g.grid.Row(), 2);
+    EXPECT_EQ(enter.count(), 1);
+    QTest::keyClick(g.grid.view(), Qt::Key_Left);  // column 0 is fixed
+    EXPECT_EQ(g.grid.Col(), 1);
+
+    QObject::connect(&g.grid, &MSHFlexGrid::KeyDown, [](int& keyCode, Qt::KeyboardModifiers) {
+        if (keyCode == KeyCode::Down)
+            keyCode = 0;
+    });
+    QTest::keyClick(g.grid.view(), Qt::Key_Down);
+    EXPECT_EQ(g.grid.Row(), 2);
+    QTest::keyClick(g.grid.view(), Qt::Key_Up);
+    EXPECT_EQ(g.grid.Row(), 1);
+}
+
+TEST(Grid, EnterReachesKeyDownAsThirteenSoAListCanClickAndOpen)
+{
+    ShownGrid g;
+    g.grid.setRows(4);
+    g.grid.setRow(3);
+    g.grid.setFocus();
+    std::vector<std::string> events;
+    QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click"); });
+    QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("open " + std::to_string(g.grid.Row())); });
+    QObject::connect(&g.grid, &MSHFlexGrid::KeyDown, [&](int& keyCode, Qt::KeyboardModifiers) {
+        events.push_back("keydown " + std::to_string(keyCode));
+        if (keyCode == KeyCode::Return) {
+            emit g.grid.Click();
+            emit g.grid.DblClick();
+        }
+    });
+    QTest::keyClick(g.grid.view(), Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<std::string>{"keydown 13", "click", "open 3"}));
+    EXPECT_EQ(g.grid.Row(), 3);
+}
+
+TEST(Grid, KeyPressCarriesTheTypedCharacter)
+{
+    ShownGrid g;
+    g.grid.setFocus();
+    std::vector<int> typed;
+    QObject::connect(&g.grid, &MSHFlexGrid::KeyPress, [&](int& keyAscii) { typed.push_back(keyAscii); });
+    QTest::keyClicks(g.grid.view(), "aZ5");
+    QTest::keyClick(g.grid.view(), Qt::Key_Backspace);
+    EXPECT_EQ(typed, (std::vector<int>{'a', 'Z', '5', 8}));
+}
+
+TEST(Grid, ByRowSelectsTheWholeRowButNotTheFixedColumn)
+{
+    ShownGrid g;
+    g.grid.setCols(4);
+    g.grid.setRows(4);
+    g.grid.setSelectionMode(MSHFlexGrid::SelectionByRow);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 2));
+    const QModelIndexList selected = g.grid.view()->selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 3);
+    for (const QModelIndex& i : selected) {
+        EXPECT_EQ(i.row(), 1);
+        EXPECT_GE(i.column(), 1);
+    }
+    // Code widens the selection the same way.
+    g.grid.setCol(1);
+    g.grid.setRowSel(3);
+    EXPECT_EQ(g.grid.view()->selectionModel()->selectedIndexes().size(), 6);
+}
+
+// --- geometry -------------------------------------------------------------------------------------
+
+TEST(Grid, CellRectLiesOverTheCellInGridCoordinates)
+{
+    ShownGrid g;
+    g.grid.setCols(3);
+    g.grid.setRows(4);
+    g.grid.setColWidth(0, 150);
+    g.grid.setColWidth(1, 1500);
+    g.grid.setRow(2);
+    g.grid.setCol(2);
+    const QRect header = g.grid.cellRect(0, 1);
+    const QRect cell = g.grid.cellRect(2, 2);
+    EXPECT_EQ(g.grid.CellLeft(), cell.left());
+    EXPECT_EQ(g.grid.CellHeight(), cell.height());
+    EXPECT_EQ(header.left() + 100, cell.left());       // right of column 1, 100 px wide
+    EXPECT_GE(cell.top(), header.bottom());
+    EXPECT_EQ(g.grid.view()->indexAt(g.viewport()->mapFrom(&g.grid, cell.center())),
+              g.grid.view()->model()->index(1, 2));
+    g.grid.setColWidth(2, 0);
+    EXPECT_TRUE(g.grid.cellRect(2, 2).isEmpty());
+}
+
+TEST(Grid, TopRowScrollsAndScrollIsRaised)
+{
+    ShownGrid g;
+    g.grid.setRows(200);
+    QSignalSpy scroll(&g.grid, &MSHFlexGrid::Scroll);
+    EXPECT_EQ(g.grid.TopRow(), 1);
+    g.grid.setTopRow(50);
+    EXPECT_EQ(g.grid.TopRow(), 50);
+    EXPECT_GE(scroll.count(), 1);
+}
+
+// --- colours and painting -------------------------------------------------------------------------
+
+TEST(Grid, CellColoursAreStoredAndPainted)
+{
+    ShownGrid g;
+    g.grid.setCols(3);
+    g.grid.setRows(4);
+    g.grid.setColWidth(1, 1500);
+    g.grid.setHighLight(MSHFlexGrid::HighlightNever);
+    g.grid.setCellBackColor(3, 1, QColor(0, 255, 255));
+    g.grid.setRowBackColor(2, QColor(255, 0, 0));
+    g.grid.setCellForeColor(3, 2, Qt::blue);
+    g.grid.setCellFontBold(3, 2, true);
+
+    EXPECT_EQ(g.grid.CellBackColor(3, 1), QColor(0, 255, 255));
+    EXPECT_EQ(g.grid.CellBackColor(2, 0), QColor(255, 0, 0));
+    EXPECT_FALSE(g.grid.CellBackColor(1, 1).isValid());
+    EXPECT_TRUE(g.grid.CellFontBold(3, 2));
+    EXPECT_FALSE(g.grid.CellFontBold(3, 1));
+    const QModelIndex boldCell = g.grid.view()->model()->index(2, 2);
+    EXPECT_TRUE(boldCell.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(boldCell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+
+    const QImage image = g.grid.grab().toImage();
+    auto pixelAt = [&](int row, int col) {
+        const QRect r = g.grid.cellRect(row, col);
+        return QColor(image.pixel(r.left() + 3, r.center().y()));
+    };
+    EXPECT_EQ(pixelAt(3, 1), QColor(0, 255, 255));
+    EXPECT_EQ(pixelAt(2, 1), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(1, 2), g.grid.BackColor());  // (1, 1) is current and drawn as such
+    EXPECT_EQ(pixelAt(1, 0), g.grid.BackColorFixed());
+}
+
+TEST(Grid, RedrawOffSuspendsPainting)
+{
+    ShownGrid g;
+    g.grid.setRedraw(false);
+    EXPECT_FALSE(g.grid.view()->updatesEnabled());
+    for (int i = 0; i < 100; ++i)
+        g.grid.setTextMatrix(g.grid.fillOrAppendRow(), 1, QString::number(i));
+    g.grid.setRedraw(true);
+    EXPECT_TRUE(g.grid.view()->updatesEnabled());
+    EXPECT_EQ(g.grid.Rows(), 101);
+    EXPECT_EQ(g.grid.TextMatrix(100, 1), "99");
+}
+
+TEST(Grid, GeneralAlignmentPutsNumbersRight)
+{
+    MSHFlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    grid.setTextMatrix(1, 1, "12.50");
+    grid.setTextMatrix(2, 1, "Dela Cruz");
+    grid.setColAlignment(2, Qt::AlignHCenter);
+    grid.setTextMatrix(1, 2, "7");
+    auto align = [&](int row, int col) {
+        return Qt::Alignment(grid.view()->model()->index(row - 1, col).data(Qt::TextAlignmentRole).toInt())
+            & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(1, 1), Qt::AlignRight);
+    EXPECT_EQ(align(2, 1), Qt::AlignLeft);
+    EXPECT_EQ(align(1, 2), Qt::AlignHCenter);
+}
+
+}  // namespace
