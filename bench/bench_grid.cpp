@@ -29,8 +29,10 @@ void BM_BindAndPaint(benchmark::State& state)
     grid.resize(800, 600);
     grid.show();
     for (auto _ : state) {
-        grid.Clear();
-        grid.setRows(2);
+        state.PauseTiming();
+        grid.ClearStructure();
+        grid.grab();
+        state.ResumeTiming();
         grid.setDataSource(rs);
         QPixmap shot = grid.grab();
         benchmark::DoNotOptimize(shot);
@@ -38,6 +40,41 @@ void BM_BindAndPaint(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_BindAndPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same without the paint: what the model and the view's bookkeeping cost.
+void BM_BindOnly(benchmark::State& state)
+{
+    const Recordset rs = makeResult(int(state.range(0)), 10);
+    MSHFlexGrid grid;
+    grid.resize(800, 600);
+    grid.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.ClearStructure();
+        state.ResumeTiming();
+        grid.setDataSource(rs);
+        benchmark::DoNotOptimize(grid.Rows());
+    }
+}
+BENCHMARK(BM_BindOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A list window's refresh: the grid already shows the previous result when the next one binds.
+void BM_Rebind(benchmark::State& state)
+{
+    const Recordset rs = makeResult(int(state.range(0)), 10);
+    MSHFlexGrid grid;
+    grid.resize(800, 600);
+    grid.show();
+    grid.setDataSource(rs);
+    for (auto _ : state) {
+        grid.Clear();
+        grid.setRows(2);
+        grid.setDataSource(rs);
+        QPixmap shot = grid.grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_Rebind)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The list loaders' way: redraw off, a row per record written cell by cell, redraw on, one paint.
 void BM_FillByTextMatrix(benchmark::State& state)

@@ -3,6 +3,8 @@
 #include "platform/controls/Twips.h"
 #include "platform/server/Recordset.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -176,6 +178,8 @@ TEST(Grid, ColWidthInTwipsHidesNarrowColumns)
         if (!c.hidden)
             EXPECT_EQ(grid.view()->columnWidth(1), c.pixels) << c.twips;
     }
+    grid.setColWidth(1, -1);
+    EXPECT_EQ(grid.ColWidth(1), 960);
     // Showing a hidden column again gives it its width back.
     grid.setColWidth(1, 0);
     grid.setColWidth(1, 1500);
@@ -466,18 +470,49 @@ TEST(Grid, RightClickLeavesTheCurrentCellAndReportsMouseDown)
     EXPECT_EQ(g.grid.MouseRow(), 3);
 }
 
+// A real double-click arrives as press, release, double-click, release; a test driver may send the
+// double-click alone. Either way the row under the mouse is opened once, after at most one click.
 TEST(Grid, DoubleClickGivesOneClickThenOneDblClick)
 {
-    ShownGrid g;
-    g.grid.setRows(4);
-    std::vector<std::string> events;
-    QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click " + std::to_string(g.grid.Row())); });
-    QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("dblclick " + std::to_string(g.grid.Row())); });
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 1));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), "dblclick 2");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "dblclick 2"), 1);
-    EXPECT_LE(std::count(events.begin(), events.end(), "click 2"), 1);
+    for (const bool fullSequence : {true, false}) {
+        ShownGrid g;
+        g.grid.setRows(4);
+        std::vector<std::string> events;
+        QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click " + std::to_string(g.grid.Row())); });
+        QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("dblclick " + std::to_string(g.grid.Row())); });
+        const QPoint at = g.centreOf(2, 1);
+        if (fullSequence) {
+            QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), g.viewport()->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g.viewport(), &dbl);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(events, (std::vector<std::string>{"click 2", "dblclick 2"}));
+        } else {
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(events, (std::vector<std::string>{"dblclick 2"}));
+        }
+    }
+}
+
+TEST(Grid, FocusIsReported)
+{
+    QWidget window;
+    auto* box = new QWidget(&window);
+    box->setFocusPolicy(Qt::StrongFocus);
+    auto* grid = new MSHFlexGrid(&window);
+    grid->move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    QSignalSpy got(grid, &MSHFlexGrid::GotFocus);
+    QSignalSpy lost(grid, &MSHFlexGrid::LostFocus);
+    grid->setFocus();
+    EXPECT_EQ(got.count(), 1);
+    EXPECT_TRUE(grid->hasFocus());
+    box->setFocus();
+    EXPECT_EQ(lost.count(), 1);
 }
 
 TEST(Grid, ClickOnTheHeaderReportsRowZero)
@@ -551,6 +586,37 @@ TEST(Grid, KeyPressCarriesTheTypedCharacter)
     EXPECT_EQ(typed, (std::vector<int>{'a', 'Z', '5', 8}));
 }
 
+TEST(Grid, EscapeIsLeftToTheWindow)
+{
+    QDialog dialog;
+    auto* grid = new MSHFlexGrid(&dialog);
+    QSignalSpy keyDown(grid, &MSHFlexGrid::KeyDown);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Escape);
+    EXPECT_EQ(keyDown.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(Grid, DraggingStretchesTheSelectionNotTheCurrentRow)
+{
+    ShownGrid g;
+    g.grid.setRows(6);
+    g.grid.setSelectionMode(MSHFlexGrid::SelectionByRow);
+    QSignalSpy enter(&g.grid, &MSHFlexGrid::EnterCell);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, g.centreOf(2, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(g.centreOf(4, 1)), g.viewport()->mapToGlobal(QPointF(g.centreOf(4, 1))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, g.centreOf(4, 1));
+    EXPECT_EQ(g.grid.Row(), 2);
+    EXPECT_EQ(g.grid.RowSel(), 4);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(g.grid.view()->selectionModel()->selectedRows().size(), 3);  // rows 2 to 4
+}
+
 TEST(Grid, ByRowSelectsTheWholeRowButNotTheFixedColumn)
 {
     ShownGrid g;
@@ -591,6 +657,32 @@ TEST(Grid, CellRectLiesOverTheCellInGridCoordinates)
               g.grid.view()->model()->index(1, 2));
     g.grid.setColWidth(2, 0);
     EXPECT_TRUE(g.grid.cellRect(2, 2).isEmpty());
+}
+
+TEST(Grid, CellRectInTheWindowThatHoldsTheGrid)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* frame = new QWidget(&window);
+    frame->setGeometry(20, 30, 560, 360);
+    auto* grid = new MSHFlexGrid(frame);
+    grid->setGeometry(10, 15, 500, 300);
+    grid->setRows(3);
+    const QRect inGrid = grid->cellRect(2, 1);
+    EXPECT_EQ(grid->cellRect(2, 1, &window), inGrid.translated(30, 45));
+    EXPECT_EQ(grid->cellRect(2, 1, frame), inGrid.translated(10, 15));
+}
+
+TEST(Grid, WithoutAFixedRowRowZeroIsData)
+{
+    MSHFlexGrid grid;
+    grid.setFixedRows(0);
+    grid.setTextMatrix(0, 1, "first");
+    EXPECT_TRUE(grid.view()->horizontalHeader()->isHidden());
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
+    EXPECT_EQ(grid.view()->model()->index(0, 1).data().toString(), "first");
+    grid.setRow(0);
+    EXPECT_EQ(grid.view()->currentIndex(), grid.view()->model()->index(0, 1));
 }
 
 TEST(Grid, TopRowScrollsAndScrollIsRaised)

@@ -93,6 +93,13 @@ const DemoKind kDemoKinds[] = {
     {"pending request from a ward", "HEMODIALYSIS..tbHemoRequest", "Processed = 0 AND Revoked = 0"},
     {"pending request of a cash patient", "HEMODIALYSIS..tbHemoRequest", "Processed = 0 AND Revoked = 0 AND AccountKind = 'Cash'"},
     {"laboratory exam always urgent", "BUILD_FILE..tbcoLabExam", "stat = 'Y'"},
+    {"treatment sheet of a past session", "HEMODIALYSIS..tbHemoTreatment t JOIN HEMODIALYSIS..tbHemoMaster h ON h.HemoNum = t.HemoNum",
+     "h.AdmDate < date(GETDATE())"},
+    {"exam request still pending", "STATION..tbNurseLogBook", "Status = 'P' AND RequestingDept = 'DI'"},
+    {"charge line posted by the unit", "BILLING..tbBillCharge", "RequestingDept = 'DI' AND EntryKind = 'D'"},
+    {"cash assessment waiting for the cashier", "HEMODIALYSIS..tbHemoAssessment a",
+     "a.Status = 'A' AND NOT EXISTS (SELECT 1 FROM BILLING..tbcashassessment c WHERE c.RefNum = a.RefNum)"},
+    {"laboratory result", "LABORATORY..tbLabResult", "Result IS NOT NULL"},
     {"room of each class", "(SELECT DISTINCT RoomClassID FROM BUILD_FILE..tbCoRoom)", "RoomClassID IN ('A','B','C','D','E')"},
 };
 
@@ -123,6 +130,16 @@ TEST(Demo, AdmissionNumbersAgreeAcrossTables)
               0);
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbPatient p"),
                        QStringLiteral("NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoRoom r WHERE r.RoomID = p.RoomID)")),
+              0);
+    // The unit's activity refers to registrations and admissions that exist.
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoTreatment t"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HemoNum = t.HemoNum AND h.IDNum = t.IDNum)")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillCharge c"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HospNum = c.HospNum AND h.IDNum = c.IDNum)")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook l"),
+                       QStringLiteral("NOT EXISTS (SELECT 1 FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HospNum = l.HospNum AND h.IDNum = l.IDNum)")),
               0);
 }
 

@@ -403,6 +403,19 @@ protected:
         QTableView::mousePressEvent(event);
     }
 
+    // Dragging with the button held stretches the selection (RowSel, ColSel); the current cell
+    // stays where the press put it.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || !m_grid->m_pressed) {
+            QTableView::mouseMoveEvent(event);
+            return;
+        }
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            m_grid->userExtendedTo(index.row() + gridModel()->fixedRows, index.column());
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QTableView::mouseReleaseEvent(event);
@@ -699,7 +712,7 @@ int MSHFlexGrid::ColWidth(int col) const
 void MSHFlexGrid::setColWidth(int col, int widthTwips)
 {
     requireCol(col);
-    m_colWidths[size_t(col)] = std::max(0, widthTwips);
+    m_colWidths[size_t(col)] = widthTwips < 0 ? flexgrid_detail::kDefaultColWidth : widthTwips;
     const int px = twips(m_colWidths[size_t(col)]);
     m_view->setColumnHidden(col, px <= 0);
     if (px > 0)
@@ -842,6 +855,17 @@ void MSHFlexGrid::userMovedTo(int row, int col)
     moveCurrent(row, col, true);
 }
 
+void MSHFlexGrid::userExtendedTo(int row, int col)
+{
+    col = std::max(col, std::min(m_model->fixedCols, m_model->cols - 1));
+    if (row == m_rowSel && col == m_colSel)
+        return;
+    m_rowSel = row;
+    m_colSel = col;
+    syncView();
+    emit SelChange();
+}
+
 // The view shows what Row, Col, RowSel and ColSel say, never the other way round.
 void MSHFlexGrid::syncView()
 {
@@ -915,8 +939,13 @@ void MSHFlexGrid::setHighLight(HighLightMode mode)
     applyPalette();
 }
 
-QRect MSHFlexGrid::cellRect(int row, int col) const
+QRect MSHFlexGrid::cellRect(int row, int col, const QWidget* relativeTo) const
 {
+    if (relativeTo && relativeTo != this) {
+        const QRect r = cellRect(row, col);
+        return r.isEmpty() ? r : r.translated(mapTo(relativeTo->window(), QPoint(0, 0))
+                                              - relativeTo->mapTo(relativeTo->window(), QPoint(0, 0)));
+    }
     if (row < 0 || row >= m_model->rows || col < 0 || col >= m_model->cols)
         return {};
     if (m_view->isColumnHidden(col))
@@ -1062,7 +1091,10 @@ void MSHFlexGrid::AddItem(const QString& text, int index)
     m_syncing = true;
     m_model->insertRow(index, std::move(row));
     m_syncing = false;
-    syncView();
+    // A row added below the current cell and the selection moves nothing the view shows; loaders
+    // append thousands of rows, so they skip the resync.
+    if (index <= std::max(m_row, m_rowSel))
+        syncView();
 }
 
 bool MSHFlexGrid::RemoveItem(int row)

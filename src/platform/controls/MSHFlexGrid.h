@@ -69,7 +69,7 @@ public:
 
     // --- columns and rows ---------------------------------------------------------------------
     int ColWidth(int col) const;              // twips, as last set
-    void setColWidth(int col, int twips);     // a width under 8 twips hides the column
+    void setColWidth(int col, int twips);     // under 8 twips hides it; negative: the default
     Qt::Alignment ColAlignment(int col) const; // 0: the general rule, text left and numbers right
     void setColAlignment(int col, Qt::Alignment alignment);
     int RowHeight(int row) const;             // twips
@@ -92,9 +92,11 @@ public:
     HighLightMode HighLight() const;
     void setHighLight(HighLightMode mode);
 
-    // Where the current cell, or any cell, lies in this widget's coordinates, in pixels, as scrolled
-    // now; empty when the cell is out of view or hidden. A box laid over a cell uses these.
-    QRect cellRect(int row, int col) const;
+    // Where a cell lies, in pixels, as scrolled now: in this widget's coordinates, or in those of
+    // relativeTo (the window that holds a box laid over the cell). Empty for a hidden cell or one
+    // outside the grid; a cell scrolled out of view lies outside the viewport.
+    QRect cellRect(int row, int col, const QWidget* relativeTo = nullptr) const;
+    // The current cell's, in this widget's coordinates.
     int CellLeft() const;
     int CellTop() const;
     int CellWidth() const;
@@ -198,6 +200,7 @@ private:
 
     // From the view: the user moved the current cell.
     void userMovedTo(int row, int col);
+    void userExtendedTo(int row, int col);
     void userPressed(QMouseEvent* event, int row, int col);
     void userReleased(QMouseEvent* event);
     void userDoubleClicked(QMouseEvent* event);

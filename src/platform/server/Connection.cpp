@@ -143,34 +143,6 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
     return stmt;
 }
 
-namespace {
-// Splits a text of several statements at the semicolons that end a complete statement.
-QStringList splitStatements(const QString& text)
-{
-    QStringList out;
-    QString current;
-    for (QChar ch : text) {
-        current += ch;
-        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
-            if (!current.trimmed().isEmpty() && current.trimmed() != u";")
-                out << current.trimmed();
-            current.clear();
-        }
-    }
-    if (!current.trimmed().isEmpty()) {
-        // a last statement without its semicolon, unless only comments remain
-        QString probe = current;
-        bool onlyComments = true;
-        for (const QString& line : probe.split(u'\n')) {
-            const QString t = line.trimmed();
-            if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) { onlyComments = false; break; }
-        }
-        if (!onlyComments)
-            out << current.trimmed();
-    }
-    return out;
-}
-} // namespace
 
 // Runs statements: positional values bind to ? marks (of an ad-hoc statement), or a procedure's
 // parameters bind by name. Rows of the last statement that returns columns make the result.
@@ -178,7 +150,7 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
                           const Procedure* procedure, bool wantRows)
 {
     const QStringList statements = procedure ? procedure->statements
-                                             : (translated.contains(u';') ? splitStatements(translated)
+                                             : (translated.contains(u';') ? Dialect::splitStatements(translated)
                                                                           : QStringList{translated});
     auto data = std::make_shared<Recordset::Data>();
     bool haveRows = false;
@@ -213,7 +185,6 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
             for (int c = 0; c < columns; ++c) {
                 const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
                 rows->names << n;
-                rows->lowerNames.push_back(n.toLower());
             }
         }
         int rc;

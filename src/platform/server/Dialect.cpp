@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <sqlite3.h>
 
 namespace Dialect {
 
@@ -210,6 +211,29 @@ void addFunction(const QString& database, const QString& object)
     QMutexLocker lock(&s.mutex);
     s.functions.insert((canonicalDatabase(database) + QStringLiteral("..") + object).toUpper());
     s.cache.clear();
+}
+
+QStringList splitStatements(const QString& script)
+{
+    QStringList out;
+    QString current;
+    for (QChar ch : script) {
+        current += ch;
+        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
+            const QString t = current.trimmed();
+            if (!t.isEmpty() && t != u";")
+                out << t;
+            current.clear();
+        }
+    }
+    for (const QString& line : current.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) {
+            out << current.trimmed();
+            break;
+        }
+    }
+    return out;
 }
 
 QString procedureKey(const QString& name)

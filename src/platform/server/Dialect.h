@@ -23,6 +23,10 @@ QString functionSymbol(const QString& database, const QString& object);
 
 QString translate(const QString& statement);
 
+// Splits a script at the semicolons that end a complete statement (not those inside literals,
+// comments or trigger bodies); a trailing part of comments alone is dropped.
+QStringList splitStatements(const QString& script);
+
 // Names a database-qualified scalar function, so that DATABASE..name( is read as its call and not
 // as a table followed by a column list.
 void addFunction(const QString& database, const QString& object);

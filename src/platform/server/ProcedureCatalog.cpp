@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace ProcedureCatalog {
 namespace {
@@ -23,29 +22,6 @@ Catalog& catalog()
 {
     static Catalog c;
     return c;
-}
-
-QStringList splitStatements(const QString& text)
-{
-    QStringList out;
-    QString current;
-    for (QChar ch : text) {
-        current += ch;
-        if (ch == u';' && sqlite3_complete(current.toUtf8().constData())) {
-            const QString t = current.trimmed();
-            if (!t.isEmpty() && t != u";")
-                out << t;
-            current.clear();
-        }
-    }
-    bool onlyComments = true;
-    for (const QString& line : current.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QStringLiteral("--"))) { onlyComments = false; break; }
-    }
-    if (!onlyComments)
-        out << current.trimmed();
-    return out;
 }
 
 void loadResources(Catalog& c)
@@ -97,7 +73,7 @@ Procedure parse(const QString& name, const QString& text)
             p.output = m.captured(2).trimmed();
         }
     }
-    p.statements = splitStatements(Dialect::translate(text));
+    p.statements = Dialect::splitStatements(Dialect::translate(text));
     // Only the statements' own words count: strip comments and literals before looking.
     static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
     p.writes = writes.match(QString(text).remove(noise)).hasMatch();

@@ -1,6 +1,8 @@
 #include "platform/server/Recordset.h"
 #include "platform/server/DbError.h"
 
+#include <QLocale>
+
 namespace {
 const QString kNoCurrentRow = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. "
@@ -73,9 +75,12 @@ QStringList Recordset::FieldNames() const { return m_data->names; }
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    const QString lower = name.toLower();
+    // Most callers spell the field as the server does: try that before comparing without case.
     for (int i = 0; i < m_data->columns; ++i)
-        if (m_data->lowerNames[i] == lower)
+        if (m_data->names[i] == name)
+            return i;
+    for (int i = 0; i < m_data->columns; ++i)
+        if (m_data->names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -158,7 +163,7 @@ QString Recordset::toText(const Cell& cell) const
     switch (cell.type) {
     case Cell::Null: return {};
     case Cell::Integer: return QString::number(cell.i);
-    case Cell::Real: return QString::number(cell.d, 'g', 15);
+    case Cell::Real: return QString::number(cell.d, 'g', QLocale::FloatingPointShortest);
     case Cell::Text:
     case Cell::Blob: return QString::fromUtf8(m_data->arena.constData() + cell.span.offset, cell.span.length);
     }
@@ -169,7 +174,6 @@ Recordset Recordset::fromRows(const QStringList& names, const std::vector<QVaria
 {
     auto data = std::make_shared<Data>();
     data->names = names;
-    for (const QString& n : names) data->lowerNames.push_back(n.toLower());
     data->columns = int(names.size());
     data->rows = int(rows.size());
     data->cells.resize(size_t(data->rows) * data->columns);

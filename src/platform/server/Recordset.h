@@ -66,7 +66,6 @@ private:
     struct Data
     {
         QStringList names;
-        std::vector<QString> lowerNames;
         std::vector<Cell> cells;
         QByteArray arena;
         int rows = 0;
