@@ -1,10 +1,15 @@
+#include "shell/mdiHemoMenu.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Corvanta"));
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    if (!main.Form_Load())
+        return 0;
+    main.showMaximized();
     return app.exec();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/components/ComponentSeam.h"
+
 #include <QChar>
 
 // The key filter the text boxes' key-press handlers call: typed letters become upper case, and
@@ -6,6 +8,11 @@
 class clsKeyFilter
 {
 public:
+    clsKeyFilter() = default;
+    ~clsKeyFilter() { ComponentSeam::record(QStringLiteral("release clsKeyFilter")); }
+    clsKeyFilter(const clsKeyFilter&) = default;
+    clsKeyFilter& operator=(const clsKeyFilter&) = default;
+
     // The character code to use instead of the typed one: a lower-case letter becomes upper case.
     int AllUppers(int keyAscii) const
     {

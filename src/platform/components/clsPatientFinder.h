@@ -1,0 +1,187 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class Connection;
+class QWidget;
+class clsPatientFinder;
+
+// The hospital's master patient index: patients, in-patient admissions and out-patient visits,
+// read and stored through the shared connection it is handed. A date that is not there ("0" in
+// the hospital's records) is a null QDate / QDateTime.
+
+struct clsCodeRecord
+{
+    QString code;
+    QString Description;
+};
+
+struct clsAddressRecord
+{
+    QString HouseStreet;
+    QString Barangay;
+    QString Town;
+    QString Province;
+    QString ZipCode;  // the town code
+    QString CompleteAddress;
+};
+
+struct clsAccountRecord
+{
+    QString AccountNumber;  // a company's account, or the patient's own hospital number
+    QString company;        // the company's name; empty for a personal account
+};
+
+struct clsDoctorRecord
+{
+    QString code;
+    QString CompleteName;
+};
+
+class clsPatient
+{
+public:
+    explicit clsPatient(clsPatientFinder* owner) : m_owner(owner) {}
+
+    QString HospitalNumber;
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+    QString sex;  // "M" / "F"
+    QDate BirthDate;
+    QString age;
+    QString BloodType;
+    clsCodeRecord Nationality;
+    clsCodeRecord CivilStatus;
+    clsAddressRecord Address;
+    clsAccountRecord Account;
+    clsCodeRecord Allergy1;
+    QString BarangayCaptain;
+
+    // Loads the patient of that hospital number; False (and the fields emptied) when none.
+    bool LoadPatient(const QString& hospitalNumber);
+    // Stores the fields a registration sets: names, sex, birth date, age, nationality and civil
+    // status codes, street, barangay, town code, account number and barangay captain. With an
+    // empty hospital number the patient is new and gets the next number, readable afterwards.
+    // Runs inside the shared connection's transaction when one is open. Raises DbError.
+    void Update();
+    void clear();
+
+private:
+    clsPatientFinder* m_owner;
+};
+
+struct clsRoomRecord
+{
+    QString RoomID;
+    QString RoomClassID;
+    QString RoomRate;  // pesos with two decimals, "1500.00"
+    clsCodeRecord Station;
+    clsCodeRecord Accomodation;
+    // The room as text (charge cancellation writes it): the room ID.
+    QString text() const { return RoomID; }
+};
+
+struct clsHistoryRecord
+{
+    QString AdmittingDiagnosis;
+    QString ChiefComplaint;
+    QString AdmittingImpression;
+};
+
+class clsAdmission
+{
+public:
+    explicit clsAdmission(clsPatientFinder* owner) : Patient(owner), m_owner(owner) {}
+
+    QString IDNumber;
+    QString HospitalNumber;
+    clsPatient Patient;
+    QString age;
+    QDateTime AdmissionDate;
+    QDateTime DischargeDate;
+    QDateTime BillingDate;  // a billing date closes the account
+    clsCodeRecord HowAdmitted;
+    clsHistoryRecord History;
+    clsDoctorRecord AttendingDoctor1;
+    clsDoctorRecord AttendingDoctor2;
+    clsDoctorRecord AdmittingDoctor;
+    clsRoomRecord Room;
+    // False: that department serves the admission on a cash basis.
+    bool OkeyLab = false, OkeyXray = false, OkeyUltra = false, OkeyCT = false, OkeyHS = false,
+         OkeyNU = false, OkeyPT = false, OkeyRTS = false, OkeyAU = false, OkeyPH = false, OkeyCS = false;
+
+    bool load(const QString& admissionNumber);
+    // Reads the same admission again.
+    bool Refresh();
+    void clear();
+
+private:
+    clsPatientFinder* m_owner;
+};
+
+struct clsOPDHistoryRecord
+{
+    QString ChiefComplaint;
+    clsCodeRecord HowAdmitted;
+};
+
+class clsOutPatientRecord
+{
+public:
+    explicit clsOutPatientRecord(clsPatientFinder* owner) : Patient(owner), m_owner(owner) {}
+
+    QString IDNumber;
+    QString HospitalNumber;
+    QDateTime AdmissionDate;
+    QDateTime DischargeDate;
+    QDateTime BillingDate;
+    clsAccountRecord Account;
+    clsPatient Patient;
+    clsOPDHistoryRecord OPDHistory;
+
+    // Opens the visit of that admission number and hospital number; False when there is none.
+    bool OpenOutPatient(const QString& admissionNumber, const QString& hospitalNumber);
+    void clear();
+
+private:
+    clsPatientFinder* m_owner;
+};
+
+class clsPatientFinder
+{
+public:
+    clsPatientFinder();
+    ~clsPatientFinder();
+
+    // Works on the connection it is handed (the shared one); True when that connection reaches the
+    // master patient index.
+    bool InitConnection(Connection* connection, const QString& mtsServerName);
+    Connection* connection() const { return m_connection; }
+    QString MTSServerName() const { return m_server; }
+    // Owner of the picking dialogs.
+    void setOwnerWindow(QWidget* owner) { m_owner = owner; }
+    QWidget* ownerWindow() const { return m_owner; }
+
+    // By hospital number: True when the master file holds it; PatientMaster is then that patient.
+    bool ValidatePatient(const QString& hospitalNumber);
+    // By name, each the start of the name ("" matches any): one match is taken at once, several
+    // are offered in the picking dialog; True when a patient was taken or picked.
+    bool ValidatePatient(const QString& lastName, const QString& firstName, const QString& middleName);
+    // By admission number; with an empty one, the confined patients are offered to pick from.
+    bool ValidateAdmission(const QString& admissionNumber);
+
+    clsPatient PatientMaster;
+    clsAdmission Admission;
+    struct clsPatientClass
+    {
+        explicit clsPatientClass(clsPatientFinder* owner) : clsOutPatient(owner) {}
+        clsOutPatientRecord clsOutPatient;
+    } PatientClass;
+
+private:
+    Connection* m_connection = nullptr;
+    QString m_server;
+    QWidget* m_owner = nullptr;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/server/Recordset.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class MSHFlexGrid;
+
+// The patient index's picking dialog: the records that matched a search, one per row, the first
+// field the record's key. Typing in the search box narrows the list (when the search takes text);
+// a double-click, Enter or OK picks the current row.
+class frmPatientIndexPick : public QDialog
+{
+    Q_OBJECT
+public:
+    using Loader = std::function<Recordset(const QString& searchText)>;
+    frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner = nullptr);
+
+    QLabel* lblSearch;
+    QLineEdit* txtSearch;
+    MSHFlexGrid* mshflexList;
+    QLabel* lblCount;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    // The key of the row picked, empty until one is.
+    QString PickedKey() const { return m_picked; }
+    void Load_List();
+
+private:
+    void cmdOK_Click();
+    Loader m_loader;
+    QString m_picked;
+};

@@ -1,0 +1,112 @@
+#include "platform/components/frmStatementOfAccount.h"
+
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/controls/Twips.h"
+#include "platform/server/Connection.h"
+
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+const QString kPatientSql = QStringLiteral(R"(
+SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?
+UNION ALL
+SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?
+LIMIT 1)");
+
+// A reversal is a row of its own; it takes its line back off the balance.
+const QString kLinesSql = QStringLiteral(R"(
+SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
+       Quantity,
+       CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
+       CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount
+FROM BILLING..tbBillCharge
+WHERE IDNum = ?
+ORDER BY TransDate, ChargeID)");
+
+QString pesos(qint64 centavos)
+{
+    const bool negative = centavos < 0;
+    const qint64 whole = std::abs(centavos) / 100;
+    const qint64 cents = std::abs(centavos) % 100;
+    return (negative ? QStringLiteral("-") : QString()) + QLocale::c().toString(whole) + u'.'
+        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmStatementOfAccount"));
+    setWindowTitle(QStringLiteral("Statement of Account"));
+    setFixedSize(twips(10500), twips(6300));
+
+    lblPatient = new QLabel(this);
+    lblPatient->setObjectName(QStringLiteral("lblPatient"));
+    lblPatient->setTextFormat(Qt::PlainText);
+    lblPatient->setGeometry(twipsRect(120, 120, 10200, 300));
+    QFont bold = lblPatient->font();
+    bold.setBold(true);
+    lblPatient->setFont(bold);
+    lblNumbers = new QLabel(this);
+    lblNumbers->setObjectName(QStringLiteral("lblNumbers"));
+    lblNumbers->setTextFormat(Qt::PlainText);
+    lblNumbers->setGeometry(twipsRect(120, 450, 10200, 300));
+
+    mshflexStatement = new MSHFlexGrid(this);
+    mshflexStatement->setObjectName(QStringLiteral("mshflexStatement"));
+    mshflexStatement->setGeometry(twipsRect(120, 840, 10260, 4600));
+
+    lblPreparedBy = new QLabel(this);
+    lblPreparedBy->setObjectName(QStringLiteral("lblPreparedBy"));
+    lblPreparedBy->setTextFormat(Qt::PlainText);
+    lblPreparedBy->setGeometry(twipsRect(120, 5600, 5000, 300));
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setTextFormat(Qt::PlainText);
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal->setGeometry(twipsRect(5400, 5600, 4980, 300));
+    lblTotal->setFont(bold);
+}
+
+void frmStatementOfAccount::Load_Statement(Connection& connection, const QString& hospitalNumber,
+                                           const QString& admissionNumber, const QString& userName)
+{
+    Recordset patient = connection.OpenRecordset(kPatientSql, {hospitalNumber, hospitalNumber});
+    QString name;
+    if (!patient.eof()) {
+        name = patient.text(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ")
+            + (patient.text(QStringLiteral("FirstName")).trimmed() + u' ' + patient.text(QStringLiteral("MiddleName")).trimmed()).trimmed();
+    }
+    patient.Close();
+    lblPatient->setText(name);
+    lblNumbers->setText(QStringLiteral("Hospital No.: %1     Admission No.: %2").arg(hospitalNumber, admissionNumber));
+    lblPreparedBy->setText(QStringLiteral("Prepared by: %1").arg(userName));
+
+    Recordset lines = connection.OpenRecordset(kLinesSql, {admissionNumber});
+    mshflexStatement->Clear();
+    mshflexStatement->setFixedRows(1);
+    mshflexStatement->setFixedCols(0);
+    mshflexStatement->setRows(2);
+    mshflexStatement->setFormatString(QStringLiteral(
+        "<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"));
+    const int widths[] = {2200, 1100, 700, 2900, 600, 1100, 1000, 1200};
+    for (int c = 0; c < 8; ++c)
+        mshflexStatement->setColWidth(c, widths[c]);
+    qint64 balance = 0;
+    for (; !lines.eof(); lines.MoveNext()) {
+        const qint64 amount = lines.Fields(QStringLiteral("Amount")).toLongLong();
+        const qint64 discount = lines.Fields(QStringLiteral("Discount")).toLongLong();
+        const int row = mshflexStatement->fillOrAppendRow(0);
+        mshflexStatement->setTextMatrix(row, 0, lines.text(QStringLiteral("TransDate")));
+        mshflexStatement->setTextMatrix(row, 1, lines.text(QStringLiteral("RefNum")));
+        mshflexStatement->setTextMatrix(row, 2, lines.text(QStringLiteral("RevenueID")));
+        mshflexStatement->setTextMatrix(row, 3, lines.text(QStringLiteral("Description")));
+        mshflexStatement->setTextMatrix(row, 4, lines.text(QStringLiteral("Quantity")));
+        mshflexStatement->setTextMatrix(row, 5, pesos(amount));
+        mshflexStatement->setTextMatrix(row, 6, pesos(discount));
+        mshflexStatement->setTextMatrix(row, 7, pesos(amount - discount));
+        balance += amount - discount;
+    }
+    lines.Close();
+    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesos(balance)));
+}

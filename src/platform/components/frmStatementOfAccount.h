@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class MSHFlexGrid;
+class Connection;
+
+// The statement of account component's own window: one admission's charge lines and its balance.
+class frmStatementOfAccount : public QWidget
+{
+    Q_OBJECT
+public:
+    frmStatementOfAccount(QWidget* parent = nullptr);
+
+    QLabel* lblPatient;
+    QLabel* lblNumbers;
+    QLabel* lblPreparedBy;
+    MSHFlexGrid* mshflexStatement;
+    QLabel* lblTotal;
+
+    // Reads the statement of the admission on the connection given. Raises DbError.
+    void Load_Statement(Connection& connection, const QString& hospitalNumber, const QString& admissionNumber,
+                        const QString& userName);
+};

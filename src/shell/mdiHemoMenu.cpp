@@ -1,0 +1,646 @@
+#include "shell/mdiHemoMenu.h"
+
+#include "charging/frmInquireCharges.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsDiagnosisCodeFinder.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsFileSystem.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsLabResultBrowser.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/components/clsSignedOn.h"
+#include "platform/components/clsStatement.h"
+#include "platform/components/clsStatementConnection.h"
+#include "platform/components/clsTissueExamRequest.h"
+#include "platform/components/clsWardActivity.h"
+#include "platform/controls/Twips.h"
+#include "platform/controls/VbColor.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shell/frmHelp.h"
+#include "shell/modReportMenu.h"
+#include "shell/modStartup.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolBar>
+
+const QString mdiHemoMenu::kBannerText = QStringLiteral("There are pending request from Nursing Stations");
+
+namespace {
+const QString kCharacter = QStringLiteral("merlin");
+const QColor kYellow = vbColor(0x0000FFFF);
+const QColor kLightGrey = vbColor(0x00C0C0C0);
+
+template <typename T>
+void release(T*& component)
+{
+    delete component;
+    component = nullptr;
+}
+
+// The toolbar's and the pending button's pictures.
+QIcon registerPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(QRectF(6, 3, 18, 25));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    for (int y = 9; y <= 21; y += 4)
+        p.drawLine(9, y, 21, y);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 140, 60));
+    p.drawRect(QRectF(21, 17, 10, 4));
+    p.drawRect(QRectF(24, 14, 4, 10));
+    return QIcon(pm);
+}
+
+QIcon listPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 40));
+        p.drawEllipse(QPointF(6, 6 + i * 7), 2.5, 2.5);
+        p.setBrush(QColor(40, 70, 150));
+        p.drawRect(QRectF(11, 4 + i * 7, 18, 4));
+    }
+    return QIcon(pm);
+}
+
+QIcon pendingPicture()
+{
+    QPixmap pm(28, 28);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 60, 0), 1.5));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(3, 7, 22, 15));
+    p.drawLine(QPointF(3, 7), QPointF(14, 16));
+    p.drawLine(QPointF(25, 7), QPointF(14, 16));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 20, 20));
+    p.drawEllipse(QPointF(23, 7), 4, 4);
+    return QIcon(pm);
+}
+
+// The workspace: the system's application-workspace colour with the unit's emblem faintly tiled.
+QBrush workspaceBackground()
+{
+    QPixmap tile(220, 180);
+    tile.fill(QColor(0xAB, 0xAB, 0xAB));
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xB6, 0xB6, 0xB6));
+    QPainterPath drop;
+    drop.moveTo(110, 40);
+    drop.cubicTo(130, 75, 140, 90, 140, 105);
+    drop.cubicTo(140, 125, 126, 138, 110, 138);
+    drop.cubicTo(94, 138, 80, 125, 80, 105);
+    drop.cubicTo(80, 90, 90, 75, 110, 40);
+    p.drawPath(drop);
+    return QBrush(tile);
+}
+
+QString instanceLockPath(const QString& name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QString safe = name;
+    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
+}
+} // namespace
+
+mdiHemoMenu::mdiHemoMenu()
+{
+    setObjectName(QStringLiteral("mdiHemoMenu"));
+    setWindowTitle(AppTitle);
+    setWindowIcon(listPicture());
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(workspaceBackground());
+    setCentralWidget(mdiArea);
+    Forms::setMdiArea(mdiArea);
+
+    buildMenus();
+    buildToolbar();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(10000);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setInterval(50);
+    tmrMerlin.setObjectName(QStringLiteral("tmrMerlin"));
+    tmrMerlin.setInterval(50);
+    connect(&Timer1, &QTimer::timeout, this, &mdiHemoMenu::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &mdiHemoMenu::Timer2_Timer);
+    connect(&tmrMerlin, &QTimer::timeout, this, &mdiHemoMenu::tmrMerlin_Timer);
+
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &mdiHemoMenu::ShowHelp);
+}
+
+mdiHemoMenu::~mdiHemoMenu()
+{
+    Form_Unload();
+    if (Forms::mdiArea() == mdiArea)
+        Forms::setMdiArea(nullptr);
+}
+
+QAction* mdiHemoMenu::reportItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setEnabled(ReportMenuHandles(name));
+    connect(a, &QAction::triggered, this, [name] { ReportMenu_Click(name); });
+    return a;
+}
+
+void mdiHemoMenu::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto item = [](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        return a;
+    };
+    auto menu = [bar](const QString& name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+
+    mnuRegister = menu(QStringLiteral("mnuRegister"), QStringLiteral("&Register Patient"));
+    mnuIn = item(mnuRegister, QStringLiteral("mnuIn"), QStringLiteral("In Patient"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuOut = item(mnuRegister, QStringLiteral("mnuOut"), QStringLiteral("Out Patient"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuCash = item(mnuRegister, QStringLiteral("mnuCash"), QStringLiteral("Cash Patient"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuNew = item(mnuRegister, QStringLiteral("mnuNew"), QStringLiteral("New Patient"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    // The registration search and the registration window come with the registration windows.
+    mnuIn->setEnabled(false);
+    mnuOut->setEnabled(false);
+    mnuNew->setEnabled(false);
+    connect(mnuCash, &QAction::triggered, this, &mdiHemoMenu::mnuCash_Click);
+
+    mnuHemoList = bar->addAction(QStringLiteral("&Hemo Patient List"));
+    mnuHemoList->setObjectName(QStringLiteral("mnuHemoList"));
+    mnuHemoList->setEnabled(false);
+
+    mnuInqr = menu(QStringLiteral("mnuInqr"), QStringLiteral("&Inquiry"));
+    mnuLedger = reportItem(mnuInqr, QStringLiteral("mnuLedger"), QStringLiteral("View Patient Ledger"));
+    mnuSOA = item(mnuInqr, QStringLiteral("mnuSOA"), QStringLiteral("View Patient Statement of Acccounts"));
+    connect(mnuSOA, &QAction::triggered, this, &mdiHemoMenu::mnuSOA_Click);
+    mnuInqr->menuAction()->setEnabled(false);
+
+    mnuLocation = menu(QStringLiteral("mnuLocation"), QString());
+    mnuHemoLocation = item(mnuLocation, QStringLiteral("mnuHemoLocation"), QStringLiteral("Update Hemo Location"));
+    mnuHemoLocation->setEnabled(false);
+
+    mnuPast = bar->addAction(QStringLiteral("&View Previous Patient"));
+    mnuPast->setObjectName(QStringLiteral("mnuPast"));
+    connect(mnuPast, &QAction::triggered, this, &mdiHemoMenu::mnuPast_Click);
+
+    mnuReports = menu(QStringLiteral("mnuReports"), QStringLiteral("R&eports"));
+    reportItem(mnuReports, QStringLiteral("mnuQuarterly"), QStringLiteral("Hemo Patient's Quarterly Report"));
+    mnuHemoSummary = mnuReports->addMenu(QStringLiteral("Hemo Summary Lab Report"));
+    mnuHemoSummary->setObjectName(QStringLiteral("mnuHemoSummary"));
+    reportItem(mnuHemoSummary, QStringLiteral("mnuMonthlySummary"), QStringLiteral("Monthly Summary of Hemo Lab Exam"));
+    reportItem(mnuHemoSummary, QStringLiteral("mnu1stQuarter"), QStringLiteral("1st Quarter Summary of Hemo Lab Exam"));
+    reportItem(mnuHemoSummary, QStringLiteral("mnu2ndQuarter"), QStringLiteral("2nd Quarter Summary of Hemo Lab Exam"));
+    reportItem(mnuHemoSummary, QStringLiteral("mnu3rdQuarter"), QStringLiteral("3rd Quarter Summary of Hemo Lab Exam"));
+    reportItem(mnuHemoSummary, QStringLiteral("mnu4thQuarter"), QStringLiteral("4th Quarter Summary of Hemo Lab Exam"));
+    mnuHemoReport = mnuReports->addMenu(QStringLiteral("Hemo Reports"));
+    mnuHemoReport->setObjectName(QStringLiteral("mnuHemoReport"));
+    HemoShift = mnuHemoReport->addMenu(QStringLiteral("Hemo Report By Shift"));
+    HemoShift->setObjectName(QStringLiteral("HemoShift"));
+    reportItem(HemoShift, QStringLiteral("HemoFirstShift"), QStringLiteral("Hemo First Shift"));
+    reportItem(HemoShift, QStringLiteral("HemoSecondShift"), QStringLiteral("Hemo Second Shift"));
+    reportItem(HemoShift, QStringLiteral("HemoThirdShift"), QStringLiteral("Hemo Third Shift"));
+    reportItem(HemoShift, QStringLiteral("HemoFourthShift"), QStringLiteral("Hemo Fourth Shift"));
+    reportItem(mnuHemoReport, QStringLiteral("mnuRegionalGender"), QStringLiteral("Hemo Regional According to Gender "));
+    reportItem(mnuHemoReport, QStringLiteral("HemoRegionStarting"), QStringLiteral("Hemo Regional Starting HD"));
+    reportItem(mnuHemoReport, QStringLiteral("HemoRegionActive"), QStringLiteral("Hemo Regional Active HD"));
+    reportItem(mnuHemoReport, QStringLiteral("HemoRegionNewAge"), QStringLiteral("Hemo New Patient: Age"));
+    reportItem(mnuHemoReport, QStringLiteral("HemoRegionAge"), QStringLiteral("Hemo Total Patient: Age"));
+    reportItem(mnuHemoReport, QStringLiteral("mnuHemoNewPayService"), QStringLiteral("Hemo New Patient: Pay and Service"));
+    reportItem(mnuHemoReport, QStringLiteral("mnuHemoTotalPayService"), QStringLiteral("Hemo Total Patient: Pay and Service"));
+    reportItem(mnuReports, QStringLiteral("mnuCensus"), QStringLiteral("Daily Census Report"));
+    reportItem(mnuReports, QStringLiteral("mnuIncome"), QStringLiteral("Daily Income Report"));
+    reportItem(mnuReports, QStringLiteral("mnuLogbook"), QStringLiteral("Daily Logbook"));
+    mnuBills = mnuReports->addMenu(QStringLiteral("Bills Rendered (Hemo)"));
+    mnuBills->setObjectName(QStringLiteral("mnuBills"));
+    reportItem(mnuBills, QStringLiteral("mnuBillsI"), QStringLiteral("In Patient"));
+    reportItem(mnuBills, QStringLiteral("mnuBillsO"), QStringLiteral("Out Patient"));
+    reportItem(mnuReports, QStringLiteral("mnuMonthlyHemoPatient"), QStringLiteral("Monthly Report (Old and New) Hemo Patient"));
+    reportItem(mnuReports, QStringLiteral("mnuSheet"), QStringLiteral("Schedule Sheet"));
+
+    mnuReportEntry = menu(QStringLiteral("mnuReportEntry"), QStringLiteral("Others"));
+    mnuPatientSchedule = item(mnuReportEntry, QStringLiteral("mnuPatientSchedule"), QStringLiteral("Patient Schedule Sheet"));
+    mnuPatientSchedule->setEnabled(false);
+
+    mnuwindow = menu(QStringLiteral("mnuwindow"), QStringLiteral("&Window"));
+    connect(mnuwindow, &QMenu::aboutToShow, this, &mdiHemoMenu::fillWindowMenu);
+}
+
+void mdiHemoMenu::fillWindowMenu()
+{
+    mnuwindow->clear();
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows[i];
+        QAction* a = mnuwindow->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == mdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w)
+                mdiArea->setActiveSubWindow(w);
+        });
+    }
+}
+
+void mdiHemoMenu::buildToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setFixedHeight(twips(600));
+    Toolbar1->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    tbrRegister = Toolbar1->addAction(registerPicture(), QString());
+    tbrRegister->setObjectName(QStringLiteral("Register"));
+    tbrRegister->setData(QStringLiteral("Register"));
+    tbrRegister->setToolTip(QStringLiteral("Register In/Out Patient"));
+    tbrList = Toolbar1->addAction(listPicture(), QString());
+    tbrList->setObjectName(QStringLiteral("List"));
+    tbrList->setData(QStringLiteral("List"));
+    tbrList->setToolTip(QStringLiteral("Hemo Patient List"));
+    // The registration search and the patient list come with the registration windows.
+    tbrRegister->setEnabled(false);
+    tbrList->setEnabled(false);
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &mdiHemoMenu::Toolbar1_ButtonClick);
+
+    Picture1 = new QFrame(Toolbar1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::NoFrame);
+    Picture1->setGeometry(twipsRect(6360, 60, 4935, 435));
+    // Takes no clicks, as the strip is disabled; its label keeps its colours.
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1->hide();
+    lblPending = new QLabel(kBannerText, Picture1);
+    lblPending->setObjectName(QStringLiteral("lblPending"));
+    lblPending->setTextFormat(Qt::PlainText);
+    lblPending->setAttribute(Qt::WA_TranslucentBackground);
+    QFont bannerFont(QStringLiteral("Arial"));
+    bannerFont.setPointSizeF(9.75);
+    bannerFont.setBold(true);
+    lblPending->setFont(bannerFont);
+    lblPending->setGeometry(0, 0, twips(4935), twips(435));
+    lblPending->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    ProgressBar1 = new QProgressBar(Toolbar1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(twipsRect(7470, 90, 2475, 315));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+
+    cmdPending = new QPushButton(Toolbar1);
+    cmdPending->setObjectName(QStringLiteral("cmdPending"));
+    cmdPending->setGeometry(twipsRect(11220, 23, 615, 555));
+    cmdPending->setIcon(pendingPicture());
+    cmdPending->setIconSize(QSize(28, 28));
+    cmdPending->setToolTip(QStringLiteral("List of Pending Requests"));
+    cmdPending->setAutoFillBackground(true);
+    // The list of pending requests comes with the registration windows.
+    cmdPending->setEnabled(false);
+    setPendingBackColor(kYellow);
+    cmdPending->hide();
+    connect(cmdPending, &QPushButton::clicked, this, &mdiHemoMenu::cmdPending_Click);
+}
+
+void mdiHemoMenu::setPendingBackColor(const QColor& colour)
+{
+    m_pendingBack = colour;
+    QPalette pal = cmdPending->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Button, colour);
+        pal.setColor(group, QPalette::Window, colour);
+    }
+    cmdPending->setPalette(pal);
+    cmdPending->setStyleSheet(QStringLiteral("QPushButton#cmdPending { background-color: %1; border: 1px solid #808080; }")
+                                  .arg(colour.name()));
+}
+
+AgentCharacter* mdiHemoMenu::merlin() const { return Agent1.Character(kCharacter); }
+
+// --- start-up and shutdown ----------------------------------------------------------------------
+
+bool mdiHemoMenu::Form_Load()
+{
+    m_unloaded = false;
+    if (!m_options.programFolder.isEmpty())
+        setProgramFolder(m_options.programFolder);
+    Forms::setMdiArea(mdiArea);
+
+    // One copy per user: a lock that the system frees when the holding program ends.
+    const QString instance = m_options.instanceName.isEmpty()
+        ? QStringLiteral("Corvanta-") + qEnvironmentVariable("USER", QStringLiteral("user"))
+        : m_options.instanceName;
+    m_instanceLock = std::make_unique<QLockFile>(instanceLockPath(instance));
+    m_instanceLock->setStaleLockTime(0);
+    if (!m_instanceLock->tryLock(0)) {
+        m_instanceLock.reset();
+        MsgBox(QStringLiteral("Program is already Loaded!"), vbOKOnly, AppTitle);
+        Form_Unload();
+        return false;
+    }
+
+    try {
+        if (startUp())
+            return true;
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()), vbCritical, AppTitle);
+    }
+    Form_Unload();
+    return false;
+}
+
+bool mdiHemoMenu::startUp()
+{
+    FileSystem = new clsFileSystem();
+    Check_DllUpdate();
+    release(FileSystem);
+
+    IsConnected = false;
+    SignedOn = new clsSignedOn(m_options.databasePath);
+
+    Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
+
+    SignedOn->setPasswordDeptCode(QStringLiteral("9"));
+    SignedOn->sethwndParentForm(this);
+    SignedOn->ShowMain();
+    if (!SignedOn->Connected()) {
+        MsgBox(QStringLiteral("Connection Failed"), vbOKOnly, AppTitle);
+        return false;
+    }
+
+    IsConnected = true;
+    UnitDeptCode = QStringLiteral("DI");
+    UnitDeptName = QStringLiteral("Hemodialysis Room");
+    Connection& shared = Db();
+    shared.setCommandTimeout(120);
+    shared.setCursorLocation(Connection::ClientCursor);
+    setAppHelpFile(ProgramFolder() + QStringLiteral("/Hemo.Hlp"));
+    Get_ServerDate();
+    Get_HospitalInfo();
+
+    if (ByGeneric)
+        MedicineList = new clsGenericNameList();
+    else
+        MedicineList = new clsMedicineList();
+    PatientFinder = new clsPatientFinder();
+    PatientFinder->setOwnerWindow(this);
+    MedicineInfo = new clsMedicine();
+    SupplyList = new clsMedicineList();
+    LabResultBrowser = new clsLabResultBrowser();
+    KeyFilter = new clsKeyFilter();
+    StatementConnection = new clsStatementConnection();
+    AccountStatement = new clsStatement(StatementConnection);
+    CodeLookup = new clsCodeLookup();
+    DiagnosisCodeFinder = new clsDiagnosisCodeFinder();
+    WardRequest = new clsWardRequest(MTSServerName);
+    WardResults = new clsWardResults(MTSServerName);
+    DiscountCalculator = new clsDiscountCalculator();
+
+    const QString connectionText = shared.ConnectionString();
+    if (!DiscountCalculator->InitConnection(connectionText)) {
+        MsgBox(QStringLiteral("Unable to Initialize DiscountEngine.Dll"), vbCritical, QStringLiteral("Message"));
+        return false;
+    }
+    TissueExamRequest = new clsTissueExamRequest();
+    DiagnosisCodeFinder->setActiveConnection(&shared);
+    CodeLookup->setMTS_Server(MTSServerName);
+    CodeLookup->setSearchMode(true);
+    CodeLookup->Initialize_Classes();
+    CodeLookup->setConnection(&shared);
+    CodeLookup->setCompanyName(HospitalName);
+
+    // Each link runs only when the one before it worked; a broken chain is not reported.
+    [&] {
+        if (!PatientFinder->InitConnection(&shared, MTSServerName))
+            return;
+        if (!MedicineInfo->InitConnect(connectionText))
+            return;
+        if (!MedicineList->InitConnection(connectionText))
+            return;
+        if (!StatementConnection->EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(),
+                                                        SignedOn->ServerPassword()))
+            return;
+        if (ByGeneric) {
+            if (SupplyList->InitConnection(connectionText))
+                SupplyList->setDrugsORCSR(false);
+        } else {
+            SupplyList->setDrugsORCSR(false);
+        }
+    }();
+
+    Timer1_Timer();
+    Timer1.start();
+    return true;
+}
+
+void mdiHemoMenu::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Timer1.stop();
+    Timer2.stop();
+    tmrMerlin.stop();
+
+    if (IsConnected) {
+        if (WardResults) {
+            WardResults->Class_Terminate();
+            release(WardResults);
+        }
+        if (WardRequest) {
+            WardRequest->Class_Terminate();
+            release(WardRequest);
+        }
+    }
+    release(PatientFinder);
+    release(MedicineInfo);
+    release(MedicineList);
+    release(SupplyList);
+    release(KeyFilter);
+    release(SignedOn);
+    release(CodeLookup);
+    release(LabResultBrowser);
+    release(DiagnosisCodeFinder);
+    release(AccountStatement);
+    release(StatementConnection);
+    release(TissueExamRequest);
+    release(DiscountCalculator);
+    // Their owners (the result tabs) release what they created.
+    LabTabFormat = nullptr;
+    HeartViewer = nullptr;
+    if (merlin())
+        Agent1.Unload(kCharacter);
+    Unload_AllForms(this);
+    if (m_instanceLock)
+        m_instanceLock->unlock();
+    m_instanceLock.reset();
+}
+
+void mdiHemoMenu::closeEvent(QCloseEvent* event)
+{
+    mdiArea->closeAllSubWindows();
+    if (!mdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+// --- the pending-request announcement ------------------------------------------------------------
+
+void mdiHemoMenu::Timer1_Timer()
+{
+    bool pending = false;
+    try {
+        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {QString()});
+        pending = !rs.eof();
+        rs.Close();
+    } catch (const DbError& e) {
+        // Reported once while the database stays out of reach; the next poll tries again.
+        if (!m_pollFailing) {
+            m_pollFailing = true;
+            ReportDbError(e);
+        }
+        return;
+    }
+    m_pollFailing = false;
+    if (!pending) {
+        Picture1->hide();
+        Timer2.stop();
+        cmdPending->hide();
+        tmrMerlin.stop();
+        if (AgentCharacter* c = merlin()) {
+            c->Stop();
+            c->Hide();
+        }
+        return;
+    }
+    Picture1->show();
+    if (!Timer2.isActive())
+        Timer2.start();
+    cmdPending->show();
+    if (!tmrMerlin.isActive())
+        tmrMerlin.start();
+}
+
+void mdiHemoMenu::Timer2_Timer()
+{
+    if (m_bannerCount > kBannerText.size()) {
+        m_bannerCount = 1;
+        setPendingBackColor(m_pendingBack == kLightGrey ? kYellow : kLightGrey);
+        return;
+    }
+    lblPending->setText(kBannerText.left(m_bannerCount));
+    ++m_bannerCount;
+}
+
+void mdiHemoMenu::tmrMerlin_Timer() { Announce_PendingRequests(); }
+
+void mdiHemoMenu::Announce_PendingRequests()
+{
+    AgentCharacter* c = merlin();
+    if (!c)
+        return;
+    // The ticks come far faster than the character can announce: one announcement may wait
+    // behind the one being performed, and further asks add nothing.
+    if (c->WaitingRequests() > 0)
+        return;
+    c->BeginRequest();
+    c->Show();
+    c->setBalloonStyle(1);
+    c->MoveTo(1150, 400);
+    c->Play(QStringLiteral("announce"));
+    c->Speak(QStringLiteral("There are pending requests from nursing stations."));
+    c->setBalloonVisible(false);
+    c->Play(QStringLiteral("idle1_1"));
+}
+
+// --- menus and toolbar ----------------------------------------------------------------------------
+
+void mdiHemoMenu::cmdPending_Click()
+{
+    // The list of pending requests is not part of the program yet; the button stays disabled.
+}
+
+void mdiHemoMenu::Toolbar1_ButtonClick(QAction*)
+{
+    // Both buttons open the registration windows, which are not part of the program yet.
+}
+
+void mdiHemoMenu::mnuCash_Click()
+{
+    // "Cash Patient" does nothing: cash patients are registered through "New Patient".
+}
+
+void mdiHemoMenu::mnuSOA_Click()
+{
+    try {
+        if (!AccountStatement || !SignedOn)
+            throw DbError(QStringLiteral("The statement of account component is not available."));
+        AccountStatement->AdmissionNumber = CurrentAdmissionNum.trimmed();
+        AccountStatement->HospitalNumber = CurrentHospNum.trimmed();
+        AccountStatement->UserID = SignedOn->EmployeeCode();
+        AccountStatement->UserName = SignedOn->employeename();
+        AccountStatement->ShowSOA(CurrentAdmissionNum.trimmed());
+    } catch (const DbError& e) {
+        ReportDbError(e);
+    }
+}
+
+void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get()); }
+
+void mdiHemoMenu::ShowHelp()
+{
+    const QString path = AppHelpFile();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        MsgBox(QStringLiteral("Cannot find the help file %1.").arg(QDir::toNativeSeparators(path)), vbExclamation, AppTitle);
+        return;
+    }
+    frmHelp& help = frmHelp::Get();
+    help.Load_Help(path);
+    Forms::showChild(&help);
+}

@@ -1,0 +1,115 @@
+#pragma once
+#include "platform/agent/AgentCharacter.h"
+#include "shared/Forms.h"
+
+#include <QLockFile>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+class QFrame;
+
+// The program's main window. Its load is the program's start-up and its unload the shutdown;
+// between them it offers the menus and the toolbar, and announces the requests that nursing
+// stations have sent to the unit.
+class mdiHemoMenu : public QMainWindow, public FormInstance<mdiHemoMenu>
+{
+    Q_OBJECT
+public:
+    // Where the start-up finds its database and what marks a running copy. Empty texts take the
+    // program's own: the database of CORVANTA_DATABASE or the settings, one copy per user.
+    struct StartupOptions
+    {
+        QString databasePath;
+        QString instanceName;
+        QString programFolder;
+    };
+
+    mdiHemoMenu();
+    ~mdiHemoMenu() override;
+
+    void setStartupOptions(const StartupOptions& options) { m_options = options; }
+    // The start-up: True when the main window may be shown; False when the program ends (the
+    // window has then been unloaded and the shutdown has run).
+    bool Form_Load();
+    // The shutdown; runs once.
+    void Form_Unload();
+
+    QMdiArea* mdiArea;
+    QToolBar* Toolbar1;
+    QAction* tbrRegister;
+    QAction* tbrList;
+    QPushButton* cmdPending;
+    QFrame* Picture1;
+    QLabel* lblPending;
+    QProgressBar* ProgressBar1;
+    AgentControl Agent1;
+    QTimer Timer1;
+    QTimer Timer2;
+    QTimer tmrMerlin;
+
+    QMenu* mnuRegister;
+    QAction* mnuIn;
+    QAction* mnuOut;
+    QAction* mnuCash;
+    QAction* mnuNew;
+    QAction* mnuHemoList;
+    QMenu* mnuInqr;
+    QAction* mnuLedger;
+    QAction* mnuSOA;
+    QMenu* mnuLocation;
+    QAction* mnuHemoLocation;
+    QAction* mnuPast;
+    QMenu* mnuReports;
+    QMenu* mnuHemoSummary;
+    QMenu* mnuHemoReport;
+    QMenu* HemoShift;
+    QMenu* mnuBills;
+    QMenu* mnuReportEntry;
+    QAction* mnuPatientSchedule;
+    QMenu* mnuwindow;
+
+    // The poll, the banner's tick and the announcement's tick.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void tmrMerlin_Timer();
+    void Announce_PendingRequests();
+
+    void cmdPending_Click();
+    void Toolbar1_ButtonClick(QAction* button);
+    void mnuSOA_Click();
+    void mnuPast_Click();
+    void mnuCash_Click();
+    // Opens the application help file in the program's help window (F1).
+    void ShowHelp();
+
+    static const QString kBannerText;
+    qint16 BannerCount() const { return m_bannerCount; }
+    QColor PendingBackColor() const { return m_pendingBack; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    QAction* reportItem(QMenu* menu, const QString& name, const QString& caption);
+    void setPendingBackColor(const QColor& colour);
+    void fillWindowMenu();
+    bool startUp();
+    AgentCharacter* merlin() const;
+
+    StartupOptions m_options;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    qint16 m_bannerCount = 0;
+    QColor m_pendingBack;
+    bool m_pollFailing = false;
+    bool m_unloaded = true;  // until a start-up begins
+};
