@@ -1,6 +1,7 @@
 #include "record/frmFinal.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "registration/frmHemoList.h"
 #include "shell/modRequestChecks.h"
 
 #include <QPushButton>
@@ -33,13 +34,11 @@ ClinicalRecordWindow& frmFinal::loadFreshWindow() { return frmFinal::Get(); }
 void frmFinal::afterExit()
 {
     // The patient list's links wait for a row to be picked again; the list gets the focus back.
-    for (QWidget* w : Forms::loaded()) {
-        if (w->objectName() != QLatin1String("frmHemoList"))
-            continue;
-        for (int i = 0; i < 3; ++i)
-            if (auto* link = w->findChild<QWidget*>(QStringLiteral("lblProcedures(%1)").arg(i)))
-                link->setEnabled(false);
-        if (auto* grid = w->findChild<QWidget*>(QStringLiteral("MSHFlexList")))
-            grid->setFocus();
-    }
+    // A list closed meanwhile is left closed.
+    if (!frmHemoList::Loaded())
+        return;
+    frmHemoList& list = frmHemoList::Get();
+    for (QPushButton* link : list.lblProcedures)
+        link->setEnabled(false);
+    list.MSHFlexList->setFocus();
 }

@@ -2,6 +2,7 @@
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
+#include "registration/frmHemoList.h"
 #include "shared/Forms.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
@@ -41,6 +42,10 @@ INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, PackageId, transplantID, dialysisID
 INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, DcrDate, ChiefComplaint, HowAdmitted) VALUES
     ('710001', '100201', '2026-12-14 08:15:00', NULL, 'FOR MAINTENANCE HD', 'WALK-IN'),
     ('710002', '100299', '2026-12-12 09:00:00', '2026-12-12 15:00:00', 'FOR HD', 'REFERRED');
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType) VALUES
+    ('00000011', '100101', '512001', datetime(GETDATE(), '-2 hours'), 'H', 'I'),
+    ('00000012', '100201', '710001', datetime(GETDATE(), '-3 hours'), 'H', 'O'),
+    ('00000013', 'C0000004', '00000006B', datetime(GETDATE(), '-4 hours'), 'C', 'O');
 INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatusID, AdmDate) VALUES
     ('C0000004', 'BAUTISTA', 'LINA', '', '1980-07-09 00:00:00', '44', 'F', 'M', '2026-12-14 07:45:00');
 )SQL";
@@ -373,18 +378,13 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
 }
 
-// Stands for the hemodialysis patient list as far as the exit touches it: its links and its grid.
-QWidget* patientListStandIn()
+// The hemodialysis patient list with its three links enabled, as after a row was picked.
+QWidget* patientListWithLinksEnabled()
 {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("frmHemoList"));
-    for (int i = 0; i < 3; ++i) {
-        auto* link = new QLabel(QStringLiteral("link"), list);
-        link->setObjectName(QStringLiteral("lblProcedures(%1)").arg(i));
-    }
-    (new QWidget(list))->setObjectName(QStringLiteral("MSHFlexList"));
-    Forms::registerLoaded(list);
-    return list;
+    frmHemoList& list = frmHemoList::Get();
+    for (QPushButton* link : list.lblProcedures)
+        link->setEnabled(true);
+    return &list;
 }
 
 struct ExitCase
@@ -413,7 +413,7 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QPointer<QWidget> list = patientListStandIn();
+        QPointer<QWidget> list = patientListWithLinksEnabled();
         int alerts = 0;
         QString sentFor;
         RecordAreaHooks& h = recordHooks();
@@ -456,11 +456,10 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
         }
         ASSERT_FALSE(list.isNull());
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lblProcedures(%1)").arg(i))->isEnabled(),
-                      !c.linksDisabled);
+            EXPECT_EQ(frmHemoList::Get().lblProcedures[i]->isEnabled(), !c.linksDisabled);
         frmFinal::Unload();
         frmCashFinal::Unload();
-        Forms::unload(list);
+        frmHemoList::Unload();
         settle();
         recordHooks() = RecordAreaHooks{};
     }
@@ -599,6 +598,35 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     settle();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(&frmFinal::Get(), &fresh);
+}
+
+TEST_F(RecordWindowTest, PatientListOpensACashRowInTheCashWindow)
+{
+    frmHemoList& list = frmHemoList::Get();
+    int row = 0;
+    for (int i = 1; i < list.MSHFlexList->Rows(); ++i)
+        if (list.MSHFlexList->TextMatrix(i, 1) == QLatin1String("C0000004"))
+            row = i;
+    ASSERT_GT(row, 0);
+    list.MSHFlexList->setRow(row);
+    list.MSHFlexList_Click();
+    list.MSHFlexList_DblClick();
+    settle();
+    ASSERT_TRUE(frmCashFinal::Loaded());
+    EXPECT_FALSE(frmFinal::Loaded());
+    frmCashFinal& w = frmCashFinal::Get();
+    EXPECT_EQ(w.txtPatient->text(), QStringLiteral("BAUTISTA ,LINA "));
+    EXPECT_EQ(w.txtPno->text(), QStringLiteral("C0000004"));
+    EXPECT_EQ(w.patient().HemoNum, QStringLiteral("00000013"));
+    EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+
+    // The cash window's exit leaves the list's links as they were.
+    session->boxes().answer(vbYes);
+    w.cmdExit->click();
+    settle();
+    EXPECT_FALSE(frmCashFinal::Loaded());
+    for (QPushButton* link : list.lblProcedures)
+        EXPECT_TRUE(link->isEnabled());
 }
 
 } // namespace
