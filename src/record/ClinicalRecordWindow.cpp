@@ -1,12 +1,15 @@
 #include "record/ClinicalRecordWindow.h"
 
+#include "platform/components/clsSignedOn.h"
+#include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/Twips.h"
-#include "record/RecordPatientIndex.h"
+#include "platform/components/clsPatientFinder.h"
 #include "shared/Database.h"
 #include "shared/DateText.h"
 #include "shared/Forms.h"
 #include "shared/modGlobals.h"
+#include "shell/frmMessageAlert.h"
 #include "shell/modLookups.h"
 #include "shell/modRequestChecks.h"
 
@@ -481,58 +484,70 @@ void ClinicalRecordWindow::Load_PatientInfo()
     }
 }
 
+namespace {
+clsPatientFinder& patientIndex()
+{
+    if (!PatientFinder)
+        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    return *PatientFinder;
+}
+} // namespace
+
 void ClinicalRecordWindow::loadInPatient()
 {
-    const std::optional<AdmissionRecord> adm = RecordPatientIndex::ValidateAdmission(m_patient.IDNum);
-    if (!adm)
+    clsPatientFinder& index = patientIndex();
+    if (!index.ValidateAdmission(m_patient.IDNum))
         return;
-    txtPatient->setText(headerName(adm->Patient.LastName, adm->Patient.FirstName, adm->Patient.MiddleName));
-    txtSex->setText(adm->Patient.sex);
-    txtStatus->setText(adm->Patient.CivilStatus);
-    txtDob->setText(plainDateText(adm->Patient.BirthDate));
-    txtDiagnosis->setText(adm->AdmittingDiagnosis);
-    txtADMDiagnosis->setPlainText(adm->AdmittingDiagnosis);
-    txtChiefComplaints->setPlainText(adm->ChiefComplaint);
-    txtImpression->setPlainText(adm->AdmittingImpression);
-    txtAge->setText(adm->age);
-    txtRoom->setText(adm->RoomID);
-    CurrentRoomClass = adm->RoomClassID;
-    txtDateAdmitted->setText(withTime(adm->AdmissionDate));
-    txtDateDischarged->setText(withTime(adm->DischargeDate));
-    txtMannerOfAdmission->setPlainText(adm->HowAdmitted);
-    AttendingDoctor1Code = adm->AttendingDoctor1Code;
-    txtDoctor2->setText(adm->AttendingDoctor1);
-    txtDoctor3->setText(adm->AttendingDoctor2);
-    txtDoctor1->setText(adm->AdmittingDoctor);
+    const clsAdmission& adm = index.Admission;
+    txtPatient->setText(headerName(adm.Patient.LastName, adm.Patient.FirstName, adm.Patient.MiddleName));
+    txtSex->setText(adm.Patient.sex);
+    txtStatus->setText(adm.Patient.CivilStatus.Description);
+    txtDob->setText(adm.Patient.BirthDate.isValid() ? DateText::shortDate(adm.Patient.BirthDate) : QString());
+    txtDiagnosis->setText(adm.History.AdmittingDiagnosis);
+    txtADMDiagnosis->setPlainText(adm.History.AdmittingDiagnosis);
+    txtChiefComplaints->setPlainText(adm.History.ChiefComplaint);
+    txtImpression->setPlainText(adm.History.AdmittingImpression);
+    txtAge->setText(adm.age);
+    txtRoom->setText(adm.Room.RoomID);
+    CurrentRoomClass = adm.Room.RoomClassID;
+    CurrentRoomRate = adm.Room.RoomRate;
+    txtDateAdmitted->setText(withTime(adm.AdmissionDate));
+    txtDateDischarged->setText(withTime(adm.DischargeDate));
+    txtMannerOfAdmission->setPlainText(adm.HowAdmitted.Description);
+    AttendingDoctor1Code = adm.AttendingDoctor1.code;
+    txtDoctor2->setText(adm.AttendingDoctor1.CompleteName);
+    txtDoctor3->setText(adm.AttendingDoctor2.CompleteName);
+    txtDoctor1->setText(adm.AdmittingDoctor.CompleteName);
 
-    if (const std::optional<QString> bloodType = RecordPatientIndex::BloodType(m_patient.HospNum))
-        txtBloodType->setText(*bloodType);
+    if (index.PatientMaster.LoadPatient(m_patient.HospNum))
+        txtBloodType->setText(index.PatientMaster.BloodType);
     loadDiet();
 }
 
 void ClinicalRecordWindow::loadChargeOutPatient()
 {
-    const std::optional<OutPatientRecord> visit =
-        RecordPatientIndex::OpenOutPatient(m_patient.IDNum, m_patient.HospNum);
-    if (!visit)
+    clsOutPatientRecord& visit = patientIndex().PatientClass.clsOutPatient;
+    if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum))
         return;
     CurrentRoomClass = QStringLiteral("A");
-    CurrentAdmissionDate = plainDateText(visit->AdmissionDate);
-    CurrentDischargeDate = plainDateText(visit->DischargeDate);
+    CurrentRoomRate.clear();
+    CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
+    CurrentDischargeDate = plainDateText(visit.DischargeDate);
     CurrentRoomID = QStringLiteral("OPD");
 
-    if (const std::optional<PatientRecord> p = RecordPatientIndex::LoadPatient(m_patient.HospNum)) {
-        txtPatient->setText(headerName(p->LastName, p->FirstName, p->MiddleName));
-        txtSex->setText(p->sex);
-        txtStatus->setText(p->CivilStatus);
-        txtDob->setText(plainDateText(p->BirthDate));
-        txtAge->setText(p->age);
+    if (visit.Patient.LoadPatient(m_patient.HospNum)) {
+        const clsPatient& p = visit.Patient;
+        txtPatient->setText(headerName(p.LastName, p.FirstName, p.MiddleName));
+        txtSex->setText(p.sex);
+        txtStatus->setText(p.CivilStatus.Description);
+        txtDob->setText(p.BirthDate.isValid() ? DateText::shortDate(p.BirthDate) : QString());
+        txtAge->setText(p.age);
         txtRoom->setText(QStringLiteral("HEMO/OPD"));
     }
-    txtChiefComplaints->setPlainText(visit->ChiefComplaint);
-    txtMannerOfAdmission->setPlainText(visit->HowAdmitted);
-    txtDateAdmitted->setText(dateOnly(visit->AdmissionDate));
-    txtDateDischarged->setText(dateOnly(visit->DischargeDate));
+    txtChiefComplaints->setPlainText(visit.OPDHistory.ChiefComplaint);
+    txtMannerOfAdmission->setPlainText(visit.OPDHistory.HowAdmitted.Description);
+    txtDateAdmitted->setText(dateOnly(visit.AdmissionDate));
+    txtDateDischarged->setText(dateOnly(visit.DischargeDate));
 }
 
 void ClinicalRecordWindow::loadCashPatient()
@@ -542,6 +557,7 @@ void ClinicalRecordWindow::loadCashPatient()
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));
     CurrentRoomClass = QStringLiteral("A");
+    CurrentRoomRate.clear();
     CurrentAdmissionDate = plainDateText(admitted);
     CurrentDischargeDate.clear();
     txtDateAdmitted->setText(withTime(admitted));
@@ -627,8 +643,23 @@ void ClinicalRecordWindow::Function_Key(int key)
     case Qt::Key_F6: runHook(h.Request_Pharmacy); break;
     case Qt::Key_F7: runHook(h.Request_CentralSupply); break;
     case Qt::Key_F10: runHook(h.ValidateICDCode); break;
-    case Qt::Key_F11: runHook(h.ShowSOA); break;
+    case Qt::Key_F11: showStatementOfAccount(); break;
     default: break;
+    }
+}
+
+void ClinicalRecordWindow::showStatementOfAccount()
+{
+    try {
+        if (!AccountStatement || !SignedOn)
+            throw DbError(QStringLiteral("The statement of account component is not available."));
+        AccountStatement->AdmissionNumber = txtId->text();
+        AccountStatement->HospitalNumber = txtPno->text();
+        AccountStatement->UserID = SignedOn->EmployeeCode();
+        AccountStatement->UserName = SignedOn->employeename();
+        AccountStatement->ShowSOA(txtId->text());
+    } catch (const DbError& e) {
+        ReportDbError(e);
     }
 }
 
@@ -661,10 +692,8 @@ void ClinicalRecordWindow::offerToSendOrders()
 {
     if (m_kind != Kind::Charge || !hasUnsentOrders())
         return;
-    if (auto& alert = recordHooks().Show_MessageAlert)
-        alert();
-    else
-        SendRequestsNow = false;
+    frmMessageAlert alert(this);
+    ShowModal(&alert);
     if (SendRequestsNow) {
         tabSSTab1->setCurrentIndex(0);
         runHook(recordHooks().cmdSave_Click);

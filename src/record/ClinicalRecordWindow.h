@@ -53,13 +53,10 @@ struct RecordAreaHooks
     std::function<void(ClinicalRecordWindow&, int index)> cmdNextPatient_Click; // the launchers of tab 0
     Loader Request_Pharmacy;     // F6
     Loader Request_CentralSupply; // F7
-    Loader ValidateICDCode;      // F10
-    Loader ShowSOA;              // F11
+    Loader ValidateICDCode;      // F10: the ICD-10 search component's own search
     // Closes the exam picker windows the window closes on its exit (the neurology picker only when
     // told to).
     std::function<void(bool withNeurology)> Close_ExamPickers;
-    // Shows the unsent-orders alert modally; SendRequestsNow holds the answer afterwards.
-    std::function<void()> Show_MessageAlert;
 };
 RecordAreaHooks& recordHooks();
 
@@ -198,6 +195,7 @@ private:
     void runHook(const RecordAreaHooks::Loader& loader);
     void Function_Key(int key);
     void exitIfPatientShown();
+    void showStatementOfAccount();
     bool hasUnsentOrders() const;
     void offerToSendOrders();
 

@@ -1,9 +1,13 @@
+#include "platform/components/clsPatientFinder.h"
+#include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
+#include "shared/Database.h"
 #include "shared/Forms.h"
+#include "shell/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 
@@ -72,6 +76,8 @@ protected:
     {
         recordHooks() = RecordAreaHooks{};
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
+        PatientFinder = new clsPatientFinder();
+        ASSERT_TRUE(PatientFinder->InitConnection(&Db(), QString()));
     }
     void TearDown() override
     {
@@ -82,6 +88,10 @@ protected:
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         recordHooks() = RecordAreaHooks{};
+        delete PatientFinder;
+        PatientFinder = nullptr;
+        delete AccountStatement;
+        AccountStatement = nullptr;
         session.reset();
     }
 
@@ -140,7 +150,6 @@ protected:
         h.Request_Pharmacy = rec("pharmacy");
         h.Request_CentralSupply = rec("supply");
         h.ValidateICDCode = rec("icd");
-        h.ShowSOA = rec("soa");
     }
 
     std::unique_ptr<ProgramSession> session;
@@ -155,7 +164,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
          {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtSex", "M"}, {"txtStatus", "MARRIED"},
           {"txtDob", "03/05/1960"}, {"txtAge", "64"}, {"txtRoom", "PW-201"},
           {"txtDateAdmitted", "12/08/2026 10:30:00 AM"}, {"txtDateDischarged", ""},
-          {"txtDoctor1", "PAZ D. LIM"}, {"txtDoctor2", "ANA B. REYES"}, {"txtDoctor3", "JOSE C. SANTOS"},
+          {"txtDoctor1", "LIM, PAZ D."}, {"txtDoctor2", "REYES, ANA B."}, {"txtDoctor3", "SANTOS, JOSE C."},
           {"txtDiagnosis", "CKD 5"}, {"txtBloodType", "O+"}, {"txtAdiet", "RENAL DIET"},
           {"txtADMDiagnosis", "CKD 5"}, {"txtChiefComplaints", "BODY WEAKNESS"}, {"txtImpression", "UREMIA"},
           {"txtMannerOfAdmission", "ADMITTED VIA ER"}},
@@ -186,7 +195,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
          "", "-", ""},
         {"revoked in-patient registration in the cash window", true, "100101", "512001", "I", "R",
          {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtRoom", "PW-201"}, {"txtAdiet", "RENAL DIET"},
-          {"txtDoctor2", "ANA B. REYES"}},
+          {"txtDoctor2", "REYES, ANA B."}},
          "C", "-", "D001"},
         {"in-patient unknown to the index", false, "100999", "599999", "I", "H",
          {{"txtPatient", " "}, {"txtDoctor1", " "}, {"txtId", "599999"}, {"txtPno", "100999"}, {"txtDob", ""},
@@ -371,11 +380,23 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
     settle();
     calls.clear();
     w.txtStatus->setText(QStringLiteral("MARRIED"));
-    for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F10, Qt::Key_F11, Qt::Key_F8})
+    for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F10, Qt::Key_F8})
         QTest::keyClick(w.txtStatus, key);
-    EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd", "soa"}));
+    EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd"}));
     QTest::keyClick(w.txtStatus, Qt::Key_A);
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
+
+    // F11 hands the header's numbers and the signed-on user to the statement of account; this one
+    // has no billing connection, so its failure is reported.
+    AccountStatement = new clsStatement(nullptr);
+    session->boxes().clear();
+    QTest::keyClick(w.txtStatus, Qt::Key_F11);
+    EXPECT_EQ(AccountStatement->AdmissionNumber, QStringLiteral("512001"));
+    EXPECT_EQ(AccountStatement->HospitalNumber, QStringLiteral("100101"));
+    EXPECT_EQ(AccountStatement->UserID, QStringLiteral("E-0001"));
+    EXPECT_FALSE(AccountStatement->UserName.isEmpty());
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{"The statement of account has no connection to the billing records."});
 }
 
 // The hemodialysis patient list with its three links enabled, as after a row was picked.
@@ -414,13 +435,9 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<QWidget> list = patientListWithLinksEnabled();
-        int alerts = 0;
         QString sentFor;
         RecordAreaHooks& h = recordHooks();
-        h.Show_MessageAlert = [&] {
-            ++alerts;
-            SendRequestsNow = c.alertAnswer == 1;
-        };
+        SendRequestsNow = c.alertAnswer != 1;   // the alert's last answer must not decide
         h.cmdSave_Click = [&](ClinicalRecordWindow& w) { sentFor = w.patient().IDNum; };
         std::vector<bool> pickersClosed;
         h.Close_ExamPickers = [&](bool withNeurology) { pickersClosed.push_back(withNeurology); };
@@ -435,11 +452,17 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
             w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
         w.tabSSTab1->setCurrentIndex(7);
         session->boxes().clear();
+        if (c.alertAnswer >= 0)
+            session->boxes().onDialog([&](QDialog* d) {
+                qobject_cast<frmMessageAlert*>(d)->cmdOption[c.alertAnswer == 1 ? 0 : 1]->click();
+                return d->result();
+            });
         session->boxes().answer(c.exitAnswer);
         w.cmdVital[2]->click();
         settle();
 
-        EXPECT_EQ(alerts, c.alertAnswer < 0 ? 0 : 1);
+        EXPECT_EQ(session->boxes().dialogs(),
+                  c.alertAnswer < 0 ? QStringList{} : QStringList{QStringLiteral("frmMessageAlert")});
         EXPECT_EQ(session->boxes().texts(), QStringList{"Do you want to Exit?"});
         EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
         EXPECT_EQ(session->boxes().last().style, vbYesNo + vbQuestion);
@@ -556,11 +579,6 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
 {
     recordLoaders();
     QStringList sentFor;
-    int alerts = 0;
-    recordHooks().Show_MessageAlert = [&] {
-        ++alerts;
-        SendRequestsNow = true;
-    };
     recordHooks().cmdSave_Click = [&](ClinicalRecordWindow& w) {
         sentFor << w.patient().IDNum << w.txtId->text() << w.txtPatient->text();
     };
@@ -570,6 +588,10 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     QPointer<ClinicalRecordWindow> old = &first;
     first.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
     first.tabSSTab1->setCurrentIndex(7);
+    session->boxes().onDialog([](QDialog* d) {
+        qobject_cast<frmMessageAlert*>(d)->cmdOption[0]->click();
+        return d->result();
+    });
 
     // The out-patient is opened into the same window kind while the in-patient is shown.
     ClinicalRecordWindow& again = open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"),
@@ -578,7 +600,7 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     settle();
 
     // The shown patient's orders were offered and sent under that patient's numbers.
-    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmMessageAlert"});
     EXPECT_EQ(sentFor, (QStringList{"512001", "512001", "DELA CRUZ ,JUAN SANTOS"}));
     EXPECT_TRUE(old.isNull());
     ASSERT_TRUE(frmFinal::Loaded());
