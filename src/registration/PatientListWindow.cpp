@@ -1,10 +1,7 @@
 #include "registration/PatientListWindow.h"
 
 #include "platform/components/clsKeyFilter.h"
-#if __has_include("platform/components/clsPatientFinder.h")
 #include "platform/components/clsPatientFinder.h"
-#define HAS_FINDER 1
-#endif
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/Twips.h"
@@ -470,9 +467,6 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
         return true;
     }
 
-#ifndef HAS_FINDER
-    throw DbError(QStringLiteral("no patient index yet"));
-#else
     if (!PatientFinder)
         throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
     if (PatientFinder->ValidatePatient(CurrentHospNum.trimmed())) {
@@ -513,5 +507,4 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
     if (what.statusLetters)
         CurrentOPDStatus = QStringLiteral("H");
     return true;
-#endif
 }
