@@ -1,7 +1,8 @@
 -- params: @LastName, @HospNum, @IDNum
--- The unit's patients. A hospital number, else an admission number, else the start of a last name
--- finds the registrations among all of them; with no search text, the registrations of the last
--- 30 days by the server's clock. Newest registration first.
+-- The unit's patients. A hospital number finds that patient's registrations, else an admission
+-- number finds its registration, else the start of a last name finds the registrations of the
+-- patients so named, by name (at most 500); with no search text, the newest registrations of the
+-- last 30 days by the server's clock (at most 500). Each patient's registrations newest first.
 SELECT CASE h.HemoLocation WHEN 'O' THEN 'OPS' WHEN 'M' THEN 'Main' ELSE 'OPS / Main' END AS HemoLocation,
        h.HospNum AS "Hospital #",
        h.IDNum AS "Admission #",
@@ -14,25 +15,32 @@ SELECT CASE h.HemoLocation WHEN 'O' THEN 'OPS' WHEN 'M' THEN 'Main' ELSE 'OPS / 
        h.HemoNum AS HemoNum,
        h.OPDStatus AS OPDStatus
 FROM (
-    SELECT * FROM HEMODIALYSIS..tbHemoMaster
-    WHERE @HospNum <> '' AND HospNum = @HospNum
+    SELECT '' AS LastKey, '' AS FirstKey, '' AS MiddleKey, r.* FROM HEMODIALYSIS..tbHemoMaster r
+    WHERE @HospNum <> '' AND r.HospNum = @HospNum
     UNION ALL
-    SELECT * FROM HEMODIALYSIS..tbHemoMaster
-    WHERE @HospNum = '' AND @IDNum <> '' AND IDNum = @IDNum
+    SELECT '', '', '', r.* FROM HEMODIALYSIS..tbHemoMaster r
+    WHERE @HospNum = '' AND @IDNum <> '' AND r.IDNum = @IDNum
     UNION ALL
-    SELECT * FROM HEMODIALYSIS..tbHemoMaster
-    WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> '' AND HospNum IN (
-        SELECT HospNum FROM PATIENT_DATA..tbMaster
-        WHERE LastName >= @LastName AND LastName < @LastName || char(1114111)
-        UNION ALL
-        SELECT HospNum FROM HEMODIALYSIS..tbHemoCashPatient
-        WHERE LastName >= @LastName AND LastName < @LastName || char(1114111))
+    SELECT * FROM (
+        SELECT p.LastName, p.FirstName, p.MiddleName, r.* FROM (
+            SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster
+            WHERE LastName >= @LastName AND LastName < @LastName || char(1114111)
+            UNION ALL
+            SELECT k.HospNum, k.LastName, k.FirstName, k.MiddleName FROM HEMODIALYSIS..tbHemoCashPatient k
+            WHERE k.LastName >= @LastName AND k.LastName < @LastName || char(1114111)
+              AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster x WHERE x.HospNum = k.HospNum)
+        ) p JOIN HEMODIALYSIS..tbHemoMaster r ON r.HospNum = p.HospNum
+        WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+        ORDER BY p.LastName, p.FirstName, p.MiddleName LIMIT 500)
     UNION ALL
-    SELECT * FROM HEMODIALYSIS..tbHemoMaster
-    WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND AdmDate >= datetime(GETDATE(), '-30 days')
+    SELECT * FROM (
+        SELECT '', '', '', r.* FROM HEMODIALYSIS..tbHemoMaster r
+        WHERE @HospNum = '' AND @IDNum = '' AND @LastName = ''
+          AND r.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
+        ORDER BY r.AdmDate DESC LIMIT 500)
 ) h
 LEFT OUTER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum
 LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
 LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
-ORDER BY h.AdmDate DESC, h.HemoNum DESC;
+ORDER BY h.LastKey, h.FirstKey, h.MiddleKey, h.AdmDate DESC, h.HemoNum DESC;
