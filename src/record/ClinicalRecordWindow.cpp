@@ -262,6 +262,10 @@ void ClinicalRecordWindow::buildTabs()
     for (const char* caption : kResultTabs)
         tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
     tabSSTab2->setCurrentIndex(kPulmonaryTab);
+    connect(tabSSTab2, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (auto& load = recordHooks().tabSSTab2_Click)
+            load(*this, tab);
+    });
 
     // Every tab's Exit is the window's common exit; the profile's and the notes' only while a
     // patient is shown.
@@ -448,7 +452,7 @@ void ClinicalRecordWindow::Timer1_Timer()
         m_patient.AccountNum = CurrentAccountNum;
     }
     Load_PatientInfo();
-    runHook(recordHooks().Get_Treatment_Info);
+    Get_Treatment_Info();
     m_loading = false;
     if (m_loadAgain) {
         m_loadAgain = false;
@@ -601,9 +605,9 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
     switch (tabSSTab1->currentIndex()) {
     case 3: runHook(h.Load_Consultations); break;
     case 4: runHook(h.Load_NurseNotes); break;
-    case 5: runHook(h.Get_Treatment_Info); break;
-    case 6: runHook(h.Get_Medications); break;
-    case 7: runHook(h.Get_VitalSigns); break;
+    case 5: Get_Treatment_Info(); break;
+    case 6: Get_Medications(); break;
+    case 7: Get_VitalSigns(); break;
     case 8:
         if (ReloadXrayResults) {
             runHook(h.Get_XrayResults);
@@ -613,6 +617,10 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
     default: break;
     }
 }
+
+void ClinicalRecordWindow::Get_Treatment_Info() { runHook(recordHooks().Get_Treatment_Info); }
+void ClinicalRecordWindow::Get_Medications() { runHook(recordHooks().Get_Medications); }
+void ClinicalRecordWindow::Get_VitalSigns() { runHook(recordHooks().Get_VitalSigns); }
 
 bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -48,6 +48,8 @@ struct RecordAreaHooks
     Loader Get_Medications;      // tab 6
     Loader Get_VitalSigns;       // tab 7
     Loader Get_XrayResults;      // tab 8, once per opening
+    // The result area's own tab control: each result tab loads once per patient.
+    std::function<void(ClinicalRecordWindow&, int tab)> tabSSTab2_Click;
     Loader cmdSave_Click;        // sends the orders grid
     Loader cmdDelete_Click;      // removes the current order row
     std::function<void(ClinicalRecordWindow&, int index)> cmdNextPatient_Click; // the launchers of tab 0
@@ -162,6 +164,9 @@ public:
     void tabSSTab1_Click(int previousTab);
     void Timer1_Timer();
     void Load_PatientInfo();
+    void Get_Treatment_Info();
+    void Get_Medications();
+    void Get_VitalSigns();
     // The orders area's initialisation: per-exam answers, both grids, pending-message parts, and
     // the catalogue lists through their hook.
     void Initialize();

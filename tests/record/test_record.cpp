@@ -12,6 +12,8 @@
 #include "support/ProgramSession.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -649,6 +651,55 @@ TEST_F(RecordWindowTest, PatientListOpensACashRowInTheCashWindow)
     EXPECT_FALSE(frmCashFinal::Loaded());
     for (QPushButton* link : list.lblProcedures)
         EXPECT_TRUE(link->isEnabled());
+}
+
+TEST_F(RecordWindowTest, ChargeWindowIsMaximisedCashWindowIsNotAndNeitherClosesFromItsFrame)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    Forms::setMdiArea(&area);
+    area.show();
+    for (bool cash : {false, true}) {
+        SCOPED_TRACE(cash ? "cash" : "charge");
+        ClinicalRecordWindow& w = open(cash, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+        settle();
+        auto* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->isMaximized(), !cash);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        frame->close();
+        settle();
+        EXPECT_TRUE(cash ? frmCashFinal::Loaded() : frmFinal::Loaded());
+        EXPECT_TRUE(w.isVisible());
+        // A maximised child makes the workspace show the next one maximised too.
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        settle();
+    }
+    frmFinal::Unload();
+    frmCashFinal::Unload();
+    settle();
+    Forms::setMdiArea(nullptr);
+}
+
+TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAfterIt)
+{
+    QStringList trail;
+    int loads = 0;
+    recordHooks().Load_RequestLists = [&](ClinicalRecordWindow& w) {
+        trail << QStringLiteral("begin");
+        if (++loads == 1) {
+            // F5 while a question holds the load in its own event loop.
+            QTest::keyClick(w.txtStatus, Qt::Key_F5);
+            QTest::qWait(20);
+        }
+        trail << QStringLiteral("end");
+    };
+    open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    settle();
+    EXPECT_EQ(trail, (QStringList{"begin", "end", "begin", "end"})) << trail.join(",").toStdString();
 }
 
 } // namespace
