@@ -624,33 +624,55 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     EXPECT_EQ(&frmFinal::Get(), &fresh);
 }
 
-TEST_F(RecordWindowTest, PatientListOpensACashRowInTheCashWindow)
+TEST_F(RecordWindowTest, PatientListOpensEachRowInTheWindowOfItsKind)
 {
+    struct Row
+    {
+        const char* hospNum;
+        bool cash;
+        const char* name;
+        const char* hemoNum;
+    };
+    const Row rows[] = {{"100101", false, "DELA CRUZ ,JUAN SANTOS", "00000011"},
+                        {"C0000004", true, "BAUTISTA ,LINA ", "00000013"},
+                        {"100201", false, "GARCIA ,ROSA MENDOZA", "00000012"}};
     frmHemoList& list = frmHemoList::Get();
-    int row = 0;
-    for (int i = 1; i < list.MSHFlexList->Rows(); ++i)
-        if (list.MSHFlexList->TextMatrix(i, 1) == QLatin1String("C0000004"))
-            row = i;
-    ASSERT_GT(row, 0);
-    list.MSHFlexList->setRow(row);
-    list.MSHFlexList_Click();
-    list.MSHFlexList_DblClick();
-    settle();
-    ASSERT_TRUE(frmCashFinal::Loaded());
-    EXPECT_FALSE(frmFinal::Loaded());
-    frmCashFinal& w = frmCashFinal::Get();
-    EXPECT_EQ(w.txtPatient->text(), QStringLiteral("BAUTISTA ,LINA "));
-    EXPECT_EQ(w.txtPno->text(), QStringLiteral("C0000004"));
-    EXPECT_EQ(w.patient().HemoNum, QStringLiteral("00000013"));
-    EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.hospNum);
+        int row = 0;
+        for (int i = 1; i < list.MSHFlexList->Rows(); ++i)
+            if (list.MSHFlexList->TextMatrix(i, 1) == QLatin1String(r.hospNum))
+                row = i;
+        ASSERT_GT(row, 0);
+        list.MSHFlexList->setRow(row);
+        list.MSHFlexList_Click();
+        list.MSHFlexList_DblClick();
+        settle();
+        ASSERT_TRUE(r.cash ? frmCashFinal::Loaded() : frmFinal::Loaded());
+        ClinicalRecordWindow& w = r.cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
+                                         : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
+        EXPECT_EQ(w.txtPatient->text(), QString::fromLatin1(r.name));
+        EXPECT_EQ(w.patient().HemoNum, QString::fromLatin1(r.hemoNum));
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+    }
+    // The second charge patient took the one charge window over; a click on another row since
+    // does not move either window off its patient.
+    EXPECT_EQ(frmFinal::Get().txtId->text(), QStringLiteral("710001"));
+    EXPECT_EQ(frmCashFinal::Get().patient().HemoNum, QStringLiteral("00000013"));
 
-    // The cash window's exit leaves the list's links as they were.
+    // The cash window's exit leaves the list's links as they were; the charge window's disables them.
     session->boxes().answer(vbYes);
-    w.cmdExit->click();
+    frmCashFinal::Get().cmdExit->click();
     settle();
     EXPECT_FALSE(frmCashFinal::Loaded());
     for (QPushButton* link : list.lblProcedures)
         EXPECT_TRUE(link->isEnabled());
+    session->boxes().answer(vbYes);
+    frmFinal::Get().cmdExit->click();
+    settle();
+    EXPECT_FALSE(frmFinal::Loaded());
+    for (QPushButton* link : list.lblProcedures)
+        EXPECT_FALSE(link->isEnabled());
 }
 
 TEST_F(RecordWindowTest, ChargeWindowIsMaximisedCashWindowIsNotAndNeitherClosesFromItsFrame)
