@@ -1,10 +1,10 @@
 #include "record/ClinicalRecordWindow.h"
 
+#include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/Twips.h"
-#include "platform/components/clsPatientFinder.h"
 #include "shared/Database.h"
 #include "shared/DateText.h"
 #include "shared/Forms.h"

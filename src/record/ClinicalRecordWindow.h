@@ -34,7 +34,8 @@ class ClinicalRecordWindow;
 
 // What the other areas of the record (orders, request lists, treatment, results, pharmacy...)
 // plug into both windows. A loader left empty does nothing; each area sets its own when it is
-// built. They receive the window they run in.
+// built. They receive the window they run in, and key their loads and saves by its patient(),
+// never by the shared current-patient fields, which a click in a patient list rewrites.
 struct RecordAreaHooks
 {
     using Loader = std::function<void(ClinicalRecordWindow&)>;
