@@ -381,8 +381,14 @@ QWidget* ClinicalRecordWindow::page(int tab) const { return tabSSTab1->widget(ta
 
 void ClinicalRecordWindow::runHook(const RecordAreaHooks::Loader& loader)
 {
-    if (loader)
+    // A loader whose database call fails reports it and is abandoned; the window stays open.
+    if (!loader)
+        return;
+    try {
         loader(*this);
+    } catch (const DbError& e) {
+        ReportDbError(e);
+    }
 }
 
 // --- Load, Initialize, the timer ------------------------------------------------------------------
@@ -477,7 +483,8 @@ void ClinicalRecordWindow::Load_PatientInfo()
         pctMeter->show();
         lblMeter->setEnabled(true);
         lblMeter->show();
-        runHook(recordHooks().Load_RequestLists);
+        if (auto& loadRequests = recordHooks().Load_RequestLists)
+            loadRequests(*this);
         pctMeter->hide();
 
         offerFreeLab();

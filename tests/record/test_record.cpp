@@ -724,4 +724,27 @@ TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAft
     EXPECT_EQ(trail, (QStringList{"begin", "end", "begin", "end"})) << trail.join(",").toStdString();
 }
 
+TEST_F(RecordWindowTest, FailingLoadsAreReportedAndTheWindowStaysOpen)
+{
+    recordLoaders();
+    recordHooks().Get_VitalSigns = [](ClinicalRecordWindow&) { throw DbError(QStringLiteral("vital signs are away")); };
+    // The cash registration cannot be read: the header load stops before the request lists, the
+    // treatment sheet still follows.
+    session->db().exec(QStringLiteral("DROP TABLE HEMODIALYSIS..tbHemoCashPatient"));
+    ClinicalRecordWindow& w = open(true, QStringLiteral("C0000004"), QStringLiteral("00000006B"), QStringLiteral("O"),
+                                   QStringLiteral("C"));
+    calls.clear();
+    session->boxes().clear();
+    settle();
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(calls.endsWith(QStringLiteral("treatment")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("requests")));
+    EXPECT_TRUE(w.pctMeter->isHidden());
+
+    session->boxes().clear();
+    w.tabSSTab1->setCurrentIndex(7);
+    EXPECT_EQ(session->boxes().texts(), QStringList{"vital signs are away"});
+    EXPECT_TRUE(frmCashFinal::Loaded());
+}
+
 } // namespace
