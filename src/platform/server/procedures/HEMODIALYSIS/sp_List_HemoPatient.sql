@@ -3,17 +3,28 @@
 -- number finds its registration, else the start of a last name finds the registrations of the
 -- patients so named, by name (at most 500); with no search text, the newest registrations of the
 -- last 30 days by the server's clock (at most 500). Each patient's registrations newest first.
+-- Dates are month first with the time of day: "12/14/2026 09:15:00 AM".
+SELECT l.HemoLocation, l."Hospital #", l."Admission #", l."Patient Name",
+       strftime('%m/%d/%Y ', l.AdmittedAt) || printf('%02d', (CAST(strftime('%H', l.AdmittedAt) AS INTEGER) + 11) % 12 + 1)
+           || strftime(':%M:%S ', l.AdmittedAt) || CASE WHEN strftime('%H', l.AdmittedAt) < '12' THEN 'AM' ELSE 'PM' END AS "Admission Date",
+       strftime('%m/%d/%Y ', l.DischargedAt) || printf('%02d', (CAST(strftime('%H', l.DischargedAt) AS INTEGER) + 11) % 12 + 1)
+           || strftime(':%M:%S ', l.DischargedAt) || CASE WHEN strftime('%H', l.DischargedAt) < '12' THEN 'AM' ELSE 'PM' END AS "Discharged Date",
+       strftime('%m/%d/%Y ', l.BilledAt) || printf('%02d', (CAST(strftime('%H', l.BilledAt) AS INTEGER) + 11) % 12 + 1)
+           || strftime(':%M:%S ', l.BilledAt) || CASE WHEN strftime('%H', l.BilledAt) < '12' THEN 'AM' ELSE 'PM' END AS "Billing Date",
+       l.PatientType, l.HemoNum, l.OPDStatus
+FROM (
 SELECT CASE h.HemoLocation WHEN 'O' THEN 'OPS' WHEN 'M' THEN 'Main' ELSE 'OPS / Main' END AS HemoLocation,
        h.HospNum AS "Hospital #",
        h.IDNum AS "Admission #",
        COALESCE(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
                 c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, '') AS "Patient Name",
-       MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS "Admission Date",
-       MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS "Discharged Date",
-       MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS "Billing Date",
+       COALESCE(a.AdmDate, o.AdmDate, h.AdmDate) AS AdmittedAt,
+       COALESCE(a.DcrDate, o.DcrDate) AS DischargedAt,
+       COALESCE(a.BillingDate, o.BillingDate) AS BilledAt,
        h.PatientType AS PatientType,
        h.HemoNum AS HemoNum,
-       h.OPDStatus AS OPDStatus
+       h.OPDStatus AS OPDStatus,
+       h.LastKey, h.FirstKey, h.MiddleKey, h.AdmDate AS RegisteredAt
 FROM (
     SELECT '' AS LastKey, '' AS FirstKey, '' AS MiddleKey, r.* FROM HEMODIALYSIS..tbHemoMaster r
     WHERE @HospNum <> '' AND r.HospNum = @HospNum
@@ -43,4 +54,5 @@ LEFT OUTER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum
 LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
 LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
-ORDER BY h.LastKey, h.FirstKey, h.MiddleKey, h.AdmDate DESC, h.HemoNum DESC;
+) l
+ORDER BY l.LastKey, l.FirstKey, l.MiddleKey, l.RegisteredAt DESC, l.HemoNum DESC;
