@@ -507,7 +507,9 @@ clsPatientFinder& patientIndex()
 void ClinicalRecordWindow::loadInPatient()
 {
     clsPatientFinder& index = patientIndex();
-    if (!index.ValidateAdmission(m_patient.IDNum))
+    // Without an admission number the index would offer its list of confined patients to pick
+    // from; a header has nothing to pick, so it finds nothing.
+    if (m_patient.IDNum.trimmed().isEmpty() || !index.ValidateAdmission(m_patient.IDNum))
         return;
     const clsAdmission& adm = index.Admission;
     txtPatient->setText(headerName(adm.Patient.LastName, adm.Patient.FirstName, adm.Patient.MiddleName));

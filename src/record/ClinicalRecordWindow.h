@@ -181,7 +181,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     // What the kinds do differently.
-    virtual void layoutOrdersGrid();
     virtual void layoutProfileList() {}
     virtual void closeExamPickers() = 0;
     virtual void afterExit() {}
@@ -198,6 +197,7 @@ private:
                             int left, int top, int labelWidth, int boxWidth);
     QPushButton* addButton(QWidget* page, const QString& name, const QString& caption, int left,
                            int top, int width, int height);
+    void layoutOrdersGrid();
     void runHook(const RecordAreaHooks::Loader& loader);
     void Function_Key(int key);
     void exitIfPatientShown();

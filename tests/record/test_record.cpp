@@ -199,6 +199,8 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
          {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtRoom", "PW-201"}, {"txtAdiet", "RENAL DIET"},
           {"txtDoctor2", "REYES, ANA B."}},
          "C", "-", "D001"},
+        {"in-patient without an admission number", false, "100101", " ", "I", "H",
+         {{"txtPatient", " "}, {"txtRoom", " "}}, "", "-", ""},
         {"in-patient unknown to the index", false, "100999", "599999", "I", "H",
          {{"txtPatient", " "}, {"txtDoctor1", " "}, {"txtId", "599999"}, {"txtPno", "100999"}, {"txtDob", ""},
           {"txtAge", ""}, {"txtAdiet", ""}, {"txtDiagnosis", " "}},
@@ -227,6 +229,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"requests", "treatment"}));
         EXPECT_FALSE(w.pctMeter->isVisible());
         EXPECT_EQ(w.patient().HospNum, QString::fromLatin1(c.hospNum));
+        EXPECT_TRUE(session->boxes().dialogs().isEmpty());
         calls.clear();
         frmFinal::Unload();
         frmCashFinal::Unload();
