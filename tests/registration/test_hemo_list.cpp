@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -384,6 +385,7 @@ TEST_F(HemoListTest, MainWindowOpensTheListAndClosingItDisablesTheInquiryMenu)
     main.mnuHemoList->trigger();
     ASSERT_TRUE(frmHemoList::Loaded());
     frmHemoList& list = frmHemoList::Get();
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(list.parentWidget())->isMaximized());
     EXPECT_EQ(list.MSHFlexList->Rows(), 7);
     EXPECT_FALSE(main.ProgressBar1->isVisible());
     EXPECT_EQ(main.ProgressBar1->maximum(), 6);
@@ -399,6 +401,39 @@ TEST_F(HemoListTest, MainWindowOpensTheListAndClosingItDisablesTheInquiryMenu)
 
     main.Toolbar1_ButtonClick(main.tbrList);
     EXPECT_TRUE(frmHemoList::Loaded());
+}
+
+// The demo hospital: every listed registration opens, each in the window of its kind.
+TEST(HemoListDemo, EveryListedPatientOpens)
+{
+    ProgramSession session({}, true);
+    clsPatientFinder finder;
+    finder.InitConnection(&Db(), QString());
+    PatientFinder = &finder;
+    frmHemoList& list = frmHemoList::Get();
+    ASSERT_GT(list.MSHFlexList->Rows(), 10);
+    const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d [AP]M$"));
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r) {
+        SCOPED_TRACE(list.MSHFlexList->TextMatrix(r, 1).toStdString());
+        EXPECT_TRUE(date.match(list.MSHFlexList->TextMatrix(r, 4)).hasMatch()) << list.MSHFlexList->TextMatrix(r, 4).toStdString();
+        EXPECT_FALSE(list.MSHFlexList->TextMatrix(r, 3).isEmpty());
+        session.boxes().clear();
+        list.MSHFlexList->setRow(r);
+        list.MSHFlexList_Click();
+        list.lblProcedures[0]->click();
+        const bool charge = list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H");
+        EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(charge ? frmFinal::Loaded() : frmCashFinal::Loaded(), true);
+        EXPECT_EQ((charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                          : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())).txtId->text(),
+                  list.MSHFlexList->TextMatrix(r, 2));
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmHemoList::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PatientFinder = nullptr;
 }
 
 } // namespace
