@@ -23,6 +23,8 @@ const NumberProcedure kNumberProcedures[] = {
     {"HEMODIALYSIS..sp_NewHemoCashNumber", "@HemoNum", "^C[0-9]{7}$"},
 };
 
+void PrintTo(const NumberProcedure& p, std::ostream* os) { *os << p.name; }
+
 class NumberProcedures : public ::testing::TestWithParam<NumberProcedure> {};
 
 QString issue(Connection& c, const NumberProcedure& p)
@@ -161,6 +163,72 @@ TEST(Demo, NumbersIssuedAfterTheDemoAreNewOnes)
     EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("HemoNum = ?"), {hemoNum}), 0);
     EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("IDNum = ?"), {idNum}), 0);
     EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoCashPatient"), QStringLiteral("HospNum = ?"), {hospNum}), 0);
+}
+
+struct NamedStatement
+{
+    const char* name;
+    const char* sql;
+    QVariantList values;
+    int rows;  // rows the demo gives
+};
+
+// Statements the windows run on tables directly, with the table and column names they use; on the
+// demo each gives the rows that show its case.
+const NamedStatement kNamedStatements[] = {
+    {"hospital settings", "Select * from PATIENT_DATA..tbHospitalInfo WHERE company <> '' AND Address1 <> ''"
+     " AND Bygeneric = 0 AND MTSServerName = 'LOCALHOST' AND PhoneNum <> '' AND IsLBDirectCharging + IsXRDirectCharging"
+     " + IsUSDirectCharging + IsCTDirectCharging + IsHSDirectCharging BETWEEN 1 AND 4", {}, 1},
+    {"stat rule of an exam always urgent", "select stat from BUILD_FILE..tbcoLabExam where LabexamID = ?", {"L012"}, 1},
+    {"package rate of class E left empty", "select RateE from INVENTORY..tbInvPackage where packageid = ? AND RateE IS NULL", {"PK03"}, 1},
+    {"other information of an admission",
+     "select transplantID, dialysisID, Description from PATIENT_DATA..tbPatient2 p LEFT JOIN BUILD_FILE..tbExecPackageCode e"
+     " ON p.PackageId = e.PackageID where idnum = ?", {"512007"}, 1},
+    {"account of the latest registration",
+     "select h.AccountNum, h.HospNum, c.Company from HEMODIALYSIS..tbHemoMaster h LEFT JOIN BUILD_FILE..tbCoCompany c"
+     " ON c.AccountNum = h.AccountNum where h.HospNum = ? and h.IDNum = ? order by h.AdmDate desc", {"100104", "512004"}, 1},
+    {"open confinement", "select IDNum from PATIENT_DATA..tbPatient where HospNum = ? and DcrDate IS NULL", {"100101"}, 1},
+    {"discharged patient has no open confinement", "select IDNum from PATIENT_DATA..tbPatient where HospNum = ? and DcrDate IS NULL",
+     {"100123"}, 0},
+    {"today's out-patient visit",
+     "select idnum from PATIENT_DATA..tbOutpatient where HospNum = ? and admdate between date(GETDATE()) and"
+     " date(GETDATE()) || ' 23:59:59' and dcrdate IS NULL and OPDStatus NOT IN ('R', 'H')", {"100112"}, 1},
+    {"revoked visit of today does not count",
+     "select idnum from PATIENT_DATA..tbOutpatient where HospNum = ? and admdate between date(GETDATE()) and"
+     " date(GETDATE()) || ' 23:59:59' and dcrdate IS NULL and OPDStatus NOT IN ('R', 'H')", {"100115"}, 0},
+    {"emergency-room visit", "select idnum from PATIENT_DATA..tbOutpatient where HospNum = ? and ernum <> ''", {"100116"}, 1},
+    {"class of a registration", "select Classification from HEMODIALYSIS..tbHemoMaster where IDNum = ? and HospNum = ?",
+     {"00000004B", "C0000002"}, 1},
+    {"class of an admission", "select PatientClass from PATIENT_DATA..tbPatient2 where idnum = ?", {"512004"}, 1},
+    {"discharge order already sent", "select * from STATION..tbNurseDischargeNotice where IDnum = ?", {"512008"}, 1},
+    {"current diet", "select Diet, p.DietID from PATIENT_DATA..tbpatient2 p LEFT OUTER JOIN BUILD_FILE..tbCoDiet d"
+     " ON p.DietID = d.DietID where Idnum = ?", {"512001"}, 1},
+    {"dialyzers", "Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer Order by Description", {}, 5},
+    {"the unit's nurses", "Select EmployeeID AS Code, ifnull(Lastname,'') || ' ,' || ifnull(Firstname,'') AS Name"
+     " from Password..tbPasswordMain Where OriginalDepartment = '16' Order by Name", {}, 5},
+    {"companies of the laboratory", "select accountnum AS Account, company AS Company from BUILD_FILE..tbCoCompany"
+     " where labactive = 1 order by company", {}, 4},
+    {"location of a stock department", "select locationid AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?", {"KS"}, 1},
+    {"slip already paid at the cashier", "select * from BILLING..tbcashassessment where RefNum = ?", {"2001"}, 1},
+    {"next charge slip", "select ChargeSlip from HEMODIALYSIS..tbHemoChargeSlip", {}, 1},
+    {"heart-station form", "select FormType, TreadmillType from CARDIO..tbHrtLogBook where RequestNum = ?", {"000000005"}, 1},
+    {"stat lines of a user", "select count(*) AS Exams from STATION..tbNurse_StatRequest where UserID = ?", {"16001"}, 1},
+    {"stock card of a discounted line", "select Discount from INVENTORY..tbInvStockCard where ItemID = ? and IDNum = ?"
+     " and RefNum = ? and PackageID IS NULL and locationID = ?", {"M0003", "512001", "1001", "20"}, 1},
+    {"charge slips of a user", "select * from REPORTS..tbChargeSlip where UserID = ?", {"16001"}, 0},
+};
+
+TEST(Demo, NamedStatementsFindTheirTablesAndColumns)
+{
+    TestDatabase db(QString(), true);
+    for (const NamedStatement& s : kNamedStatements) {
+        try {
+            Recordset rs = db.query(QString::fromLatin1(s.sql), s.values);
+            EXPECT_EQ(rs.RecordCount(), s.rows) << s.name;
+        } catch (const DbError& e) {
+            ADD_FAILURE() << s.name << ": " << e.Description().toStdString();
+        }
+    }
 }
 
 TEST_P(NumberProcedures, IssueDistinctIncreasingNumbersOfTheirForm)

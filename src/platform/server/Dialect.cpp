@@ -104,6 +104,33 @@ bool readQualifiedTail(const QString& s, qsizetype& i, QString& object)
     return true;
 }
 
+// After a table named in FROM or JOIN: does an alias follow? The server lets a statement qualify
+// columns with the bare table name ("tbPatient2.DietID"); without an alias of its own the stored
+// name would not answer to it.
+bool aliasFollows(const QString& s, qsizetype i)
+{
+    static const QSet<QString> clauseWords = {
+        QStringLiteral("WHERE"), QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("CROSS"),
+        QStringLiteral("FULL"), QStringLiteral("NATURAL"), QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("USING"), QStringLiteral("WINDOW"), QStringLiteral("RETURNING"),
+        QStringLiteral("INDEXED"), QStringLiteral("NOT"), QStringLiteral("SET"), QStringLiteral("VALUES"),
+        QStringLiteral("DEFAULT"), QStringLiteral("SELECT")};
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    if (i >= s.size())
+        return false;
+    if (s[i] == u'"' || s[i] == u'[')
+        return true;
+    if (!isIdentStart(s[i]))
+        return false;
+    qsizetype j = i;
+    while (j < s.size() && isIdentChar(s[j]))
+        ++j;
+    return !clauseWords.contains(s.mid(i, j - i).toUpper());
+}
+
 bool followedByParen(const QString& s, qsizetype i)
 {
     while (i < s.size() && s[i].isSpace())
@@ -117,6 +144,7 @@ QString translateUncached(const QString& s)
     out.reserve(s.size() + 32);
     const qsizetype n = s.size();
     qsizetype i = 0;
+    QString lastWord;  // the last plain word written, upper-cased
     while (i < n) {
         const QChar c = s[i];
         if (c == u'\'') {  // string literal, '' inside is an escaped quote
@@ -160,10 +188,15 @@ QString translateUncached(const QString& s)
             QString object;
             qsizetype k = j;
             if (!db.isEmpty() && readQualifiedTail(s, k, object)) {
-                if (followedByParen(s, k) && isFunction(db, object))
+                if (followedByParen(s, k) && isFunction(db, object)) {
                     out += functionSymbol(db, object);
-                else
+                } else {
                     out += u'"' + db + QStringLiteral("..") + object + u'"';
+                    if ((lastWord == QStringLiteral("FROM") || lastWord == QStringLiteral("JOIN"))
+                        && !aliasFollows(s, k))
+                        out += QStringLiteral(" AS \"") + object + u'"';
+                }
+                lastWord.clear();
                 i = k;
                 continue;
             }
@@ -173,10 +206,13 @@ QString translateUncached(const QString& s)
                 else if (name.compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0)
                     name = QStringLiteral("LENGTH");
             }
-            if (c == u'"' || c == u'[')
+            if (c == u'"' || c == u'[') {
                 out += u'"' + name + u'"';
-            else
+                lastWord.clear();
+            } else {
                 out += name;
+                lastWord = name.toUpper();
+            }
             i = j;
             continue;
         }

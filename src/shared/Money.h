@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// An amount of pesos, held exactly as integer centavos: what the hospital's tables store in every
+// amount column. Sums never drift; rounding happens once, where a rate or share is applied.
+class Money
+{
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCentavos(qint64 centavos) { return Money(centavos); }
+    static constexpr Money fromPesos(qint64 pesos) { return Money(pesos * 100); }
+    // Reads what a user types or a procedure returns: "1500", "1,500.50", ".5", "-20.25", " 60 ".
+    // More than two decimals, or anything else, is not an amount.
+    static std::optional<Money> parse(const QString& text);
+
+    constexpr qint64 centavos() const { return m_centavos; }
+    // "1500.00": the plain form procedures and reports take.
+    QString toText() const;
+    // "1,500.00": the form a window shows.
+    QString toDisplay() const;
+
+    // This amount times numerator / denominator, rounded half away from zero to the centavo
+    // (a discount of 20% is applyRate(20, 100)).
+    Money applyRate(qint64 numerator, qint64 denominator) const;
+
+    constexpr Money operator+(Money o) const { return Money(m_centavos + o.m_centavos); }
+    constexpr Money operator-(Money o) const { return Money(m_centavos - o.m_centavos); }
+    constexpr Money operator-() const { return Money(-m_centavos); }
+    constexpr Money operator*(qint64 quantity) const { return Money(m_centavos * quantity); }
+    Money& operator+=(Money o) { m_centavos += o.m_centavos; return *this; }
+    Money& operator-=(Money o) { m_centavos -= o.m_centavos; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(qint64 centavos) : m_centavos(centavos) {}
+    qint64 m_centavos = 0;
+};
