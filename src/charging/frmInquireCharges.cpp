@@ -129,22 +129,24 @@ frmInquireCharges::frmInquireCharges()
     cmdCancel->setEnabled(false);
 }
 
-void frmInquireCharges::showEvent(QShowEvent* event)
+bool frmInquireCharges::event(QEvent* event)
 {
-    QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint);
-        frame->move(m_place);
-        frame->installEventFilter(this);
-        frame->show();
+    // Placed in the workspace: a fixed frame without minimise and maximise buttons, at its place.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            frame->installEventFilter(this);
+            frame->move(m_place);
+        }
     }
+    return QWidget::event(event);
 }
 
 bool frmInquireCharges::eventFilter(QObject* watched, QEvent* event)
 {
     // The window stays where it placed itself.
-    if (event->type() == QEvent::Move && watched == parentWidget()) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && watched == parentWidget()) {
         auto* frame = static_cast<QWidget*>(watched);
         if (frame->pos() != m_place)
             frame->move(m_place);
@@ -165,6 +167,7 @@ void frmInquireCharges::Get_Charges()
     g->setRows(2);
     g->setFixedCols(1);
     g->setFormatString(kListFormat);
+    g->setCols(8);
     const int w = kGridWidth;
     const int c1 = w / 15;
     g->setColWidth(0, 1);

@@ -126,7 +126,9 @@ QBrush workspaceBackground()
     return QBrush(tile);
 }
 
-QString instanceLockPath(const QString& name)
+} // namespace
+
+QString mdiHemoMenu::instanceLockPath(const QString& name)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
@@ -135,7 +137,6 @@ QString instanceLockPath(const QString& name)
     safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
 }
-} // namespace
 
 mdiHemoMenu::mdiHemoMenu()
 {
@@ -378,7 +379,8 @@ bool mdiHemoMenu::Form_Load()
     if (!m_instanceLock->tryLock(0)) {
         m_instanceLock.reset();
         MsgBox(QStringLiteral("Program is already Loaded!"), vbOKOnly, AppTitle);
-        Form_Unload();
+        // Nothing of the program was started here: unloading the window is all there is to do.
+        m_unloaded = true;
         return false;
     }
 
@@ -615,7 +617,7 @@ void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)
 
 void mdiHemoMenu::mnuCash_Click()
 {
-    // "Cash Patient" does nothing: cash patients are registered through "New Patient".
+    // The item has no action of its own.
 }
 
 void mdiHemoMenu::mnuSOA_Click()

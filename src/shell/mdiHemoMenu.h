@@ -91,6 +91,8 @@ public:
     void ShowHelp();
 
     static const QString kBannerText;
+    // The lock file that marks a running copy of that name.
+    static QString instanceLockPath(const QString& instanceName);
     qint16 BannerCount() const { return m_bannerCount; }
     QColor PendingBackColor() const { return m_pendingBack; }
 

@@ -6,6 +6,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/DbError.h"
 #include "platform/server/ServerFunctions.h"
+#include "shared/Money.h"
 #include "shared/MsgBox.h"
 
 namespace {
@@ -110,11 +111,8 @@ QString pesosText(const QVariant& centavos)
 {
     if (!centavos.isValid() || centavos.isNull())
         return {};
-    const qint64 c = centavos.toLongLong();
-    return QStringLiteral("%1.%2").arg(c / 100).arg(std::abs(c % 100), 2, 10, QLatin1Char('0'));
+    return Money::fromCentavos(centavos.toLongLong()).toText();
 }
-
-QVariant textOrNull(const QString& text) { return text; }
 
 Connection& require(Connection* c)
 {
@@ -185,7 +183,7 @@ void clsPatient::Update()
         } else {
             c.Execute(kInsertPatientSql, {HospitalNumber.trimmed(), LastName, FirstName, MiddleName, sex, birth, age,
                                           Nationality.code, CivilStatus.code, Address.HouseStreet, Address.Barangay,
-                                          Address.ZipCode, textOrNull(Account.AccountNumber), BarangayCaptain});
+                                          Address.ZipCode, Account.AccountNumber, BarangayCaptain});
         }
     };
     if (c.InTransaction()) {
@@ -320,21 +318,17 @@ bool clsPatientFinder::ValidatePatient(const QString& lastName, const QString& f
     Connection& c = require(m_connection);
     const QVariantList values{likeStart(lastName), likeStart(firstName), likeStart(middleName)};
     Recordset matches = c.OpenRecordset(kNameSearchSql, values);
-    if (matches.eof())
-        return false;
-    QString picked;
-    if (matches.RecordCount() == 1) {
-        picked = matches.text(0);
-    } else {
-        frmPatientIndexPick dialog(
-            QStringLiteral("Patient Master File"),
-            [&c, values](const QString&) { return c.OpenRecordset(kNameSearchSql, values); }, false, m_owner);
-        if (ShowModal(&dialog) != QDialog::Accepted)
-            return false;
-        picked = dialog.PickedKey();
-    }
+    const bool any = !matches.eof();
     matches.Close();
-    return !picked.isEmpty() && PatientMaster.LoadPatient(picked);
+    if (!any)
+        return false;
+    // Even a single match is confirmed by the user: a new patient may share a known one's name.
+    frmPatientIndexPick dialog(
+        QStringLiteral("Patient Master File"),
+        [&c, values](const QString&) { return c.OpenRecordset(kNameSearchSql, values); }, false, m_owner);
+    if (ShowModal(&dialog) != QDialog::Accepted || dialog.PickedKey().isEmpty())
+        return false;
+    return PatientMaster.LoadPatient(dialog.PickedKey());
 }
 
 bool clsPatientFinder::ValidateAdmission(const QString& admissionNumber)

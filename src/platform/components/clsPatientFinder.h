@@ -166,8 +166,8 @@ public:
 
     // By hospital number: True when the master file holds it; PatientMaster is then that patient.
     bool ValidatePatient(const QString& hospitalNumber);
-    // By name, each the start of the name ("" matches any): one match is taken at once, several
-    // are offered in the picking dialog; True when a patient was taken or picked.
+    // By name, each the start of the name ("" matches any): the matches are offered in the
+    // picking dialog; True when the user picked one.
     bool ValidatePatient(const QString& lastName, const QString& firstName, const QString& middleName);
     // By admission number; with an empty one, the confined patients are offered to pick from.
     bool ValidateAdmission(const QString& admissionNumber);

@@ -3,9 +3,9 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/Twips.h"
 #include "platform/server/Connection.h"
+#include "shared/Money.h"
 
 #include <QLabel>
-#include <QLocale>
 
 namespace {
 const QString kPatientSql = QStringLiteral(R"(
@@ -24,14 +24,7 @@ FROM BILLING..tbBillCharge
 WHERE IDNum = ?
 ORDER BY TransDate, ChargeID)");
 
-QString pesos(qint64 centavos)
-{
-    const bool negative = centavos < 0;
-    const qint64 whole = std::abs(centavos) / 100;
-    const qint64 cents = std::abs(centavos) % 100;
-    return (negative ? QStringLiteral("-") : QString()) + QLocale::c().toString(whole) + u'.'
-        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
-}
+QString pesos(qint64 centavos) { return Money::fromCentavos(centavos).toDisplay(); }
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)

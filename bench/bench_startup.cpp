@@ -1,0 +1,133 @@
+#include "platform/agent/AgentCharacter.h"
+#include "platform/components/clsSignedOn.h"
+#include "shared/MsgBox.h"
+#include "shared/modGlobals.h"
+#include "shell/mdiHemoMenu.h"
+#include "support/ProgramSession.h"
+#include "support/SyntheticHospital.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The time from the program's start to its main window on screen: the start-up with its sign-on
+// (answered through the dialog seam by a user whose password hash is cheap, so the measure is the
+// program's and not the password hashing's), the components, the first poll, and the first paint.
+void runStartups(benchmark::State& state, const QString& databasePath)
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    MessageSeam::setBoxHandler([](const MessageSeam::Box& box) -> int {
+        throw std::runtime_error(("unexpected box: " + box.text).toStdString());
+    });
+    MessageSeam::setDialogHandler([](QDialog* d) {
+        d->findChild<QLineEdit*>("txtUserID")->setText("BENCHNURSE");
+        d->findChild<QLineEdit*>("txtPassword")->setText("bench-password");
+        d->findChild<QPushButton*>("cmdOK")->click();
+        return d->result();
+    });
+    const QString lock = "corvanta-bench-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (auto _ : state) {
+        ResetGlobals();
+        auto window = std::make_unique<mdiHemoMenu>();
+        window->setStartupOptions({databasePath, lock, QApplication::applicationDirPath()});
+        if (!window->Form_Load()) {
+            state.SkipWithError("the start-up failed");
+            break;
+        }
+        window->showMaximized();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->isVisible());
+
+        state.PauseTiming();
+        window->Form_Unload();
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    MessageSeam::reset();
+    ResetGlobals();
+}
+
+void BM_StartupDemo(benchmark::State& state)
+{
+    TestDatabase db({}, true);
+    ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
+    runStartups(state, db.path());
+}
+BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The large hospital is shared by every benchmark; a copy of it gets the signing-on user.
+QString syntheticCopyWithUser(const QTemporaryDir& dir)
+{
+    const QString copy = dir.path() + "/hospital.sqlite";
+    if (!QFile::copy(syntheticHospitalPath(), copy))
+        return {};
+    TestDatabase scratch;
+    ProgramSession::addUser(scratch, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
+    Recordset user = scratch.query("SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash "
+                                   "FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
+    auto c = Connection::open(copy);
+    c->exec("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
+    c->exec("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) "
+            "VALUES (?, ?, ?, ?, ?, ?, 1)",
+            {user.Fields(0), user.Fields(1), user.Fields(2), user.Fields(3), user.Fields(4), user.Fields(5)});
+    c->exec("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')");
+    return copy;
+}
+
+void BM_StartupSynthetic(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
+        state.SkipWithError("could not copy the synthetic hospital");
+        return;
+    }
+    runStartups(state, copy);
+}
+BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One ten-second poll of the pending requests on the large hospital, banner shown.
+void BM_PollSynthetic(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
+        state.SkipWithError("could not copy the synthetic hospital");
+        return;
+    }
+    ResetGlobals();
+    SignedOn = new clsSignedOn(copy);
+    SignedOn->setPasswordDeptCode("9");
+    if (!SignedOn->signOn("BENCHNURSE", "bench-password").isEmpty()) {
+        state.SkipWithError("sign-on failed");
+        return;
+    }
+    MessageSeam::setBoxHandler([](const MessageSeam::Box& box) -> int {
+        throw std::runtime_error(("unexpected box: " + box.text).toStdString());
+    });
+    {
+        mdiHemoMenu window;
+        for (auto _ : state)
+            window.Timer1_Timer();
+        state.counters["pending"] = window.Picture1->isHidden() ? 0 : 1;
+    }
+    MessageSeam::reset();
+    delete SignedOn;
+    ResetGlobals();
+}
+BENCHMARK(BM_PollSynthetic)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "platform/agent/AgentCharacter.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsFileSystem.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "platform/components/clsStatement.h"
+#include "platform/components/clsStatementConnection.h"
+#include "platform/components/frmStatementOfAccount.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/DbError.h"
+#include "shared/Database.h"
+#include "shared/Forms.h"
+#include "shared/modGlobals.h"
+#include "platform/components/clsSignedOn.h"
+#include "support/ProgramSession.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST(FileSystem, ReadsALibrarysVersionFromTheResourceBesideIt)
+{
+    QTemporaryDir dir;
+    const QString lib = dir.path() + "/LabInquiry.dll";
+    clsFileSystem fs;
+    EXPECT_FALSE(fs.FileExists(lib));
+    EXPECT_EQ(fs.GetFileVersion(lib), "");
+    write(lib, "library");
+    EXPECT_TRUE(fs.FileExists(lib));
+    EXPECT_FALSE(fs.FileExists(dir.path())) << "a folder is no file";
+    EXPECT_EQ(fs.GetFileVersion(lib), "") << "no version resource, no version";
+    write(lib + ".version", "2.0.1.0\nbuilt for the wards\n");
+    EXPECT_EQ(fs.GetFileVersion(lib), "2.0.1.0");
+}
+
+TEST(Components, ConnectOnlyToADatabaseThatHoldsTheirRecords)
+{
+    ProgramSession session;
+    const QString text = Db().ConnectionString();
+    const QString missing = "Provider=Corvanta Embedded Server;Data Source=" + session.db().path() + ".missing";
+
+    clsMedicine medicine;
+    clsMedicineList list;
+    clsGenericNameList generic;
+    clsDiscountCalculator discount;
+    clsStatementConnection statement;
+    EXPECT_TRUE(medicine.InitConnect(text));
+    EXPECT_TRUE(list.InitConnection(text));
+    EXPECT_TRUE(generic.InitConnection(text));
+    EXPECT_TRUE(discount.InitConnection(text));
+    EXPECT_TRUE(statement.EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(), SignedOn->ServerPassword()));
+
+    clsMedicine medicine2;
+    clsMedicineList list2;
+    clsDiscountCalculator discount2;
+    clsStatementConnection statement2;
+    EXPECT_FALSE(medicine2.InitConnect(missing));
+    EXPECT_FALSE(list2.InitConnection(missing));
+    EXPECT_FALSE(discount2.InitConnection("no data source at all"));
+    EXPECT_FALSE(statement2.EstablishedConnection("", session.db().path() + ".missing", ""));
+    EXPECT_FALSE(statement2.EstablishedConnection("", "", ""));
+    EXPECT_FALSE(QFile::exists(session.db().path() + ".missing")) << "a failed connection creates no file";
+
+    EXPECT_TRUE(list.DrugsORCSR());
+    list.setDrugsORCSR(false);
+    EXPECT_FALSE(list.DrugsORCSR());
+    EXPECT_EQ(generic.className(), "clsGenericNameList");
+}
+
+TEST(Components, TheStatementOfAccountShowsTheAdmissionsLinesAndBalance)
+{
+    ProgramSession session(R"(
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('100101', 'SANTOS', 'ROGELIO', 'M');
+INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, Discount, TransDate, RevenueID, EntryKind, RefNum) VALUES
+  ('100101', '512001', 'HD01', 'HEMODIALYSIS SESSION', 1, 260000, 0, '2026-12-10 09:00:00', 'DI', 'D', '000101'),
+  ('100101', '512001', 'LB01', 'CBC', 1, 35050, 5000, '2026-12-10 10:00:00', 'LB', 'D', '000102'),
+  ('100101', '512001', 'LB01', 'CBC', 1, 35050, 5000, '2026-12-11 08:00:00', 'LB', 'C', '000102'),
+  ('100102', '600000', 'HD01', 'HEMODIALYSIS SESSION', 1, 260000, 0, '2026-12-10 09:00:00', 'DI', 'D', '000103');
+)");
+    clsStatementConnection connection;
+    ASSERT_TRUE(connection.EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(), ""));
+    clsStatement statement(&connection);
+    statement.HospitalNumber = "100101";
+    statement.UserName = "DELA CRUZ, MARIA";
+    statement.ShowSOA("512001");
+    frmStatementOfAccount* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmStatementOfAccount*>(w))
+            window = s;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lblPatient->text(), "SANTOS, ROGELIO M");
+    EXPECT_EQ(window->mshflexStatement->Rows(), 4);
+    EXPECT_EQ(window->mshflexStatement->TextMatrix(1, 7), "2,600.00");
+    EXPECT_EQ(window->mshflexStatement->TextMatrix(3, 5), "-350.50") << "the reversal takes the line back";
+    EXPECT_EQ(window->lblTotal->text(), "Balance: 2,600.00");
+    window->close();
+
+    clsStatement unconnected(nullptr);
+    EXPECT_THROW(unconnected.ShowSOA("512001"), DbError);
+}
+
+TEST(Agent, AMissingOrDamagedCharacterFileIsAnErrorWithItsDescription)
+{
+    QTemporaryDir dir;
+    try {
+        AgentCharacter::fromFile("merlin", dir.path() + "/merlin.acs");
+        FAIL() << "loaded a missing file";
+    } catch (const AgentError& e) {
+        EXPECT_TRUE(e.Description().contains("merlin.acs was not found")) << e.Description().toStdString();
+    }
+    write(dir.path() + "/merlin.acs", R"({"animations": {}})");
+    EXPECT_THROW(AgentCharacter::fromFile("merlin", dir.path() + "/merlin.acs"), AgentError);
+    write(dir.path() + "/merlin.acs", "MZ\x90\x00 binary");
+    EXPECT_THROW(AgentCharacter::fromFile("merlin", dir.path() + "/merlin.acs"), AgentError);
+}
+
+TEST(Agent, PerformsItsActionsInTurnAndStopDropsTheRest)
+{
+    AgentCharacter::setPace(1.0);
+    auto c = AgentCharacter::fromFile("merlin", QCoreApplication::applicationDirPath() + "/merlin.acs");
+    EXPECT_TRUE(c->Animations().contains("announce"));
+    EXPECT_TRUE(c->Animations().contains("idle1_1"));
+    c->BeginRequest();
+    c->Show();
+    c->MoveTo(40, 50);
+    c->Play("no-such-animation");  // skipped
+    c->Play("announce");
+    c->setBalloonStyle(1);
+    c->Speak("Hello");
+    EXPECT_TRUE(c->CharacterVisible());
+    EXPECT_EQ(c->pos(), QPoint(40, 50));
+    EXPECT_TRUE(c->Busy());
+    EXPECT_EQ(c->QueuedActions(), 2) << "the balloon style and the words wait for the animation";
+    EXPECT_EQ(c->WaitingRequests(), 0);
+    c->BeginRequest();
+    c->Play("idle1_1");
+    EXPECT_EQ(c->WaitingRequests(), 1);
+
+    c->Stop();
+    EXPECT_FALSE(c->Busy());
+    EXPECT_EQ(c->QueuedActions(), 0);
+    EXPECT_EQ(c->WaitingRequests(), 0);
+    c->Hide();
+    EXPECT_FALSE(c->CharacterVisible());
+
+    AgentCharacter::setPace(0.0);
+    c->Show();
+    c->Speak("Second words");
+    EXPECT_TRUE(c->BalloonText().isEmpty()) << "balloon style 0: no balloon";
+}
+
+TEST(Agent, TheControlLoadsAndUnloadsCharactersByName)
+{
+    AgentControl control;
+    EXPECT_EQ(control.Character("merlin"), nullptr);
+    control.Load("merlin", QCoreApplication::applicationDirPath() + "/merlin.acs");
+    ASSERT_NE(control.Character("Merlin"), nullptr);
+    EXPECT_EQ(control.Character("merlin")->Name(), "merlin");
+    control.Unload("merlin");
+    EXPECT_EQ(control.Character("merlin"), nullptr);
+    EXPECT_THROW(control.Load("merlin", "/nowhere/merlin.acs"), AgentError);
+}
+
+} // namespace
