@@ -98,7 +98,7 @@ ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, QWidget* parent) : QWidget
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9);
     setFont(font);
-    resize(twipsSize(12000, 8700));
+    resize(twipsSize(15360, 8700));
 
     buildHeader();
     buildTabs();
@@ -131,6 +131,11 @@ QLineEdit* ClinicalRecordWindow::addHeaderBox(const char* name, const QString& l
     box->setReadOnly(true);
     box->setGeometry(twipsRect(left + labelWidth, top, boxWidth, 315));
     caption->setBuddy(box);
+    // A long name or diagnosis shows its beginning.
+    connect(box, &QLineEdit::textChanged, box, [box] {
+        if (box->isReadOnly())
+            box->setCursorPosition(0);
+    });
     return box;
 }
 
@@ -139,27 +144,27 @@ void ClinicalRecordWindow::buildHeader()
     fraHeader = new QFrame(this);
     fraHeader->setObjectName(QStringLiteral("fraHeader"));
     fraHeader->setFrameShape(QFrame::Box);
-    fraHeader->setGeometry(twipsRect(60, 0, 11880, 1500));
+    fraHeader->setGeometry(twipsRect(60, 0, 15240, 1500));
 
     // Five columns, up to four rows.
     const int rows[] = {60, 400, 740, 1080};
-    txtPatient = addHeaderBox("txtPatient", QStringLiteral("Patient Name"), kBlank, 60, rows[0], 1150, 3300);
-    txtDoctor1 = addHeaderBox("txtDoctor1", QStringLiteral("Admitting Dr.:"), kBlank, 60, rows[1], 1150, 3300);
-    txtDoctor2 = addHeaderBox("txtDoctor2", QStringLiteral("Attending Dr.:"), kBlank, 60, rows[2], 1150, 3300);
-    txtDoctor3 = addHeaderBox("txtDoctor3", QStringLiteral("Attending Dr.:"), kBlank, 60, rows[3], 1150, 3300);
-    txtId = addHeaderBox("txtId", QStringLiteral("Admission#"), kBlank, 4600, rows[0], 950, 1500);
-    txtPno = addHeaderBox("txtPno", QStringLiteral("Hospital#"), kBlank, 4600, rows[1], 950, 1500);
-    txtDateAdmitted = addHeaderBox("txtDateAdmitted", QStringLiteral("ADM. Date"), kBlank, 4600, rows[2], 950, 2100);
-    txtDob = addHeaderBox("txtDob", QStringLiteral("Birthdate"), QString(), 7750, rows[0], 850, 1300);
-    txtRoom = addHeaderBox("txtRoom", QStringLiteral("Room #"), kBlank, 7750, rows[1], 850, 1300);
+    txtPatient = addHeaderBox("txtPatient", QStringLiteral("Patient Name"), kBlank, 60, rows[0], 1150, 3100);
+    txtDoctor1 = addHeaderBox("txtDoctor1", QStringLiteral("Admitting Dr.:"), kBlank, 60, rows[1], 1150, 3100);
+    txtDoctor2 = addHeaderBox("txtDoctor2", QStringLiteral("Attending Dr.:"), kBlank, 60, rows[2], 1150, 3100);
+    txtDoctor3 = addHeaderBox("txtDoctor3", QStringLiteral("Attending Dr.:"), kBlank, 60, rows[3], 1150, 3100);
+    txtId = addHeaderBox("txtId", QStringLiteral("Admission#"), kBlank, 4400, rows[0], 1000, 2250);
+    txtPno = addHeaderBox("txtPno", QStringLiteral("Hospital#"), kBlank, 4400, rows[1], 1000, 2250);
+    txtDateAdmitted = addHeaderBox("txtDateAdmitted", QStringLiteral("ADM. Date"), kBlank, 4400, rows[2], 1000, 2250);
+    txtDob = addHeaderBox("txtDob", QStringLiteral("Birthdate"), QString(), 7750, rows[0], 900, 2250);
+    txtRoom = addHeaderBox("txtRoom", QStringLiteral("Room #"), kBlank, 7750, rows[1], 900, 2250);
     txtDateDischarged =
-        addHeaderBox("txtDateDischarged", QStringLiteral("DCR. Date"), kBlank, 7750, rows[2], 850, 2100);
-    txtAge = addHeaderBox("txtAge", QStringLiteral("Age"), QString(), 9950, rows[0], 450, 600);
-    txtSex = addHeaderBox("txtSex", QStringLiteral("Sex"), kBlank, 9950, rows[1], 450, 600);
-    txtBloodType = addHeaderBox("txtBloodType", QStringLiteral("B.T."), QString(), 9950, rows[3], 450, 600);
-    txtStatus = addHeaderBox("txtStatus", QStringLiteral("Status"), kBlank, 11050, rows[0], 550, 780);
-    txtAdiet = addHeaderBox("txtAdiet", QStringLiteral("Diet"), QString(), 11050, rows[1], 550, 780);
-    txtDiagnosis = addHeaderBox("txtDiagnosis", QStringLiteral("ADM Diag."), kBlank, 4600, rows[3], 950, 4800);
+        addHeaderBox("txtDateDischarged", QStringLiteral("DCR. Date"), kBlank, 7750, rows[2], 900, 2250);
+    txtAge = addHeaderBox("txtAge", QStringLiteral("Age"), QString(), 11000, rows[0], 450, 800);
+    txtSex = addHeaderBox("txtSex", QStringLiteral("Sex"), kBlank, 11000, rows[1], 450, 800);
+    txtBloodType = addHeaderBox("txtBloodType", QStringLiteral("B.T."), QString(), 11000, rows[2], 450, 800);
+    txtStatus = addHeaderBox("txtStatus", QStringLiteral("Status"), kBlank, 12350, rows[0], 850, 2000);
+    txtAdiet = addHeaderBox("txtAdiet", QStringLiteral("Diet"), QString(), 12350, rows[1], 850, 2000);
+    txtDiagnosis = addHeaderBox("txtDiagnosis", QStringLiteral("ADM Diag."), kBlank, 12350, rows[2], 850, 2000);
     // The civil status is the one box a nurse may correct.
     txtStatus->setReadOnly(false);
     QFont small = txtDiagnosis->font();
@@ -200,7 +205,10 @@ void ClinicalRecordWindow::buildTabs()
 {
     tabSSTab1 = new QTabWidget(this);
     tabSSTab1->setObjectName(QStringLiteral("tabSSTab1"));
-    tabSSTab1->setGeometry(twipsRect(60, 1560, 11880, 7020));
+    tabSSTab1->setGeometry(twipsRect(60, 1560, 15240, 7020));
+    // All nine tabs stay in view; captions shorten only when the window is too narrow for them.
+    tabSSTab1->setUsesScrollButtons(false);
+    tabSSTab1->setElideMode(Qt::ElideRight);
     for (const char* caption : kMainTabs) {
         auto* p = new QWidget;
         tabSSTab1->addTab(p, QString::fromLatin1(caption));
@@ -209,7 +217,7 @@ void ClinicalRecordWindow::buildTabs()
     buildSendRequestsTab(page(0));
 
     cmdView = buttonRow(page(1), QStringLiteral("cmdView"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")},
-                        9600, 6000);
+                        12900, 6000);
 
     // Tab 2: the admission summary of the patient profile.
     struct Box
@@ -224,41 +232,41 @@ void ClinicalRecordWindow::buildTabs()
                            {&txtImpression, "txtImpression", "Impression:"}};
     auto* fraAdmission = new QFrame(page(2));
     fraAdmission->setFrameShape(QFrame::Box);
-    fraAdmission->setGeometry(twipsRect(120, 120, 11520, 1620));
+    fraAdmission->setGeometry(twipsRect(120, 120, 14880, 1620));
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromLatin1(profile[i].label), fraAdmission);
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(twipsRect(60 + i * 2860, 60, 2800, 255));
+        label->setGeometry(twipsRect(60 + i * 3700, 60, 3640, 255));
         auto* box = new QPlainTextEdit(fraAdmission);
         box->setObjectName(QString::fromLatin1(profile[i].name));
         box->setReadOnly(true);
-        box->setGeometry(twipsRect(60 + i * 2860, 330, 2800, 1200));
+        box->setGeometry(twipsRect(60 + i * 3700, 330, 3640, 1200));
         *profile[i].box = box;
     }
-    cmdEXitProfile = addButton(page(2), QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"), 10560, 6000, 975, 375);
+    cmdEXitProfile = addButton(page(2), QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"), 13935, 6000, 975, 375);
 
     // Tab 3: the clinical summary document, composed for viewing.
     rtbClinical = new QTextEdit(page(3));
     rtbClinical->setObjectName(QStringLiteral("rtbClinical"));
     rtbClinical->setAcceptRichText(false);
-    rtbClinical->setGeometry(twipsRect(120, 2400, 11520, 3480));
+    rtbClinical->setGeometry(twipsRect(120, 2400, 14880, 3480));
     cmdClinical = buttonRow(page(3), QStringLiteral("cmdClinical"), {QStringLiteral("&View"), QStringLiteral("Exit")},
-                            9600, 6000);
+                            12900, 6000);
 
-    cmdNotesExit = addButton(page(4), QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"), 10560, 6000, 975, 375);
+    cmdNotesExit = addButton(page(4), QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"), 13935, 6000, 975, 375);
 
     cmdAssess = buttonRow(page(5), QStringLiteral("cmdAssess"),
                           {QStringLiteral("Edit "), QStringLiteral("Save"), QStringLiteral("Exit"),
                            QStringLiteral("Refresh")},
-                          7500, 6000);
+                          10800, 6000);
     cmdOrders = buttonRow(page(6), QStringLiteral("cmdOrders"),
                           {QStringLiteral("Edit"), QStringLiteral("Save"), QStringLiteral("Exit")}, 1305, 5565);
     cmdVital = buttonRow(page(7), QStringLiteral("cmdVital"),
-                         {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Exit")}, 8500, 6000);
+                         {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Exit")}, 11835, 6000);
 
     tabSSTab2 = new QTabWidget(page(8));
     tabSSTab2->setObjectName(QStringLiteral("tabSSTab2"));
-    tabSSTab2->setGeometry(twipsRect(60, 60, 11640, 6360));
+    tabSSTab2->setGeometry(twipsRect(60, 60, 15000, 6360));
     for (const char* caption : kResultTabs)
         tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
     tabSSTab2->setCurrentIndex(kPulmonaryTab);
@@ -340,7 +348,7 @@ void ClinicalRecordWindow::buildSendRequestsTab(QWidget* p)
                                    QStringLiteral("Cytology && Surg. Pathology Exam."), QStringLiteral("New Diet"),
                                    QStringLiteral("Post Charges")};
     for (int i = 0; i < launchers.size(); ++i) {
-        auto* b = addButton(p, QStringLiteral("cmdNextPatient(%1)").arg(i), launchers[i], 4305 + i * 1245, 5160, 1185,
+        auto* b = addButton(p, QStringLiteral("cmdNextPatient(%1)").arg(i), launchers[i], 4305 + i * 1780, 5160, 1720,
                             375);
         const bool present = charge || (i != 0 && i != 3 && i != 4);
         b->setVisible(present);
@@ -364,7 +372,7 @@ void ClinicalRecordWindow::buildMeter()
     QPalette white = pctMeter->palette();
     white.setColor(QPalette::Window, Qt::white);
     pctMeter->setPalette(white);
-    pctMeter->setGeometry(m_kind == Kind::Charge ? twipsRect(3600, 4200, 4800, 900) : twipsRect(3540, 2640, 4800, 900));
+    pctMeter->setGeometry(m_kind == Kind::Charge ? twipsRect(5280, 4200, 4800, 900) : twipsRect(5220, 2640, 4800, 900));
     lblMeter = new QLabel(QStringLiteral("Loading Patient Records"), pctMeter);
     lblMeter->setObjectName(QStringLiteral("lblMeter"));
     lblMeter->setTextFormat(Qt::PlainText);
@@ -678,6 +686,15 @@ void ClinicalRecordWindow::showStatementOfAccount()
     } catch (const DbError& e) {
         ReportDbError(e);
     }
+}
+
+void ClinicalRecordWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The header and the tabs take the window's width (the charge window opens maximised).
+    const int inner = std::max(0, width() - twips(120));
+    fraHeader->resize(inner, fraHeader->height());
+    tabSSTab1->resize(inner, std::max(0, height() - tabSSTab1->y() - twips(60)));
 }
 
 void ClinicalRecordWindow::closeEvent(QCloseEvent* event)
