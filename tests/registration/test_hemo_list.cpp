@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -373,6 +374,32 @@ TEST_F(HemoListTest, RightClickReloadsAndFindsThePatientAgainByNumbers)
     EXPECT_EQ(CurrentHospNum, QStringLiteral("H200"));
     EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("O200"));
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("3  out of  7"));
+}
+
+TEST_F(HemoListTest, RightClickShowsTheLocationMenuAndReloadsWhenItIsDismissed)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    frmHemoList& list = openList();
+    const int h300 = rowOf(list, QStringLiteral("H300"));
+    bool shown = false;
+    QTimer::singleShot(0, &main, [&] {
+        shown = main.mnuLocation->isVisible();
+        main.mnuLocation->close();
+    });
+    std::vector<QVariantList> loads;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_List_HemoPatient")))
+            loads.push_back(e.values);
+    });
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
+    list.lblProcedures[0]->setEnabled(false);
+    QTest::mouseClick(viewport(list), Qt::RightButton, {}, cellCentre(list, h300));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_EQ(list.MSHFlexList->Row(), h300);
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("H300"));
+    EXPECT_TRUE(linksEnabled(list)) << "the right click picks the row as a click does";
 }
 
 TEST_F(HemoListTest, MainWindowOpensTheListAndClosingItDisablesTheInquiryMenu)
