@@ -281,7 +281,7 @@ void PatientListWindow::MSHFlexList_EnterCell()
 {
     const int r = MSHFlexList->Row();
     CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
+    (m_layout.registrationPick ? RegIDNum : CurrentAdmissionNum) = MSHFlexList->TextMatrix(r, 2);
     ListRow = r;
     SelectedRow = r;
     if (MSHFlexList->Cols() > 7) {
@@ -294,7 +294,7 @@ void PatientListWindow::MSHFlexList_EnterCell()
 
 void PatientListWindow::MSHFlexList_KeyDown(int& keyCode)
 {
-    if (keyCode != KeyCode::Return)
+    if (keyCode != KeyCode::Return || !m_layout.gridEnterOpens)
         return;
     MSHFlexList_Click();
     MSHFlexList_DblClick();
@@ -312,7 +312,7 @@ void PatientListWindow::layOutGrid(const GridLayout& grid)
 bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values)
 {
     CurrentHospNum = QString();
-    CurrentAdmissionNum = QString();
+    (m_layout.registrationPick ? RegIDNum : CurrentAdmissionNum) = QString();
     lblRecNum->setText(QString());
     MSHFlexList->setEnabled(true);
     MSHFlexList->setRedraw(false);

@@ -64,6 +64,10 @@ protected:
         bool enterSearches = true;     // Enter in a box runs Search
         bool searchStartsEnabled = true;
         bool patientTypeOptionsVisible = false;
+        // The registration search: a load empties CurrentHospNum and RegIDNum, and a pick writes
+        // the admission number into RegIDNum rather than CurrentAdmissionNum.
+        bool registrationPick = false;
+        bool gridEnterOpens = true;    // Enter on a row runs the click and the double-click
         QString proceduresHeading;     // with the link captions below: the links
         QStringList procedureLinks;
     };
