@@ -17,6 +17,7 @@
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/VbColor.h"
+#include "registration/frmHemoList.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/frmHelp.h"
@@ -211,7 +212,7 @@ void mdiHemoMenu::buildMenus()
 
     mnuHemoList = bar->addAction(QStringLiteral("&Hemo Patient List"));
     mnuHemoList->setObjectName(QStringLiteral("mnuHemoList"));
-    mnuHemoList->setEnabled(false);
+    connect(mnuHemoList, &QAction::triggered, this, [] { Forms::showChild(&frmHemoList::Get()); });
 
     mnuInqr = menu(QStringLiteral("mnuInqr"), QStringLiteral("&Inquiry"));
     mnuLedger = reportItem(mnuInqr, QStringLiteral("mnuLedger"), QStringLiteral("View Patient Ledger"));
@@ -303,9 +304,8 @@ void mdiHemoMenu::buildToolbar()
     tbrList->setObjectName(QStringLiteral("List"));
     tbrList->setData(QStringLiteral("List"));
     tbrList->setToolTip(QStringLiteral("Hemo Patient List"));
-    // The registration search and the patient list come with the registration windows.
+    // The registration search comes with the registration windows.
     tbrRegister->setEnabled(false);
-    tbrList->setEnabled(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &mdiHemoMenu::Toolbar1_ButtonClick);
 
     Picture1 = new QFrame(Toolbar1);
@@ -608,9 +608,11 @@ void mdiHemoMenu::cmdPending_Click()
     // The list of pending requests is not part of the program yet; the button stays disabled.
 }
 
-void mdiHemoMenu::Toolbar1_ButtonClick(QAction*)
+void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)
 {
-    // Both buttons open the registration windows, which are not part of the program yet.
+    // "Register" opens the registration search, which is not part of the program yet.
+    if (button == tbrList)
+        Forms::showChild(&frmHemoList::Get());
 }
 
 void mdiHemoMenu::mnuCash_Click()

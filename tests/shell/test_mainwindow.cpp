@@ -188,7 +188,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStates)
         {"mnuOut", "Out Patient", QKeySequence("Ctrl+O"), false},
         {"mnuCash", "Cash Patient", QKeySequence("Ctrl+C"), true},
         {"mnuNew", "New Patient", QKeySequence("Ctrl+N"), false},
-        {"mnuHemoList", "&Hemo Patient List", {}, false},
+        {"mnuHemoList", "&Hemo Patient List", {}, true},
         {"mnuSOA", "View Patient Statement of Acccounts", {}, true},
         {"mnuHemoLocation", "Update Hemo Location", {}, false},
         {"mnuPast", "&View Previous Patient", {}, true},

@@ -269,7 +269,8 @@ Recordset Connection::runProcedure(const Procedure& procedure, const QVariantLis
 {
     if (values.size() > procedure.parameters.size())
         throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(procedure.name));
-    if (values.size() < procedure.parameters.size())
+    const qsizetype required = procedure.required < 0 ? procedure.parameters.size() : procedure.required;
+    if (values.size() < required)
         throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                           .arg(procedure.name, procedure.parameters[values.size()]));
 

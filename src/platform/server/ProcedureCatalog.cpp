@@ -62,8 +62,13 @@ Procedure parse(const QString& name, const QString& text)
         if (!m.hasMatch())
             continue;
         if (m.captured(1).compare(QStringLiteral("params"), Qt::CaseInsensitive) == 0) {
-            for (const QString& param : m.captured(2).split(u',', Qt::SkipEmptyParts))
-                p.parameters << param.trimmed();
+            for (const QString& param : m.captured(2).split(u',', Qt::SkipEmptyParts)) {
+                const QString declared = param.trimmed();
+                const qsizetype equals = declared.indexOf(u'=');
+                if (equals >= 0 && p.required < 0)
+                    p.required = int(p.parameters.size());
+                p.parameters << (equals >= 0 ? declared.left(equals).trimmed() : declared);
+            }
         } else {
             p.output = m.captured(2).trimmed();
         }

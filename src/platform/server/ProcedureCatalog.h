@@ -11,6 +11,8 @@ class Connection;
 // procedures/DATABASE/, compiled in as a resource, that begins with its header:
 //   -- params: @HospNum, @IDNum
 //   -- output: @HemoNum            (number procedures only)
+// A parameter written "@HemoNum = NULL" may be left out by the caller (it is then NULL); only the
+// last parameters may be.
 // Its statements run in order with the parameters bound by name; the rows of its last SELECT are
 // its result set (for a number procedure, the first column of that row is the output value).
 // A native procedure is C++ registered under the same kind of name.
@@ -19,6 +21,7 @@ struct Procedure
     using Native = std::function<Recordset(Connection&, const QVariantList&)>;
     QString name;            // "HEMODIALYSIS..sp_NewHemoNum"
     QStringList parameters;  // "@HospNum", in order
+    int required = -1;       // how many values a call must give; -1: every parameter
     QString output;          // "@HemoNum", or empty
     QStringList statements;  // translated, one statement each
     bool writes = false;

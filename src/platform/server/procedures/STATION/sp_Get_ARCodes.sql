@@ -1,0 +1,3 @@
+-- params: @DeptCode, @ModuleCode, @EntryKind
+SELECT ARCode FROM STATION..tbARCodes
+WHERE DeptCode = @DeptCode AND ModuleCode = @ModuleCode AND EntryKind = @EntryKind;

@@ -1,0 +1,2 @@
+-- params: @RoomID
+SELECT RoomClassID FROM BUILD_FILE..tbCoRoom WHERE RoomID = @RoomID;

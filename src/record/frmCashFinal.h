@@ -1,0 +1,19 @@
+#pragma once
+#include "record/ClinicalRecordWindow.h"
+#include "shared/Forms.h"
+
+// The clinical record of a cash patient: the charge window reduced. Its exam lists, Save and
+// Delete are disabled, its orders grid has no AM pick-up and study-account columns and no profile
+// list, and its exit neither offers to send orders nor touches the patient list.
+class frmCashFinal : public ClinicalRecordWindow, public FormInstance<frmCashFinal>
+{
+    Q_OBJECT
+
+public:
+    frmCashFinal();
+
+protected:
+    void closeExamPickers() override;
+    void unloadWindow() override;
+    ClinicalRecordWindow& loadFreshWindow() override;
+};

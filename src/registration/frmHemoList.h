@@ -1,0 +1,38 @@
+#pragma once
+#include "registration/PatientListWindow.h"
+#include "shared/Forms.h"
+
+#include <QWidget>
+
+class QStatusBar;
+
+// "Hemodialysis Patient": the unit's working list of registered patients. Opening a row (double
+// click, Enter or one of the three links) fills the current-patient context and opens the clinical
+// record of the patient's kind; a right click offers the hemo location.
+class frmHemoList : public QWidget, public FormInstance<frmHemoList>, public PatientListWindow
+{
+    Q_OBJECT
+
+public:
+    frmHemoList();
+    ~frmHemoList() override;
+
+    QStatusBar* StatusBar1 = nullptr;
+
+    void Load_HemoPatients();
+
+    void MSHFlexList_Click() override;
+    void MSHFlexList_DblClick() override;
+    void MSHFlexList_MouseDown(int button) override;
+    void lblProcedures_Click(int index) override;
+
+protected:
+    void runLoader() override { Load_HemoPatients(); }
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void openPickedPatient();
+};

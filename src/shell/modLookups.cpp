@@ -1,0 +1,283 @@
+#include "shell/modLookups.h"
+
+#include "platform/server/ServerFunctions.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+
+#include <QAbstractButton>
+#include <QProgressBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+// The old hospital number is a function of the patient index's database.
+[[maybe_unused]] const bool kFunctionsRegistered = [] {
+    ServerFunctions::add(QStringLiteral("PATIENT_DATA..fn_GetOldHospNum"), 1,
+                         [](Connection& c, const QVariantList& a) -> QVariant {
+                             Recordset rs = c.query(QStringLiteral("SELECT OldHospNum FROM PATIENT_DATA..tbMaster "
+                                                                   "WHERE HospNum = ?"),
+                                                    {a.value(0)});
+                             return rs.eof() ? QVariant() : rs.Fields(0);
+                         });
+    return true;
+}();
+
+// A field read as text that may not be Null: the server's own complaint when it is.
+QString requiredText(const Recordset& rs, const QString& field)
+{
+    if (rs.isNull(field))
+        throw DbError(QStringLiteral("Invalid use of Null"), 94);
+    return rs.text(field);
+}
+
+// Amounts are stored in centavos; the rate is handed on as the server prints a number.
+QString signedPesoText(qint64 centavos)
+{
+    const bool negative = centavos < 0;
+    const quint64 magnitude = negative ? quint64(-centavos) : quint64(centavos);
+    QString text;
+    if (magnitude / 100 != 0 || magnitude == 0)
+        text = QString::number(magnitude / 100);
+    if (const quint64 fraction = magnitude % 100) {
+        QString digits = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+        if (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += u'.' + digits;
+    }
+    return (negative ? QStringLiteral("-") : QStringLiteral(" ")) + text;
+}
+
+QString codeText(const QString& code, const QString& zero, const QString& one, const QString& two,
+                 const QString& previous)
+{
+    const QString c = code.trimmed();
+    if (c == QLatin1String("0"))
+        return zero;
+    if (c == QLatin1String("1"))
+        return one;
+    if (c == QLatin1String("2") && !two.isEmpty())
+        return two;
+    return previous;
+}
+
+// The record window of the current patient's kind.
+ClinicalRecordWindow& recordWindowInUse()
+{
+    if (CurrentOPDStatus == QLatin1String("H"))
+        return frmFinal::Get();
+    return frmCashFinal::Get();
+}
+
+constexpr const char* kAccountRowsSql =
+    "SELECT m.AccountNum, m.HospNum, c.Company FROM HEMODIALYSIS..tbHemoMaster m "
+    "LEFT OUTER JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum "
+    "WHERE m.HospNum = ? AND m.IDNum = ? ORDER BY m.AdmDate DESC";
+
+} // namespace
+
+void Init_ProgressBar(QProgressBar* bar, qint16 start, qint16 count)
+{
+    if (count == 0 || !bar)
+        return;
+    const int maximum = int(count) - int(start) + 1;
+    if (maximum > 32767 || maximum < -32768)
+        throw DbError(QStringLiteral("Overflow"), 6);
+    bar->setMinimum(0);
+    bar->setMaximum(maximum);
+}
+
+QString Check_Null(QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        value = QStringLiteral(" ");
+    else
+        value = value.toString();
+    return value.toString();
+}
+
+void putClinicalTextInto(QTextEdit* box, const QString& text, int size, const QString& fontName, quint32 colour,
+                         bool italic, bool underline)
+{
+    QTextCursor cursor = box->textCursor();
+    QTextCharFormat format;
+    format.setFontFamilies({fontName});
+    format.setForeground(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
+    format.setFontPointSize(size);
+    format.setFontItalic(italic);
+    format.setFontUnderline(underline);
+    const QString selected = cursor.selectedText();
+    cursor.insertText(selected + text, format);
+    box->setTextCursor(cursor);
+}
+
+void Put_ClinicalText(const QString& text, qint16 size, const QString& fontName, quint32 colour, bool italic,
+                      bool underline)
+{
+    putClinicalTextInto(recordWindowInUse().rtbClinical, text, size, fontName, colour, italic, underline);
+}
+
+QString Pad_Left(const QString& text, qint16 width, qint16 alignment)
+{
+    if (alignment != 1)
+        return {};
+    const QString t = text.trimmed();
+    if (t.size() < width)
+        return QString(width - t.size(), u' ') + t;
+    return text;
+}
+
+QString padRight(const QString& text, int width)
+{
+    const QString t = text.trimmed();
+    if (t.size() < width)
+        return t + QString(width - t.size(), u' ');
+    return text;
+}
+
+QString Get_LabSpecimen(const QString& examId)
+{
+    Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {examId.trimmed()});
+    const int rows = rs.RecordCount();
+    ManySpecimens = rows > 1;
+    if (rows > 1) {
+        SpecimenCode = QString();
+        return {};
+    }
+    if (rows == 0) {
+        SpecimenCode = QStringLiteral("0");
+        return QStringLiteral("None");
+    }
+    SpecimenCode = rs.text(QStringLiteral("code"));
+    return rs.text(QStringLiteral("Description"));
+}
+
+void Set_ExamPriority(const QString& examId, const std::vector<QAbstractButton*>& Option1)
+{
+    // The server's clock decides: Saturday (weekday 7, Sunday being 1) and after 17:00:00 are stat.
+    static const QString sql = QStringLiteral(
+        "SELECT IFNULL(stat, '') AS stat, CAST(strftime('%w', GETDATE()) AS INTEGER) + 1 AS WeekDayNum, "
+        "CASE WHEN GETDATE() > date(GETDATE()) || ' 17:00:00' THEN 'T' ELSE 'F' END AS AfterFive "
+        "FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?");
+    Recordset rs = Db().OpenRecordset(sql, {examId});
+    if (rs.eof())
+        return;
+    const QString flag = rs.text(QStringLiteral("stat"));
+    const int weekday = rs.Fields(QStringLiteral("WeekDayNum")).toInt();
+    const QString afterFive = rs.text(QStringLiteral("AfterFive"));
+    rs.Close();
+    QAbstractButton* routine = Option1.at(0);
+    QAbstractButton* stat = Option1.at(1);
+    if (flag == QLatin1String("Y")) {
+        stat->setChecked(true);
+        routine->setEnabled(false);
+        stat->setEnabled(true);
+    } else if (flag == QLatin1String("N")) {
+        routine->setChecked(true);
+        stat->setEnabled(false);
+        routine->setEnabled(true);
+    } else {
+        routine->setEnabled(true);
+        stat->setEnabled(true);
+        if (weekday == 7 || afterFive == QLatin1String("T"))
+            stat->setChecked(true);
+        else
+            routine->setChecked(true);
+    }
+}
+
+QString Get_ARCode(const QString& deptCode, const QString& moduleCode, const QString& kind)
+{
+    Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Get_ARCodes"),
+                                      {deptCode.trimmed(), moduleCode.trimmed(), kind.trimmed()});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("ARCode"));
+}
+
+QString Get_RoomClass(const QString& roomId)
+{
+    Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {roomId.trimmed()});
+    return rs.eof() ? QString() : requiredText(rs, QStringLiteral("RoomClassID"));
+}
+
+QString Get_PackageRate(const QString& packageId, const QString& roomClass)
+{
+    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT RateA, RateB, RateC, RateD, RateE FROM INVENTORY..tbInvPackage "
+                                                     "WHERE packageid = ?"),
+                                      {packageId.trimmed()});
+    if (rs.eof())
+        return {};
+    static const QStringList classes = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                        QStringLiteral("D"), QStringLiteral("E")};
+    const int column = classes.indexOf(roomClass.trimmed());  // exact: a lower-case letter picks nothing
+    if (column < 0)
+        return {};
+    const QString field = QStringLiteral("Rate") + classes.at(column);
+    requiredText(rs, field);
+    return signedPesoText(rs.Fields(field).toLongLong());
+}
+
+void Update_OtherInfo()
+{
+    Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                          {recordWindowInUse().txtId->text(), TransplantID, DialysisID, QStringLiteral("I")});
+}
+
+void Get_PatientOtherInfo(const QString& admissionNum, QWidget* recordWindow)
+{
+    Recordset rs = Db().OpenRecordset(
+        QStringLiteral("SELECT IFNULL(p.transplantID, '0') AS transplantID, IFNULL(p.dialysisID, '0') AS dialysisID, "
+                       "IFNULL(e.Description, '') AS Description FROM PATIENT_DATA..tbPatient2 p "
+                       "LEFT OUTER JOIN BUILD_FILE..tbExecPackageCode e ON e.PackageID = p.PackageId WHERE p.IDNum = ?"),
+        {admissionNum.trimmed()});
+    if (rs.eof())
+        return;
+    TransplantID = rs.text(QStringLiteral("transplantID"));
+    DialysisID = rs.text(QStringLiteral("dialysisID"));
+    const QString package = rs.text(QStringLiteral("Description")).trimmed();
+    if (recordWindow) {
+        recordWindow->setWindowTitle(package.isEmpty()
+                                         ? QStringLiteral("Clinical Procedures")
+                                         : QString(40, u' ') + QStringLiteral(" Executive Package Type : ") + package);
+    }
+    TransplantText = codeText(TransplantID, QStringLiteral("Non_Transplant"), QStringLiteral("Transplant"), {},
+                              TransplantText);
+    DialysisText = codeText(DialysisID, QStringLiteral("None"), QStringLiteral("Pre-Dialysis"),
+                            QStringLiteral("Post-Dialysis"), DialysisText);
+}
+
+QString Get_PatientClassification(const QString& hospNum, const QString& admissionNum, const QString& patientType)
+{
+    Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Get_Patient_Classification"),
+                                      {hospNum.trimmed(), admissionNum.trimmed(), patientType.trimmed()});
+    if (rs.eof())
+        return {};
+    return requiredText(rs, QStringLiteral("PatientType")).left(1).toUpper();
+}
+
+QString Get_OldHospNum(const QString& hospNum)
+{
+    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT PATIENT_DATA.dbo.fn_GetOldHospNum(?) AS OldHospNum"),
+                                      {hospNum.trimmed()});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("OldHospNum"));
+}
+
+QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum)
+{
+    Recordset rs = Db().OpenRecordset(QString::fromLatin1(kAccountRowsSql), {hospNum.trimmed(), admissionNum.trimmed()});
+    if (rs.eof())
+        return {};
+    const QString account = rs.text(QStringLiteral("AccountNum"));
+    if (rs.isNull(QStringLiteral("AccountNum")) || account.isEmpty() || account == rs.text(QStringLiteral("HospNum")))
+        return QStringLiteral("Personal");
+    return rs.text(QStringLiteral("Company"));
+}
+
+QString Get_AccountNum(const QString& hospNum, const QString& admissionNum)
+{
+    Recordset rs = Db().OpenRecordset(QString::fromLatin1(kAccountRowsSql), {hospNum.trimmed(), admissionNum.trimmed()});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The shared questions asked before an exam, item or charge joins an order list, and the laboratory
+// profiles: a profile ordered loads its member exams into the window's hidden profile list, so a
+// member already ordered leaves the order list and a member picked later is refused. Grids are the
+// caller's, changed in place; the two request checks tell the user themselves. A failing database
+// call raises DbError for the caller to report.
+#include <QString>
+
+class MSHFlexGrid;
+
+bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
+bool Check_ProcessedRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
+bool Check_ClearedDepartment(const QString& admissionNum, const QString& deptCode);
+bool Check_AllowQtyEntry(const QString& examId);
+bool Check_FreeLab(const QString& hospNum, const QString& admissionNum);
+
+bool Load_ProfileList(const QString& examCode, MSHFlexGrid& profileList);
+bool Check_OrderInProfile(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn);
+void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn);
+bool Check_ExamInProfile(const QString& examCode, MSHFlexGrid& profileList);
+void Remove_ProfileRows(const QString& profileId, MSHFlexGrid& profileList);
+
+// Lays out an empty profile list: two rows, five columns, the header and the widths.
+void setUpProfileList(MSHFlexGrid& profileList);

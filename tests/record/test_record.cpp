@@ -1,0 +1,753 @@
+#include "platform/components/clsPatientFinder.h"
+#include "platform/components/clsStatement.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ServerTrace.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "registration/frmHemoList.h"
+#include "shared/Database.h"
+#include "shared/Forms.h"
+#include "shell/frmMessageAlert.h"
+#include "shared/modGlobals.h"
+#include "support/ProgramSession.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kFixture = R"SQL(
+INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, CivilStatus) VALUES ('S', 'SINGLE'), ('M', 'MARRIED');
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES
+    ('D001', 'REYES', 'ANA', 'B.'), ('D002', 'SANTOS', 'JOSE', 'C.'), ('D003', 'LIM', 'PAZ', 'D.');
+INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('PW-201', 'C');
+INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('02', 'RENAL DIET');
+INSERT INTO BUILD_FILE..tbExecPackageCode (PackageID, Description) VALUES ('PK01', 'RENAL CARE PACKAGE');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, BloodType, CivilStatusID) VALUES
+    ('100101', 'DELA CRUZ  ', 'JUAN  ', 'SANTOS', 'M', '1960-03-05 00:00:00', '64', 'O+', 'M'),
+    ('100102', 'PASCUAL', 'NENA', 'RUIZ', 'F', NULL, '71', 'AB', 'S'),
+    ('100201', 'GARCIA', 'ROSA', 'MENDOZA', 'F', '1970-01-02 00:00:00', '54', 'A+', 'S');
+INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, Age, HowAdmitted, AdmittingDiagnosis,
+                                     ChiefComplaint, AdmittingImpression, AttendingDoctor1, AttendingDoctor2, AdmittingDoctor) VALUES
+    ('512001', '100101', '2026-12-08 10:30:00', NULL, 'PW-201', '64', 'ADMITTED VIA ER', 'CKD 5', 'BODY WEAKNESS',
+     'UREMIA', 'D001', 'D002', 'D003'),
+    ('512002', '100102', '2026-12-01 14:05:00', '2026-12-13 16:45:09', 'PW-201', '71', 'DIRECT', 'AKI', 'OLIGURIA',
+     'ATN', 'D002', NULL, 'D001');
+INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, PackageId, transplantID, dialysisID, DietID) VALUES
+    ('512001', 'PK01', '0', '1', '02'), ('512002', NULL, '1', '2', '99');
+INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, DcrDate, ChiefComplaint, HowAdmitted) VALUES
+    ('710001', '100201', '2026-12-14 08:15:00', NULL, 'FOR MAINTENANCE HD', 'WALK-IN'),
+    ('710002', '100299', '2026-12-12 09:00:00', '2026-12-12 15:00:00', 'FOR HD', 'REFERRED');
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType) VALUES
+    ('00000011', '100101', '512001', datetime(GETDATE(), '-2 hours'), 'H', 'I'),
+    ('00000012', '100201', '710001', datetime(GETDATE(), '-3 hours'), 'H', 'O'),
+    ('00000013', 'C0000004', '00000006B', datetime(GETDATE(), '-4 hours'), 'C', 'O');
+INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatusID, AdmDate) VALUES
+    ('C0000004', 'BAUTISTA', 'LINA', '', '1980-07-09 00:00:00', '44', 'F', 'M', '2026-12-14 07:45:00');
+)SQL";
+
+// What the patient list hands the window, and the header it should show after the first tick.
+struct Opening
+{
+    const char* name;
+    bool cash;
+    const char* hospNum;
+    const char* idNum;
+    const char* patientType;
+    const char* status;
+    std::vector<std::pair<const char*, const char*>> boxes;  // object name, text
+    const char* roomClass;
+    const char* roomId;         // CurrentRoomID afterwards ("-" for untouched)
+    const char* doctorCode;     // AttendingDoctor1Code afterwards
+};
+
+class RecordWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        recordHooks() = RecordAreaHooks{};
+        session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
+        PatientFinder = new clsPatientFinder();
+        ASSERT_TRUE(PatientFinder->InitConnection(&Db(), QString()));
+    }
+    void TearDown() override
+    {
+        ServerTrace::clearHook();
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        for (QWidget* w : Forms::loaded())
+            Forms::unload(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        recordHooks() = RecordAreaHooks{};
+        delete PatientFinder;
+        PatientFinder = nullptr;
+        delete AccountStatement;
+        AccountStatement = nullptr;
+        session.reset();
+    }
+
+    // Lets queued work and the load timer run.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // As the hemodialysis patient list opens a record.
+    ClinicalRecordWindow& open(bool cash, const QString& hospNum, const QString& idNum, const QString& type,
+                               const QString& status = QStringLiteral("H"),
+                               const QString& hemoNum = QStringLiteral("00000001"))
+    {
+        CurrentHospNum = hospNum;
+        CurrentAdmissionNum = idNum;
+        CurrentHemoNum = hemoNum;
+        CurrentPatientType = type;
+        CurrentOPDStatus = status;
+        ReloadXrayResults = true;
+        ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
+                                       : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
+        w.txtPno->setText(hospNum);
+        w.txtId->setText(idNum);
+        w.tabSSTab1->setCurrentIndex(5);
+        Forms::showChild(&w);
+        return w;
+    }
+
+    static QString box(ClinicalRecordWindow& w, const char* name)
+    {
+        if (auto* line = w.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            return line->text();
+        if (auto* text = w.findChild<QPlainTextEdit*>(QString::fromLatin1(name)))
+            return text->toPlainText();
+        ADD_FAILURE() << "no box " << name;
+        return {};
+    }
+
+    // Records which area loaders ran, in order.
+    QStringList calls;
+    void recordLoaders()
+    {
+        auto rec = [this](const char* what) { return [this, what](ClinicalRecordWindow&) { calls << what; }; };
+        RecordAreaHooks& h = recordHooks();
+        h.Load_RequestLists = rec("requests");
+        h.Load_Consultations = rec("consultations");
+        h.Load_NurseNotes = rec("notes");
+        h.Get_Treatment_Info = rec("treatment");
+        h.Get_Medications = rec("medications");
+        h.Get_VitalSigns = rec("vitals");
+        h.Get_XrayResults = rec("xray");
+        h.Request_Pharmacy = rec("pharmacy");
+        h.Request_CentralSupply = rec("supply");
+        h.ValidateICDCode = rec("icd");
+    }
+
+    std::unique_ptr<ProgramSession> session;
+};
+
+const QString kPackageCaption = QString(40, u' ') + QStringLiteral(" Executive Package Type : RENAL CARE PACKAGE");
+
+TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
+{
+    const std::vector<Opening> cases = {
+        {"charge in-patient", false, "100101", "512001", "I", "H",
+         {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtSex", "M"}, {"txtStatus", "MARRIED"},
+          {"txtDob", "03/05/1960"}, {"txtAge", "64"}, {"txtRoom", "PW-201"},
+          {"txtDateAdmitted", "12/08/2026 10:30:00 AM"}, {"txtDateDischarged", ""},
+          {"txtDoctor1", "LIM, PAZ D."}, {"txtDoctor2", "REYES, ANA B."}, {"txtDoctor3", "SANTOS, JOSE C."},
+          {"txtDiagnosis", "CKD 5"}, {"txtBloodType", "O+"}, {"txtAdiet", "RENAL DIET"},
+          {"txtADMDiagnosis", "CKD 5"}, {"txtChiefComplaints", "BODY WEAKNESS"}, {"txtImpression", "UREMIA"},
+          {"txtMannerOfAdmission", "ADMITTED VIA ER"}},
+         "C", "-", "D001"},
+        {"discharged in-patient without birth date, diet code not in the catalogue", false, "100102", "512002", "I",
+         "H",
+         {{"txtPatient", "PASCUAL ,NENA RUIZ"}, {"txtDob", ""}, {"txtDateDischarged", "12/13/2026 04:45:09 PM"},
+          {"txtDateAdmitted", "12/01/2026 02:05:00 PM"}, {"txtDoctor3", ""}, {"txtAdiet", ""}},
+         "C", "-", "D002"},
+        {"charge out-patient", false, "100201", "710001", "O", "H",
+         {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtStatus", "SINGLE"}, {"txtDob", "01/02/1970"},
+          {"txtAge", "54"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/14/2026"}, {"txtDateDischarged", ""},
+          {"txtChiefComplaints", "FOR MAINTENANCE HD"}, {"txtMannerOfAdmission", "WALK-IN"},
+          {"txtDoctor1", " "}, {"txtDoctor2", " "}, {"txtDiagnosis", " "}, {"txtBloodType", ""}, {"txtAdiet", ""},
+          {"txtADMDiagnosis", ""}},
+         "A", "OPD", ""},
+        {"out-patient whose master record is missing", false, "100299", "710002", "O", "H",
+         {{"txtPatient", " "}, {"txtRoom", " "}, {"txtSex", " "}, {"txtDateAdmitted", "12/12/2026"},
+          {"txtDateDischarged", "12/12/2026"}, {"txtChiefComplaints", "FOR HD"}, {"txtMannerOfAdmission", "REFERRED"}},
+         "A", "OPD", ""},
+        {"cash patient", true, "C0000004", "00000006B", "O", "C",
+         {{"txtPatient", "BAUTISTA ,LINA "}, {"txtSex", "F"}, {"txtStatus", "MARRIED"}, {"txtDob", "07/09/1980"},
+          {"txtAge", "44"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/14/2026 07:45:00 AM"},
+          {"txtDateDischarged", ""}, {"txtDoctor2", " "}, {"txtAdiet", ""}, {"txtChiefComplaints", ""}},
+         "A", "HEMO/OPD", ""},
+        {"cash patient without a cash registration", true, "C0000099", "00000099B", "O", "C",
+         {{"txtPatient", " "}, {"txtRoom", " "}, {"txtDateAdmitted", " "}, {"txtDob", ""}},
+         "", "-", ""},
+        {"revoked in-patient registration in the cash window", true, "100101", "512001", "I", "R",
+         {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtRoom", "PW-201"}, {"txtAdiet", "RENAL DIET"},
+          {"txtDoctor2", "REYES, ANA B."}},
+         "C", "-", "D001"},
+        {"in-patient without an admission number", false, "100101", " ", "I", "H",
+         {{"txtPatient", " "}, {"txtRoom", " "}}, "", "-", ""},
+        {"in-patient unknown to the index", false, "100999", "599999", "I", "H",
+         {{"txtPatient", " "}, {"txtDoctor1", " "}, {"txtId", "599999"}, {"txtPno", "100999"}, {"txtDob", ""},
+          {"txtAge", ""}, {"txtAdiet", ""}, {"txtDiagnosis", " "}},
+         "", "-", ""},
+    };
+    for (const Opening& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordLoaders();
+        CurrentRoomID = QStringLiteral("-");
+        CurrentRoomClass.clear();
+        AttendingDoctor1Code = QStringLiteral("OLD-CODE");
+        ClinicalRecordWindow& w = open(c.cash, QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum),
+                                       QString::fromLatin1(c.patientType), QString::fromLatin1(c.status));
+        EXPECT_EQ(w.kind(), c.cash ? ClinicalRecordWindow::Kind::Cash : ClinicalRecordWindow::Kind::Charge);
+        // Shown at once on the treatment tab, the header still blank.
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+        EXPECT_EQ(w.txtPatient->text(), QStringLiteral(" "));
+        settle();
+        for (const auto& [name, text] : c.boxes)
+            EXPECT_EQ(box(w, name), QString::fromUtf8(text)) << name;
+        EXPECT_EQ(CurrentRoomClass, QString::fromLatin1(c.roomClass));
+        EXPECT_EQ(CurrentRoomID, QString::fromLatin1(c.roomId));
+        EXPECT_EQ(AttendingDoctor1Code, QString::fromLatin1(c.doctorCode));
+        // The request lists load whatever the path found, then the treatment sheet.
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"requests", "treatment"}));
+        EXPECT_FALSE(w.pctMeter->isVisible());
+        EXPECT_EQ(w.patient().HospNum, QString::fromLatin1(c.hospNum));
+        EXPECT_TRUE(session->boxes().dialogs().isEmpty());
+        calls.clear();
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        settle();
+    }
+}
+
+TEST_F(RecordWindowTest, CaptionFollowsTheExecutivePackageAndStaysWithoutExtensionRow)
+{
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Clinical Procedures"));
+    settle();
+    EXPECT_EQ(w.windowTitle(), kPackageCaption);
+    EXPECT_EQ(TransplantID, QStringLiteral("0"));
+    EXPECT_EQ(DialysisID, QStringLiteral("1"));
+    frmFinal::Unload();
+    settle();
+    ClinicalRecordWindow& other = open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    settle();
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("Clinical Procedures"));
+}
+
+TEST_F(RecordWindowTest, MeterShowsWhileTheRequestListsLoad)
+{
+    bool shownDuringLoad = false;
+    int value = -1;
+    recordHooks().Load_RequestLists = [&](ClinicalRecordWindow& w) {
+        shownDuringLoad = !w.pctMeter->isHidden() && w.lblMeter->isEnabled() && !w.lblMeter->isHidden();
+        w.ProgressBarMeter->setValue(50);
+        value = w.ProgressBarMeter->maximum();
+    };
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    EXPECT_TRUE(shownDuringLoad);
+    EXPECT_EQ(value, 100);
+    EXPECT_TRUE(w.pctMeter->isHidden());
+    EXPECT_EQ(w.lblMeter->text(), QStringLiteral("Loading Patient Records"));
+    // The cash window keeps its meter on the treatment tab.
+    ClinicalRecordWindow& cash = frmCashFinal::Get();
+    EXPECT_EQ(cash.pctMeter->parentWidget(), cash.page(5));
+    EXPECT_EQ(w.pctMeter->parentWidget(), static_cast<QWidget*>(&w));
+}
+
+TEST_F(RecordWindowTest, TabDispatchLoadsEachTabOnSelectionAndTheXrayOnlyOnce)
+{
+    recordLoaders();
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    calls.clear();
+    const std::vector<std::pair<int, QStringList>> selections = {
+        {0, {}}, {1, {}}, {2, {}}, {3, {"consultations"}}, {4, {"notes"}}, {5, {"treatment"}},
+        {6, {"medications"}}, {7, {"vitals"}}, {8, {"xray"}}, {3, {"consultations"}}, {8, {}},
+        {7, {"vitals"}}, {7, {}},   // selecting the selected tab again is no change
+    };
+    for (const auto& [tab, expected] : selections) {
+        SCOPED_TRACE(tab);
+        calls.clear();
+        w.tabSSTab1->setCurrentIndex(tab);
+        EXPECT_EQ(calls, expected);
+    }
+    EXPECT_FALSE(ReloadXrayResults);
+}
+
+TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
+{
+    recordLoaders();
+    ClinicalRecordWindow& charge = frmFinal::Get();
+    EXPECT_EQ(charge.tabSSTab1->currentIndex(), 5);
+    EXPECT_EQ(charge.tabSSTab2->tabText(charge.tabSSTab2->currentIndex()), QStringLiteral("&X-ray"));
+    // The charge window comes up on tab 5 already: its Load changes no tab and loads nothing.
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(charge.Timer1->isActive());
+    EXPECT_EQ(charge.Timer1->interval(), 1);
+
+    // The cash window comes up on tab 0, so its Load's tab 5 is a change the dispatch answers.
+    ClinicalRecordWindow& cash = frmCashFinal::Get();
+    EXPECT_EQ(calls, QStringList{"treatment"});
+    EXPECT_EQ(cash.tabSSTab2->tabText(cash.tabSSTab2->currentIndex()), QStringLiteral("Pulmonary"));
+    EXPECT_EQ(cash.windowTitle(), QStringLiteral("Clinical Procedures"));
+
+    QStringList captions;
+    for (int i = 0; i < charge.tabSSTab1->count(); ++i)
+        captions << charge.tabSSTab1->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"&Send Requests", "Nurses Activity Request", "Patient Profile",
+                                     "Treatment Summary", "&Medical Progress Notes", "Treatment Procedure",
+                                     "Medication/s and Physician Order/s", "Vital Signs", "View Results"}));
+}
+
+TEST_F(RecordWindowTest, OrdersAreaIsLaidOutForEachKind)
+{
+    SpecimenCode = TransplantID = DialysisID = QStringLiteral("9");
+    frmFinal& charge = frmFinal::Get();
+    EXPECT_EQ(SpecimenCode, QStringLiteral("0"));
+    EXPECT_EQ(PendingMsgHead, QStringLiteral("The same exam had been requested at..."));
+    EXPECT_EQ(PendingMsgTail, QStringLiteral("   and it is Pending..."));
+    MSHFlexGrid& g = *charge.mshflexOrders;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 17);
+    EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("DESCRIPTION                                      "));
+    EXPECT_EQ(g.TextMatrix(0, 14), QStringLiteral("DIALYSIS"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(g.ColWidth(1), 813);
+    EXPECT_EQ(g.ColWidth(8), 3313);
+    EXPECT_EQ(g.ColWidth(3), g.ColWidth(0) + 4000);
+    for (int c = 9; c < 17; ++c)
+        EXPECT_EQ(g.ColWidth(c), 0) << c;
+    ASSERT_NE(charge.mshflexProfileList, nullptr);
+    EXPECT_TRUE(charge.mshflexProfileList->isHidden());
+    EXPECT_EQ(charge.mshflexProfileList->Cols(), 5);
+    EXPECT_EQ(charge.mshflexProfileList->Rows(), 2);
+    EXPECT_TRUE(charge.lstListLaboratory->isSortingEnabled());
+    EXPECT_TRUE(charge.lstListLaboratory->isEnabled());
+
+    frmCashFinal& cash = frmCashFinal::Get();
+    EXPECT_EQ(cash.mshflexOrders->Cols(), 15);
+    EXPECT_EQ(cash.findChild<MSHFlexGrid*>(QStringLiteral("mshflexProfileList")), nullptr);
+    for (QWidget* off : std::initializer_list<QWidget*>{cash.lstListLaboratory, cash.lstListXray, cash.lstListUltra,
+                                                         cash.lstListOthers, cash.cmdSave, cash.cmdDelete})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    for (int i : {0, 3, 4})
+        EXPECT_TRUE(cash.cmdNextPatient[i]->isHidden()) << i;
+    EXPECT_FALSE(charge.cmdNextPatient[3]->isHidden());
+}
+
+TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
+{
+    recordLoaders();
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    w.tabSSTab1->setCurrentIndex(7);
+    w.tabSSTab1->setCurrentIndex(8);
+    calls.clear();
+    session->db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-14 13:00:00' WHERE IDNum = '512001'"));
+    QTest::keyClick(w.txtStatus, Qt::Key_F5);
+    EXPECT_EQ(w.txtDateDischarged->text(), QString());  // not before the tick
+    settle();
+    EXPECT_EQ(w.txtDateDischarged->text(), QStringLiteral("12/14/2026 01:00:00 PM"));
+    EXPECT_EQ(calls, (QStringList{"requests", "treatment"}));
+    EXPECT_EQ(w.tabSSTab1->currentIndex(), 8);
+
+    // After the admission can no longer be found, F5 keeps the last texts: nothing is emptied first.
+    session->db().exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IDNum = '512001'"));
+    QTest::keyClick(w.txtStatus, Qt::Key_F5);
+    settle();
+    EXPECT_EQ(w.txtPatient->text(), QStringLiteral("DELA CRUZ ,JUAN SANTOS"));
+    EXPECT_EQ(AttendingDoctor1Code, QString());
+}
+
+TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
+{
+    recordLoaders();
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    calls.clear();
+    w.txtStatus->setText(QStringLiteral("MARRIED"));
+    for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F10, Qt::Key_F8})
+        QTest::keyClick(w.txtStatus, key);
+    EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd"}));
+    QTest::keyClick(w.txtStatus, Qt::Key_A);
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
+
+    // F11 hands the header's numbers and the signed-on user to the statement of account; this one
+    // has no billing connection, so its failure is reported.
+    AccountStatement = new clsStatement(nullptr);
+    session->boxes().clear();
+    QTest::keyClick(w.txtStatus, Qt::Key_F11);
+    EXPECT_EQ(AccountStatement->AdmissionNumber, QStringLiteral("512001"));
+    EXPECT_EQ(AccountStatement->HospitalNumber, QStringLiteral("100101"));
+    EXPECT_EQ(AccountStatement->UserID, QStringLiteral("E-0001"));
+    EXPECT_FALSE(AccountStatement->UserName.isEmpty());
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{"The statement of account has no connection to the billing records."});
+}
+
+// The hemodialysis patient list with its three links enabled, as after a row was picked.
+QWidget* patientListWithLinksEnabled()
+{
+    frmHemoList& list = frmHemoList::Get();
+    for (QPushButton* link : list.lblProcedures)
+        link->setEnabled(true);
+    return &list;
+}
+
+struct ExitCase
+{
+    const char* name;
+    bool cash;
+    int orderRows;           // data rows in the orders grid
+    bool firstRowFilled;
+    int alertAnswer;         // -1 no alert expected; else what SendRequestsNow becomes
+    int exitAnswer;
+    bool sent;
+    bool closed;
+    bool linksDisabled;
+};
+
+TEST_F(RecordWindowTest, CommonExitOfBothKinds)
+{
+    const ExitCase cases[] = {
+        {"empty grid, Yes", false, 1, false, -1, vbYes, false, true, true},
+        {"empty grid, No", false, 1, false, -1, vbNo, false, false, false},
+        {"orders, alert NO, Yes", false, 1, true, 0, vbYes, false, true, true},
+        {"orders, alert YES, No", false, 2, true, 1, vbNo, true, false, false},
+        {"three rows with row 1 empty count as orders", false, 2, false, 0, vbYes, false, true, true},
+        {"cash window, Yes", true, 1, true, -1, vbYes, false, true, false},
+        {"cash window, No", true, 1, true, -1, vbNo, false, false, false},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> list = patientListWithLinksEnabled();
+        QString sentFor;
+        RecordAreaHooks& h = recordHooks();
+        SendRequestsNow = c.alertAnswer != 1;   // the alert's last answer must not decide
+        h.cmdSave_Click = [&](ClinicalRecordWindow& w) { sentFor = w.patient().IDNum; };
+        std::vector<bool> pickersClosed;
+        h.Close_ExamPickers = [&](bool withNeurology) { pickersClosed.push_back(withNeurology); };
+
+        ClinicalRecordWindow& w = open(c.cash, c.cash ? QStringLiteral("C0000004") : QStringLiteral("100101"),
+                                       c.cash ? QStringLiteral("00000006B") : QStringLiteral("512001"),
+                                       c.cash ? QStringLiteral("O") : QStringLiteral("I"));
+        settle();
+        QPointer<ClinicalRecordWindow> window = &w;
+        w.mshflexOrders->setRows(1 + c.orderRows);
+        if (c.firstRowFilled)
+            w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        w.tabSSTab1->setCurrentIndex(7);
+        session->boxes().clear();
+        if (c.alertAnswer >= 0)
+            session->boxes().onDialog([&](QDialog* d) {
+                qobject_cast<frmMessageAlert*>(d)->cmdOption[c.alertAnswer == 1 ? 0 : 1]->click();
+                return d->result();
+            });
+        session->boxes().answer(c.exitAnswer);
+        w.cmdVital[2]->click();
+        settle();
+
+        EXPECT_EQ(session->boxes().dialogs(),
+                  c.alertAnswer < 0 ? QStringList{} : QStringList{QStringLiteral("frmMessageAlert")});
+        EXPECT_EQ(session->boxes().texts(), QStringList{"Do you want to Exit?"});
+        EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
+        EXPECT_EQ(session->boxes().last().style, vbYesNo + vbQuestion);
+        EXPECT_EQ(sentFor, c.sent ? QStringLiteral("512001") : QString());
+        EXPECT_EQ(window.isNull(), c.closed);
+        EXPECT_EQ(c.cash ? frmCashFinal::Loaded() : frmFinal::Loaded(), !c.closed);
+        if (c.closed) {
+            // The exit closes the pickers (the charge window the neurology picker too), and the
+            // window's unload closes the six again.
+            ASSERT_FALSE(pickersClosed.empty());
+            EXPECT_EQ(pickersClosed.front(), !c.cash);
+        } else {
+            EXPECT_EQ(window->tabSSTab1->currentIndex(), c.sent ? 0 : 7);
+        }
+        ASSERT_FALSE(list.isNull());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(frmHemoList::Get().lblProcedures[i]->isEnabled(), !c.linksDisabled);
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        frmHemoList::Unload();
+        settle();
+        recordHooks() = RecordAreaHooks{};
+    }
+}
+
+TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAsks)
+{
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100999"), QStringLiteral("599999"), QStringLiteral("I"));
+    settle();
+    session->boxes().clear();
+    w.cmdEXitProfile->click();
+    w.cmdNotesExit->click();
+    EXPECT_TRUE(session->boxes().texts().isEmpty());
+    session->boxes().answer(vbNo);
+    w.cmdExit->click();
+    EXPECT_EQ(session->boxes().texts(), QStringList{"Do you want to Exit?"});
+
+    frmFinal::Unload();
+    settle();
+    ClinicalRecordWindow& shown = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    session->boxes().clear();
+    session->boxes().answer(vbNo);
+    session->boxes().answer(vbNo);
+    shown.cmdEXitProfile->click();
+    shown.cmdNotesExit->click();
+    EXPECT_EQ(session->boxes().texts(), (QStringList{"Do you want to Exit?", "Do you want to Exit?"}));
+}
+
+TEST_F(RecordWindowTest, FreeLaboratoryOfferSavesUnderTheWindowsOwnNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        bool cash;
+        const char* hospNum;
+        const char* idNum;
+        const char* type;
+        QVariantList expected;
+    };
+    const Case cases[] = {
+        {"charge window sends the hemo number", false, "100101", "512001", "I",
+         {QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("00000007")}},
+        {"cash window sends two values", true, "C0000004", "00000006B", "O",
+         {QStringLiteral("C0000004"), QStringLiteral("00000006B")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->db().exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoFreeLab (HospNum, IDNum, FreeLabCount) "
+                                          "VALUES (?, ?, 1)"),
+                           {QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum)});
+        std::vector<QVariantList> saves;
+        ServerTrace::setHook([&](const TraceEntry& e) {
+            if (e.text.contains(QStringLiteral("sp_Hemo_Save_WithFreeLab")))
+                saves.push_back(e.values);
+        });
+        session->boxes().clear();
+        session->boxes().answer(vbNo);
+        ClinicalRecordWindow& w = open(c.cash, QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum),
+                                       QString::fromLatin1(c.type), c.cash ? QStringLiteral("C") : QStringLiteral("H"),
+                                       QStringLiteral("00000007"));
+        settle();
+        const QString question = QStringLiteral(
+            "This Patient is now entitled for Free Laboratory Examination! Do you want to avail it now?");
+        ASSERT_EQ(session->boxes().texts(), QStringList{question});
+        EXPECT_EQ(session->boxes().last().style, vbYesNo + vbInformation);
+        EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
+        EXPECT_TRUE(saves.empty());
+
+        // A list click elsewhere rewrites the shared hemo number; the window keeps its own.
+        CurrentHemoNum = QStringLiteral("00000099");
+        session->boxes().answer(vbYes);
+        QTest::keyClick(w.txtStatus, Qt::Key_F5);
+        settle();
+        EXPECT_EQ(session->boxes().texts(), (QStringList{question, question}));
+        ASSERT_EQ(saves.size(), 1u);
+        EXPECT_EQ(saves[0], c.expected);
+        EXPECT_NE(session->db().scalar(QStringLiteral("SELECT DateAvailed FROM HEMODIALYSIS..tbHemoFreeLab WHERE IDNum = ?"),
+                                       {QString::fromLatin1(c.idNum)}),
+                  QString());
+
+        // Taken up: no more question.
+        QTest::keyClick(w.txtStatus, Qt::Key_F5);
+        settle();
+        EXPECT_EQ(session->boxes().texts().size(), 2);
+        ServerTrace::clearHook();
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        settle();
+    }
+}
+
+TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
+{
+    recordLoaders();
+    QStringList sentFor;
+    recordHooks().cmdSave_Click = [&](ClinicalRecordWindow& w) {
+        sentFor << w.patient().IDNum << w.txtId->text() << w.txtPatient->text();
+    };
+    ClinicalRecordWindow& first = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"),
+                                       QStringLiteral("H"), QStringLiteral("00000001"));
+    settle();
+    QPointer<ClinicalRecordWindow> old = &first;
+    first.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+    first.tabSSTab1->setCurrentIndex(7);
+    session->boxes().onDialog([](QDialog* d) {
+        qobject_cast<frmMessageAlert*>(d)->cmdOption[0]->click();
+        return d->result();
+    });
+
+    // The out-patient is opened into the same window kind while the in-patient is shown.
+    ClinicalRecordWindow& again = open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"),
+                                       QStringLiteral("H"), QStringLiteral("00000002"));
+    EXPECT_EQ(&again, &first);
+    settle();
+
+    // The shown patient's orders were offered and sent under that patient's numbers.
+    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmMessageAlert"});
+    EXPECT_EQ(sentFor, (QStringList{"512001", "512001", "DELA CRUZ ,JUAN SANTOS"}));
+    EXPECT_TRUE(old.isNull());
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& fresh = frmFinal::Get();
+    EXPECT_EQ(fresh.txtPatient->text(), QStringLiteral("GARCIA ,ROSA MENDOZA"));
+    EXPECT_EQ(fresh.txtDoctor2->text(), QStringLiteral(" "));   // nothing left of the in-patient
+    EXPECT_EQ(fresh.txtAdiet->text(), QString());
+    EXPECT_EQ(fresh.txtId->text(), QStringLiteral("710001"));
+    EXPECT_EQ(fresh.tabSSTab1->currentIndex(), 5);
+    EXPECT_EQ(fresh.mshflexOrders->TextMatrix(1, 1), QString());
+    EXPECT_EQ(fresh.patient().HemoNum, QStringLiteral("00000002"));
+    EXPECT_EQ(fresh.patient().PatientType, QStringLiteral("O"));
+
+    // The same patient again only brings the window forward.
+    calls.clear();
+    open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    settle();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(&frmFinal::Get(), &fresh);
+}
+
+TEST_F(RecordWindowTest, PatientListOpensEachRowInTheWindowOfItsKind)
+{
+    struct Row
+    {
+        const char* hospNum;
+        bool cash;
+        const char* name;
+        const char* hemoNum;
+    };
+    const Row rows[] = {{"100101", false, "DELA CRUZ ,JUAN SANTOS", "00000011"},
+                        {"C0000004", true, "BAUTISTA ,LINA ", "00000013"},
+                        {"100201", false, "GARCIA ,ROSA MENDOZA", "00000012"}};
+    frmHemoList& list = frmHemoList::Get();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.hospNum);
+        int row = 0;
+        for (int i = 1; i < list.MSHFlexList->Rows(); ++i)
+            if (list.MSHFlexList->TextMatrix(i, 1) == QLatin1String(r.hospNum))
+                row = i;
+        ASSERT_GT(row, 0);
+        list.MSHFlexList->setRow(row);
+        list.MSHFlexList_Click();
+        list.MSHFlexList_DblClick();
+        settle();
+        ASSERT_TRUE(r.cash ? frmCashFinal::Loaded() : frmFinal::Loaded());
+        ClinicalRecordWindow& w = r.cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
+                                         : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
+        EXPECT_EQ(w.txtPatient->text(), QString::fromLatin1(r.name));
+        EXPECT_EQ(w.patient().HemoNum, QString::fromLatin1(r.hemoNum));
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+    }
+    // The second charge patient took the one charge window over; a click on another row since
+    // does not move either window off its patient.
+    EXPECT_EQ(frmFinal::Get().txtId->text(), QStringLiteral("710001"));
+    EXPECT_EQ(frmCashFinal::Get().patient().HemoNum, QStringLiteral("00000013"));
+
+    // The cash window's exit leaves the list's links as they were; the charge window's disables them.
+    session->boxes().answer(vbYes);
+    frmCashFinal::Get().cmdExit->click();
+    settle();
+    EXPECT_FALSE(frmCashFinal::Loaded());
+    for (QPushButton* link : list.lblProcedures)
+        EXPECT_TRUE(link->isEnabled());
+    session->boxes().answer(vbYes);
+    frmFinal::Get().cmdExit->click();
+    settle();
+    EXPECT_FALSE(frmFinal::Loaded());
+    for (QPushButton* link : list.lblProcedures)
+        EXPECT_FALSE(link->isEnabled());
+}
+
+TEST_F(RecordWindowTest, ChargeWindowIsMaximisedCashWindowIsNotAndNeitherClosesFromItsFrame)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    Forms::setMdiArea(&area);
+    area.show();
+    for (bool cash : {false, true}) {
+        SCOPED_TRACE(cash ? "cash" : "charge");
+        ClinicalRecordWindow& w = open(cash, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+        settle();
+        auto* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->isMaximized(), !cash);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        frame->close();
+        settle();
+        EXPECT_TRUE(cash ? frmCashFinal::Loaded() : frmFinal::Loaded());
+        EXPECT_TRUE(w.isVisible());
+        // A maximised child makes the workspace show the next one maximised too.
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        settle();
+    }
+    frmFinal::Unload();
+    frmCashFinal::Unload();
+    settle();
+    Forms::setMdiArea(nullptr);
+}
+
+TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAfterIt)
+{
+    QStringList trail;
+    int loads = 0;
+    recordHooks().Load_RequestLists = [&](ClinicalRecordWindow& w) {
+        trail << QStringLiteral("begin");
+        if (++loads == 1) {
+            // F5 while a question holds the load in its own event loop.
+            QTest::keyClick(w.txtStatus, Qt::Key_F5);
+            QTest::qWait(20);
+        }
+        trail << QStringLiteral("end");
+    };
+    open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    settle();
+    EXPECT_EQ(trail, (QStringList{"begin", "end", "begin", "end"})) << trail.join(",").toStdString();
+}
+
+TEST_F(RecordWindowTest, FailingLoadsAreReportedAndTheWindowStaysOpen)
+{
+    recordLoaders();
+    recordHooks().Get_VitalSigns = [](ClinicalRecordWindow&) { throw DbError(QStringLiteral("vital signs are away")); };
+    // The cash registration cannot be read: the header load stops before the request lists, the
+    // treatment sheet still follows.
+    session->db().exec(QStringLiteral("DROP TABLE HEMODIALYSIS..tbHemoCashPatient"));
+    ClinicalRecordWindow& w = open(true, QStringLiteral("C0000004"), QStringLiteral("00000006B"), QStringLiteral("O"),
+                                   QStringLiteral("C"));
+    calls.clear();
+    session->boxes().clear();
+    settle();
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(calls.endsWith(QStringLiteral("treatment")));
+    EXPECT_FALSE(calls.contains(QStringLiteral("requests")));
+    EXPECT_TRUE(w.pctMeter->isHidden());
+
+    session->boxes().clear();
+    w.tabSSTab1->setCurrentIndex(7);
+    EXPECT_EQ(session->boxes().texts(), QStringList{"vital signs are away"});
+    EXPECT_TRUE(frmCashFinal::Loaded());
+}
+
+} // namespace

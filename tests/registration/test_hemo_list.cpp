@@ -1,0 +1,466 @@
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerTrace.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "registration/frmHemoList.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shell/mdiHemoMenu.h"
+#include "support/ProgramSession.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The unit's patients of every kind, registered this morning (newest first), and one registration
+// of an earlier month that only a search finds.
+const char* kFixture = R"sql(
+INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES ('3100', 'CABANATUAN CITY', 'NUEVA ECIJA');
+INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('ACME', 'ACME HEALTH PLAN');
+INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, RoomRate) VALUES ('PW-201', 'B', 150000);
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, Age, HouseStreet, Barangay, ZipCode, AccountNum) VALUES
+    ('H100', 'SANTOS', 'ROGELIO', 'MAGBANUA', 'M', '65', '123 Burgos St.', 'Kapitan Pepe', '3100', 'ACME'),
+    ('H200', 'REYES', 'LUZ', 'CORPUZ', 'F', '68', '45 Rizal Ave.', 'Bantug', '3100', 'H200'),
+    ('H300', 'GARCIA', 'EDUARDO', 'PANGILINAN', 'M', '56', '', '', '3100', 'H300'),
+    ('H500', 'MENDOZA', 'ROSARIO', 'VALDEZ', 'F', '60', '', '', '3100', 'H500'),
+    ('H600', 'TORRES', 'BENJAMIN', 'ESGUERRA', 'M', '51', '', '', '3100', 'H600');
+INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, PatientClass) VALUES
+    ('I100', 'H100', '2026-12-10 10:30:00', 'PW-201', 'ACME', 'S');
+INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, PatientClass) VALUES ('I100', 'S');
+INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, AccountNum) VALUES
+    ('O200', 'H200', '2026-12-14 07:10:00', 'H200');
+INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, HouseStreet, Barangay, ZipCode, Age, Sex, AdmDate) VALUES
+    ('C001', 'PANGANIBAN', 'LORENZO', 'DAVID', 'Purok 2', 'Santo Cristo', '3100', '64', 'M', '2026-06-01 07:30:00');
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, AccountNum, OPDStatus, PatientType, Classification, HemoLocation) VALUES
+    ('00000001', 'H100', 'I100', '2026-12-14 09:00:00', 'ACME', 'H', 'I', 'P', 'M'),
+    ('00000002', 'H200', 'O200', '2026-12-14 08:50:00', 'H200', 'H', 'O', 'P', 'O'),
+    ('00000003', 'H300', 'O300', '2026-12-14 08:40:00', 'H300', 'H', 'O', 'S', NULL),
+    ('00000004', 'C001', '00000001B', '2026-12-14 08:30:00', '', 'C', 'O', 'S', NULL),
+    ('00000005', 'H600', 'O600', '2026-12-14 08:20:00', 'H600', 'R', 'O', 'S', NULL),
+    ('00000006', 'H500', 'I500', '2026-12-14 08:10:00', 'H500', 'H', 'I', 'P', 'M'),
+    ('00000000', 'H100', 'I099', '2026-10-01 09:00:00', 'H100', 'H', 'I', 'P', 'M');
+)sql";
+
+struct HemoListTest : ::testing::Test
+{
+    ProgramSession session{QString::fromLatin1(kFixture)};
+    clsKeyFilter keys;
+    clsPatientFinder finder;
+
+    HemoListTest()
+    {
+        ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        KeyFilter = &keys;
+        finder.InitConnection(&Db(), QString());
+        PatientFinder = &finder;
+    }
+    ~HemoListTest() override
+    {
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        frmHemoList::Unload();
+        mdiHemoMenu::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ServerClock::reset();
+        ServerTrace::clearHook();
+    }
+
+    frmHemoList& openList()
+    {
+        frmHemoList& list = frmHemoList::Get();
+        Forms::showChild(&list);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list.window()));
+        return list;
+    }
+    static QWidget* viewport(frmHemoList& list) { return list.MSHFlexList->view()->viewport(); }
+    static QPoint cellCentre(frmHemoList& list, int row, int col = 1)
+    {
+        list.MSHFlexList->view()->scrollTo(list.MSHFlexList->view()->model()->index(row - 1, col));
+        return viewport(list)->mapFrom(list.MSHFlexList, list.MSHFlexList->cellRect(row, col).center());
+    }
+    static int rowOf(frmHemoList& list, const QString& hospNum)
+    {
+        for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+            if (list.MSHFlexList->TextMatrix(r, 1) == hospNum)
+                return r;
+        return 0;
+    }
+    static QStringList hospitalNumbers(frmHemoList& list)
+    {
+        QStringList numbers;
+        for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+            numbers << list.MSHFlexList->TextMatrix(r, 1);
+        return numbers;
+    }
+    static bool linksEnabled(frmHemoList& list)
+    {
+        bool all = true;
+        for (QPushButton* link : list.lblProcedures)
+            all = all && link->isEnabled();
+        return all;
+    }
+    static bool anyLinkEnabled(frmHemoList& list)
+    {
+        for (QPushButton* link : list.lblProcedures)
+            if (link->isEnabled())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(HemoListTest, OpensWithTheUnitsPatientsAndPicksTheFirst)
+{
+    frmHemoList& list = openList();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Hemodialysis Patient"));
+    EXPECT_EQ(hospitalNumbers(list), (QStringList{"H100", "H200", "H300", "C001", "H600", "H500"}));
+    EXPECT_EQ(list.MSHFlexList->Cols(), 10);
+    const QStringList row1 = {"Main", "H100", "I100", "SANTOS, ROGELIO MAGBANUA", "12/10/2026 10:30:00 AM", "", "",
+                              "I", "00000001", "H"};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(list.MSHFlexList->TextMatrix(1, c), row1[c]) << "column " << c;
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(0, 3), QStringLiteral(" Patient Name                    "));
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(2, 0), QStringLiteral("OPS"));
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(3, 0), QStringLiteral("OPS / Main"));
+    EXPECT_EQ(list.MSHFlexList->ColWidth(3), 3840);
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  6"));
+    EXPECT_EQ(list.lblPatientType->text(), QStringLiteral("In-Patient"));
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("H100"));
+    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("I100"));
+    EXPECT_EQ(CurrentPatientType, QStringLiteral("I"));
+    EXPECT_EQ(SelectedRow, 1);
+    EXPECT_TRUE(list.MSHFlexList->isEnabled());
+    EXPECT_FALSE(anyLinkEnabled(list)) << "links wait for a row to be clicked";
+    EXPECT_TRUE(list.Command1[0]->isEnabled());
+    EXPECT_EQ(list.lblProcedures[0]->text(), QStringLiteral("Send Requests / Post charges"));
+}
+
+TEST_F(HemoListTest, SearchBoxesEmptyEachOtherFilterKeysAndSearchOnEnter)
+{
+    frmHemoList& list = openList();
+    QLineEdit* lastName = list.txtSearch[0];
+    QLineEdit* hospital = list.txtSearch[1];
+    QLineEdit* admission = list.txtSearch[2];
+
+    QTest::keyClicks(lastName, QStringLiteral("re1y9es"));
+    EXPECT_EQ(lastName->text(), QStringLiteral("REYES")) << "digits dropped, letters upper-cased";
+    QTest::keyClicks(hospital, QStringLiteral("h1"));
+    EXPECT_EQ(hospital->text(), QStringLiteral("h1")) << "the number boxes take keys as typed";
+
+    list.activateWindow();
+    hospital->setFocus();
+    QCoreApplication::processEvents();
+    lastName->setText(QStringLiteral("X"));
+    admission->setText(QStringLiteral("Y"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(hospital, &focusIn);
+    EXPECT_TRUE(lastName->text().isEmpty());
+    EXPECT_TRUE(admission->text().isEmpty());
+    EXPECT_EQ(hospital->text(), QStringLiteral("h1"));
+
+    QCoreApplication::sendEvent(lastName, &focusIn);
+    EXPECT_TRUE(hospital->text().isEmpty());
+    EXPECT_FALSE(list.Command1[0]->isEnabled()) << "emptying the box disables Search";
+    EXPECT_TRUE(list.Command1[1]->isEnabled());
+    QTest::keyClicks(lastName, QStringLiteral("R"));
+    EXPECT_TRUE(list.Command1[0]->isEnabled());
+    QTest::keyClick(lastName, Qt::Key_Backspace);
+    EXPECT_FALSE(list.Command1[0]->isEnabled());
+
+    std::vector<QVariantList> calls;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_List_HemoPatient")))
+            calls.push_back(e.values);
+    });
+    QTest::keyClick(lastName, Qt::Key_Return);
+    ASSERT_EQ(calls.size(), 1u) << "Enter searches even with Search disabled";
+    EXPECT_EQ(calls[0], (QVariantList{QString(), QString(), QString()}));
+    EXPECT_EQ(SelectedRow, 1);
+}
+
+TEST_F(HemoListTest, SearchesAndTheRecordLabel)
+{
+    frmHemoList& list = openList();
+    const struct {
+        const char* name;
+        int box;
+        const char* text;
+        QStringList hospitalNumbers;
+        const char* label;
+    } cases[] = {
+        {"last name", 0, "REY", {"H200"}, "1  out of  1"},
+        {"cash patient's last name", 0, "PANG", {"C001"}, "1  out of  1"},
+        {"hospital number, older registration too", 1, "H100", {"H100", "H100"}, "1  out of  2"},
+        {"admission number", 2, "00000001B", {"C001"}, "1  out of  1"},
+        {"nothing found", 0, "ZZZ", {""}, ""},
+    };
+    for (const auto& c : cases) {
+        list.txtSearch[c.box]->setText(QString::fromLatin1(c.text));
+        list.Command1[0]->click();
+        EXPECT_EQ(hospitalNumbers(list), c.hospitalNumbers) << c.name;
+        EXPECT_EQ(list.lblRecNum->text(), QString::fromLatin1(c.label)) << c.name;
+        list.txtSearch[c.box]->clear();
+    }
+    EXPECT_FALSE(list.MSHFlexList->isEnabled()) << "an empty list disables the grid";
+    EXPECT_EQ(list.MSHFlexList->Rows(), 2);
+    EXPECT_FALSE(anyLinkEnabled(list));
+    list.Command1[1]->click();
+    EXPECT_TRUE(list.MSHFlexList->isEnabled()) << "Refresh with rows enables it again";
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  6"));
+}
+
+TEST_F(HemoListTest, ClickingARowPicksItAndEnablesTheLinks)
+{
+    frmHemoList& list = openList();
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, 4));
+    EXPECT_EQ(list.MSHFlexList->Row(), 4);
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("C001"));
+    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("00000001B"));
+    EXPECT_EQ(ListPatientName, QStringLiteral("PANGANIBAN, LORENZO DAVID"));
+    EXPECT_EQ(CurrentHemoNum, QStringLiteral("00000004"));
+    EXPECT_EQ(CurrentOPDStatus, QStringLiteral("C"));
+    EXPECT_EQ(ListRow, 4);
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("4  out of  6"));
+    EXPECT_EQ(list.lblPatientType->text(), QStringLiteral("Out-Patient"));
+    EXPECT_TRUE(linksEnabled(list));
+    EXPECT_FALSE(frmFinal::Loaded() || frmCashFinal::Loaded()) << "a click opens nothing";
+}
+
+// How a row is opened: double-click, Enter on the row, or one of the three links.
+enum class Trigger { DoubleClick, Enter, Link0, Link1, Link2 };
+enum class Opens { Charge, Cash, Nothing };
+
+TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    QAction* inquiry = main.mnuInqr->menuAction();
+    frmHemoList& list = openList();
+
+    const struct {
+        const char* name;
+        const char* hospNum;
+        Trigger trigger;
+        Opens window;
+        const char* status;
+        const char* patientName;
+        const char* roomId;
+        const char* roomClass;
+        const char* accountName;
+        const char* classText;
+    } cases[] = {
+        {"charge in-patient", "H100", Trigger::DoubleClick, Opens::Charge, "H", "SANTOS ,ROGELIO MAGBANUA", "PW-201",
+         "B", "ACME HEALTH PLAN", "SERVICE PATIENT"},
+        {"charge out-patient", "H200", Trigger::Enter, Opens::Charge, "H", "REYES ,LUZ CORPUZ", "OPD", "A",
+         "REYES ,LUZ CORPUZ", "PAY PATIENT"},
+        {"charge out-patient without a visit record", "H300", Trigger::Link0, Opens::Charge, "H",
+         "GARCIA ,EDUARDO PANGILINAN", "", "", "", ""},
+        {"cash patient", "C001", Trigger::Link1, Opens::Cash, "C", "PANGANIBAN, LORENZO DAVID", "OPD", "A",
+         "PANGANIBAN, LORENZO DAVID", "SERVICE PATIENT"},
+        {"revoked registration", "H600", Trigger::Link2, Opens::Cash, "C", "TORRES, BENJAMIN ESGUERRA", "", "",
+         "TORRES, BENJAMIN ESGUERRA", "SERVICE PATIENT"},
+        {"in-patient unknown to the index", "H500", Trigger::DoubleClick, Opens::Nothing, "H", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        inquiry->setEnabled(false);
+        session.boxes().clear();
+        ReloadNeuroResults = false;
+
+        const int row = rowOf(list, QString::fromLatin1(c.hospNum));
+        ASSERT_GT(row, 0);
+        if (c.trigger == Trigger::DoubleClick) {
+            QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, row));
+            QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, row));
+        } else {
+            QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, row));
+            if (c.trigger == Trigger::Enter)
+                QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
+            else
+                list.lblProcedures[int(c.trigger) - int(Trigger::Link0)]->click();
+        }
+        EXPECT_EQ(list.MSHFlexList->Row(), row);
+        EXPECT_TRUE(ReloadNeuroResults);
+        EXPECT_TRUE(linksEnabled(list));
+        EXPECT_EQ(CurrentOPDStatus, QString::fromLatin1(c.status));
+        EXPECT_EQ(CurrentHospNum, QString::fromLatin1(c.hospNum));
+
+        if (c.window == Opens::Nothing) {
+            ASSERT_EQ(session.boxes().boxes().size(), 1u);
+            EXPECT_EQ(session.boxes().last().text, QStringLiteral("No Records Found!"));
+            EXPECT_EQ(session.boxes().last().title, AppTitle);
+            EXPECT_EQ(session.boxes().last().style, int(vbOKOnly));
+            EXPECT_FALSE(frmFinal::Loaded());
+            EXPECT_FALSE(frmCashFinal::Loaded());
+            EXPECT_FALSE(inquiry->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(session.boxes().boxes().empty());
+        const bool charge = c.window == Opens::Charge;
+        EXPECT_EQ(frmFinal::Loaded(), charge);
+        EXPECT_EQ(frmCashFinal::Loaded(), !charge);
+        ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                                              : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
+        EXPECT_EQ(record.txtPno->text(), list.MSHFlexList->TextMatrix(row, 1));
+        EXPECT_EQ(record.txtId->text(), list.MSHFlexList->TextMatrix(row, 2));
+        EXPECT_EQ(record.tabSSTab1->currentIndex(), 5);
+        EXPECT_TRUE(record.isVisible());
+        EXPECT_TRUE(inquiry->isEnabled());
+        EXPECT_EQ(CurrentPatientName, QString::fromLatin1(c.patientName));
+        EXPECT_EQ(CurrentRoomID, QString::fromLatin1(c.roomId));
+        EXPECT_EQ(CurrentRoomClass, QString::fromLatin1(c.roomClass));
+        EXPECT_EQ(CurrentAccountName, QString::fromLatin1(c.accountName));
+        EXPECT_EQ(CurrentClassText, QString::fromLatin1(c.classText));
+    }
+}
+
+TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
+{
+    frmHemoList& list = openList();
+    QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("H100"))));
+    EXPECT_EQ(CurrentRoomRate, QStringLiteral("1500.00"));
+    EXPECT_EQ(CurrentAdmissionDate, QStringLiteral("12/10/2026 10:30:00 AM"));
+    EXPECT_EQ(CurrentAccountNum, QStringLiteral("ACME"));
+
+    const int h300 = rowOf(list, QStringLiteral("H300"));
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
+    QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
+    EXPECT_EQ(CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
+    EXPECT_TRUE(CurrentRoomRate.isEmpty());
+    EXPECT_TRUE(CurrentRoomID.isEmpty());
+    EXPECT_TRUE(CurrentAdmissionDate.isEmpty());
+    EXPECT_TRUE(CurrentAccountNum.isEmpty());
+    EXPECT_TRUE(CurrentAccountName.isEmpty());
+
+    const int cash = rowOf(list, QStringLiteral("C001"));
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
+    QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
+    EXPECT_EQ(CurrentAddress, QStringLiteral("Purok 2,Santo Cristo, CABANATUAN CITY,NUEVA ECIJA"));
+    EXPECT_EQ(CurrentAdmissionDate, QStringLiteral("06/01/2026 07:30:00 AM"));
+    EXPECT_TRUE(CurrentAge.isEmpty()) << "the list's cash branch takes no age";
+    EXPECT_TRUE(CurrentSex.isEmpty());
+}
+
+TEST_F(HemoListTest, RightClickReloadsAndFindsThePatientAgainByNumbers)
+{
+    frmHemoList& list = openList();
+    const int h200 = rowOf(list, QStringLiteral("H200"));
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h200));
+    // A registration made meanwhile lists before the picked patient.
+    session.db().exec(QStringLiteral(
+        "INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType) "
+        "VALUES ('00000009', 'H300', 'O301', '2026-12-14 09:30:00', 'H', 'O')"));
+    QTest::mouseClick(viewport(list), Qt::RightButton, {}, cellCentre(list, h200));
+    EXPECT_EQ(list.MSHFlexList->Rows(), 8);
+    EXPECT_EQ(list.MSHFlexList->Row(), h200 + 1);
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(list.MSHFlexList->Row(), 1), QStringLiteral("H200"));
+    EXPECT_EQ(list.MSHFlexList->ColSel(), 9) << "the whole row is selected";
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("H200"));
+    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("O200"));
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("3  out of  7"));
+}
+
+TEST_F(HemoListTest, RightClickShowsTheLocationMenuAndReloadsWhenItIsDismissed)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    frmHemoList& list = openList();
+    const int h300 = rowOf(list, QStringLiteral("H300"));
+    bool shown = false;
+    QTimer::singleShot(0, &main, [&] {
+        shown = main.mnuLocation->isVisible();
+        main.mnuLocation->close();
+    });
+    std::vector<QVariantList> loads;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_List_HemoPatient")))
+            loads.push_back(e.values);
+    });
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
+    list.lblProcedures[0]->setEnabled(false);
+    QTest::mouseClick(viewport(list), Qt::RightButton, {}, cellCentre(list, h300));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_EQ(list.MSHFlexList->Row(), h300);
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("H300"));
+    EXPECT_TRUE(linksEnabled(list)) << "the right click picks the row as a click does";
+}
+
+TEST_F(HemoListTest, MainWindowOpensTheListAndClosingItDisablesTheInquiryMenu)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(main.mnuHemoList->isEnabled());
+    ASSERT_TRUE(main.tbrList->isEnabled());
+    main.mnuHemoList->trigger();
+    ASSERT_TRUE(frmHemoList::Loaded());
+    frmHemoList& list = frmHemoList::Get();
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(list.parentWidget())->isMaximized());
+    EXPECT_EQ(list.MSHFlexList->Rows(), 7);
+    EXPECT_FALSE(main.ProgressBar1->isVisible());
+    EXPECT_EQ(main.ProgressBar1->maximum(), 6);
+
+    QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("C001"))));
+    ASSERT_TRUE(frmCashFinal::Loaded());
+    EXPECT_TRUE(main.mnuInqr->menuAction()->isEnabled());
+    qobject_cast<QMdiSubWindow*>(list.parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmHemoList::Loaded());
+    EXPECT_FALSE(main.mnuInqr->menuAction()->isEnabled()) << "even with a record window still open";
+    EXPECT_TRUE(frmCashFinal::Loaded());
+
+    main.Toolbar1_ButtonClick(main.tbrList);
+    EXPECT_TRUE(frmHemoList::Loaded());
+}
+
+// The demo hospital: every listed registration opens, each in the window of its kind.
+TEST(HemoListDemo, EveryListedPatientOpens)
+{
+    ProgramSession session({}, true);
+    clsPatientFinder finder;
+    finder.InitConnection(&Db(), QString());
+    PatientFinder = &finder;
+    frmHemoList& list = frmHemoList::Get();
+    ASSERT_GT(list.MSHFlexList->Rows(), 10);
+    const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d [AP]M$"));
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r) {
+        SCOPED_TRACE(list.MSHFlexList->TextMatrix(r, 1).toStdString());
+        EXPECT_TRUE(date.match(list.MSHFlexList->TextMatrix(r, 4)).hasMatch()) << list.MSHFlexList->TextMatrix(r, 4).toStdString();
+        EXPECT_FALSE(list.MSHFlexList->TextMatrix(r, 3).isEmpty());
+        session.boxes().clear();
+        list.MSHFlexList->setRow(r);
+        list.MSHFlexList_Click();
+        list.lblProcedures[0]->click();
+        const bool charge = list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H");
+        EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(charge ? frmFinal::Loaded() : frmCashFinal::Loaded(), true);
+        EXPECT_EQ((charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                          : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())).txtId->text(),
+                  list.MSHFlexList->TextMatrix(r, 2));
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmHemoList::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PatientFinder = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "platform/components/clsKeyFilter.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerTrace.h"
+#include "registration/PatientListWindow.h"
+#include "shared/modGlobals.h"
+#include "support/ProgramSession.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A member of the family as the registration search is laid out: one Search button, Enter in a box
+// searching nothing, the pick going to the registration's numbers.
+class SearchLikeList : public QWidget, public PatientListWindow
+{
+public:
+    using PatientListWindow::FamilyLayout;
+    int opened = 0;
+    explicit SearchLikeList(const FamilyLayout& layout)
+    {
+        buildFamilyLayout(this, layout);
+    }
+    void runLoader() override
+    {
+        static const GridLayout grid{QStringLiteral(" |<Hospital #|<ADM. Num.|<Name"),
+                                     {{1, {}}, {960, QStringLiteral("HospNum")}, {960, QStringLiteral("IDNum")},
+                                      {2000, QStringLiteral("Name")}}};
+        fillList(grid, QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), {txtSearch[0]->text()});
+    }
+    void MSHFlexList_DblClick() override { ++opened; }
+};
+
+struct ListFamilyTest : ::testing::Test
+{
+    ProgramSession session{QStringLiteral(
+        "CREATE TABLE HEMODIALYSIS..tbTestList (HospNum TEXT, IDNum TEXT, Name TEXT);"
+        "INSERT INTO HEMODIALYSIS..tbTestList VALUES ('H1', 'A1', 'T<b>ONE</b>'), ('H2', 'A2', 'TWO'), ('H3', 'A3', 'THREE');")};
+    clsKeyFilter keys;
+    ListFamilyTest()
+    {
+        KeyFilter = &keys;
+        ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), QStringLiteral(
+            "-- params: @Name\n"
+            "SELECT HospNum, IDNum, Name FROM HEMODIALYSIS..tbTestList WHERE Name LIKE @Name || '%' ORDER BY HospNum;"));
+    }
+};
+
+TEST_F(ListFamilyTest, RegistrationSearchMemberPicksIntoTheRegistrationNumbersAndIgnoresEnter)
+{
+    SearchLikeList::FamilyLayout layout;
+    layout.title = QStringLiteral("Patient Searching");
+    layout.buttons = 1;
+    layout.enterSearches = false;
+    layout.searchStartsEnabled = false;
+    layout.registrationPick = true;
+    layout.gridEnterOpens = true;
+    SearchLikeList list(layout);
+    ASSERT_EQ(list.Command1.size(), 1u);
+    EXPECT_EQ(list.Command1[0]->objectName(), QStringLiteral("Command1"));
+    EXPECT_FALSE(list.Command1[0]->isEnabled());
+
+    int loads = 0;
+    ServerTrace::setHook([&](const TraceEntry& e) { loads += e.kind == TraceEntry::Kind::Procedure; });
+    QTest::keyClick(list.txtSearch[0], Qt::Key_Return);
+    EXPECT_EQ(loads, 0) << "Enter in a box does not search here";
+
+    CurrentAdmissionNum = QStringLiteral("kept");
+    RegIDNum = QStringLiteral("stale");
+    QTest::keyClicks(list.txtSearch[0], QStringLiteral("t"));
+    EXPECT_TRUE(list.Command1[0]->isEnabled());
+    list.Command1[0]->click();
+    ServerTrace::clearHook();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(list.MSHFlexList->Rows(), 4);
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 3), QStringLiteral("T<b>ONE</b>"));
+    EXPECT_EQ(CurrentHospNum, QStringLiteral("H1"));
+    EXPECT_EQ(RegIDNum, QStringLiteral("A1"));
+    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("kept"));
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  3"));
+    EXPECT_EQ(list.lblRecNum->textFormat(), Qt::PlainText);
+
+    list.MSHFlexList->setRow(3);
+    EXPECT_EQ(RegIDNum, QStringLiteral("A3"));
+    EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("3  out of  3"));
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
+    EXPECT_EQ(list.opened, 1);
+}
+
+TEST_F(ListFamilyTest, PickerThatIgnoresEnterOnItsGrid)
+{
+    SearchLikeList::FamilyLayout layout;
+    layout.searchBoxes = 2;
+    layout.gridEnterOpens = false;
+    SearchLikeList list(layout);
+    EXPECT_TRUE(list.txtSearch[1]->isVisibleTo(&list));
+    EXPECT_FALSE(list.txtSearch[2]->isVisibleTo(&list));
+    QTest::keyClicks(list.txtSearch[0], QStringLiteral("tw"));
+    QTest::keyClick(list.txtSearch[0], Qt::Key_Return);
+    EXPECT_EQ(list.MSHFlexList->Rows(), 2);
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 3), QStringLiteral("TWO"));
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
+    EXPECT_EQ(list.opened, 0);
+}
+
+} // namespace
