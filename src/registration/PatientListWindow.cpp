@@ -406,17 +406,7 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
 {
     // Nothing of the patient opened before may survive into this one: every field that a source
     // below fills starts empty, so a source that does not answer leaves it empty.
-    CurrentPatientName = QString();
-    CurrentAddress = QString();
-    CurrentAge = QString();
-    CurrentSex = QString();
-    CurrentRoomClass = QString();
-    CurrentRoomID = QString();
-    CurrentRoomRate = QString();
-    CurrentAdmissionDate = QString();
-    CurrentDischargeDate = QString();
-    CurrentAccountNum = QString();
-    CurrentAccountName = QString();
+    ClearCurrentPatientDetails();
     if (what.classText)
         CurrentClassText = QString();
 

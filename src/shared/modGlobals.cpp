@@ -41,17 +41,7 @@ void ResetGlobals()
     CurrentPatientType = QString();
     SelectedRow = 0;
     ListRow = 0;
-    CurrentPatientName = QString();
-    CurrentAddress = QString();
-    CurrentAge = QString();
-    CurrentSex = QString();
-    CurrentRoomClass = QString();
-    CurrentRoomID = QString();
-    CurrentRoomRate = QString();
-    CurrentAdmissionDate = QString();
-    CurrentDischargeDate = QString();
-    CurrentAccountNum = QString();
-    CurrentAccountName = QString();
+    ClearCurrentPatientDetails();
     CurrentClassText = QString();
     ReloadXrayResults = false;
     ReloadUltrasoundResults = false;
@@ -111,4 +101,19 @@ void ResetGlobals()
     LabTabFormat = nullptr;
     HeartViewer = nullptr;
     SharedRecordset = nullptr;
+}
+
+void ClearCurrentPatientDetails()
+{
+    CurrentPatientName = QString();
+    CurrentAddress = QString();
+    CurrentAge = QString();
+    CurrentSex = QString();
+    CurrentRoomClass = QString();
+    CurrentRoomID = QString();
+    CurrentRoomRate = QString();
+    CurrentAdmissionDate = QString();
+    CurrentDischargeDate = QString();
+    CurrentAccountNum = QString();
+    CurrentAccountName = QString();
 }

@@ -160,5 +160,9 @@ inline clsLabTabFormat* LabTabFormat = nullptr;
 inline clsHeartViewer* HeartViewer = nullptr;
 inline Recordset* SharedRecordset = nullptr;
 
+// Empties the current patient's details (name, address, age, sex, room, dates, account), so
+// nothing of one patient survives into the loading of the next.
+void ClearCurrentPatientDetails();
+
 // Puts every variable back to its starting value (tests start each case from an empty program).
 void ResetGlobals();
