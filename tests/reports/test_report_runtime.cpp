@@ -16,6 +16,9 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include "shared/Forms.h"
+
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -280,6 +283,27 @@ TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
 } // namespace
 
 namespace {
+
+TEST_F(ReportRuntime, PageWidthFillsTheViewerOnceItIsShownAndResized)
+{
+    // As in the program: the viewer opens maximized in the main window's workspace.
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    Forms::setMdiArea(&area);
+    ASSERT_TRUE(Open_Report(regs, {"MAY"}));
+    ASSERT_TRUE(Show_Report(false, "Fit", false));
+    frmReportViewer* viewer = viewers().first();
+    ReportView* view = viewer->CRViewer1;
+    for (const QSize size : {QSize(1200, 800), QSize(700, 500)}) {
+        area.resize(size);
+        QCoreApplication::processEvents();
+        const double drawn = view->ReportSource()->pageSize().width() * view->canvas()->scale();
+        EXPECT_GT(drawn, 0.8 * view->scrollArea()->width()) << size.width();
+        EXPECT_LE(drawn, view->scrollArea()->width()) << size.width();
+    }
+    Forms::setMdiArea(nullptr);
+}
 
 TEST_F(ReportRuntime, ViewerZoomsMovesBetweenPagesAndJumpsToAGroup)
 {

@@ -120,6 +120,9 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     m_canvas = new ReportPagesCanvas;
     m_canvas->setObjectName(QStringLiteral("ReportPages"));
     m_scroll = new QScrollArea(this);
+    // The fitting zooms follow the scroll area itself: on the first show its layout places it only
+    // after this view's own resize has passed.
+    m_scroll->installEventFilter(this);
     m_scroll->setObjectName(QStringLiteral("ReportScroll"));
     m_scroll->setWidget(m_canvas);
     m_scroll->setWidgetResizable(false);
@@ -233,6 +236,14 @@ void ReportView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_zoomLevel == ZoomPageWidth || m_zoomLevel == ZoomWholePage)
         relayout();
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize
+        && (m_zoomLevel == ZoomPageWidth || m_zoomLevel == ZoomWholePage))
+        relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 int ReportView::pageCount() const
