@@ -65,6 +65,12 @@ TEST(CallLayer, ResultSetWalksBothWaysAndReadsByNameAndPosition)
     rs.MoveLast();
     rs.MoveNext();
     EXPECT_TRUE(rs.eof());
+
+    // Names match without regard to case, also beyond ASCII and whichever way the name is spelled.
+    Recordset named = Db().OpenRecordset(QStringLiteral("SELECT 7 AS \"Año\", 8 AS anio"));
+    EXPECT_EQ(named.text("AÑO"), "7");
+    EXPECT_EQ(named.text(QStringLiteral("año")), "7");
+    EXPECT_EQ(named.text(QLatin1StringView("ANIO")), "8");
     EXPECT_THROW(rs.Fields("Note"), DbError);
 }
 

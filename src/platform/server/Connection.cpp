@@ -185,6 +185,7 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
             for (int c = 0; c < columns; ++c) {
                 const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
                 rows->names << n;
+                rows->nameKeys.push_back(Recordset::foldedKey(n));
             }
         }
         int rc;

@@ -73,19 +73,39 @@ QString Recordset::FieldName(int index) const
 
 QStringList Recordset::FieldNames() const { return m_data->names; }
 
-int Recordset::fieldIndex(const QString& name) const
+quint32 Recordset::foldedKey(QAnyStringView name)
 {
-    // Most callers spell the field as the server does: try that before comparing without case.
+    quint32 key = 2166136261u;
+    // Only the ASCII characters count: UTF-8 and UTF-16 spell the others differently, and the
+    // full comparison after a key match settles them.
+    name.visit([&key](auto view) {
+        for (auto ch : view) {
+            char32_t c;
+            if constexpr (std::is_same_v<decltype(ch), QChar> || std::is_same_v<decltype(ch), QLatin1Char>)
+                c = ch.unicode();
+            else
+                c = static_cast<unsigned char>(ch);
+            if (c >= 0x80)
+                continue;
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            key = (key ^ quint32(c)) * 16777619u;
+        }
+    });
+    return key;
+}
+
+int Recordset::fieldIndex(QAnyStringView name) const
+{
+    const quint32 key = foldedKey(name);
     for (int i = 0; i < m_data->columns; ++i)
-        if (m_data->names[i] == name)
-            return i;
-    for (int i = 0; i < m_data->columns; ++i)
-        if (m_data->names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_data->nameKeys[i] == key
+            && QAnyStringView::compare(m_data->names[i], name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-int Recordset::requireField(const QString& name) const
+int Recordset::requireField(QAnyStringView name) const
 {
     const int index = fieldIndex(name);
     if (index < 0) throw DbError(kNoItem);
@@ -103,7 +123,7 @@ void Recordset::requireCurrent() const
     if (m_row < 0 || m_row >= m_data->rows) throw DbError(kNoCurrentRow);
 }
 
-QVariant Recordset::Fields(const QString& name) const
+QVariant Recordset::Fields(QAnyStringView name) const
 {
     const int column = requireField(name);
     requireCurrent();
@@ -117,14 +137,14 @@ QVariant Recordset::Fields(int index) const
     return toVariant(cellAt(m_row, index));
 }
 
-bool Recordset::isNull(const QString& name) const
+bool Recordset::isNull(QAnyStringView name) const
 {
     const int column = requireField(name);
     requireCurrent();
     return cellAt(m_row, column).type == Cell::Null;
 }
 
-QString Recordset::text(const QString& name) const
+QString Recordset::text(QAnyStringView name) const
 {
     const int column = requireField(name);
     requireCurrent();
@@ -174,6 +194,8 @@ Recordset Recordset::fromRows(const QStringList& names, const std::vector<QVaria
 {
     auto data = std::make_shared<Data>();
     data->names = names;
+    for (const QString& n : names)
+        data->nameKeys.push_back(foldedKey(n));
     data->columns = int(names.size());
     data->rows = int(rows.size());
     data->cells.resize(size_t(data->rows) * data->columns);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,15 +33,15 @@ public:
     int FieldCount() const;
     QString FieldName(int index) const;
     QStringList FieldNames() const;
-    int fieldIndex(const QString& name) const;  // -1 when none; names compare case-insensitively
+    int fieldIndex(QAnyStringView name) const;  // -1 when none; names compare case-insensitively
 
     // The value of a field of the current row; a name or ordinal that is not there, or no current
     // row, is a DbError as the server would raise it.
-    QVariant Fields(const QString& name) const;
+    QVariant Fields(QAnyStringView name) const;
     QVariant Fields(int index) const;
-    bool isNull(const QString& name) const;
+    bool isNull(QAnyStringView name) const;
     // The field as text, NULL as an empty text.
-    QString text(const QString& name) const;
+    QString text(QAnyStringView name) const;
     QString text(int index) const;
 
     // Random access for binding to a grid: row and column from 0.
@@ -66,16 +67,19 @@ private:
     struct Data
     {
         QStringList names;
+        std::vector<quint32> nameKeys;  // foldedKey of each name
         std::vector<Cell> cells;
         QByteArray arena;
         int rows = 0;
         int columns = 0;
     };
 
+    // A key of a field name that ignores case, so a look-up compares names only on a match.
+    static quint32 foldedKey(QAnyStringView name);
     const Cell& cellAt(int row, int column) const;
     QVariant toVariant(const Cell& cell) const;
     QString toText(const Cell& cell) const;
-    int requireField(const QString& name) const;
+    int requireField(QAnyStringView name) const;
     void requireCurrent() const;
     void requireField(int index) const;
 
