@@ -56,9 +56,7 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     setWindowTitle(QStringLiteral("Displayer Window"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(formFont());
     setFixedSize(twipsSize(8415, 6750));
 
     QFont titleFont(QStringLiteral("Tahoma"));
@@ -104,7 +102,7 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     fraDispWinFrame->setGeometry(twipsRect(120, 1080, 8175, 4860));
     grdDispWindow = new MSHFlexGrid(fraDispWinFrame);
     grdDispWindow->setObjectName(QStringLiteral("grdDispWindow"));
-    grdDispWindow->setFont(f);
+    grdDispWindow->setFont(formFont());
     grdDispWindow->setGeometry(twipsRect(120, 300, 7935, 4095));
     grdDispWindow->setSelectionMode(MSHFlexGrid::SelectionByRow);
     lblTotalCap = new QLabel(QStringLiteral("Total Patients Listed:"), fraDispWinFrame);

@@ -58,9 +58,7 @@ frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmQuarterly"));
     setWindowTitle(QStringLiteral("Patient's Quarterly"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(formFont());
     setFixedSize(twipsSize(5265, 2670));
 
     auto* banner = new QLabel(this);
@@ -68,7 +66,7 @@ frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
     banner->setStyleSheet(QStringLiteral("background-color: #E0E0E0; border-radius: 8px;"));
     lblBanner = new QLabel(QStringLiteral("Patient's Quarterly Report"), this);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
-    QFont bold = f;
+    QFont bold = formFont();
     bold.setBold(true);
     lblBanner->setFont(bold);
     lblBanner->setStyleSheet(QStringLiteral("color: #0000C0; background-color: #E0E0E0;"));

@@ -15,9 +15,7 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("ENTER Report Date"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(formFont());
     setFixedSize(twipsSize(4365, 1155));
 
     fraFrom = new QGroupBox(this);

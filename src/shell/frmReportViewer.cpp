@@ -1,5 +1,6 @@
 #include "shell/frmReportViewer.h"
 
+#include "platform/controls/Twips.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "shared/Forms.h"
@@ -15,9 +16,7 @@ frmReportViewer::frmReportViewer()
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(formFont());
     CRViewer1 = new ReportView(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     resize(800, 600);
