@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $CORVANTA_BUILD_DIR). Used by run.sh and test.sh.
+# Configures and builds into build/ (or $CORVANTA_BUILD_DIR): the targets named, else everything.
+# Used by run.sh (the program only) and test.sh (everything).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -18,4 +19,6 @@ fi
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${CORVANTA_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

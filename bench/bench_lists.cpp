@@ -9,7 +9,7 @@
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/SyntheticHospital.h"
@@ -56,7 +56,7 @@ struct SignedOnHospital
         const QString refusal = SignedOn->signOn(kUser, kPassword);
         if (!refusal.isEmpty())
             qFatal("sign-on refused: %s", qPrintable(refusal));
-        IsConnected = true;
+        Session.IsConnected = true;
         finder.InitConnection(&Db(), QString());
         PatientFinder = &finder;
         // Nobody answers in a benchmark: every question is answered No, every dialog cancelled.

@@ -4,8 +4,8 @@
 #include "platform/reports/ReportView.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmReportViewer.h"
-#include "shell/modReport.h"
+#include "reports/frmReportViewer.h"
+#include "shared/modReport.h"
 #include "support/ProgramSession.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/agent/AgentCharacter.h"
 #include "platform/components/clsSignedOn.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/ProgramSession.h"

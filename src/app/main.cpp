@@ -1,3 +1,4 @@
+#include "base/Controls.h"
 #include "shell/mdiHemoMenu.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    setProgramFont();
     mdiHemoMenu& main = mdiHemoMenu::Get();
     if (!main.Form_Load())
         return 0;

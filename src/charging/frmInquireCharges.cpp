@@ -1,7 +1,7 @@
 #include "charging/frmInquireCharges.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "shared/Database.h"
 
 #include <QDateTimeEdit>

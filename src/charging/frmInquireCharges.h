@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 #include <QWidget>
 #include <vector>

@@ -4,14 +4,14 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "shared/Database.h"
-#include "shared/DateText.h"
-#include "shared/Forms.h"
+#include "base/DateText.h"
+#include "base/Forms.h"
 #include "shared/modGlobals.h"
 #include "shell/frmMessageAlert.h"
-#include "shell/modLookups.h"
-#include "shell/modRequestChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRequestChecks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,9 +95,6 @@ ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, QWidget* parent) : QWidget
 {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    setFont(font);
     resize(twipsSize(15360, 8700));
 
     buildHeader();
@@ -412,17 +409,17 @@ void ClinicalRecordWindow::Form_Load()
 
 void ClinicalRecordWindow::Initialize()
 {
-    SpecimenCode = QStringLiteral("0");
-    TransplantID = QStringLiteral("0");
-    DialysisID = QStringLiteral("0");
+    ExamChecks.SpecimenCode = QStringLiteral("0");
+    ExamChecks.TransplantID = QStringLiteral("0");
+    ExamChecks.DialysisID = QStringLiteral("0");
 
     layoutOrdersGrid();
     layoutProfileList();
 
     for (QListWidget* list : {lstListLaboratory, lstListXray, lstListUltra, lstListOthers})
         list->clear();
-    PendingMsgHead = QStringLiteral("The same exam had been requested at...");
-    PendingMsgTail = QStringLiteral("   and it is Pending...");
+    ExamChecks.PendingMsgHead = QStringLiteral("The same exam had been requested at...");
+    ExamChecks.PendingMsgTail = QStringLiteral("   and it is Pending...");
     runHook(recordHooks().Fill_ExamLists);
 }
 
@@ -460,10 +457,10 @@ void ClinicalRecordWindow::Timer1_Timer()
     if (m_patient.isEmpty()) {
         m_patient.HospNum = txtPno->text();
         m_patient.IDNum = txtId->text();
-        m_patient.HemoNum = CurrentHemoNum;
-        m_patient.PatientType = CurrentPatientType;
-        m_patient.OPDStatus = CurrentOPDStatus;
-        m_patient.AccountNum = CurrentAccountNum;
+        m_patient.HemoNum = CurrentPatient.CurrentHemoNum;
+        m_patient.PatientType = CurrentPatient.CurrentPatientType;
+        m_patient.OPDStatus = CurrentPatient.CurrentOPDStatus;
+        m_patient.AccountNum = CurrentPatient.CurrentAccountNum;
     }
     Load_PatientInfo();
     Get_Treatment_Info();
@@ -479,7 +476,7 @@ void ClinicalRecordWindow::Timer1_Timer()
 void ClinicalRecordWindow::Load_PatientInfo()
 {
     // The doctor code goes with every request line: it must never be an earlier patient's.
-    AttendingDoctor1Code.clear();
+    HeaderInfo.AttendingDoctor1Code.clear();
     try {
         if (m_patient.PatientType == QLatin1String("I"))
             loadInPatient();
@@ -530,12 +527,12 @@ void ClinicalRecordWindow::loadInPatient()
     txtImpression->setPlainText(adm.History.AdmittingImpression);
     txtAge->setText(adm.age);
     txtRoom->setText(adm.Room.RoomID);
-    CurrentRoomClass = adm.Room.RoomClassID;
-    CurrentRoomRate = adm.Room.RoomRate;
+    CurrentPatient.CurrentRoomClass = adm.Room.RoomClassID;
+    CurrentPatient.CurrentRoomRate = adm.Room.RoomRate;
     txtDateAdmitted->setText(withTime(adm.AdmissionDate));
     txtDateDischarged->setText(withTime(adm.DischargeDate));
     txtMannerOfAdmission->setPlainText(adm.HowAdmitted.Description);
-    AttendingDoctor1Code = adm.AttendingDoctor1.code;
+    HeaderInfo.AttendingDoctor1Code = adm.AttendingDoctor1.code;
     txtDoctor2->setText(adm.AttendingDoctor1.CompleteName);
     txtDoctor3->setText(adm.AttendingDoctor2.CompleteName);
     txtDoctor1->setText(adm.AdmittingDoctor.CompleteName);
@@ -550,11 +547,11 @@ void ClinicalRecordWindow::loadChargeOutPatient()
     clsOutPatientRecord& visit = patientIndex().PatientClass.clsOutPatient;
     if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum))
         return;
-    CurrentRoomClass = QStringLiteral("A");
-    CurrentRoomRate.clear();
-    CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
-    CurrentDischargeDate = plainDateText(visit.DischargeDate);
-    CurrentRoomID = QStringLiteral("OPD");
+    CurrentPatient.CurrentRoomClass = QStringLiteral("A");
+    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
+    CurrentPatient.CurrentDischargeDate = plainDateText(visit.DischargeDate);
+    CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
 
     if (visit.Patient.LoadPatient(m_patient.HospNum)) {
         const clsPatient& p = visit.Patient;
@@ -577,13 +574,13 @@ void ClinicalRecordWindow::loadCashPatient()
     if (rs.eof())
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));
-    CurrentRoomClass = QStringLiteral("A");
-    CurrentRoomRate.clear();
-    CurrentAdmissionDate = plainDateText(admitted);
-    CurrentDischargeDate.clear();
+    CurrentPatient.CurrentRoomClass = QStringLiteral("A");
+    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentAdmissionDate = plainDateText(admitted);
+    CurrentPatient.CurrentDischargeDate.clear();
     txtDateAdmitted->setText(withTime(admitted));
     txtDateDischarged->setText(QString());
-    CurrentRoomID = QStringLiteral("HEMO/OPD");
+    CurrentPatient.CurrentRoomID = QStringLiteral("HEMO/OPD");
 
     txtPatient->setText(headerName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
                                    rs.text(QStringLiteral("MiddleName"))));
@@ -626,9 +623,9 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
     case 6: Get_Medications(); break;
     case 7: Get_VitalSigns(); break;
     case 8:
-        if (ReloadXrayResults) {
+        if (CurrentPatient.ReloadResults[ResultTab::Xray]) {
             runHook(h.Get_XrayResults);
-            ReloadXrayResults = false;
+            CurrentPatient.ReloadResults[ResultTab::Xray] = false;
         }
         break;
     default: break;
@@ -728,7 +725,7 @@ void ClinicalRecordWindow::offerToSendOrders()
         return;
     frmMessageAlert alert(this);
     ShowModal(&alert);
-    if (SendRequestsNow) {
+    if (DialogAnswers.SendRequestsNow) {
         tabSSTab1->setCurrentIndex(0);
         runHook(recordHooks().cmdSave_Click);
     }

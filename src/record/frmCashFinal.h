@@ -1,6 +1,6 @@
 #pragma once
 #include "record/ClinicalRecordWindow.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 // The clinical record of a cash patient: the charge window reduced. Its exam lists, Save and
 // Delete are disabled, its orders grid has no AM pick-up and study-account columns and no profile

@@ -2,7 +2,7 @@
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmHemoList.h"
-#include "shell/modRequestChecks.h"
+#include "shared/modRequestChecks.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "record/ClinicalRecordWindow.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 // The clinical record of a charge patient (registration status "H").
 class frmFinal : public ClinicalRecordWindow, public FormInstance<frmFinal>

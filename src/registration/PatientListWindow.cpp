@@ -4,12 +4,12 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "registration/HemoMenuLinks.h"
 #include "shared/Database.h"
-#include "shared/DateText.h"
+#include "base/DateText.h"
 #include "shared/modGlobals.h"
-#include "shell/modLookups.h"
+#include "shared/modLookups.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -106,23 +106,23 @@ QString classTextFor(const QString& classLetter)
 // The registration's class for cash patients and charge out-patients, the admission's for in-patients.
 void readClassText(bool inPatient)
 {
-    CurrentClassText = QString();
+    CurrentPatient.CurrentClassText = QString();
     Recordset rs = inPatient
                        ? Db().OpenRecordset(QStringLiteral("SELECT PatientClass AS Classification FROM "
                                                            "PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                                            {CurrentAdmissionNum})
+                                            {CurrentPatient.CurrentAdmissionNum})
                        : Db().OpenRecordset(QStringLiteral("SELECT Classification FROM HEMODIALYSIS..tbHemoMaster "
                                                            "WHERE IDNum = ? AND HospNum = ?"),
-                                            {CurrentAdmissionNum, CurrentHospNum});
+                                            {CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum});
     if (!rs.eof())
-        CurrentClassText = classTextFor(rs.text(QStringLiteral("Classification")));
+        CurrentPatient.CurrentClassText = classTextFor(rs.text(QStringLiteral("Classification")));
 }
 
 void readAccount(const QString& personalName)
 {
-    CurrentAccountNum = Get_AccountNum(CurrentHospNum, CurrentAdmissionNum);
-    const QString remark = Get_AccountRemarks(CurrentHospNum, CurrentAdmissionNum);
-    CurrentAccountName = remark == QLatin1String("Personal") ? personalName : remark;
+    CurrentPatient.CurrentAccountNum = Get_AccountNum(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
+    const QString remark = Get_AccountRemarks(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
+    CurrentPatient.CurrentAccountName = remark == QLatin1String("Personal") ? personalName : remark;
 }
 
 } // namespace
@@ -134,7 +134,6 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
     m_window = window;
     m_layout = layout;
     m_events = new PatientListEvents(this, window);
-    window->setFont(QFont(QStringLiteral("Arial"), 9));
 
     Frame1 = new QFrame(window);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -211,7 +210,6 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
             link->setObjectName(QStringLiteral("lblProcedures(%1)").arg(i));
             link->setFlat(true);
             link->setCursor(Qt::PointingHandCursor);
-            link->setFont(QFont(QStringLiteral("Arial"), 9));
             // Blue captions, underlined while the mouse is over them.
             link->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; text-align: left; }"
                                                "QPushButton:hover { text-decoration: underline; }"
@@ -268,10 +266,10 @@ void PatientListWindow::txtSearch_KeyDown(int, int keyCode)
 void PatientListWindow::Command1_Click(int index)
 {
     if (index == 0) {
-        CurrentHospNum = QString();
-        RegIDNum = QString();
+        CurrentPatient.CurrentHospNum = QString();
+        Registration.RegIDNum = QString();
         runLoader();
-        SelectedRow = 1;
+        CurrentPatient.SelectedRow = 1;
     } else {
         runLoader();
     }
@@ -280,14 +278,14 @@ void PatientListWindow::Command1_Click(int index)
 void PatientListWindow::MSHFlexList_EnterCell()
 {
     const int r = MSHFlexList->Row();
-    CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    (m_layout.registrationPick ? RegIDNum : CurrentAdmissionNum) = MSHFlexList->TextMatrix(r, 2);
-    ListRow = r;
-    SelectedRow = r;
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
+    (m_layout.registrationPick ? Registration.RegIDNum : CurrentPatient.CurrentAdmissionNum) = MSHFlexList->TextMatrix(r, 2);
+    CurrentPatient.ListRow = r;
+    CurrentPatient.SelectedRow = r;
     if (MSHFlexList->Cols() > 7) {
         const bool inPatient = MSHFlexList->TextMatrix(r, 7) == QLatin1String("I");
         lblPatientType->setText(inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"));
-        CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
+        CurrentPatient.CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
     }
     lblRecNum->setText(QString::number(r) + QStringLiteral("  out of  ") + QString::number(MSHFlexList->Rows() - 1));
 }
@@ -311,8 +309,8 @@ void PatientListWindow::layOutGrid(const GridLayout& grid)
 
 bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values)
 {
-    CurrentHospNum = QString();
-    (m_layout.registrationPick ? RegIDNum : CurrentAdmissionNum) = QString();
+    CurrentPatient.CurrentHospNum = QString();
+    (m_layout.registrationPick ? Registration.RegIDNum : CurrentPatient.CurrentAdmissionNum) = QString();
     lblRecNum->setText(QString());
     MSHFlexList->setEnabled(true);
     MSHFlexList->setRedraw(false);
@@ -408,49 +406,49 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
     // below fills starts empty, so a source that does not answer leaves it empty.
     ClearCurrentPatientDetails();
     if (what.classText)
-        CurrentClassText = QString();
+        CurrentPatient.CurrentClassText = QString();
 
-    CurrentHospNum = QString();
-    CurrentAdmissionNum = QString();
+    CurrentPatient.CurrentHospNum = QString();
+    CurrentPatient.CurrentAdmissionNum = QString();
     if (what.listName)
-        ListPatientName = QString();
-    CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
+        CurrentPatient.ListPatientName = QString();
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
+    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
     if (what.listName)
-        ListPatientName = MSHFlexList->TextMatrix(r, 3);
-    CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
-    CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
-    ListRow = r;
+        CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, 3);
+    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
+    CurrentPatient.ListRow = r;
 
     const bool inPatient = MSHFlexList->TextMatrix(r, 7) == QLatin1String("I");
     lblPatientType->setText(inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"));
-    CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
-    SelectedRow = r;
+    CurrentPatient.CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
+    CurrentPatient.SelectedRow = r;
 
     if (MSHFlexList->TextMatrix(r, 9) != QLatin1String("H")) {
-        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {CurrentHospNum});
+        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {CurrentPatient.CurrentHospNum});
         if (!rs.eof()) {
-            CurrentRoomClass = QStringLiteral("A");
-            CurrentAdmissionDate = storedDateText(rs.text(QStringLiteral("AdmDate")));
-            CurrentDischargeDate = QString();
-            CurrentRoomID = QStringLiteral("OPD");
-            CurrentRoomRate = QString();
-            CurrentAddress = rs.text(QStringLiteral("HouseStreet")) + QStringLiteral(",") +
+            CurrentPatient.CurrentRoomClass = QStringLiteral("A");
+            CurrentPatient.CurrentAdmissionDate = storedDateText(rs.text(QStringLiteral("AdmDate")));
+            CurrentPatient.CurrentDischargeDate = QString();
+            CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
+            CurrentPatient.CurrentRoomRate = QString();
+            CurrentPatient.CurrentAddress = rs.text(QStringLiteral("HouseStreet")) + QStringLiteral(",") +
                              rs.text(QStringLiteral("Barangay")) + QStringLiteral(", ") + rs.text(QStringLiteral("Town")) +
                              QStringLiteral(",") + rs.text(QStringLiteral("Province"));
-            CurrentAccountNum = QString();
+            CurrentPatient.CurrentAccountNum = QString();
             if (what.cashAgeAndSex) {
-                CurrentAge = rs.text(QStringLiteral("age"));
-                CurrentSex = rs.text(QStringLiteral("sex"));
+                CurrentPatient.CurrentAge = rs.text(QStringLiteral("age"));
+                CurrentPatient.CurrentSex = rs.text(QStringLiteral("sex"));
             }
         }
         rs.Close();
         if (what.statusLetters)
-            CurrentOPDStatus = QStringLiteral("C");
+            CurrentPatient.CurrentOPDStatus = QStringLiteral("C");
         if (what.cashAccountAndName) {
-            const QString remark = Get_AccountRemarks(CurrentHospNum, CurrentAdmissionNum);
-            CurrentAccountName = remark == QLatin1String("Personal") ? ListPatientName : remark;
-            CurrentPatientName = ListPatientName;
+            const QString remark = Get_AccountRemarks(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
+            CurrentPatient.CurrentAccountName = remark == QLatin1String("Personal") ? CurrentPatient.ListPatientName : remark;
+            CurrentPatient.CurrentPatientName = CurrentPatient.ListPatientName;
         }
         if (what.classText)
             readClassText(false);
@@ -459,42 +457,42 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
 
     if (!PatientFinder)
         throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-    if (PatientFinder->ValidatePatient(CurrentHospNum.trimmed())) {
+    if (PatientFinder->ValidatePatient(CurrentPatient.CurrentHospNum.trimmed())) {
         const clsPatient& master = PatientFinder->PatientMaster;
-        CurrentPatientName = master.LastName.trimmed() + QStringLiteral(" ,") + master.FirstName.trimmed() +
+        CurrentPatient.CurrentPatientName = master.LastName.trimmed() + QStringLiteral(" ,") + master.FirstName.trimmed() +
                              QStringLiteral(" ") + master.MiddleName.trimmed();
-        CurrentAddress = master.Address.CompleteAddress;
-        CurrentAge = master.age;
-        CurrentSex = master.sex;
+        CurrentPatient.CurrentAddress = master.Address.CompleteAddress;
+        CurrentPatient.CurrentAge = master.age;
+        CurrentPatient.CurrentSex = master.sex;
     }
     if (!inPatient) {
         clsOutPatientRecord& visit = PatientFinder->PatientClass.clsOutPatient;
-        if (visit.OpenOutPatient(CurrentAdmissionNum, CurrentHospNum)) {
-            CurrentRoomClass = QStringLiteral("A");
-            CurrentAdmissionDate = dateText(visit.AdmissionDate);
-            CurrentDischargeDate = dateText(visit.DischargeDate);
-            CurrentRoomID = QStringLiteral("OPD");
-            CurrentRoomRate = QString();
-            readAccount(CurrentPatientName);
+        if (visit.OpenOutPatient(CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum)) {
+            CurrentPatient.CurrentRoomClass = QStringLiteral("A");
+            CurrentPatient.CurrentAdmissionDate = dateText(visit.AdmissionDate);
+            CurrentPatient.CurrentDischargeDate = dateText(visit.DischargeDate);
+            CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
+            CurrentPatient.CurrentRoomRate = QString();
+            readAccount(CurrentPatient.CurrentPatientName);
             if (what.classText)
                 readClassText(false);
         }
     } else {
-        if (!PatientFinder->ValidateAdmission(CurrentAdmissionNum)) {
+        if (!PatientFinder->ValidateAdmission(CurrentPatient.CurrentAdmissionNum)) {
             MsgBox(QStringLiteral("No Records Found!"), vbOKOnly, AppTitle);
             return false;
         }
         const clsAdmission& admission = PatientFinder->Admission;
-        CurrentRoomClass = admission.Room.RoomClassID;
-        CurrentRoomID = admission.Room.RoomID;
-        CurrentRoomRate = admission.Room.RoomRate;
-        CurrentAdmissionDate = dateText(admission.AdmissionDate);
-        CurrentDischargeDate = dateText(admission.DischargeDate);
-        readAccount(CurrentPatientName);
+        CurrentPatient.CurrentRoomClass = admission.Room.RoomClassID;
+        CurrentPatient.CurrentRoomID = admission.Room.RoomID;
+        CurrentPatient.CurrentRoomRate = admission.Room.RoomRate;
+        CurrentPatient.CurrentAdmissionDate = dateText(admission.AdmissionDate);
+        CurrentPatient.CurrentDischargeDate = dateText(admission.DischargeDate);
+        readAccount(CurrentPatient.CurrentPatientName);
         if (what.classText)
             readClassText(true);
     }
     if (what.statusLetters)
-        CurrentOPDStatus = QStringLiteral("H");
+        CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
     return true;
 }

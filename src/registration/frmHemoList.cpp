@@ -1,7 +1,7 @@
 #include "registration/frmHemoList.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/HemoMenuLinks.h"
@@ -28,15 +28,15 @@ const QString kOpeningFormat = QStringLiteral(
 
 void setReloadFlags()
 {
-    ReloadXrayResults = true;
-    ReloadUltrasoundResults = true;
-    ReloadCTResults = true;
-    ReloadLabResults = true;
-    ReloadHeartResults = true;
-    ReloadPTResults = true;
-    ReloadNuclearResults = true;
-    ReloadPulmoResults = true;
-    ReloadNeuroResults = true;
+    CurrentPatient.ReloadResults[ResultTab::Xray] = true;
+    CurrentPatient.ReloadResults[ResultTab::Ultrasound] = true;
+    CurrentPatient.ReloadResults[ResultTab::CTScan] = true;
+    CurrentPatient.ReloadResults[ResultTab::Laboratory] = true;
+    CurrentPatient.ReloadResults[ResultTab::HeartStation] = true;
+    CurrentPatient.ReloadResults[ResultTab::RehabMedicine] = true;
+    CurrentPatient.ReloadResults[ResultTab::Nuclear] = true;
+    CurrentPatient.ReloadResults[ResultTab::Pulmonary] = true;
+    CurrentPatient.ReloadResults[ResultTab::Neurology] = true;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ frmHemoList::~frmHemoList()
 
 void frmHemoList::Form_Load()
 {
-    SelectedRow = 0;
+    CurrentPatient.SelectedRow = 0;
     setLinksEnabled(false);
     MSHFlexList->Clear();
     MSHFlexList->setRows(2);
@@ -103,18 +103,18 @@ void frmHemoList::Load_HemoPatients()
 void frmHemoList::MSHFlexList_Click()
 {
     const int r = MSHFlexList->Row();
-    CurrentHospNum = QString();
-    CurrentAdmissionNum = QString();
-    ListPatientName = QString();
-    CurrentHemoNum = QString();
-    CurrentOPDStatus = QString();
-    CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
-    ListPatientName = MSHFlexList->TextMatrix(r, 3);
-    CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
-    CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
-    ListRow = r;
-    SelectedRow = r;
+    CurrentPatient.CurrentHospNum = QString();
+    CurrentPatient.CurrentAdmissionNum = QString();
+    CurrentPatient.ListPatientName = QString();
+    CurrentPatient.CurrentHemoNum = QString();
+    CurrentPatient.CurrentOPDStatus = QString();
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
+    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
+    CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, 3);
+    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
+    CurrentPatient.ListRow = r;
+    CurrentPatient.SelectedRow = r;
     setLinksEnabled(true);
 }
 
@@ -155,8 +155,8 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
         return;
     MSHFlexList_Click();
     // The row is found again by its numbers: the reload may list the patients in another order.
-    const QString hospNum = MSHFlexList->TextMatrix(ListRow, 1);
-    const QString admissionNum = MSHFlexList->TextMatrix(ListRow, 2);
+    const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 1);
+    const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 2);
     popUpLocationMenu(QCursor::pos());
     Load_HemoPatients();
     if (const int row = findRow(hospNum, admissionNum))

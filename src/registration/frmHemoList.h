@@ -1,6 +1,6 @@
 #pragma once
 #include "registration/PatientListWindow.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 #include <QWidget>
 

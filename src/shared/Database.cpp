@@ -1,7 +1,7 @@
 #include "shared/Database.h"
 
 #include "platform/components/clsSignedOn.h"
-#include "shared/DateText.h"
+#include "base/DateText.h"
 #include "shared/modGlobals.h"
 
 Connection& Db()
@@ -23,7 +23,7 @@ void Get_ServerDate()
     rs.Close();
     if (!at.isValid())
         throw DbError(QStringLiteral("The server returned no valid date."));
-    ServerDate = DateText::serverDateText(at);
+    Session.ServerDate = DateText::serverDateText(at);
 }
 
 namespace {
@@ -50,16 +50,16 @@ void Get_HospitalInfo()
 {
     Recordset rs = Db().OpenRecordset(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"));
     if (!rs.eof()) {
-        HospitalName = textOf(rs, "company");
-        HospitalAddress = textOf(rs, "Address1");
-        ByGeneric = switchOf(rs, "Bygeneric");
-        MTSServerName = textOf(rs, "MTSServerName");
-        HospitalPhone = textOf(rs, "PhoneNum");
-        IsLBDirectCharging = switchOf(rs, "IsLBDirectCharging");
-        IsXRDirectCharging = switchOf(rs, "IsXRDirectCharging");
-        IsUSDirectCharging = switchOf(rs, "IsUSDirectCharging");
-        IsCTDirectCharging = switchOf(rs, "IsCTDirectCharging");
-        IsHSDirectCharging = switchOf(rs, "IsHSDirectCharging");
+        HospitalInfo.HospitalName = textOf(rs, "company");
+        HospitalInfo.HospitalAddress = textOf(rs, "Address1");
+        HospitalInfo.ByGeneric = switchOf(rs, "Bygeneric");
+        HospitalInfo.MTSServerName = textOf(rs, "MTSServerName");
+        HospitalInfo.HospitalPhone = textOf(rs, "PhoneNum");
+        HospitalInfo.IsLBDirectCharging = switchOf(rs, "IsLBDirectCharging");
+        HospitalInfo.IsXRDirectCharging = switchOf(rs, "IsXRDirectCharging");
+        HospitalInfo.IsUSDirectCharging = switchOf(rs, "IsUSDirectCharging");
+        HospitalInfo.IsCTDirectCharging = switchOf(rs, "IsCTDirectCharging");
+        HospitalInfo.IsHSDirectCharging = switchOf(rs, "IsHSDirectCharging");
     }
     rs.Close();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/server/Connection.h"
-#include "platform/server/DbError.h"
-#include "shared/MsgBox.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 
 // The program's one connection: the sign-on component's. A window reaches the database only
 // through it; a failure raises DbError with the server's description.

@@ -2,6 +2,7 @@
 // The program-wide state: variables every window reads and writes in place of passing values
 // between windows. They live for the whole run, start empty and are never saved.
 #include <QString>
+#include <array>
 
 class clsSignedOn;
 class clsPatientFinder;
@@ -42,120 +43,191 @@ inline clsDiscountCalculator* DiscountCalculator = nullptr;
 inline clsTissueExamRequest* TissueExamRequest = nullptr;
 inline clsFileSystem* FileSystem = nullptr;
 
-// --- unit and sign-on ----------------------------------------------------------------------------
-inline bool IsConnected = false;
-inline QString UnitDeptCode;
-inline QString UnitDeptName;
+// Each group below is one struct whose members start at their defaults, so putting a group back to
+// its start is one assignment (`CurrentPatient = {}`) and a new member cannot be missed by it.
 
-// The server's date and time as last read by Get_ServerDate, "MM/dd/yyyy hh:mm:ss AP".
-inline QString ServerDate;
+// --- unit and sign-on ----------------------------------------------------------------------------
+struct SessionState
+{
+    bool IsConnected = false;
+    QString UnitDeptCode;
+    QString UnitDeptName;
+    // The server's date and time as last read by Get_ServerDate, "MM/dd/yyyy hh:mm:ss AP".
+    QString ServerDate;
+};
+inline SessionState Session;
 
 // --- hospital settings (Get_HospitalInfo) -------------------------------------------------------
-inline QString HospitalName;
-inline QString HospitalAddress;
-inline bool ByGeneric = false;
-inline QString MTSServerName;
-inline QString HospitalPhone;
-inline bool IsLBDirectCharging = false;
-inline bool IsXRDirectCharging = false;
-inline bool IsUSDirectCharging = false;
-inline bool IsCTDirectCharging = false;
-inline bool IsHSDirectCharging = false;
-// A second address line that nothing fills: always empty.
-inline QString HospitalAddress2;
+struct HospitalSettings
+{
+    QString HospitalName;
+    QString HospitalAddress;
+    bool ByGeneric = false;
+    QString MTSServerName;
+    QString HospitalPhone;
+    bool IsLBDirectCharging = false;
+    bool IsXRDirectCharging = false;
+    bool IsUSDirectCharging = false;
+    bool IsCTDirectCharging = false;
+    bool IsHSDirectCharging = false;
+    // A second address line that nothing fills: always empty.
+    QString HospitalAddress2;
+};
+inline HospitalSettings HospitalInfo;
 
 // --- current patient ------------------------------------------------------------------------------
-inline QString CurrentHospNum;
-inline QString CurrentAdmissionNum;
-inline QString CurrentHemoNum;
-inline QString ListPatientName;
-inline QString CurrentOPDStatus;
-inline QString CurrentPatientType;
-inline int SelectedRow = 0;
-inline int ListRow = 0;
-inline QString CurrentPatientName;
-inline QString CurrentAddress;
-inline QString CurrentAge;
-inline QString CurrentSex;
-inline QString CurrentRoomClass;
-inline QString CurrentRoomID;
-inline QString CurrentRoomRate;
-inline QString CurrentAdmissionDate;
-inline QString CurrentDischargeDate;
-inline QString CurrentAccountNum;
-inline QString CurrentAccountName;
-inline QString CurrentClassText;
-inline bool ReloadXrayResults = false;
-inline bool ReloadUltrasoundResults = false;
-inline bool ReloadCTResults = false;
-inline bool ReloadLabResults = false;
-inline bool ReloadHeartResults = false;
-inline bool ReloadPTResults = false;
-inline bool ReloadNuclearResults = false;
-inline bool ReloadPulmoResults = false;
-inline bool ReloadNeuroResults = false;
+// The result tabs of the record window, in their order; each has a reload flag.
+namespace ResultTab {
+enum : int { Xray, Ultrasound, CTScan, Laboratory, HeartStation, RehabMedicine, Nuclear, Pulmonary, Neurology, Count };
+}
+
+// What is emptied before a patient's details are loaded (ClearCurrentPatientDetails).
+struct CurrentPatientDetails
+{
+    QString CurrentPatientName;
+    QString CurrentAddress;
+    QString CurrentAge;
+    QString CurrentSex;
+    QString CurrentRoomClass;
+    QString CurrentRoomID;
+    QString CurrentRoomRate;
+    QString CurrentAdmissionDate;
+    QString CurrentDischargeDate;
+    QString CurrentAccountNum;
+    QString CurrentAccountName;
+};
+
+struct CurrentPatientContext : CurrentPatientDetails
+{
+    QString CurrentHospNum;
+    QString CurrentAdmissionNum;
+    QString CurrentHemoNum;
+    QString ListPatientName;
+    QString CurrentOPDStatus;
+    QString CurrentPatientType;
+    int SelectedRow = 0;
+    int ListRow = 0;
+    QString CurrentClassText;
+    // By ResultTab: the tab loads its results again at its next selection.
+    std::array<bool, ResultTab::Count> ReloadResults{};
+};
+inline CurrentPatientContext CurrentPatient;
 
 // --- registration pick and outcome ----------------------------------------------------------------
-inline QString RegIDNum;
-inline QString RegOPDStatus;
-inline QString RegClassification;
-inline bool PatientRegistered = false;
+struct RegistrationState
+{
+    QString RegIDNum;
+    QString RegOPDStatus;
+    QString RegClassification;
+    bool PatientRegistered = false;
+};
+inline RegistrationState Registration;
 
 // --- question dialogs -----------------------------------------------------------------------------
-inline QString MessageChoice;
-inline bool SendRequestsNow = false;
+struct QuestionAnswers
+{
+    QString MessageChoice;
+    bool SendRequestsNow = false;
+};
+inline QuestionAnswers DialogAnswers;
 
 // --- access code ------------------------------------------------------------------------------------
-inline QString ValidatedUserID;
-inline QString ValidatedUserName;
-inline QString SavedByUserID;
-inline QString SavedByUserName;
+struct ValidatedUserState
+{
+    QString ValidatedUserID;
+    QString ValidatedUserName;
+    QString SavedByUserID;
+    QString SavedByUserName;
+};
+inline ValidatedUserState ValidatedUser;
 
 // --- report dates -----------------------------------------------------------------------------------
-inline QString ReportDateFrom;
-inline QString ReportDateTo;
-inline QString ReportDateMode;
-inline QString ReportYear;
+struct ReportDateState
+{
+    QString ReportDateFrom;
+    QString ReportDateTo;
+    QString ReportDateMode;
+    QString ReportYear;
+};
+inline ReportDateState ReportDates;
 
-// --- the open report ----------------------------------------------------------------------------------
+// --- the open report: owned here, emptied by ClearActiveReport ----------------------------------------
 inline ReportRequest* ActiveReport = nullptr;
 
 // --- displayer window -----------------------------------------------------------------------------------
-inline bool DisplayerRowPicked = false;
-inline bool DisplayerLoading = false;
-inline QString DisplayerHighlight;
+struct DisplayerState
+{
+    bool DisplayerRowPicked = false;
+    bool DisplayerLoading = false;
+    QString DisplayerHighlight;
+};
+inline DisplayerState Displayer;
 
 // --- exam look-ups and checks -----------------------------------------------------------------------------
-inline QString SpecimenCode;
-inline bool ManySpecimens = false;
-inline QString TransplantID;
-inline QString DialysisID;
-inline QString TransplantText;
-inline QString DialysisText;
-inline QString PendingMsgHead;
-inline QString PendingMsgTail;
+struct ExamCheckState
+{
+    QString SpecimenCode;
+    bool ManySpecimens = false;
+    QString TransplantID;
+    QString DialysisID;
+    QString TransplantText;
+    QString DialysisText;
+    QString PendingMsgHead;
+    QString PendingMsgTail;
+};
+inline ExamCheckState ExamChecks;
 
-// --- set and read only by the other subsystems -------------------------------------------------------------
-inline QString ExamAmount;
-inline QString StatFlag;
-inline QString RequestRemarks;
-inline qint16 RequestQuantity = 0;
-inline bool AMPickUp = false;
-inline QString StudyCode;
-inline QString LastReferenceNum;
-inline QString LastRequestNum;
-inline bool CashFinalOnce = false;
-inline QString HeaderAddress;
-inline QString HeaderDepartment;
-inline QString AttendingDoctor1Code;
-inline QString AttendingDoctor2Code;
-inline QString AdmittingDoctorCode;
-inline QString CurrentDietID;
-inline QString PatientDiscountName;
-inline QString PatientDiscountType;
-inline QString PatientMSSClass;
-inline bool ChargeSlipTaken = false;
-inline QString ChargeLocationID;
+// --- the exam being ordered and the per-exam details dialog's answers ------------------------------------
+struct RemarksAnswerState
+{
+    QString ExamAmount;
+    QString StatFlag;
+    QString RequestRemarks;
+    qint16 RequestQuantity = 0;
+    bool AMPickUp = false;
+    QString StudyCode;
+};
+inline RemarksAnswerState RemarksAnswer;
+
+// --- requests just sent -------------------------------------------------------------------------------------
+struct SentRequestState
+{
+    QString LastReferenceNum;
+    QString LastRequestNum;
+    bool CashFinalOnce = false;
+};
+inline SentRequestState SentRequests;
+
+// --- what the record window's header load keeps -----------------------------------------------------------
+struct HeaderInfoState
+{
+    QString HeaderAddress;
+    QString HeaderDepartment;
+    QString AttendingDoctor1Code;
+    QString AttendingDoctor2Code;
+    QString AdmittingDoctorCode;
+    QString CurrentDietID;
+};
+inline HeaderInfoState HeaderInfo;
+
+// --- the current out-patient's discount ---------------------------------------------------------------------
+struct PatientDiscountState
+{
+    QString PatientDiscountName;
+    QString PatientDiscountType;
+    QString PatientMSSClass;
+};
+inline PatientDiscountState PatientDiscount;
+
+// --- charge posting and cash assessment ---------------------------------------------------------------------
+struct ChargingState
+{
+    bool ChargeSlipTaken = false;
+    QString ChargeLocationID;
+};
+inline ChargingState Charging;
+
+// --- result viewers: created when first needed, released at shutdown ----------------------------------------
 inline clsLabTabFormat* LabTabFormat = nullptr;
 inline clsHeartViewer* HeartViewer = nullptr;
 inline Recordset* SharedRecordset = nullptr;

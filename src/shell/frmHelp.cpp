@@ -1,6 +1,6 @@
 #include "shell/frmHelp.h"
 
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 
 #include <QFile>
 #include <QFileInfo>

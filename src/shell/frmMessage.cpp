@@ -1,6 +1,6 @@
 #include "shell/frmMessage.h"
 
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "shared/modGlobals.h"
 
 #include <QApplication>
@@ -67,18 +67,18 @@ frmMessage::frmMessage(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Framele
 
 void frmMessage::cmdEdit_Click()
 {
-    MessageChoice = QStringLiteral("E");
+    DialogAnswers.MessageChoice = QStringLiteral("E");
     done(QDialog::Accepted);
 }
 
 void frmMessage::cmdRevoke_Click()
 {
-    MessageChoice = QStringLiteral("R");
+    DialogAnswers.MessageChoice = QStringLiteral("R");
     done(QDialog::Accepted);
 }
 
 void frmMessage::cmdCancel_Click()
 {
-    MessageChoice = QStringLiteral("C");
+    DialogAnswers.MessageChoice = QStringLiteral("C");
     done(QDialog::Accepted);
 }

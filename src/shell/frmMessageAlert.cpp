@@ -1,6 +1,6 @@
 #include "shell/frmMessageAlert.h"
 
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "platform/controls/VbColor.h"
 #include "shared/modGlobals.h"
 
@@ -60,13 +60,13 @@ frmMessageAlert::frmMessageAlert(QWidget* owner)
 
 void frmMessageAlert::cmdOption_Click(int index)
 {
-    SendRequestsNow = index == 0;
+    DialogAnswers.SendRequestsNow = index == 0;
     done(index == 0 ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void frmMessageAlert::reject()
 {
     // Closed without a button: nobody confirmed the sending, so the answer is NO.
-    SendRequestsNow = false;
+    DialogAnswers.SendRequestsNow = false;
     QDialog::reject();
 }

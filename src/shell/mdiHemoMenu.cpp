@@ -15,13 +15,14 @@
 #include "platform/components/clsStatementConnection.h"
 #include "platform/components/clsTissueExamRequest.h"
 #include "platform/components/clsWardActivity.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/frmHelp.h"
-#include "shell/modReportMenu.h"
+#include "reports/frmReportViewer.h"
+#include "reports/modReportMenu.h"
 #include "shell/modStartup.h"
 
 #include <QCloseEvent>
@@ -143,6 +144,7 @@ mdiHemoMenu::mdiHemoMenu()
     setObjectName(QStringLiteral("mdiHemoMenu"));
     setWindowTitle(AppTitle);
     setWindowIcon(listPicture());
+    installReportWindows();
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -400,7 +402,7 @@ bool mdiHemoMenu::startUp()
     Check_DllUpdate();
     release(FileSystem);
 
-    IsConnected = false;
+    Session.IsConnected = false;
     SignedOn = new clsSignedOn(m_options.databasePath);
 
     Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
@@ -413,9 +415,9 @@ bool mdiHemoMenu::startUp()
         return false;
     }
 
-    IsConnected = true;
-    UnitDeptCode = QStringLiteral("DI");
-    UnitDeptName = QStringLiteral("Hemodialysis Room");
+    Session.IsConnected = true;
+    Session.UnitDeptCode = QStringLiteral("DI");
+    Session.UnitDeptName = QStringLiteral("Hemodialysis Room");
     Connection& shared = Db();
     shared.setCommandTimeout(120);
     shared.setCursorLocation(Connection::ClientCursor);
@@ -423,7 +425,7 @@ bool mdiHemoMenu::startUp()
     Get_ServerDate();
     Get_HospitalInfo();
 
-    if (ByGeneric)
+    if (HospitalInfo.ByGeneric)
         MedicineList = new clsGenericNameList();
     else
         MedicineList = new clsMedicineList();
@@ -437,8 +439,8 @@ bool mdiHemoMenu::startUp()
     AccountStatement = new clsStatement(StatementConnection);
     CodeLookup = new clsCodeLookup();
     DiagnosisCodeFinder = new clsDiagnosisCodeFinder();
-    WardRequest = new clsWardRequest(MTSServerName);
-    WardResults = new clsWardResults(MTSServerName);
+    WardRequest = new clsWardRequest(HospitalInfo.MTSServerName);
+    WardResults = new clsWardResults(HospitalInfo.MTSServerName);
     DiscountCalculator = new clsDiscountCalculator();
 
     const QString connectionText = shared.ConnectionString();
@@ -448,15 +450,15 @@ bool mdiHemoMenu::startUp()
     }
     TissueExamRequest = new clsTissueExamRequest();
     DiagnosisCodeFinder->setActiveConnection(&shared);
-    CodeLookup->setMTS_Server(MTSServerName);
+    CodeLookup->setMTS_Server(HospitalInfo.MTSServerName);
     CodeLookup->setSearchMode(true);
     CodeLookup->Initialize_Classes();
     CodeLookup->setConnection(&shared);
-    CodeLookup->setCompanyName(HospitalName);
+    CodeLookup->setCompanyName(HospitalInfo.HospitalName);
 
     // Each link runs only when the one before it worked; a broken chain is not reported.
     [&] {
-        if (!PatientFinder->InitConnection(&shared, MTSServerName))
+        if (!PatientFinder->InitConnection(&shared, HospitalInfo.MTSServerName))
             return;
         if (!MedicineInfo->InitConnect(connectionText))
             return;
@@ -465,7 +467,7 @@ bool mdiHemoMenu::startUp()
         if (!StatementConnection->EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(),
                                                         SignedOn->ServerPassword()))
             return;
-        if (ByGeneric) {
+        if (HospitalInfo.ByGeneric) {
             if (SupplyList->InitConnection(connectionText))
                 SupplyList->setDrugsORCSR(false);
         } else {
@@ -487,7 +489,7 @@ void mdiHemoMenu::Form_Unload()
     Timer2.stop();
     tmrMerlin.stop();
 
-    if (IsConnected) {
+    if (Session.IsConnected) {
         if (WardResults) {
             WardResults->Class_Terminate();
             release(WardResults);
@@ -625,11 +627,11 @@ void mdiHemoMenu::mnuSOA_Click()
     try {
         if (!AccountStatement || !SignedOn)
             throw DbError(QStringLiteral("The statement of account component is not available."));
-        AccountStatement->AdmissionNumber = CurrentAdmissionNum.trimmed();
-        AccountStatement->HospitalNumber = CurrentHospNum.trimmed();
+        AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
+        AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
         AccountStatement->UserID = SignedOn->EmployeeCode();
         AccountStatement->UserName = SignedOn->employeename();
-        AccountStatement->ShowSOA(CurrentAdmissionNum.trimmed());
+        AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
     } catch (const DbError& e) {
         ReportDbError(e);
     }

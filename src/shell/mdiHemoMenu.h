@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/agent/AgentCharacter.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 #include <QLockFile>
 #include <QMainWindow>

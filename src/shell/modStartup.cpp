@@ -1,7 +1,8 @@
 #include "shell/modStartup.h"
 
 #include "platform/components/clsFileSystem.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
+#include "shared/ProgramFolder.h"
 #include "shared/modGlobals.h"
 
 #include <QCoreApplication>
@@ -11,17 +12,6 @@
 #include <memory>
 
 namespace {
-QString& folderOverride()
-{
-    static QString folder;
-    return folder;
-}
-QString& helpFile()
-{
-    static QString path;
-    return path;
-}
-
 const QString kDllUpdaterGroup = QStringLiteral("DllUpdater");
 
 // The leading number of a version part, as the server's Val() reads it: "12b" is 12, "x" is 0.
@@ -34,16 +24,6 @@ long long partValue(const QStringList& parts, int index)
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 } // namespace
-
-QString ProgramFolder()
-{
-    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
-}
-
-void setProgramFolder(const QString& folder) { folderOverride() = folder; }
-
-QString AppHelpFile() { return helpFile(); }
-void setAppHelpFile(const QString& path) { helpFile() = path; }
 
 QString DllUpdaterSetting(const QString& valueName)
 {

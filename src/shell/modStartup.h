@@ -3,14 +3,7 @@
 
 class QWidget;
 
-// The program's folder: where the report files, the help file and the character file lie, and
-// beside which the laboratory library's folder sits. The executable's own folder unless set.
-QString ProgramFolder();
-void setProgramFolder(const QString& folder);
-
-// The application help file, set by the start-up.
-QString AppHelpFile();
-void setAppHelpFile(const QString& path);
+#include "shared/ProgramFolder.h"
 
 // The per-user settings of the laboratory libraries: application "Laboratory", section "DllUpdater".
 QString DllUpdaterSetting(const QString& valueName);

@@ -1,5 +1,5 @@
 #include "platform/server/Connection.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "support/TestDatabase.h"
 

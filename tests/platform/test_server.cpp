@@ -1,4 +1,4 @@
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerClock.h"
 #include "support/TestDatabase.h"

@@ -1,7 +1,7 @@
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/frmSignOn.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "support/MessageScript.h"
 #include "support/ProgramSession.h"
 

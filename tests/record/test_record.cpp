@@ -6,7 +6,7 @@
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 #include "shell/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
@@ -111,12 +111,12 @@ protected:
                                const QString& status = QStringLiteral("H"),
                                const QString& hemoNum = QStringLiteral("00000001"))
     {
-        CurrentHospNum = hospNum;
-        CurrentAdmissionNum = idNum;
-        CurrentHemoNum = hemoNum;
-        CurrentPatientType = type;
-        CurrentOPDStatus = status;
-        ReloadXrayResults = true;
+        CurrentPatient.CurrentHospNum = hospNum;
+        CurrentPatient.CurrentAdmissionNum = idNum;
+        CurrentPatient.CurrentHemoNum = hemoNum;
+        CurrentPatient.CurrentPatientType = type;
+        CurrentPatient.CurrentOPDStatus = status;
+        CurrentPatient.ReloadResults[ResultTab::Xray] = true;
         ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
                                        : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
         w.txtPno->setText(hospNum);
@@ -209,9 +209,9 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
     for (const Opening& c : cases) {
         SCOPED_TRACE(c.name);
         recordLoaders();
-        CurrentRoomID = QStringLiteral("-");
-        CurrentRoomClass.clear();
-        AttendingDoctor1Code = QStringLiteral("OLD-CODE");
+        CurrentPatient.CurrentRoomID = QStringLiteral("-");
+        CurrentPatient.CurrentRoomClass.clear();
+        HeaderInfo.AttendingDoctor1Code = QStringLiteral("OLD-CODE");
         ClinicalRecordWindow& w = open(c.cash, QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum),
                                        QString::fromLatin1(c.patientType), QString::fromLatin1(c.status));
         EXPECT_EQ(w.kind(), c.cash ? ClinicalRecordWindow::Kind::Cash : ClinicalRecordWindow::Kind::Charge);
@@ -221,9 +221,9 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         settle();
         for (const auto& [name, text] : c.boxes)
             EXPECT_EQ(box(w, name), QString::fromUtf8(text)) << name;
-        EXPECT_EQ(CurrentRoomClass, QString::fromLatin1(c.roomClass));
-        EXPECT_EQ(CurrentRoomID, QString::fromLatin1(c.roomId));
-        EXPECT_EQ(AttendingDoctor1Code, QString::fromLatin1(c.doctorCode));
+        EXPECT_EQ(CurrentPatient.CurrentRoomClass, QString::fromLatin1(c.roomClass));
+        EXPECT_EQ(CurrentPatient.CurrentRoomID, QString::fromLatin1(c.roomId));
+        EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString::fromLatin1(c.doctorCode));
         // The request lists load whatever the path found, then the treatment sheet.
         ASSERT_GE(calls.size(), 2);
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"requests", "treatment"}));
@@ -243,8 +243,8 @@ TEST_F(RecordWindowTest, CaptionFollowsTheExecutivePackageAndStaysWithoutExtensi
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Clinical Procedures"));
     settle();
     EXPECT_EQ(w.windowTitle(), kPackageCaption);
-    EXPECT_EQ(TransplantID, QStringLiteral("0"));
-    EXPECT_EQ(DialysisID, QStringLiteral("1"));
+    EXPECT_EQ(ExamChecks.TransplantID, QStringLiteral("0"));
+    EXPECT_EQ(ExamChecks.DialysisID, QStringLiteral("1"));
     frmFinal::Unload();
     settle();
     ClinicalRecordWindow& other = open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
@@ -290,7 +290,7 @@ TEST_F(RecordWindowTest, TabDispatchLoadsEachTabOnSelectionAndTheXrayOnlyOnce)
         w.tabSSTab1->setCurrentIndex(tab);
         EXPECT_EQ(calls, expected);
     }
-    EXPECT_FALSE(ReloadXrayResults);
+    EXPECT_FALSE(CurrentPatient.ReloadResults[ResultTab::Xray]);
 }
 
 TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
@@ -320,11 +320,11 @@ TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
 
 TEST_F(RecordWindowTest, OrdersAreaIsLaidOutForEachKind)
 {
-    SpecimenCode = TransplantID = DialysisID = QStringLiteral("9");
+    ExamChecks.SpecimenCode = ExamChecks.TransplantID = ExamChecks.DialysisID = QStringLiteral("9");
     frmFinal& charge = frmFinal::Get();
-    EXPECT_EQ(SpecimenCode, QStringLiteral("0"));
-    EXPECT_EQ(PendingMsgHead, QStringLiteral("The same exam had been requested at..."));
-    EXPECT_EQ(PendingMsgTail, QStringLiteral("   and it is Pending..."));
+    EXPECT_EQ(ExamChecks.SpecimenCode, QStringLiteral("0"));
+    EXPECT_EQ(ExamChecks.PendingMsgHead, QStringLiteral("The same exam had been requested at..."));
+    EXPECT_EQ(ExamChecks.PendingMsgTail, QStringLiteral("   and it is Pending..."));
     MSHFlexGrid& g = *charge.mshflexOrders;
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.Cols(), 17);
@@ -375,7 +375,7 @@ TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
     QTest::keyClick(w.txtStatus, Qt::Key_F5);
     settle();
     EXPECT_EQ(w.txtPatient->text(), QStringLiteral("DELA CRUZ ,JUAN SANTOS"));
-    EXPECT_EQ(AttendingDoctor1Code, QString());
+    EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString());
 }
 
 TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
@@ -442,7 +442,7 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
         QPointer<QWidget> list = patientListWithLinksEnabled();
         QString sentFor;
         RecordAreaHooks& h = recordHooks();
-        SendRequestsNow = c.alertAnswer != 1;   // the alert's last answer must not decide
+        DialogAnswers.SendRequestsNow = c.alertAnswer != 1;   // the alert's last answer must not decide
         h.cmdSave_Click = [&](ClinicalRecordWindow& w) { sentFor = w.patient().IDNum; };
         std::vector<bool> pickersClosed;
         h.Close_ExamPickers = [&](bool withNeurology) { pickersClosed.push_back(withNeurology); };
@@ -558,7 +558,7 @@ TEST_F(RecordWindowTest, FreeLaboratoryOfferSavesUnderTheWindowsOwnNumbers)
         EXPECT_TRUE(saves.empty());
 
         // A list click elsewhere rewrites the shared hemo number; the window keeps its own.
-        CurrentHemoNum = QStringLiteral("00000099");
+        CurrentPatient.CurrentHemoNum = QStringLiteral("00000099");
         session->boxes().answer(vbYes);
         QTest::keyClick(w.txtStatus, Qt::Key_F5);
         settle();

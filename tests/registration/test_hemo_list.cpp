@@ -139,10 +139,10 @@ TEST_F(HemoListTest, OpensWithTheUnitsPatientsAndPicksTheFirst)
     EXPECT_EQ(list.MSHFlexList->ColWidth(3), 3840);
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  6"));
     EXPECT_EQ(list.lblPatientType->text(), QStringLiteral("In-Patient"));
-    EXPECT_EQ(CurrentHospNum, QStringLiteral("H100"));
-    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("I100"));
-    EXPECT_EQ(CurrentPatientType, QStringLiteral("I"));
-    EXPECT_EQ(SelectedRow, 1);
+    EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("H100"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionNum, QStringLiteral("I100"));
+    EXPECT_EQ(CurrentPatient.CurrentPatientType, QStringLiteral("I"));
+    EXPECT_EQ(CurrentPatient.SelectedRow, 1);
     EXPECT_TRUE(list.MSHFlexList->isEnabled());
     EXPECT_FALSE(anyLinkEnabled(list)) << "links wait for a row to be clicked";
     EXPECT_TRUE(list.Command1[0]->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(HemoListTest, SearchBoxesEmptyEachOtherFilterKeysAndSearchOnEnter)
     QTest::keyClick(lastName, Qt::Key_Return);
     ASSERT_EQ(calls.size(), 1u) << "Enter searches even with Search disabled";
     EXPECT_EQ(calls[0], (QVariantList{QString(), QString(), QString()}));
-    EXPECT_EQ(SelectedRow, 1);
+    EXPECT_EQ(CurrentPatient.SelectedRow, 1);
 }
 
 TEST_F(HemoListTest, SearchesAndTheRecordLabel)
@@ -228,12 +228,12 @@ TEST_F(HemoListTest, ClickingARowPicksItAndEnablesTheLinks)
     frmHemoList& list = openList();
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, 4));
     EXPECT_EQ(list.MSHFlexList->Row(), 4);
-    EXPECT_EQ(CurrentHospNum, QStringLiteral("C001"));
-    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("00000001B"));
-    EXPECT_EQ(ListPatientName, QStringLiteral("PANGANIBAN, LORENZO DAVID"));
-    EXPECT_EQ(CurrentHemoNum, QStringLiteral("00000004"));
-    EXPECT_EQ(CurrentOPDStatus, QStringLiteral("C"));
-    EXPECT_EQ(ListRow, 4);
+    EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("C001"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionNum, QStringLiteral("00000001B"));
+    EXPECT_EQ(CurrentPatient.ListPatientName, QStringLiteral("PANGANIBAN, LORENZO DAVID"));
+    EXPECT_EQ(CurrentPatient.CurrentHemoNum, QStringLiteral("00000004"));
+    EXPECT_EQ(CurrentPatient.CurrentOPDStatus, QStringLiteral("C"));
+    EXPECT_EQ(CurrentPatient.ListRow, 4);
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("4  out of  6"));
     EXPECT_EQ(list.lblPatientType->text(), QStringLiteral("Out-Patient"));
     EXPECT_TRUE(linksEnabled(list));
@@ -281,7 +281,7 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
         frmCashFinal::Unload();
         inquiry->setEnabled(false);
         session.boxes().clear();
-        ReloadNeuroResults = false;
+        CurrentPatient.ReloadResults[ResultTab::Neurology] = false;
 
         const int row = rowOf(list, QString::fromLatin1(c.hospNum));
         ASSERT_GT(row, 0);
@@ -296,10 +296,10 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
                 list.lblProcedures[int(c.trigger) - int(Trigger::Link0)]->click();
         }
         EXPECT_EQ(list.MSHFlexList->Row(), row);
-        EXPECT_TRUE(ReloadNeuroResults);
+        EXPECT_TRUE(CurrentPatient.ReloadResults[ResultTab::Neurology]);
         EXPECT_TRUE(linksEnabled(list));
-        EXPECT_EQ(CurrentOPDStatus, QString::fromLatin1(c.status));
-        EXPECT_EQ(CurrentHospNum, QString::fromLatin1(c.hospNum));
+        EXPECT_EQ(CurrentPatient.CurrentOPDStatus, QString::fromLatin1(c.status));
+        EXPECT_EQ(CurrentPatient.CurrentHospNum, QString::fromLatin1(c.hospNum));
 
         if (c.window == Opens::Nothing) {
             ASSERT_EQ(session.boxes().boxes().size(), 1u);
@@ -322,11 +322,11 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
         EXPECT_EQ(record.tabSSTab1->currentIndex(), 5);
         EXPECT_TRUE(record.isVisible());
         EXPECT_TRUE(inquiry->isEnabled());
-        EXPECT_EQ(CurrentPatientName, QString::fromLatin1(c.patientName));
-        EXPECT_EQ(CurrentRoomID, QString::fromLatin1(c.roomId));
-        EXPECT_EQ(CurrentRoomClass, QString::fromLatin1(c.roomClass));
-        EXPECT_EQ(CurrentAccountName, QString::fromLatin1(c.accountName));
-        EXPECT_EQ(CurrentClassText, QString::fromLatin1(c.classText));
+        EXPECT_EQ(CurrentPatient.CurrentPatientName, QString::fromLatin1(c.patientName));
+        EXPECT_EQ(CurrentPatient.CurrentRoomID, QString::fromLatin1(c.roomId));
+        EXPECT_EQ(CurrentPatient.CurrentRoomClass, QString::fromLatin1(c.roomClass));
+        EXPECT_EQ(CurrentPatient.CurrentAccountName, QString::fromLatin1(c.accountName));
+        EXPECT_EQ(CurrentPatient.CurrentClassText, QString::fromLatin1(c.classText));
     }
 }
 
@@ -334,27 +334,27 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
 {
     frmHemoList& list = openList();
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("H100"))));
-    EXPECT_EQ(CurrentRoomRate, QStringLiteral("1500.00"));
-    EXPECT_EQ(CurrentAdmissionDate, QStringLiteral("12/10/2026 10:30:00 AM"));
-    EXPECT_EQ(CurrentAccountNum, QStringLiteral("ACME"));
+    EXPECT_EQ(CurrentPatient.CurrentRoomRate, QStringLiteral("1500.00"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("12/10/2026 10:30:00 AM"));
+    EXPECT_EQ(CurrentPatient.CurrentAccountNum, QStringLiteral("ACME"));
 
     const int h300 = rowOf(list, QStringLiteral("H300"));
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
-    EXPECT_EQ(CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
-    EXPECT_TRUE(CurrentRoomRate.isEmpty());
-    EXPECT_TRUE(CurrentRoomID.isEmpty());
-    EXPECT_TRUE(CurrentAdmissionDate.isEmpty());
-    EXPECT_TRUE(CurrentAccountNum.isEmpty());
-    EXPECT_TRUE(CurrentAccountName.isEmpty());
+    EXPECT_EQ(CurrentPatient.CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
+    EXPECT_TRUE(CurrentPatient.CurrentRoomRate.isEmpty());
+    EXPECT_TRUE(CurrentPatient.CurrentRoomID.isEmpty());
+    EXPECT_TRUE(CurrentPatient.CurrentAdmissionDate.isEmpty());
+    EXPECT_TRUE(CurrentPatient.CurrentAccountNum.isEmpty());
+    EXPECT_TRUE(CurrentPatient.CurrentAccountName.isEmpty());
 
     const int cash = rowOf(list, QStringLiteral("C001"));
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
-    EXPECT_EQ(CurrentAddress, QStringLiteral("Purok 2,Santo Cristo, CABANATUAN CITY,NUEVA ECIJA"));
-    EXPECT_EQ(CurrentAdmissionDate, QStringLiteral("06/01/2026 07:30:00 AM"));
-    EXPECT_TRUE(CurrentAge.isEmpty()) << "the list's cash branch takes no age";
-    EXPECT_TRUE(CurrentSex.isEmpty());
+    EXPECT_EQ(CurrentPatient.CurrentAddress, QStringLiteral("Purok 2,Santo Cristo, CABANATUAN CITY,NUEVA ECIJA"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("06/01/2026 07:30:00 AM"));
+    EXPECT_TRUE(CurrentPatient.CurrentAge.isEmpty()) << "the list's cash branch takes no age";
+    EXPECT_TRUE(CurrentPatient.CurrentSex.isEmpty());
 }
 
 TEST_F(HemoListTest, RightClickReloadsAndFindsThePatientAgainByNumbers)
@@ -371,8 +371,8 @@ TEST_F(HemoListTest, RightClickReloadsAndFindsThePatientAgainByNumbers)
     EXPECT_EQ(list.MSHFlexList->Row(), h200 + 1);
     EXPECT_EQ(list.MSHFlexList->TextMatrix(list.MSHFlexList->Row(), 1), QStringLiteral("H200"));
     EXPECT_EQ(list.MSHFlexList->ColSel(), 9) << "the whole row is selected";
-    EXPECT_EQ(CurrentHospNum, QStringLiteral("H200"));
-    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("O200"));
+    EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("H200"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionNum, QStringLiteral("O200"));
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("3  out of  7"));
 }
 
@@ -398,7 +398,7 @@ TEST_F(HemoListTest, RightClickShowsTheLocationMenuAndReloadsWhenItIsDismissed)
     EXPECT_TRUE(shown);
     EXPECT_EQ(loads.size(), 1u);
     EXPECT_EQ(list.MSHFlexList->Row(), h300);
-    EXPECT_EQ(CurrentHospNum, QStringLiteral("H300"));
+    EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("H300"));
     EXPECT_TRUE(linksEnabled(list)) << "the right click picks the row as a click does";
 }
 

@@ -70,8 +70,8 @@ TEST_F(ListFamilyTest, RegistrationSearchMemberPicksIntoTheRegistrationNumbersAn
     QTest::keyClick(list.txtSearch[0], Qt::Key_Return);
     EXPECT_EQ(loads, 0) << "Enter in a box does not search here";
 
-    CurrentAdmissionNum = QStringLiteral("kept");
-    RegIDNum = QStringLiteral("stale");
+    CurrentPatient.CurrentAdmissionNum = QStringLiteral("kept");
+    Registration.RegIDNum = QStringLiteral("stale");
     QTest::keyClicks(list.txtSearch[0], QStringLiteral("t"));
     EXPECT_TRUE(list.Command1[0]->isEnabled());
     list.Command1[0]->click();
@@ -79,14 +79,14 @@ TEST_F(ListFamilyTest, RegistrationSearchMemberPicksIntoTheRegistrationNumbersAn
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(list.MSHFlexList->Rows(), 4);
     EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 3), QStringLiteral("T<b>ONE</b>"));
-    EXPECT_EQ(CurrentHospNum, QStringLiteral("H1"));
-    EXPECT_EQ(RegIDNum, QStringLiteral("A1"));
-    EXPECT_EQ(CurrentAdmissionNum, QStringLiteral("kept"));
+    EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("H1"));
+    EXPECT_EQ(Registration.RegIDNum, QStringLiteral("A1"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionNum, QStringLiteral("kept"));
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  3"));
     EXPECT_EQ(list.lblRecNum->textFormat(), Qt::PlainText);
 
     list.MSHFlexList->setRow(3);
-    EXPECT_EQ(RegIDNum, QStringLiteral("A3"));
+    EXPECT_EQ(Registration.RegIDNum, QStringLiteral("A3"));
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("3  out of  3"));
     QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
     EXPECT_EQ(list.opened, 1);

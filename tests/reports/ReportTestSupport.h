@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/frmReportViewer.h"
+#include "reports/frmReportViewer.h"
 
 #include <QApplication>
 #include <QCoreApplication>

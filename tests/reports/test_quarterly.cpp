@@ -7,10 +7,10 @@
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/modGlobals.h"
-#include "shell/frmDisplayOutPatient.h"
-#include "shell/frmQuarterly.h"
-#include "shell/modReport.h"
-#include "shell/modReportMenu.h"
+#include "reports/frmDisplayOutPatient.h"
+#include "reports/frmQuarterly.h"
+#include "shared/modReport.h"
+#include "reports/modReportMenu.h"
 #include "support/ProgramSession.h"
 
 #include <QCheckBox>
@@ -46,7 +46,7 @@ int procedureCalls(const std::vector<TraceEntry>& trace, const QString& name)
     }));
 }
 
-class Displayer : public ::testing::Test
+class DisplayerWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -78,7 +78,7 @@ protected:
     std::vector<TraceEntry> trace;
 };
 
-TEST_F(Displayer, SetUpGivesCaptionsHelpAndOnlyTheCommaEndedSizes)
+TEST_F(DisplayerWindow, SetUpGivesCaptionsHelpAndOnlyTheCommaEndedSizes)
 {
     frmDisplayOutPatient& w = open("");
     EXPECT_EQ(w.windowTitle(), "Registered OPD List");
@@ -92,7 +92,7 @@ TEST_F(Displayer, SetUpGivesCaptionsHelpAndOnlyTheCommaEndedSizes)
     EXPECT_EQ(w.grdDispWindow->RowHeight(0), 600);
 }
 
-TEST_F(Displayer, TypingSearchesWithTheWholeTextInCapitals)
+TEST_F(DisplayerWindow, TypingSearchesWithTheWholeTextInCapitals)
 {
     frmDisplayOutPatient& w = open("");
     trace.clear();
@@ -105,7 +105,7 @@ TEST_F(Displayer, TypingSearchesWithTheWholeTextInCapitals)
     EXPECT_EQ(w.grdDispWindow->TextMatrix(2, 1), "OP-3");
 }
 
-TEST_F(Displayer, WithoutAutoSearchOnlyEnterSearchesAndItNeverPicks)
+TEST_F(DisplayerWindow, WithoutAutoSearchOnlyEnterSearchesAndItNeverPicks)
 {
     frmDisplayOutPatient& w = open("SANT");
     w.chkAutoSearch->click();
@@ -118,10 +118,10 @@ TEST_F(Displayer, WithoutAutoSearchOnlyEnterSearchesAndItNeverPicks)
     QTest::keyClick(w.txtSearchStr, Qt::Key_Return);
     EXPECT_EQ(searches(), 2);
     EXPECT_EQ(w.result(), 0);
-    EXPECT_FALSE(DisplayerRowPicked);
+    EXPECT_FALSE(Displayer.DisplayerRowPicked);
 }
 
-TEST_F(Displayer, DownArrowMovesIntoTheGridAndWritesTheRowWithoutSearching)
+TEST_F(DisplayerWindow, DownArrowMovesIntoTheGridAndWritesTheRowWithoutSearching)
 {
     const struct
     {
@@ -143,34 +143,34 @@ TEST_F(Displayer, DownArrowMovesIntoTheGridAndWritesTheRowWithoutSearching)
     }
 }
 
-TEST_F(Displayer, EnterPicksTheCurrentRowAndAnEmptyGridPicksNothing)
+TEST_F(DisplayerWindow, EnterPicksTheCurrentRowAndAnEmptyGridPicksNothing)
 {
     frmDisplayOutPatient& empty = open("ZZZ");
     QTest::keyClick(empty.txtSearchStr, Qt::Key_Return);
     EXPECT_EQ(empty.result(), 0);
-    EXPECT_FALSE(DisplayerRowPicked);
+    EXPECT_FALSE(Displayer.DisplayerRowPicked);
 
     frmDisplayOutPatient& w = open("SANT");
     QTest::keyClick(w.txtSearchStr, Qt::Key_Down);
     QTest::keyClick(w.txtSearchStr, Qt::Key_Return);
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    EXPECT_TRUE(DisplayerRowPicked);
+    EXPECT_TRUE(Displayer.DisplayerRowPicked);
     EXPECT_EQ(frmDisplayOutPatient::IDNum(), "OP-1");
 }
 
-TEST_F(Displayer, EscapeAfterAnEarlierPickKeepsThatPickAndClearsTheFlag)
+TEST_F(DisplayerWindow, EscapeAfterAnEarlierPickKeepsThatPickAndClearsTheFlag)
 {
     frmDisplayOutPatient::setIDNum("OP-2");
-    DisplayerRowPicked = true;
+    Displayer.DisplayerRowPicked = true;
     frmDisplayOutPatient& w = open("SANT");
-    EXPECT_FALSE(DisplayerRowPicked);
+    EXPECT_FALSE(Displayer.DisplayerRowPicked);
     QTest::keyClick(w.txtSearchStr, Qt::Key_Escape);
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
     EXPECT_EQ(frmDisplayOutPatient::IDNum(), "OP-2");
-    EXPECT_FALSE(DisplayerRowPicked);
+    EXPECT_FALSE(Displayer.DisplayerRowPicked);
 }
 
-TEST_F(Displayer, BackspaceInTheGridReturnsToTheBoxWithItsTextSelected)
+TEST_F(DisplayerWindow, BackspaceInTheGridReturnsToTheBoxWithItsTextSelected)
 {
     frmDisplayOutPatient& w = open("SANT");
     QTest::keyClick(w.txtSearchStr, Qt::Key_Down);
@@ -251,7 +251,7 @@ TEST_F(Quarterly, ViewReportPrintsTheAdmissionAndTheQuarterOfThisYear)
         for (const QString& v : frmQuarterly::QuarterValues(c.quarter, year))
             expected << v;
         EXPECT_EQ(ActiveReport->values, expected);
-        EXPECT_EQ(ReportYear, QString::number(year));
+        EXPECT_EQ(ReportDates.ReportYear, QString::number(year));
         ASSERT_EQ(viewers().size(), 1);
         EXPECT_EQ(viewers().first()->windowTitle(), "Patient's Quarterly Report");
         closeAllViewers();
@@ -308,7 +308,7 @@ TEST_F(Quarterly, OutPatientLookUpCopiesOnlyAPickedRowAndSaysWhenNoneMatches)
 
     // No match: the box every time, whatever an earlier use of the displayer left.
     for (bool earlierPick : {true, false}) {
-        DisplayerRowPicked = earlierPick;
+        Displayer.DisplayerRowPicked = earlierPick;
         session.boxes().clear();
         dialog.txtRequestEntry->setText("ZZZ");
         QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);

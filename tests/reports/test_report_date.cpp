@@ -1,9 +1,9 @@
-#include "shared/DateText.h"
+#include "base/DateText.h"
 #include "shared/modGlobals.h"
-#include "shell/frmReport.h"
+#include "reports/frmReport.h"
 #include "support/ProgramSession.h"
 
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -16,18 +16,18 @@ namespace {
 class ReportDateDialog : public ::testing::Test
 {
 protected:
-    void SetUp() override { ServerDate = "06/15/2026 09:30:00 AM"; }
+    void SetUp() override { Session.ServerDate = "06/15/2026 09:30:00 AM"; }
     ProgramSession session;
 };
 
 TEST_F(ReportDateDialog, LoadsEmptyAnswersAndTheServerDateInBothPickers)
 {
-    ReportDateFrom = "old";
-    ReportDateTo = "old";
-    ReportDateMode = "";
+    ReportDates.ReportDateFrom = "old";
+    ReportDates.ReportDateTo = "old";
+    ReportDates.ReportDateMode = "";
     frmReport dialog;
-    EXPECT_EQ(ReportDateFrom, "");
-    EXPECT_EQ(ReportDateTo, "");
+    EXPECT_EQ(ReportDates.ReportDateFrom, "");
+    EXPECT_EQ(ReportDates.ReportDateTo, "");
     EXPECT_EQ(dialog.windowTitle(), "ENTER Report Date");
     EXPECT_EQ(dialog.dtpFrom->date(), QDate(2026, 6, 15));
     EXPECT_EQ(dialog.dtpTo->date(), QDate(2026, 6, 15));
@@ -62,14 +62,14 @@ TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         session.boxes().clear();
-        ReportDateMode = c.mode;
+        ReportDates.ReportDateMode = c.mode;
         frmReport dialog;
         dialog.dtpFrom->setDate(c.from);
         if (c.to.isValid())
             dialog.dtpTo->setDate(c.to);
         dialog.cmdOption[c.button]->click();
-        EXPECT_EQ(ReportDateFrom, c.expectFrom);
-        EXPECT_EQ(ReportDateTo, c.expectTo);
+        EXPECT_EQ(ReportDates.ReportDateFrom, c.expectFrom);
+        EXPECT_EQ(ReportDates.ReportDateTo, c.expectTo);
         if (c.refused) {
             ASSERT_EQ(session.boxes().boxes().size(), 1u);
             EXPECT_EQ(session.boxes().last().text, "Invalid dates!....");
@@ -78,7 +78,7 @@ TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
             // The dialog stays for the user to correct; closing it then leaves both answers empty.
             EXPECT_EQ(dialog.result(), 0);
             dialog.reject();
-            EXPECT_EQ(ReportDateFrom, "");
+            EXPECT_EQ(ReportDates.ReportDateFrom, "");
         } else {
             EXPECT_TRUE(session.boxes().boxes().empty());
             EXPECT_EQ(dialog.result(), c.button == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -88,7 +88,7 @@ TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
 
 TEST_F(ReportDateDialog, YearModeShowsTheYearAloneInANarrowerWindow)
 {
-    ReportDateMode = "1";
+    ReportDates.ReportDateMode = "1";
     frmReport dialog;
     EXPECT_FALSE(dialog.fraTo->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.lblFrom->text(), "Year");
@@ -97,7 +97,7 @@ TEST_F(ReportDateDialog, YearModeShowsTheYearAloneInANarrowerWindow)
     EXPECT_EQ(dialog.cmdOption[0]->x(), twips(120));
     EXPECT_EQ(dialog.cmdOption[1]->x(), twips(1800));
 
-    ReportDateMode = "";
+    ReportDates.ReportDateMode = "";
     frmReport range;
     EXPECT_TRUE(range.fraTo->isVisibleTo(&range));
     EXPECT_EQ(range.lblFrom->text(), "FROM");

@@ -5,7 +5,7 @@
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerClock.h"
 #include "shared/modGlobals.h"
-#include "shell/modReport.h"
+#include "shared/modReport.h"
 #include "support/ProgramSession.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "shared/modGlobals.h"
-#include "shell/frmReport.h"
-#include "shell/modReport.h"
-#include "shell/modReportMenu.h"
+#include "reports/frmReport.h"
+#include "shared/modReport.h"
+#include "reports/modReportMenu.h"
 #include "support/ProgramSession.h"
 
 #include <QDateEdit>
@@ -28,7 +28,7 @@ const char* const kAllItems[] = {
 class ReportMenu : public ::testing::Test
 {
 protected:
-    void SetUp() override { ServerDate = "06/15/2026 09:30:00 AM"; }
+    void SetUp() override { Session.ServerDate = "06/15/2026 09:30:00 AM"; }
     void TearDown() override
     {
         closeAllViewers();
@@ -136,9 +136,9 @@ TEST_F(ReportMenu, QuarterSummariesLeaveTheQuarterInTheAnswers)
 {
     const QString year = QString::number(WorkstationToday().year());
     ReportMenu_Click("mnu3rdQuarter");
-    EXPECT_EQ(ReportDateFrom, "07/01/" + year);
-    EXPECT_EQ(ReportDateTo, "09/30/" + year);
-    EXPECT_EQ(ReportYear, year);
+    EXPECT_EQ(ReportDates.ReportDateFrom, "07/01/" + year);
+    EXPECT_EQ(ReportDates.ReportDateTo, "09/30/" + year);
+    EXPECT_EQ(ReportDates.ReportYear, year);
 }
 
 TEST_F(ReportMenu, CancellingTheDateDialogPrintsNothing)
@@ -161,19 +161,19 @@ TEST_F(ReportMenu, CancellingTheDateDialogPrintsNothing)
 
 TEST_F(ReportMenu, LedgerTakesTheNumbersOfThePatientOpenedFromTheList)
 {
-    HospitalName = "ST. TESTING MEDICAL CENTER";
-    HospitalAddress = "1 HEALTH ST.";
-    CurrentHospNum = "100101 ";
-    CurrentAdmissionNum = " 512001";
-    CurrentPatientName = "SANTOS, ROGELIO M";
-    CurrentAddress = "123 BURGOS ST.";
-    CurrentAccountNum = "A00101";
-    CurrentAccountName = "ACME CORP.";
-    CurrentAdmissionDate = "06/10/2026";
-    CurrentDischargeDate = "";
-    CurrentRoomID = "PW-201";
+    HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
+    HospitalInfo.HospitalAddress = "1 HEALTH ST.";
+    CurrentPatient.CurrentHospNum = "100101 ";
+    CurrentPatient.CurrentAdmissionNum = " 512001";
+    CurrentPatient.CurrentPatientName = "SANTOS, ROGELIO M";
+    CurrentPatient.CurrentAddress = "123 BURGOS ST.";
+    CurrentPatient.CurrentAccountNum = "A00101";
+    CurrentPatient.CurrentAccountName = "ACME CORP.";
+    CurrentPatient.CurrentAdmissionDate = "06/10/2026";
+    CurrentPatient.CurrentDischargeDate = "";
+    CurrentPatient.CurrentRoomID = "PW-201";
     // A later pick in another list moved the shared row; the ledger does not follow it.
-    SelectedRow = 7;
+    CurrentPatient.SelectedRow = 7;
     ReportMenu_Click("mnuLedger");
     EXPECT_TRUE(session.boxes().dialogs().isEmpty());
     ASSERT_NE(ActiveReport, nullptr);

@@ -9,14 +9,14 @@
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 #include "shared/modGlobals.h"
-#include "shell/modReport.h"
+#include "shared/modReport.h"
 #include "support/ProgramSession.h"
 
 #include <QDir>
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTreeWidget>
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 #include <QMdiArea>
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
         three = writeFile(dir, "Three.rpt", kThreeFields);
         regs = writeFile(dir, "Regs.rpt", kRegistrations);
         qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
-        HospitalName = "ST. TESTING MEDICAL CENTER";
+        HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
     }
     void TearDown() override
     {
@@ -109,7 +109,7 @@ TEST_F(ReportRuntime, ValueIGoesToFieldIAndSurplusValuesAreIgnored)
         ASSERT_TRUE(Show_Report(false, "T", false));
         const QString text = viewers().last()->CRViewer1->ReportSource()->plainText();
         EXPECT_TRUE(text.contains(c.header)) << text.toStdString();
-        EXPECT_TRUE(text.contains(HospitalName));
+        EXPECT_TRUE(text.contains(HospitalInfo.HospitalName));
         closeAllViewers();
     }
     EXPECT_TRUE(session.boxes().boxes().empty());
@@ -124,7 +124,7 @@ TEST_F(ReportRuntime, TablesAreLoggedOnWithTheSignOnDetails)
     EXPECT_EQ(main.database, SignedOn->Database());
     EXPECT_EQ(main.user, SignedOn->UserID());
     EXPECT_TRUE(ActiveReport->report->subreport("Requests")->logOn().given);
-    EXPECT_EQ(ActiveReport->report->HospitalNameText(), HospitalName);
+    EXPECT_EQ(ActiveReport->report->HospitalNameText(), HospitalInfo.HospitalName);
 }
 
 TEST_F(ReportRuntime, ViewerShowsRowsGroupsTotalsAndSubreports)

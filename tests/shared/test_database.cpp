@@ -175,10 +175,10 @@ TEST(ServerDate, IsTheServerClockInTheMonthFirstForm)
     ProgramSession program;
     ServerClock::setFixed(QDateTime(QDate(2026, 2, 3), QTime(17, 0, 1)));
     Get_ServerDate();
-    EXPECT_EQ(ServerDate, "02/03/2026 05:00:01 PM");
+    EXPECT_EQ(Session.ServerDate, "02/03/2026 05:00:01 PM");
     ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(0, 5, 0)));
     Get_ServerDate();
-    EXPECT_EQ(ServerDate, "12/14/2026 12:05:00 AM");
+    EXPECT_EQ(Session.ServerDate, "12/14/2026 12:05:00 AM");
     ServerClock::reset();
 }
 
@@ -186,11 +186,11 @@ TEST(HospitalInfo, NoRowKeepsEveryValue)
 {
     ProgramSession program;
     program.db().exec("DELETE FROM PATIENT_DATA..tbHospitalInfo");
-    HospitalName = "kept";
-    IsLBDirectCharging = true;
+    HospitalInfo.HospitalName = "kept";
+    HospitalInfo.IsLBDirectCharging = true;
     Get_HospitalInfo();
-    EXPECT_EQ(HospitalName, "kept");
-    EXPECT_TRUE(IsLBDirectCharging);
+    EXPECT_EQ(HospitalInfo.HospitalName, "kept");
+    EXPECT_TRUE(HospitalInfo.IsLBDirectCharging);
 }
 
 TEST(HospitalInfo, FirstRowFillsTheSettings)
@@ -201,17 +201,17 @@ TEST(HospitalInfo, FirstRowFillsTheSettings)
         PhoneNum, IsLBDirectCharging, IsXRDirectCharging, IsUSDirectCharging, IsCTDirectCharging, IsHSDirectCharging)
         VALUES ('St. Anne''s Hospital', 'Naga City', 1, 'APPSRV', '(054) 111', 1, 0, 2, 0, 1))");
     Get_HospitalInfo();
-    EXPECT_EQ(HospitalName, "St. Anne's Hospital");
-    EXPECT_EQ(HospitalAddress, "Naga City");
-    EXPECT_TRUE(ByGeneric);
-    EXPECT_EQ(MTSServerName, "APPSRV");
-    EXPECT_EQ(HospitalPhone, "(054) 111");
-    EXPECT_TRUE(IsLBDirectCharging);
-    EXPECT_FALSE(IsXRDirectCharging);
-    EXPECT_TRUE(IsUSDirectCharging);
-    EXPECT_FALSE(IsCTDirectCharging);
-    EXPECT_TRUE(IsHSDirectCharging);
-    EXPECT_TRUE(HospitalAddress2.isEmpty());
+    EXPECT_EQ(HospitalInfo.HospitalName, "St. Anne's Hospital");
+    EXPECT_EQ(HospitalInfo.HospitalAddress, "Naga City");
+    EXPECT_TRUE(HospitalInfo.ByGeneric);
+    EXPECT_EQ(HospitalInfo.MTSServerName, "APPSRV");
+    EXPECT_EQ(HospitalInfo.HospitalPhone, "(054) 111");
+    EXPECT_TRUE(HospitalInfo.IsLBDirectCharging);
+    EXPECT_FALSE(HospitalInfo.IsXRDirectCharging);
+    EXPECT_TRUE(HospitalInfo.IsUSDirectCharging);
+    EXPECT_FALSE(HospitalInfo.IsCTDirectCharging);
+    EXPECT_TRUE(HospitalInfo.IsHSDirectCharging);
+    EXPECT_TRUE(HospitalInfo.HospitalAddress2.isEmpty());
 }
 
 TEST(HospitalInfo, NullColumnIsAFailure)

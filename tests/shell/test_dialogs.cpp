@@ -1,4 +1,4 @@
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/frmMessage.h"
 #include "shell/frmMessageAlert.h"
@@ -23,7 +23,7 @@ TEST(QuestionDialogs, TheRegisteredPatientQuestionLeavesTheChosenLetter)
             return d->result();
         });
         ShowModal(&dialog);
-        EXPECT_EQ(MessageChoice, c.choice) << c.button;
+        EXPECT_EQ(DialogAnswers.MessageChoice, c.choice) << c.button;
     }
     frmMessage dialog;
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -34,7 +34,7 @@ TEST(QuestionDialogs, TheRegisteredPatientQuestionLeavesTheChosenLetter)
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(MessageChoice, "E");
+    EXPECT_EQ(DialogAnswers.MessageChoice, "E");
 }
 
 TEST(QuestionDialogs, TheUnsentOrdersAlertAnswersYesNoAndNoWhenClosed)
@@ -59,7 +59,7 @@ TEST(QuestionDialogs, TheUnsentOrdersAlertAnswersYesNoAndNoWhenClosed)
             return d->result();
         });
         ShowModal(&alert);
-        EXPECT_EQ(SendRequestsNow, c.answer) << c.way;
+        EXPECT_EQ(DialogAnswers.SendRequestsNow, c.answer) << c.way;
     }
     frmMessageAlert alert;
     EXPECT_EQ(alert.windowTitle(), "IMPORTANT MESSAGE");

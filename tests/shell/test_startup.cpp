@@ -47,14 +47,14 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_TRUE(w.Timer2.isActive());
     EXPECT_TRUE(w.tmrMerlin.isActive());
     EXPECT_EQ(boxes.dialogs(), QStringList{"frmSignOn"});
-    EXPECT_TRUE(IsConnected);
-    EXPECT_EQ(UnitDeptCode, "DI");
-    EXPECT_EQ(UnitDeptName, "Hemodialysis Room");
+    EXPECT_TRUE(Session.IsConnected);
+    EXPECT_EQ(Session.UnitDeptCode, "DI");
+    EXPECT_EQ(Session.UnitDeptName, "Hemodialysis Room");
     EXPECT_EQ(Db().CommandTimeout(), 120);
     EXPECT_EQ(Db().CursorLocation(), 3);
     EXPECT_EQ(AppHelpFile(), programFolder + "/Hemo.Hlp");
-    EXPECT_FALSE(ServerDate.isEmpty());
-    EXPECT_EQ(HospitalName, "ST. LUKE GENERAL");
+    EXPECT_FALSE(Session.ServerDate.isEmpty());
+    EXPECT_EQ(HospitalInfo.HospitalName, "ST. LUKE GENERAL");
     EXPECT_EQ(SignedOn->EmployeeCode(), "E-0101");
     EXPECT_TRUE(PatientFinder && KeyFilter && CodeLookup && MedicineList && SupplyList && MedicineInfo && LabResultBrowser
                 && AccountStatement && StatementConnection && DiagnosisCodeFinder && WardRequest && WardResults
@@ -85,8 +85,8 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_EQ(PatientFinder->connection(), &Db());
 
     // The statement of account of the current patient opens in the workspace.
-    CurrentHospNum = "100101 ";
-    CurrentAdmissionNum = " 512001";
+    CurrentPatient.CurrentHospNum = "100101 ";
+    CurrentPatient.CurrentAdmissionNum = " 512001";
     w.mnuSOA->trigger();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(" | ").toStdString();
     ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);

@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QStringList>
 #include <deque>

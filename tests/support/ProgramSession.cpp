@@ -1,6 +1,7 @@
 #include "support/ProgramSession.h"
 
 #include "platform/components/clsSignedOn.h"
+#include "reports/frmReportViewer.h"
 #include "shared/modGlobals.h"
 
 #include <sodium.h>
@@ -29,6 +30,7 @@ void ProgramSession::addUser(TestDatabase& db, const QString& userId, const QStr
 ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(fixtureSql, withDemo)
 {
     ResetGlobals();
+    installReportWindows();
     addUser(m_db, QStringLiteral("TESTNURSE"), QStringLiteral("test-password"), {QStringLiteral("9")},
             QStringLiteral("E-0001"));
     SignedOn = new clsSignedOn(m_db.path());
@@ -36,7 +38,7 @@ ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(
     const QString refusal = SignedOn->signOn(QStringLiteral("TESTNURSE"), QStringLiteral("test-password"));
     if (!refusal.isEmpty())
         throw std::runtime_error(refusal.toStdString());
-    IsConnected = true;
+    Session.IsConnected = true;
 }
 
 ProgramSession::~ProgramSession()

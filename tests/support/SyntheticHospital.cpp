@@ -1,6 +1,6 @@
 #include "support/SyntheticHospital.h"
 
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,5 @@
+#include "base/Controls.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta-tests"));
+    setProgramFont();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "platform/components/ComponentConnection.h"
 
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 
 bool reachesTable(Connection& connection, const QString& table)
 {

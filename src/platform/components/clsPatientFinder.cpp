@@ -4,10 +4,11 @@
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/frmPatientIndexPick.h"
 #include "platform/server/Connection.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/ServerFunctions.h"
-#include "shared/Money.h"
-#include "shared/MsgBox.h"
+#include "base/DateText.h"
+#include "base/Money.h"
+#include "base/MsgBox.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ QString likeStart(const QString& typed)
 
 QDateTime dateTimeOf(const Recordset& rs, const QString& field)
 {
-    return rs.isNull(field) ? QDateTime() : ServerFunctions::parseDateTime(rs.text(field));
+    return rs.isNull(field) ? QDateTime() : DateText::parse(rs.text(field));
 }
 
 QString doctorName(const Recordset& rs, const QString& prefix)

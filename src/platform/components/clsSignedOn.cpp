@@ -1,9 +1,9 @@
 #include "platform/components/clsSignedOn.h"
 
 #include "platform/components/frmSignOn.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <sodium.h>
 

@@ -3,8 +3,8 @@
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/clsStatementConnection.h"
 #include "platform/components/frmStatementOfAccount.h"
-#include "platform/server/DbError.h"
-#include "shared/Forms.h"
+#include "base/DbError.h"
+#include "base/Forms.h"
 
 clsStatement::clsStatement(clsStatementConnection* connection) : m_connection(connection) {}
 

@@ -2,7 +2,7 @@
 
 #include "platform/components/ComponentConnection.h"
 #include "platform/components/ComponentSeam.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 
 clsStatementConnection::clsStatementConnection() = default;
 

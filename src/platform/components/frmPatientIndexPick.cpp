@@ -1,9 +1,9 @@
 #include "platform/components/frmPatientIndexPick.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
-#include "platform/server/DbError.h"
-#include "shared/MsgBox.h"
+#include "base/Twips.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "platform/components/frmSignOn.h"
 
 #include "platform/components/clsSignedOn.h"
-#include "platform/controls/Twips.h"
-#include "shared/MsgBox.h"
+#include "base/Twips.h"
+#include "base/MsgBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

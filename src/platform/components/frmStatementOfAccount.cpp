@@ -1,9 +1,9 @@
 #include "platform/components/frmStatementOfAccount.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "platform/server/Connection.h"
-#include "shared/Money.h"
+#include "base/Money.h"
 
 #include <QLabel>
 

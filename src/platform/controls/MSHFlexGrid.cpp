@@ -1,7 +1,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 
 #include "platform/controls/KeyCodes.h"
-#include "platform/controls/Twips.h"
+#include "base/Twips.h"
 #include "platform/server/Recordset.h"
 
 #include <QAbstractTableModel>
@@ -1210,6 +1210,29 @@ void MSHFlexGrid::applyFont()
 // --- painting -------------------------------------------------------------------------------------
 
 bool MSHFlexGrid::Redraw() const { return m_redraw; }
+
+void MSHFlexGrid::setLayout(const QString& format, const std::vector<int>& widths, int rows)
+{
+    const bool redraw = m_redraw;
+    setRedraw(false);
+    setRows(std::max(rows, FixedRows()));
+    setFormatString(format);
+    if (!widths.empty())
+        setCols(int(widths.size()));
+    for (size_t c = 0; c < widths.size(); ++c)
+        setColWidth(int(c), widths[c]);
+    setRedraw(redraw);
+}
+
+void MSHFlexGrid::setDataSource(const Recordset& recordset, const std::vector<int>& widths)
+{
+    const bool redraw = m_redraw;
+    setRedraw(false);
+    setDataSource(recordset);
+    for (size_t c = 0; c < widths.size() && int(c) < Cols(); ++c)
+        setColWidth(int(c), widths[c]);
+    setRedraw(redraw);
+}
 
 void MSHFlexGrid::setRedraw(bool redraw)
 {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QTableView;
 class Recordset;
@@ -166,6 +167,15 @@ public:
     // columns stay. The rows are read from the result set as they are drawn; writing a cell copies
     // its row first. The grid keeps its own reference, so the caller may close its result set.
     void setDataSource(const Recordset& recordset);
+
+    // --- layout in one call ----------------------------------------------------------------------
+    // How a window lays out a grid: the rows to start with, the header format string, then one
+    // width in twips for every column from column 0 (Cols becomes the number of widths; with no
+    // widths the captions decide); drawn once at the end.
+    void setLayout(const QString& format, const std::vector<int>& widths, int rows = 2);
+    // Binds a result set and gives its columns their widths (the records from row 1, the field
+    // names in row 0), drawn once.
+    void setDataSource(const Recordset& recordset, const std::vector<int>& widths);
 
     // --- painting -----------------------------------------------------------------------------
     bool Redraw() const;

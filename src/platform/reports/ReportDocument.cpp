@@ -3,7 +3,7 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/server/Recordset.h"
 #include "platform/server/ServerClock.h"
-#include "shared/Money.h"
+#include "base/Money.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/reports/ReportDocument.h"
 #include "platform/server/Connection.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 
 #include <QFile>
 #include <QFileInfo>

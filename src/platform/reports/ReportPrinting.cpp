@@ -3,7 +3,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/server/ServerClock.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QAction>
 #include <QComboBox>

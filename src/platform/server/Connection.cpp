@@ -1,6 +1,6 @@
 #include "platform/server/Connection.h"
 
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerFunctions.h"

@@ -1,6 +1,6 @@
 #include "platform/server/HospitalServer.h"
 
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 
 #include <QDir>
 #include <QDirIterator>

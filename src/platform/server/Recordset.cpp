@@ -1,5 +1,5 @@
 #include "platform/server/Recordset.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 
 #include <QLocale>
 

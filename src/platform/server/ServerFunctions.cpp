@@ -1,7 +1,9 @@
 #include "platform/server/ServerFunctions.h"
 
+#include "base/DateText.h"
+
 #include "platform/server/Connection.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ServerClock.h"
 
@@ -109,18 +111,18 @@ void addBuiltins()
     // The server's implicit conversion of a month-first date text to a date-time.
     put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull()) return QVariant();
-        const QDateTime at = parseDateTime(a[0].toString());
+        const QDateTime at = DateText::parse(a[0].toString());
         if (!at.isValid())
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
         return QVariant(storageText(at));
     });
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP".
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = parseDateTime(a[0].toString());
+        const QDateTime at = DateText::parse(a[0].toString());
         return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
     });
     put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = parseDateTime(a[0].toString());
+        const QDateTime at = DateText::parse(a[0].toString());
         return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))) : QVariant();
     });
 }
@@ -172,29 +174,5 @@ QString storageText(const QDateTime& at)
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime parseDateTime(const QString& text)
-{
-    const QString t = text.trimmed();
-    static const QStringList formats = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"),
-        QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy H:mm"),
-        QStringLiteral("yyyy/M/d H:mm:ss"),
-    };
-    for (const QString& f : formats) {
-        const QDateTime at = QDateTime::fromString(t, f);
-        if (at.isValid())
-            return at;
-    }
-    static const QStringList dateFormats = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("M/d/yyyy"),
-                                            QStringLiteral("yyyy/M/d")};
-    for (const QString& f : dateFormats) {
-        const QDate d = QDate::fromString(t, f);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return {};
-}
 
 } // namespace ServerFunctions

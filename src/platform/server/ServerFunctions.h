@@ -16,8 +16,5 @@ void registerOn(Connection& connection);
 
 // The server's date-time texts: "yyyy-MM-dd HH:mm:ss", sortable and understood by SQLite.
 QString storageText(const QDateTime& at);
-// Reads the month-first forms the program sends ("12/14/2026", "12/14/2026 05:02:00 PM") as well
-// as the storage form; an invalid date-time when none fits.
-QDateTime parseDateTime(const QString& text);
 
 } // namespace ServerFunctions

@@ -1,4 +1,4 @@
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QApplication>
 #include <QDialog>

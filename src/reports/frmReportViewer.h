@@ -37,3 +37,7 @@ private:
     bool m_unloaded = false;
     std::unique_ptr<ReportRequest> m_report;
 };
+
+// Hands the report printing its viewer: every Show_Report that does not print directly opens a
+// new frmReportViewer. The main window calls it when it is built.
+void installReportWindows();

@@ -1,9 +1,9 @@
-#include "shell/frmDisplayOutPatient.h"
+#include "reports/frmDisplayOutPatient.h"
 
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/controls/Twips.h"
+#include "base/Controls.h"
 #include "platform/controls/VbColor.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -56,7 +56,6 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     setWindowTitle(QStringLiteral("Displayer Window"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFont(formFont());
     setFixedSize(twipsSize(8415, 6750));
 
     QFont titleFont(QStringLiteral("Tahoma"));
@@ -147,8 +146,8 @@ frmDisplayOutPatient::~frmDisplayOutPatient() = default;
 
 void frmDisplayOutPatient::Form_Load()
 {
-    DisplayerLoading = true;
-    DisplayerRowPicked = false;
+    Displayer.DisplayerLoading = true;
+    Displayer.DisplayerRowPicked = false;
     Init_DisplayGrid();
     txtSearchStr->setCursorPosition(int(txtSearchStr->text().size()));
 }
@@ -183,7 +182,7 @@ void frmDisplayOutPatient::Data_Displayer()
 
 void frmDisplayOutPatient::txtSearchStr_Change()
 {
-    if (DisplayerLoading && chkAutoSearch->isChecked())
+    if (Displayer.DisplayerLoading && chkAutoSearch->isChecked())
         Data_Displayer();
 }
 
@@ -257,7 +256,7 @@ void frmDisplayOutPatient::grdDispWindow_GotFocus()
 
 void frmDisplayOutPatient::grdDispWindow_SelChange()
 {
-    if (DisplayerLoading)
+    if (Displayer.DisplayerLoading)
         WriteToBox();
 }
 
@@ -275,16 +274,16 @@ void frmDisplayOutPatient::grdDispWindow_KeyDown(int& keyCode)
 
 void frmDisplayOutPatient::WriteToBox()
 {
-    DisplayerLoading = false;
-    DisplayerHighlight = QStringLiteral("False");
+    Displayer.DisplayerLoading = false;
+    Displayer.DisplayerHighlight = QStringLiteral("False");
     grdDispWindow->setRedraw(false);
     const int column = grdDispWindow->Col();
     txtSearchStr->setText(grdDispWindow->TextMatrix(grdDispWindow->Row(), 0));
     grdDispWindow->setCol(column);
     Highlight_SelectedRow();
     grdDispWindow->setRedraw(true);
-    DisplayerLoading = true;
-    DisplayerHighlight = QStringLiteral("True");
+    Displayer.DisplayerLoading = true;
+    Displayer.DisplayerHighlight = QStringLiteral("True");
 }
 
 void frmDisplayOutPatient::HighLight_DisplayRow(int row, bool highlight)
@@ -296,18 +295,18 @@ void frmDisplayOutPatient::HighLight_DisplayRow(int row, bool highlight)
 
 void frmDisplayOutPatient::Highlight_SelectedRow()
 {
-    const bool loading = DisplayerLoading;
-    DisplayerLoading = false;
+    const bool loading = Displayer.DisplayerLoading;
+    Displayer.DisplayerLoading = false;
     grdDispWindow->setCol(0);
     grdDispWindow->setRowSel(grdDispWindow->Row());
     grdDispWindow->setColSel(grdDispWindow->Cols() - 1);
-    DisplayerLoading = loading;
+    Displayer.DisplayerLoading = loading;
 }
 
 void frmDisplayOutPatient::pickCurrentRow()
 {
     s_idNum = grdDispWindow->TextMatrix(grdDispWindow->Row(), 1);
-    DisplayerRowPicked = true;
+    Displayer.DisplayerRowPicked = true;
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class MSHFlexGrid;
+class QListWidget;
 
 bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
 bool Check_ProcessedRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
@@ -16,7 +17,10 @@ bool Check_FreeLab(const QString& hospNum, const QString& admissionNum);
 
 bool Load_ProfileList(const QString& examCode, MSHFlexGrid& profileList);
 bool Check_OrderInProfile(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn);
-void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn);
+// An order row that came from the record's laboratory list (column 2 codes, a list index kept)
+// goes back into `laboratoryList` unticked; the entry grids have no list and pass none.
+void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn,
+                          QListWidget* laboratoryList = nullptr);
 bool Check_ExamInProfile(const QString& examCode, MSHFlexGrid& profileList);
 void Remove_ProfileRows(const QString& profileId, MSHFlexGrid& profileList);
 

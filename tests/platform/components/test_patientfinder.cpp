@@ -1,7 +1,7 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/frmPatientIndexPick.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "shared/Database.h"
 #include "support/ProgramSession.h"
 

@@ -1,8 +1,8 @@
-#include "shell/frmReport.h"
+#include "reports/frmReport.h"
 
-#include "platform/controls/Twips.h"
-#include "shared/DateText.h"
-#include "shared/MsgBox.h"
+#include "base/Controls.h"
+#include "base/DateText.h"
+#include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 
 #include <QDateEdit>
@@ -15,7 +15,6 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("ENTER Report Date"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(formFont());
     setFixedSize(twipsSize(4365, 1155));
 
     fraFrom = new QGroupBox(this);
@@ -66,9 +65,9 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
 
 void frmReport::Form_Load()
 {
-    ReportDateFrom.clear();
-    ReportDateTo.clear();
-    if (ReportDateMode == QLatin1String("1")) {
+    ReportDates.ReportDateFrom.clear();
+    ReportDates.ReportDateTo.clear();
+    if (ReportDates.ReportDateMode == QLatin1String("1")) {
         fraTo->hide();
         lblFrom->setText(QStringLiteral("Year"));
         dtpFrom->setDisplayFormat(QStringLiteral("yyyy"));
@@ -76,24 +75,24 @@ void frmReport::Form_Load()
         cmdOption[1]->move(twips(1800), cmdOption[1]->y());
         setFixedSize(twipsSize(2940, 1155));
     }
-    const QDate today = DateText::parse(ServerDate).date();
+    const QDate today = DateText::parse(Session.ServerDate).date();
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }
 
 void frmReport::cmdOption_Click(int index)
 {
-    ReportDateFrom.clear();
-    ReportDateTo.clear();
+    ReportDates.ReportDateFrom.clear();
+    ReportDates.ReportDateTo.clear();
     if (index == 0) {
         if (dtpFrom->date() > dtpTo->date()) {
             MsgBox(QStringLiteral("Invalid dates!...."), vbOKOnly, AppTitle);
             return;
         }
-        ReportDateFrom = DateText::shortDate(dtpFrom->date());
-        ReportDateTo = DateText::shortDate(dtpTo->date());
-        if (ReportDateMode == QLatin1String("1"))
-            ReportDateFrom = ReportDateFrom.right(4);
+        ReportDates.ReportDateFrom = DateText::shortDate(dtpFrom->date());
+        ReportDates.ReportDateTo = DateText::shortDate(dtpTo->date());
+        if (ReportDates.ReportDateMode == QLatin1String("1"))
+            ReportDates.ReportDateFrom = ReportDates.ReportDateFrom.right(4);
         accept();
         return;
     }

@@ -1,11 +1,11 @@
-#include "shell/frmReportViewer.h"
+#include "reports/frmReportViewer.h"
 
-#include "platform/controls/Twips.h"
+#include "base/Controls.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
-#include "shared/Forms.h"
+#include "base/Forms.h"
 #include "shared/modGlobals.h"
-#include "shell/modReport.h"
+#include "shared/modReport.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -16,7 +16,6 @@ frmReportViewer::frmReportViewer()
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    setFont(formFont());
     CRViewer1 = new ReportView(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     resize(800, 600);
@@ -75,4 +74,15 @@ void frmReportViewer::Form_Unload()
         return;
     m_unloaded = true;
     ClearActiveReport();
+}
+
+void installReportWindows()
+{
+    setReportViewerOpener([](bool showGroupTree, const QString& viewerTitle) {
+        auto* viewer = new frmReportViewer();
+        viewer->setShowGroupTree(showGroupTree);
+        viewer->setWindowTitle(viewerTitle);
+        viewer->Form_Load();
+        viewer->showInWorkspace();
+    });
 }

@@ -35,13 +35,3 @@ inline QSize twipsSize(int width, int height)
 {
     return QSize(twips(width), twips(height));
 }
-
-#include <QFont>
-
-// The font every window is laid out for: Arial 9 (Liberation Sans stands in for it here).
-inline QFont formFont()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(9);
-    return f;
-}

@@ -3,6 +3,7 @@
 // event handler. The report being printed is ActiveReport (modGlobals.h).
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,11 @@ bool Open_Subreport(const QString& subreportName, const QVariantList& values);
 // Prints ActiveReport on the default printer without a dialog (then empties it), or shows it in a
 // new viewer window titled `viewerTitle`.
 bool Show_Report(bool showGroupTree, const QString& viewerTitle, bool directPrint);
+
+// Opens a new viewer window on ActiveReport. The report windows hand it over when the program
+// starts (installReportWindows), so printing needs no window of its own.
+using ReportViewerOpener = std::function<void(bool showGroupTree, const QString& viewerTitle)>;
+void setReportViewerOpener(ReportViewerOpener opener);
 
 // Empties ActiveReport.
 void ClearActiveReport();

@@ -1,8 +1,7 @@
-#include "shell/modRequestChecks.h"
+#include "shared/modRequestChecks.h"
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ServerFunctions.h"
-#include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -41,13 +40,12 @@ void blankCells(MSHFlexGrid& grid, int row, int first, int last)
 }
 
 // The exam's line goes back into the charge record's laboratory list, unticked, in its sorted place.
-void untickLaboratoryExam(const QString& listIndex, const QString& lineText)
+void untickLaboratoryExam(QListWidget* list, const QString& listIndex, const QString& lineText)
 {
     bool numeric = false;
     const int index = listIndex.trimmed().toInt(&numeric);
     if (!numeric)
         throw DbError(QStringLiteral("Type mismatch"), 13);
-    QListWidget* list = frmFinal::Get().lstListLaboratory;
     delete list->takeItem(index);
     auto* item = new QListWidgetItem(lineText);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -82,7 +80,7 @@ bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, 
         throw DbError(QStringLiteral("Invalid use of Null"), 94);
     const QString at = rs.text(QStringLiteral("Requestdate")).trimmed();
     rs.Close();
-    MsgBox(PendingMsgHead + at + PendingMsgTail, vbOKOnly, QStringLiteral("Message "));
+    MsgBox(ExamChecks.PendingMsgHead + at + ExamChecks.PendingMsgTail, vbOKOnly, QStringLiteral("Message "));
     return true;
 }
 
@@ -177,7 +175,8 @@ bool Check_ExamInProfile(const QString& examCode, MSHFlexGrid& profileList)
     return false;
 }
 
-void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn)
+void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 codeColumn,
+                          QListWidget* laboratoryList)
 {
     // Removing a row renumbers the rest, so every removal starts the scan again from the top.
     for (bool removed = true; removed;) {
@@ -187,8 +186,8 @@ void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 
             for (int j = 1; j < profileList.Rows(); ++j) {
                 if (holdsNothing(orders) || cell(orders, i, codeColumn) != cell(profileList, j, 1))
                     continue;
-                if (codeColumn == 2 && !orders.TextMatrix(i, 11).isEmpty())
-                    untickLaboratoryExam(orders.TextMatrix(i, 11), orders.TextMatrix(i, 10));
+                if (codeColumn == 2 && laboratoryList && !orders.TextMatrix(i, 11).isEmpty())
+                    untickLaboratoryExam(laboratoryList, orders.TextMatrix(i, 11), orders.TextMatrix(i, 10));
                 if (orders.Rows() == 2) {
                     blankCells(orders, 1, 1, 11);
                     if (orders.Cols() > 12)

@@ -1,4 +1,4 @@
-#include "StartupFixture.h"
+#include "shell/StartupFixture.h"
 #include "charging/frmInquireCharges.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ProcedureCatalog.h"

@@ -1,11 +1,11 @@
-#include "shell/modReportMenu.h"
+#include "reports/modReportMenu.h"
 
 #include "platform/components/clsSignedOn.h"
-#include "shared/MsgBox.h"
+#include "base/MsgBox.h"
 #include "shared/modGlobals.h"
-#include "shell/frmQuarterly.h"
-#include "shell/frmReport.h"
-#include "shell/modReport.h"
+#include "reports/frmQuarterly.h"
+#include "reports/frmReport.h"
+#include "shared/modReport.h"
 
 #include <QDate>
 
@@ -69,40 +69,40 @@ QString userName()
 // Asks the dates through the date dialog; false when the user cancelled.
 bool askDates(const QString& mode)
 {
-    ReportDateMode = mode;
+    ReportDates.ReportDateMode = mode;
     frmReport dialog;
     ShowModal(&dialog);
-    return !(ReportDateFrom.isEmpty() && ReportDateTo.isEmpty());
+    return !(ReportDates.ReportDateFrom.isEmpty() && ReportDates.ReportDateTo.isEmpty());
 }
 
 void quarterDates(int quarter)
 {
     static const char* const starts[] = {"01/01/", "04/01/", "07/01/", "10/01/"};
     static const char* const ends[] = {"03/31/", "06/30/", "09/30/", "12/31/"};
-    ReportYear = QString::number(WorkstationToday().year());
-    ReportDateFrom = QString::fromLatin1(starts[quarter - 1]) + ReportYear;
-    ReportDateTo = QString::fromLatin1(ends[quarter - 1]) + ReportYear;
+    ReportDates.ReportYear = QString::number(WorkstationToday().year());
+    ReportDates.ReportDateFrom = QString::fromLatin1(starts[quarter - 1]) + ReportDates.ReportYear;
+    ReportDates.ReportDateTo = QString::fromLatin1(ends[quarter - 1]) + ReportDates.ReportYear;
 }
 
 // The patient ledger is for the patient opened from the hemodialysis list: the numbers that
 // opening left in the current-patient context, not a grid row a later pick may have moved.
 QVariantList ledgerValues()
 {
-    const QString hospNum = CurrentHospNum.trimmed();
-    const QString admissionNum = CurrentAdmissionNum.trimmed();
-    return {HospitalName,
-            HospitalAddress,
+    const QString hospNum = CurrentPatient.CurrentHospNum.trimmed();
+    const QString admissionNum = CurrentPatient.CurrentAdmissionNum.trimmed();
+    return {HospitalInfo.HospitalName,
+            HospitalInfo.HospitalAddress,
             QString(),
             QStringLiteral("PATIENT'S HEMODIALYSIS LEDGER"),
-            CurrentPatientName,
-            CurrentAddress,
-            CurrentAccountNum,
-            CurrentAccountName,
+            CurrentPatient.CurrentPatientName,
+            CurrentPatient.CurrentAddress,
+            CurrentPatient.CurrentAccountNum,
+            CurrentPatient.CurrentAccountName,
             admissionNum,
             hospNum,
-            CurrentAdmissionDate,
-            CurrentDischargeDate,
-            CurrentRoomID,
+            CurrentPatient.CurrentAdmissionDate,
+            CurrentPatient.CurrentDischargeDate,
+            CurrentPatient.CurrentRoomID,
             hospNum,
             admissionNum,
             QStringLiteral("DI")};
@@ -111,9 +111,9 @@ QVariantList ledgerValues()
 QVariantList valuesOf(const ReportItem& item)
 {
     switch (item.values) {
-    case Values::FromToUser: return {ReportDateFrom, ReportDateTo, userName()};
-    case Values::FromTo: return {ReportDateFrom, ReportDateTo};
-    case Values::PeriodFromTo: return {ReportDateFrom + QStringLiteral(" - ") + ReportDateTo, ReportDateFrom, ReportDateTo};
+    case Values::FromToUser: return {ReportDates.ReportDateFrom, ReportDates.ReportDateTo, userName()};
+    case Values::FromTo: return {ReportDates.ReportDateFrom, ReportDates.ReportDateTo};
+    case Values::PeriodFromTo: return {ReportDates.ReportDateFrom + QStringLiteral(" - ") + ReportDates.ReportDateTo, ReportDates.ReportDateFrom, ReportDates.ReportDateTo};
     case Values::Ledger: return ledgerValues();
     }
     return {};

@@ -1,10 +1,10 @@
-#include "platform/server/DbError.h"
+#include "base/DbError.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "shared/modGlobals.h"
-#include "shell/modLookups.h"
+#include "shared/modLookups.h"
 #include "support/ProgramSession.h"
 
 #include <QLineEdit>
@@ -100,10 +100,10 @@ TEST_F(LookupsTest, LabSpecimenByNumberOfSpecimens)
         {"K", "", "", true},
     };
     for (const auto& c : cases) {
-        SpecimenCode = QStringLiteral("stale");
+        ExamChecks.SpecimenCode = QStringLiteral("stale");
         EXPECT_EQ(Get_LabSpecimen(QString::fromLatin1(c.exam)), QString::fromLatin1(c.result)) << c.exam;
-        EXPECT_EQ(SpecimenCode, QString::fromLatin1(c.code)) << c.exam;
-        EXPECT_EQ(ManySpecimens, c.many) << c.exam;
+        EXPECT_EQ(ExamChecks.SpecimenCode, QString::fromLatin1(c.code)) << c.exam;
+        EXPECT_EQ(ExamChecks.ManySpecimens, c.many) << c.exam;
     }
 }
 
@@ -176,29 +176,29 @@ TEST_F(LookupsTest, PatientOtherInfoSetsCodesTextsAndCaption)
 {
     QWidget window;
     window.setWindowTitle(QStringLiteral("before"));
-    DialysisText = QStringLiteral("earlier");
+    ExamChecks.DialysisText = QStringLiteral("earlier");
 
     Get_PatientOtherInfo(QStringLiteral(" A1 "), &window);
     EXPECT_EQ(window.windowTitle(), QString(40, u' ') + QStringLiteral(" Executive Package Type : GOLD PLAN"));
-    EXPECT_EQ(TransplantID, QStringLiteral("1"));
-    EXPECT_EQ(TransplantText, QStringLiteral("Transplant"));
-    EXPECT_EQ(DialysisText, QStringLiteral("Post-Dialysis"));
+    EXPECT_EQ(ExamChecks.TransplantID, QStringLiteral("1"));
+    EXPECT_EQ(ExamChecks.TransplantText, QStringLiteral("Transplant"));
+    EXPECT_EQ(ExamChecks.DialysisText, QStringLiteral("Post-Dialysis"));
 
     Get_PatientOtherInfo(QStringLiteral("A2"), &window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Clinical Procedures"));
-    EXPECT_EQ(TransplantID, QStringLiteral("0"));
-    EXPECT_EQ(TransplantText, QStringLiteral("Non_Transplant"));
-    EXPECT_EQ(DialysisID, QStringLiteral("3"));
-    EXPECT_EQ(DialysisText, QStringLiteral("Post-Dialysis")) << "an unknown code keeps the text";
+    EXPECT_EQ(ExamChecks.TransplantID, QStringLiteral("0"));
+    EXPECT_EQ(ExamChecks.TransplantText, QStringLiteral("Non_Transplant"));
+    EXPECT_EQ(ExamChecks.DialysisID, QStringLiteral("3"));
+    EXPECT_EQ(ExamChecks.DialysisText, QStringLiteral("Post-Dialysis")) << "an unknown code keeps the text";
 
     Get_PatientOtherInfo(QStringLiteral("A3"), &window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Clinical Procedures")) << "a package code without a catalogue row";
-    EXPECT_EQ(DialysisText, QStringLiteral("Pre-Dialysis"));
+    EXPECT_EQ(ExamChecks.DialysisText, QStringLiteral("Pre-Dialysis"));
 
     window.setWindowTitle(QStringLiteral("kept"));
     Get_PatientOtherInfo(QStringLiteral("NOPE"), &window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("kept"));
-    EXPECT_EQ(DialysisID, QStringLiteral("1"));
+    EXPECT_EQ(ExamChecks.DialysisID, QStringLiteral("1"));
 }
 
 TEST_F(LookupsTest, ClassificationAndOldHospitalNumber)
@@ -235,8 +235,8 @@ TEST_F(LookupsTest, AccountOfTheLatestRegistration)
 TEST(ClinicalText, AppendsAStyledRunAfterTheSelection)
 {
     QTextEdit box;
-    putClinicalTextInto(&box, QStringLiteral("HEMO "), 14, QStringLiteral("Courier New"), 0xFF0000, false, false);
-    putClinicalTextInto(&box, QStringLiteral("<b>note</b>"), 9, QStringLiteral("Arial"), 0x0000FF, true, true);
+    Put_ClinicalText(&box, QStringLiteral("HEMO "), 14, QStringLiteral("Courier New"), 0xFF0000, false, false);
+    Put_ClinicalText(&box, QStringLiteral("<b>note</b>"), 9, QStringLiteral("Arial"), 0x0000FF, true, true);
     EXPECT_EQ(box.toPlainText(), QStringLiteral("HEMO <b>note</b>")) << "text is never taken as markup";
 
     QTextCursor first(box.document());
@@ -252,18 +252,16 @@ TEST(ClinicalText, AppendsAStyledRunAfterTheSelection)
     EXPECT_EQ(box.textCursor().position(), box.toPlainText().size());
 }
 
-TEST_F(LookupsTest, OtherInfoAndClinicalTextGoToTheRecordWindowOfThePatientsKind)
+TEST_F(LookupsTest, OtherInfoIsStoredForTheAdmissionHandedOver)
 {
     std::vector<TraceEntry> calls;
     ServerTrace::setHook([&](const TraceEntry& e) {
         if (e.kind == TraceEntry::Kind::Procedure)
             calls.push_back(e);
     });
-    CurrentOPDStatus = QStringLiteral("H");
-    frmFinal::Get().txtId->setText(QStringLiteral("A3 "));
-    TransplantID = QStringLiteral("1");
-    DialysisID = QStringLiteral("2");
-    Update_OtherInfo();
+    ExamChecks.TransplantID = QStringLiteral("1");
+    ExamChecks.DialysisID = QStringLiteral("2");
+    Update_OtherInfo(QStringLiteral("A3 "));
     ServerTrace::clearHook();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"));
@@ -271,13 +269,6 @@ TEST_F(LookupsTest, OtherInfoAndClinicalTextGoToTheRecordWindowOfThePatientsKind
                                              QStringLiteral("I")}));
     EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT transplantID || dialysisID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = 'A3'")),
               QStringLiteral("12"));
-
-    CurrentOPDStatus = QStringLiteral("C");
-    Put_ClinicalText(QStringLiteral("cash"), 10, QStringLiteral("Arial"), 0, false, false);
-    EXPECT_TRUE(frmCashFinal::Get().rtbClinical->toPlainText().endsWith(QStringLiteral("cash")));
-    EXPECT_FALSE(frmFinal::Get().rtbClinical->toPlainText().contains(QStringLiteral("cash")));
-    frmFinal::Unload();
-    frmCashFinal::Unload();
 }
 
 } // namespace

@@ -16,12 +16,10 @@ class QWidget;
 void Init_ProgressBar(QProgressBar* bar, qint16 start, qint16 count);
 // A Null becomes one blank, anything else its text, in the caller's variable; returns that text.
 QString Check_Null(QVariant& value);
-// Appends a styled run to the clinical summary box of the record window in use.
-void Put_ClinicalText(const QString& text, qint16 size, const QString& fontName, quint32 colour, bool italic,
-                      bool underline);
-// The same on a given box; colour is a 32-bit value with its bytes in blue-green-red order.
-void putClinicalTextInto(QTextEdit* box, const QString& text, int size, const QString& fontName, quint32 colour,
-                         bool italic, bool underline);
+// Appends a styled run to the clinical summary box of the record window in use, which the caller
+// hands over; colour is a 32-bit value with its bytes in blue-green-red order.
+void Put_ClinicalText(QTextEdit* rtbClinical, const QString& text, qint16 size, const QString& fontName,
+                      quint32 colour, bool italic, bool underline);
 // Right-aligns the trimmed text in `width` characters (alignment 1 only; any other gives empty text).
 // Text whose trimmed length reaches the width comes back exactly as passed.
 QString Pad_Left(const QString& text, qint16 width, qint16 alignment);
@@ -35,7 +33,8 @@ void Set_ExamPriority(const QString& examId, const std::vector<QAbstractButton*>
 QString Get_ARCode(const QString& deptCode, const QString& moduleCode, const QString& kind);
 QString Get_RoomClass(const QString& roomId);
 QString Get_PackageRate(const QString& packageId, const QString& roomClass);
-void Update_OtherInfo();
+// Stores the transplant and dialysis codes for the admission shown in the record window.
+void Update_OtherInfo(const QString& admissionNum);
 // Writes the transplant and dialysis codes of an admission to the shared variables and sets the
 // record window's caption from the patient's executive package.
 void Get_PatientOtherInfo(const QString& admissionNum, QWidget* recordWindow);

@@ -1,4 +1,4 @@
-#include "shared/Forms.h"
+#include "base/Forms.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

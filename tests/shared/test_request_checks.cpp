@@ -2,7 +2,7 @@
 #include "platform/server/ServerClock.h"
 #include "record/frmFinal.h"
 #include "shared/modGlobals.h"
-#include "shell/modRequestChecks.h"
+#include "shared/modRequestChecks.h"
 #include "support/ProgramSession.h"
 
 #include <QListWidget>
@@ -33,8 +33,8 @@ struct ChecksTest : ::testing::Test
     ChecksTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
-        PendingMsgHead = QStringLiteral("The same exam had been requested at...");
-        PendingMsgTail = QStringLiteral("   and it is Pending...");
+        ExamChecks.PendingMsgHead = QStringLiteral("The same exam had been requested at...");
+        ExamChecks.PendingMsgTail = QStringLiteral("   and it is Pending...");
     }
     ~ChecksTest() override { ServerClock::reset(); }
 };
@@ -177,7 +177,7 @@ TEST_F(ChecksTest, RemovingTheOnlyOrderBlanksItAndUnticksItsLaboratoryLine)
     MSHFlexGrid orders;
     fill(orders, 16, {orderLine(QStringLiteral("HDL"), QStringLiteral("HDL           LB  HDL"), QStringLiteral("2"))});
 
-    Remove_ProfileOrders(profiles, orders, 2);
+    Remove_ProfileOrders(profiles, orders, 2, lab);
     EXPECT_EQ(orders.Rows(), 2);
     for (int c = 1; c <= 15; ++c)
         EXPECT_TRUE(orders.TextMatrix(1, c).isEmpty()) << "column " << c;

@@ -1,4 +1,4 @@
-#include "shell/modReport.h"
+#include "shared/modReport.h"
 
 #include "platform/components/clsSignedOn.h"
 #include "platform/reports/ReportDocument.h"
@@ -6,8 +6,7 @@
 #include "platform/reports/ReportPrinting.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmReportViewer.h"
-#include "shell/modStartup.h"
+#include "shared/ProgramFolder.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +37,15 @@ void giveValues(ReportSectionValues& section, const QVariantList& values)
         section.addValues(values);
 }
 
+ReportViewerOpener& viewerOpener()
+{
+    static ReportViewerOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void setReportViewerOpener(ReportViewerOpener opener) { viewerOpener() = std::move(opener); }
 
 QString App_Path()
 {
@@ -59,7 +66,7 @@ bool Open_Report(const QString& reportFile, const QVariantList& values)
         request->values = values;
         ClearActiveReport();
         request->report = ReportFile::OpenReport(reportFile);
-        request->report->setHospitalNameText(HospitalName);
+        request->report->setHospitalNameText(HospitalInfo.HospitalName);
         logOn(request->report->main());
         giveValues(request->report->main(), values);
         ActiveReport = request.release();
@@ -100,11 +107,9 @@ bool Show_Report(bool showGroupTree, const QString& viewerTitle, bool directPrin
             ReportPrinting::tellWhere(outcome);
             return true;
         }
-        auto* viewer = new frmReportViewer();
-        viewer->setShowGroupTree(showGroupTree);
-        viewer->setWindowTitle(viewerTitle);
-        viewer->Form_Load();
-        viewer->showInWorkspace();
+        if (!viewerOpener())
+            throw ReportError(QStringLiteral("There is no report viewer."));
+        viewerOpener()(showGroupTree, viewerTitle);
         return true;
     } catch (const ReportError& e) {
         return failed(e.Description());

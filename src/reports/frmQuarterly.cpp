@@ -1,14 +1,14 @@
-#include "shell/frmQuarterly.h"
+#include "reports/frmQuarterly.h"
 
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
-#include "platform/controls/Twips.h"
+#include "base/Controls.h"
 #include "shared/Database.h"
-#include "shared/DateText.h"
+#include "base/DateText.h"
 #include "shared/modGlobals.h"
-#include "shell/frmDisplayOutPatient.h"
-#include "shell/modReport.h"
-#include "shell/modReportMenu.h"
+#include "reports/frmDisplayOutPatient.h"
+#include "shared/modReport.h"
+#include "reports/modReportMenu.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,7 +58,6 @@ frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmQuarterly"));
     setWindowTitle(QStringLiteral("Patient's Quarterly"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(formFont());
     setFixedSize(twipsSize(5265, 2670));
 
     auto* banner = new QLabel(this);
@@ -187,7 +186,7 @@ void frmQuarterly::txtRequestEntry_Enter()
     }
     // Only a row picked in the displayer is an answer; an empty look-up always says so.
     if (Search_RegisteredOPD()) {
-        if (DisplayerRowPicked)
+        if (Displayer.DisplayerRowPicked)
             txtRequestEntry->setText(frmDisplayOutPatient::IDNum());
     } else {
         MsgBox(QStringLiteral("OPD Patient Not Found!"), vbOKOnly, AppTitle);
@@ -259,7 +258,7 @@ void frmQuarterly::cmdOption_Click(int index)
         return;
     }
     const int year = WorkstationToday().year();
-    ReportYear = QString::number(year);
+    ReportDates.ReportYear = QString::number(year);
     const QStringList quarter = QuarterValues(std::max(0, cboQuarter->currentIndex()), year);
     const QString admissionNum = txtRequestEntry->text();
     accept();

@@ -1,8 +1,6 @@
-#include "shell/modLookups.h"
+#include "shared/modLookups.h"
 
 #include "platform/server/ServerFunctions.h"
-#include "record/frmCashFinal.h"
-#include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -65,14 +63,6 @@ QString codeText(const QString& code, const QString& zero, const QString& one, c
     return previous;
 }
 
-// The record window of the current patient's kind.
-ClinicalRecordWindow& recordWindowInUse()
-{
-    if (CurrentOPDStatus == QLatin1String("H"))
-        return frmFinal::Get();
-    return frmCashFinal::Get();
-}
-
 constexpr const char* kAccountRowsSql =
     "SELECT m.AccountNum, m.HospNum, c.Company FROM HEMODIALYSIS..tbHemoMaster m "
     "LEFT OUTER JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum "
@@ -100,10 +90,10 @@ QString Check_Null(QVariant& value)
     return value.toString();
 }
 
-void putClinicalTextInto(QTextEdit* box, const QString& text, int size, const QString& fontName, quint32 colour,
+void Put_ClinicalText(QTextEdit* rtbClinical, const QString& text, qint16 size, const QString& fontName, quint32 colour,
                          bool italic, bool underline)
 {
-    QTextCursor cursor = box->textCursor();
+    QTextCursor cursor = rtbClinical->textCursor();
     QTextCharFormat format;
     format.setFontFamilies({fontName});
     format.setForeground(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
@@ -112,13 +102,7 @@ void putClinicalTextInto(QTextEdit* box, const QString& text, int size, const QS
     format.setFontUnderline(underline);
     const QString selected = cursor.selectedText();
     cursor.insertText(selected + text, format);
-    box->setTextCursor(cursor);
-}
-
-void Put_ClinicalText(const QString& text, qint16 size, const QString& fontName, quint32 colour, bool italic,
-                      bool underline)
-{
-    putClinicalTextInto(recordWindowInUse().rtbClinical, text, size, fontName, colour, italic, underline);
+    rtbClinical->setTextCursor(cursor);
 }
 
 QString Pad_Left(const QString& text, qint16 width, qint16 alignment)
@@ -143,16 +127,16 @@ QString Get_LabSpecimen(const QString& examId)
 {
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {examId.trimmed()});
     const int rows = rs.RecordCount();
-    ManySpecimens = rows > 1;
+    ExamChecks.ManySpecimens = rows > 1;
     if (rows > 1) {
-        SpecimenCode = QString();
+        ExamChecks.SpecimenCode = QString();
         return {};
     }
     if (rows == 0) {
-        SpecimenCode = QStringLiteral("0");
+        ExamChecks.SpecimenCode = QStringLiteral("0");
         return QStringLiteral("None");
     }
-    SpecimenCode = rs.text(QStringLiteral("code"));
+    ExamChecks.SpecimenCode = rs.text(QStringLiteral("code"));
     return rs.text(QStringLiteral("Description"));
 }
 
@@ -220,10 +204,10 @@ QString Get_PackageRate(const QString& packageId, const QString& roomClass)
     return signedPesoText(rs.Fields(field).toLongLong());
 }
 
-void Update_OtherInfo()
+void Update_OtherInfo(const QString& admissionNum)
 {
     Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                          {recordWindowInUse().txtId->text(), TransplantID, DialysisID, QStringLiteral("I")});
+                          {admissionNum, ExamChecks.TransplantID, ExamChecks.DialysisID, QStringLiteral("I")});
 }
 
 void Get_PatientOtherInfo(const QString& admissionNum, QWidget* recordWindow)
@@ -235,18 +219,18 @@ void Get_PatientOtherInfo(const QString& admissionNum, QWidget* recordWindow)
         {admissionNum.trimmed()});
     if (rs.eof())
         return;
-    TransplantID = rs.text(QStringLiteral("transplantID"));
-    DialysisID = rs.text(QStringLiteral("dialysisID"));
+    ExamChecks.TransplantID = rs.text(QStringLiteral("transplantID"));
+    ExamChecks.DialysisID = rs.text(QStringLiteral("dialysisID"));
     const QString package = rs.text(QStringLiteral("Description")).trimmed();
     if (recordWindow) {
         recordWindow->setWindowTitle(package.isEmpty()
                                          ? QStringLiteral("Clinical Procedures")
                                          : QString(40, u' ') + QStringLiteral(" Executive Package Type : ") + package);
     }
-    TransplantText = codeText(TransplantID, QStringLiteral("Non_Transplant"), QStringLiteral("Transplant"), {},
-                              TransplantText);
-    DialysisText = codeText(DialysisID, QStringLiteral("None"), QStringLiteral("Pre-Dialysis"),
-                            QStringLiteral("Post-Dialysis"), DialysisText);
+    ExamChecks.TransplantText = codeText(ExamChecks.TransplantID, QStringLiteral("Non_Transplant"), QStringLiteral("Transplant"), {},
+                              ExamChecks.TransplantText);
+    ExamChecks.DialysisText = codeText(ExamChecks.DialysisID, QStringLiteral("None"), QStringLiteral("Pre-Dialysis"),
+                            QStringLiteral("Post-Dialysis"), ExamChecks.DialysisText);
 }
 
 QString Get_PatientClassification(const QString& hospNum, const QString& admissionNum, const QString& patientType)

@@ -1,4 +1,4 @@
-#include "shared/Money.h"
+#include "base/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,237 @@
+#include "base/Controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <algorithm>
+
+QFont formFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(9);
+    return f;
+}
+
+void setProgramFont()
+{
+    QApplication::setFont(formFont());
+}
+
+// --- the builder ---------------------------------------------------------------------------------
+
+QString ControlBuilder::arrayName(const QString& name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+void ControlBuilder::place(QWidget* control, const QString& name, int left, int top, int width, int height) const
+{
+    if (!name.isEmpty())
+        control->setObjectName(name);
+    control->setGeometry(twipsRect(left, top, width, height));
+}
+
+QLabel* ControlBuilder::label(const QString& name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* l = add<QLabel>(name, left, top, width, height);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(caption);
+    return l;
+}
+
+QLineEdit* ControlBuilder::textBox(const QString& name, int left, int top, int width, int height)
+{
+    return add<QLineEdit>(name, left, top, width, height);
+}
+
+QPlainTextEdit* ControlBuilder::memo(const QString& name, int left, int top, int width, int height)
+{
+    return add<QPlainTextEdit>(name, left, top, width, height);
+}
+
+QTextEdit* ControlBuilder::richText(const QString& name, int left, int top, int width, int height)
+{
+    auto* t = add<QTextEdit>(name, left, top, width, height);
+    // Database text is shown as it is, never read as markup.
+    t->setAcceptRichText(false);
+    return t;
+}
+
+QPushButton* ControlBuilder::button(const QString& name, const QString& caption, int left, int top, int width,
+                                    int height)
+{
+    auto* b = add<QPushButton>(name, left, top, width, height);
+    b->setText(caption);
+    return b;
+}
+
+QCheckBox* ControlBuilder::checkBox(const QString& name, const QString& caption, int left, int top, int width,
+                                    int height)
+{
+    auto* c = add<QCheckBox>(name, left, top, width, height);
+    c->setText(caption);
+    return c;
+}
+
+QRadioButton* ControlBuilder::option(const QString& name, const QString& caption, int left, int top, int width,
+                                     int height)
+{
+    auto* o = add<QRadioButton>(name, left, top, width, height);
+    o->setText(caption);
+    return o;
+}
+
+QComboBox* ControlBuilder::comboBox(const QString& name, int left, int top, int width, int height)
+{
+    return add<QComboBox>(name, left, top, width, height);
+}
+
+QListWidget* ControlBuilder::listBox(const QString& name, int left, int top, int width, int height)
+{
+    return add<QListWidget>(name, left, top, width, height);
+}
+
+QFrame* ControlBuilder::frame(const QString& name, int left, int top, int width, int height)
+{
+    auto* f = add<QFrame>(name, left, top, width, height);
+    f->setFrameShape(QFrame::Box);
+    return f;
+}
+
+QGroupBox* ControlBuilder::groupBox(const QString& name, const QString& caption, int left, int top, int width,
+                                    int height)
+{
+    auto* g = add<QGroupBox>(name, left, top, width, height);
+    g->setTitle(caption);
+    return g;
+}
+
+namespace {
+template <typename T>
+std::vector<T*> controlArray(ControlBuilder& b, const QString& name, const QStringList& captions, int left, int top,
+                             int width, int height, int step)
+{
+    std::vector<T*> controls;
+    for (int i = 0; i < captions.size(); ++i) {
+        const int x = step > 0 ? left + i * step : left;
+        const int y = step < 0 ? top + i * -step : top;
+        T* c = b.add<T>(ControlBuilder::arrayName(name, i), x, y, width, height);
+        c->setText(captions[i]);
+        controls.push_back(c);
+    }
+    return controls;
+}
+} // namespace
+
+std::vector<QPushButton*> ControlBuilder::buttonArray(const QString& name, const QStringList& captions, int left,
+                                                      int top, int width, int height, int step)
+{
+    return controlArray<QPushButton>(*this, name, captions, left, top, width, height, step);
+}
+
+std::vector<QRadioButton*> ControlBuilder::optionArray(const QString& name, const QStringList& captions, int left,
+                                                       int top, int width, int height, int step)
+{
+    return controlArray<QRadioButton>(*this, name, captions, left, top, width, height, step);
+}
+
+// --- failures ------------------------------------------------------------------------------------
+
+void showFailure(const QString& source, const QString& description, const QString& title)
+{
+    MsgBox(source.isEmpty() ? description : source + QStringLiteral(": ") + description, vbCritical, title);
+}
+
+// --- edges ---------------------------------------------------------------------------------------
+
+namespace {
+
+// One per parent: keeps each follower's distances and applies them when the parent resizes.
+class EdgeFollower : public QObject
+{
+public:
+    explicit EdgeFollower(QWidget* parent) : QObject(parent), m_parent(parent)
+    {
+        setObjectName(QStringLiteral("EdgeFollower"));
+        parent->installEventFilter(this);
+    }
+
+    void follow(QWidget* control, Qt::Edges edges)
+    {
+        const QRect g = control->geometry();
+        const QSize p = m_parent->size();
+        m_followers.erase(std::remove_if(m_followers.begin(), m_followers.end(),
+                                         [control](const Follower& f) { return f.control == control; }),
+                          m_followers.end());
+        m_followers.push_back({control, edges, p.width() - g.right(), p.height() - g.bottom()});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_parent && event->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    struct Follower
+    {
+        QPointer<QWidget> control;
+        Qt::Edges edges;
+        int rightGap;      // from its right edge to the parent's
+        int bottomGap;
+    };
+
+    void apply()
+    {
+        const QSize p = m_parent->size();
+        for (const Follower& f : m_followers) {
+            if (!f.control)
+                continue;
+            QRect g = f.control->geometry();
+            if (f.edges & Qt::RightEdge) {
+                const int right = p.width() - f.rightGap;
+                if (f.edges & Qt::LeftEdge)
+                    g.setRight(std::max(g.left(), right));
+                else
+                    g.moveRight(right);
+            }
+            if (f.edges & Qt::BottomEdge) {
+                const int bottom = p.height() - f.bottomGap;
+                if (f.edges & Qt::TopEdge)
+                    g.setBottom(std::max(g.top(), bottom));
+                else
+                    g.moveBottom(bottom);
+            }
+            f.control->setGeometry(g);
+        }
+    }
+
+    QWidget* m_parent;
+    std::vector<Follower> m_followers;
+};
+
+} // namespace
+
+void followEdges(QWidget* control, Qt::Edges edges)
+{
+    QWidget* parent = control->parentWidget();
+    if (!parent)
+        return;
+    auto* follower = parent->findChild<EdgeFollower*>(QStringLiteral("EdgeFollower"), Qt::FindDirectChildrenOnly);
+    if (!follower)
+        follower = new EdgeFollower(parent);
+    follower->follow(control, edges);
+}

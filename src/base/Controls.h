@@ -1,0 +1,117 @@
+#pragma once
+// The one way a window builds and wires its controls: a builder that places named controls at
+// their twips positions, a guard that every handler runs inside, the edges a control follows when
+// its window is resized, and the program's font.
+#include "base/DbError.h"
+#include "base/MsgBox.h"
+#include "base/Twips.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <exception>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+// The font every window is laid out for: Arial 9 (Liberation Sans stands in for it here).
+QFont formFont();
+// Gives the application its font once, before the first window is built.
+void setProgramFont();
+
+// Places controls on one parent, each named (objectName) as the window's text names it and put at
+// its twips rectangle. A control array is a vector whose elements are named "name(0)", "name(1)".
+class ControlBuilder
+{
+public:
+    explicit ControlBuilder(QWidget* parent) : m_parent(parent) {}
+    // The same builder on another parent (a frame or a tab page).
+    ControlBuilder on(QWidget* parent) const { return ControlBuilder(parent); }
+    QWidget* parent() const { return m_parent; }
+
+    // Any control type, constructed on the parent, named and placed.
+    template <typename T>
+    T* add(const QString& name, int left, int top, int width, int height)
+    {
+        T* control = new T(m_parent);
+        place(control, name, left, top, width, height);
+        return control;
+    }
+
+    // A caption: plain text, never markup. The name may be empty for a label no code reads.
+    QLabel* label(const QString& name, const QString& caption, int left, int top, int width, int height);
+    QLineEdit* textBox(const QString& name, int left, int top, int width, int height);
+    QPlainTextEdit* memo(const QString& name, int left, int top, int width, int height);
+    QTextEdit* richText(const QString& name, int left, int top, int width, int height);
+    QPushButton* button(const QString& name, const QString& caption, int left, int top, int width, int height);
+    QCheckBox* checkBox(const QString& name, const QString& caption, int left, int top, int width, int height);
+    QRadioButton* option(const QString& name, const QString& caption, int left, int top, int width, int height);
+    QComboBox* comboBox(const QString& name, int left, int top, int width, int height);
+    QListWidget* listBox(const QString& name, int left, int top, int width, int height);
+    QFrame* frame(const QString& name, int left, int top, int width, int height);
+    QGroupBox* groupBox(const QString& name, const QString& caption, int left, int top, int width, int height);
+
+    // A control array of buttons in one row (step > 0) or one column (step < 0: downwards by -step),
+    // each `width` by `height`, the first at left, top.
+    std::vector<QPushButton*> buttonArray(const QString& name, const QStringList& captions, int left, int top,
+                                          int width, int height, int step);
+    std::vector<QRadioButton*> optionArray(const QString& name, const QStringList& captions, int left, int top,
+                                           int width, int height, int step);
+
+    // The element name of a control array: "name(index)".
+    static QString arrayName(const QString& name, int index);
+
+private:
+    void place(QWidget* control, const QString& name, int left, int top, int width, int height) const;
+    QWidget* m_parent;
+};
+
+// Runs one handler's action. A failure that reaches it (a database or component error, or any
+// other exception) is shown in one box: its description, prefixed by the source name when there is
+// one ("FrmRequest_FormLoad: ..."); the action ends there and the window stays open.
+void showFailure(const QString& source, const QString& description, const QString& title = AppTitle);
+
+template <typename Action>
+void runGuarded(const QString& source, Action&& action, const QString& title = AppTitle)
+{
+    try {
+        std::forward<Action>(action)();
+    } catch (const DbError& e) {
+        showFailure(source, e.Description(), title);
+    } catch (const std::exception& e) {
+        showFailure(source, QString::fromUtf8(e.what()), title);
+    }
+}
+
+// A slot that runs `handler` guarded: connect(button, &QPushButton::clicked, this,
+// guarded("cmdSave_Click", [this] { cmdSave_Click(); })). The slot's own arguments are passed on
+// where the handler takes them.
+template <typename Handler>
+auto guarded(QString source, Handler handler)
+{
+    return [source = std::move(source), handler = std::move(handler)](auto&&... args) {
+        runGuarded(source, [&] {
+            if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    };
+}
+
+// Which edges of its parent a control keeps its distance to when the parent is resized, taken
+// from where the control and its parent stand now: Left|Right stretches it with the width, Right
+// alone moves it along, likewise Top and Bottom. Call it once the window has its drawn size.
+void followEdges(QWidget* control, Qt::Edges edges);
