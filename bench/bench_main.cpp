@@ -1,5 +1,6 @@
 #include "base/Controls.h"
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 // The benchmarks drive real widgets, so a QApplication lives for the whole run; offscreen unless
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A demo hospital made here enciphers its access codes with this run's own settings.
+    QTemporaryDir settingsDir;
+    qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
     QApplication app(argc, argv);
     setProgramFont();
     ::benchmark::Initialize(&argc, argv);

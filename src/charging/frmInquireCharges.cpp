@@ -2,8 +2,12 @@
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Twips.h"
+#include "base/DateText.h"
+#include "registration/frmPreviousPatient.h"
 #include "shared/Database.h"
+#include "shared/modGlobals.h"
 
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -122,9 +126,7 @@ frmInquireCharges::frmInquireCharges()
     cmdCancel = new QPushButton(QStringLiteral("Cancel/Revoke Charges"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(2520, 5040, 2280, 450));
-    // Re-print and cancel act on a clicked line; the previous patients list that picks the
-    // registration comes with the patient lists, so the search waits for it.
-    cmdOption[0]->setEnabled(false);
+    // Re-print and cancel act on a clicked line.
     cmdOption[1]->setEnabled(false);
     cmdCancel->setEnabled(false);
 }
@@ -156,8 +158,22 @@ bool frmInquireCharges::eventFilter(QObject* watched, QEvent* event)
 
 void frmInquireCharges::cmdOption_Click(int index)
 {
-    if (index == 2)
+    if (index == 0)
+        Search_HemoPatient();
+    else if (index == 2)
         Unload();
+}
+
+void frmInquireCharges::Search_HemoPatient()
+{
+    frmPreviousPatient list(this);
+    // Only past registrations: up to the day before the server's date.
+    const QDate dayBefore = DateText::parse(Session.ServerDate).date().addDays(-1);
+    list.dtpDateRegistered->setMaximumDate(dayBefore);
+    list.dtpDateRegistered->setDate(dayBefore);
+    ShowModal(&list);
+    if (!lblName[13]->text().trimmed().isEmpty() && !lblName[12]->text().trimmed().isEmpty())
+        Get_Charges();
 }
 
 void frmInquireCharges::Get_Charges()

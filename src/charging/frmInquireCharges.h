@@ -33,6 +33,8 @@ public:
     QPushButton* cmdCancel;
 
     void cmdOption_Click(int index);
+    // Picks a past registration in the previous patients list and loads its charges.
+    void Search_HemoPatient();
     // Loads the charges of the registration in the header.
     void Get_Charges();
 

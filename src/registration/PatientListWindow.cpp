@@ -11,6 +11,7 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -189,17 +190,28 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
         lblSearch.push_back(caption);
         txtSearch.push_back(box);
     }
+    // The date picker sits under the boxes and moves what follows down.
+    const int below = layout.dateRegistered ? 660 : 0;
+    if (layout.dateRegistered) {
+        plainLabel(Picture1, QStringLiteral("lblDateRegistered"), QStringLiteral("Date Registered:"),
+                   twipsRect(120, 2460, 3255, 255));
+        dtpDateRegistered = new QDateEdit(Picture1);
+        dtpDateRegistered->setObjectName(QStringLiteral("dtpDateRegistered"));
+        dtpDateRegistered->setDisplayFormat(DateText::kShortDateFormat);
+        dtpDateRegistered->setCalendarPopup(true);
+        dtpDateRegistered->setGeometry(twipsRect(120, 2715, 1800, 315));
+    }
     const QStringList buttonCaptions = {QStringLiteral("&Search"), QStringLiteral("&Refresh")};
     for (int i = 0; i < layout.buttons; ++i) {
         auto* button = new QPushButton(buttonCaptions[i], Picture1);
         button->setObjectName(layout.buttons == 1 ? QStringLiteral("Command1") : QStringLiteral("Command1(%1)").arg(i));
-        button->setGeometry(twipsRect(120 + i * 1695, 2580, 1560, 375));
+        button->setGeometry(twipsRect(120 + i * 1695, 2580 + below, 1560, 375));
         QObject::connect(button, &QPushButton::clicked, window, [this, i] { Command1_Click(i); });
         Command1.push_back(button);
     }
     Command1.at(0)->setEnabled(layout.searchStartsEnabled);
-    plainLabel(Picture1, QStringLiteral("lblRecNumCaption"), QStringLiteral("Rec. No."), twipsRect(120, 3120, 900, 255));
-    lblRecNum = plainLabel(Picture1, QStringLiteral("lblRecNum"), QString(), twipsRect(1020, 3120, 2355, 255));
+    plainLabel(Picture1, QStringLiteral("lblRecNumCaption"), QStringLiteral("Rec. No."), twipsRect(120, 3120 + below, 900, 255));
+    lblRecNum = plainLabel(Picture1, QStringLiteral("lblRecNum"), QString(), twipsRect(1020, 3120 + below, 2355, 255));
 
     if (!layout.procedureLinks.isEmpty()) {
         lblProceduresHeading = plainLabel(Picture1, QStringLiteral("lblProceduresHeading"), layout.proceduresHeading,
@@ -244,8 +256,12 @@ void PatientListWindow::txtSearch_GotFocus(int index)
 
 void PatientListWindow::txtSearch_KeyPress(int index, int& keyAscii)
 {
-    if (index != 0)
-        return;
+    if (index == 0)
+        filterNameKey(keyAscii);
+}
+
+void PatientListWindow::filterNameKey(int& keyAscii)
+{
     if (keyFilter().IsNumber(keyAscii))
         keyAscii = 0;
     else
@@ -364,6 +380,19 @@ bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedur
     return true;
 }
 
+void PatientListWindow::showEmptyGrid(const GridLayout& grid)
+{
+    MSHFlexList->Clear();
+    layOutGrid(grid);
+    MSHFlexList->setEnabled(false);
+}
+
+void PatientListWindow::setResultReloadFlags(bool neurology)
+{
+    for (int tab = 0; tab < ResultTab::Count; ++tab)
+        CurrentPatient.ReloadResults[tab] = tab != ResultTab::Neurology || neurology;
+}
+
 int PatientListWindow::listedRows() const
 {
     if (MSHFlexList->Rows() == 2 && MSHFlexList->TextMatrix(1, 1).isEmpty())
@@ -419,6 +448,10 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
     CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
     CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
     CurrentPatient.ListRow = r;
+    if (what.rowDateAndRoom) {
+        CurrentPatient.CurrentAdmissionDate = MSHFlexList->TextMatrix(r, 4);
+        CurrentPatient.CurrentRoomID = MSHFlexList->TextMatrix(r, 11);
+    }
 
     const bool inPatient = MSHFlexList->TextMatrix(r, 7) == QLatin1String("I");
     lblPatientType->setText(inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"));
@@ -441,6 +474,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
                 CurrentPatient.CurrentAge = rs.text(QStringLiteral("age"));
                 CurrentPatient.CurrentSex = rs.text(QStringLiteral("sex"));
             }
+            if (what.onCashPatient)
+                what.onCashPatient(rs);
         }
         rs.Close();
         if (what.statusLetters)
@@ -464,6 +499,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
         CurrentPatient.CurrentAddress = master.Address.CompleteAddress;
         CurrentPatient.CurrentAge = master.age;
         CurrentPatient.CurrentSex = master.sex;
+        if (what.onChargePatient)
+            what.onChargePatient(master);
     }
     if (!inPatient) {
         clsOutPatientRecord& visit = PatientFinder->PatientClass.clsOutPatient;
@@ -476,6 +513,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
             readAccount(CurrentPatient.CurrentPatientName);
             if (what.classText)
                 readClassText(false);
+            if (what.onOutPatientVisit)
+                what.onOutPatientVisit();
         }
     } else {
         if (!PatientFinder->ValidateAdmission(CurrentPatient.CurrentAdmissionNum)) {
@@ -491,6 +530,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
         readAccount(CurrentPatient.CurrentPatientName);
         if (what.classText)
             readClassText(true);
+        if (what.onAdmission)
+            what.onAdmission(admission);
     }
     if (what.statusLetters)
         CurrentPatient.CurrentOPDStatus = QStringLiteral("H");

@@ -11,6 +11,10 @@
 #include <vector>
 
 class MSHFlexGrid;
+class Recordset;
+class clsAdmission;
+class clsPatient;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -34,6 +38,7 @@ public:
     QFrame* Picture1 = nullptr;           // search panel
     std::vector<QLabel*> lblSearch;       // the captions over the boxes
     std::vector<QLineEdit*> txtSearch;    // 0 last name, 1 hospital number, 2 admission number
+    QDateEdit* dtpDateRegistered = nullptr;  // "Date Registered:", in the lists that have it
     std::vector<QPushButton*> Command1;   // 0 "&Search", 1 "&Refresh"
     QLabel* lblRecNum = nullptr;
     QLabel* lblProceduresHeading = nullptr;
@@ -45,6 +50,9 @@ public:
     // The last-name box drops digits and upper-cases letters; 0 swallows the key.
     void txtSearch_KeyPress(int index, int& keyAscii);
     void txtSearch_Change(int index);
+    // A name box's typing rule: what the key filter's IsNumber accepts is dropped (0), any other
+    // key becomes what its AllUppers returns.
+    static void filterNameKey(int& keyAscii);
     void txtSearch_KeyDown(int index, int keyCode);
     void Command1_Click(int index);
     // The pick: the current row's numbers, type and record label.
@@ -64,6 +72,7 @@ protected:
         bool enterSearches = true;     // Enter in a box runs Search
         bool searchStartsEnabled = true;
         bool patientTypeOptionsVisible = false;
+        bool dateRegistered = false;   // the "Date Registered:" picker under the boxes
         // The registration search: a load empties CurrentHospNum and RegIDNum, and a pick writes
         // the admission number into RegIDNum rather than CurrentAdmissionNum.
         bool registrationPick = false;
@@ -93,7 +102,7 @@ protected:
     // pick the first row. False when nothing came back (the grid is then disabled).
     bool fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values);
 
-    // What a member's current-patient load leaves out.
+    // What a member's current-patient load leaves out, and what it tells the member on the way.
     struct CurrentPatientLoad
     {
         bool listName = true;          // ListPatientName, and it as the cash patient's name
@@ -101,11 +110,25 @@ protected:
         bool classText = true;         // CurrentClassText
         bool cashAccountAndName = true;
         bool cashAgeAndSex = false;    // CurrentAge and CurrentSex from the cash registration
+        bool rowDateAndRoom = false;   // CurrentAdmissionDate and CurrentRoomID from columns 4 and 11 first
+        // A cash patient's registration row (sp_Get_CashInfo), when there is one.
+        std::function<void(const Recordset&)> onCashPatient;
+        // A charge patient whom the patient index knows.
+        std::function<void(const clsPatient&)> onChargePatient;
+        // A charge out-patient's visit that the patient index opened.
+        std::function<void()> onOutPatientVisit;
+        // A charge in-patient's admission that the patient index knows.
+        std::function<void(const clsAdmission&)> onAdmission;
     };
     // Fills the current-patient context from row `row`; false when a charge in-patient's admission
     // is unknown ("No Records Found!" has been shown).
     bool Load_CurrentPatient(int row);
     bool Load_CurrentPatient(int row, const CurrentPatientLoad& what);
+
+    // The layout a list shows before its first load: cleared, two rows, disabled.
+    void showEmptyGrid(const GridLayout& grid);
+    // Sets the result tabs' reload flags of an opened patient; `neurology` for the neurology tab too.
+    static void setResultReloadFlags(bool neurology);
 
     // The grid's number of data rows, 0 for an empty list.
     int listedRows() const;

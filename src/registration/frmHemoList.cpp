@@ -1,10 +1,12 @@
 #include "registration/frmHemoList.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/HemoMenuLinks.h"
+#include "registration/frmHemoLocation.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -25,19 +27,6 @@ const QString kFullFormat = QStringLiteral(
 const QString kOpeningFormat = QStringLiteral(
     "<Location  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
     "|<Discharged Date    |<Billing Date       ");
-
-void setReloadFlags()
-{
-    CurrentPatient.ReloadResults[ResultTab::Xray] = true;
-    CurrentPatient.ReloadResults[ResultTab::Ultrasound] = true;
-    CurrentPatient.ReloadResults[ResultTab::CTScan] = true;
-    CurrentPatient.ReloadResults[ResultTab::Laboratory] = true;
-    CurrentPatient.ReloadResults[ResultTab::HeartStation] = true;
-    CurrentPatient.ReloadResults[ResultTab::RehabMedicine] = true;
-    CurrentPatient.ReloadResults[ResultTab::Nuclear] = true;
-    CurrentPatient.ReloadResults[ResultTab::Pulmonary] = true;
-    CurrentPatient.ReloadResults[ResultTab::Neurology] = true;
-}
 
 } // namespace
 
@@ -131,7 +120,7 @@ void frmHemoList::lblProcedures_Click(int)
 void frmHemoList::openPickedPatient()
 {
     try {
-        setReloadFlags();
+        setResultReloadFlags(true);
         setLinksEnabled(true);
         const int r = MSHFlexList->Row();
         if (!Load_CurrentPatient(r))
@@ -157,7 +146,34 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
     // The row is found again by its numbers: the reload may list the patients in another order.
     const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 1);
     const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 2);
+    m_locationMenuOpen = true;
     popUpLocationMenu(QCursor::pos());
+    m_locationMenuOpen = false;
+    reloadKeepingRow(hospNum, admissionNum);
+}
+
+bool frmHemoList::rowPicked() const
+{
+    return listedRows() > 0 && MSHFlexList->Row() >= 1 && !MSHFlexList->TextMatrix(MSHFlexList->Row(), 1).isEmpty();
+}
+
+void frmHemoList::showHemoLocation()
+{
+    if (!rowPicked())
+        return;
+    // The dialog shows the row the list has current, also when the menu bar's item was chosen.
+    MSHFlexList_Click();
+    const QString hospNum = CurrentPatient.CurrentHospNum;
+    const QString admissionNum = CurrentPatient.CurrentAdmissionNum;
+    frmHemoLocation dialog(this);
+    ShowModal(&dialog);
+    // From the pop-up menu the right click reloads when the menu has returned.
+    if (!m_locationMenuOpen)
+        reloadKeepingRow(hospNum, admissionNum);
+}
+
+void frmHemoList::reloadKeepingRow(const QString& hospNum, const QString& admissionNum)
+{
     Load_HemoPatients();
     if (const int row = findRow(hospNum, admissionNum))
         selectRow(row);

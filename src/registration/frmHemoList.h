@@ -26,6 +26,12 @@ public:
     void MSHFlexList_MouseDown(int button) override;
     void lblProcedures_Click(int index) override;
 
+    // True when a row of the list is picked: the hemo location is offered for it.
+    bool rowPicked() const;
+    // The hemo location dialog for the picked row (the location menu's item); the list is then
+    // reloaded with the row kept.
+    void showHemoLocation();
+
 protected:
     void runLoader() override { Load_HemoPatients(); }
     void resizeEvent(QResizeEvent* event) override;
@@ -35,4 +41,8 @@ protected:
 private:
     void Form_Load();
     void openPickedPatient();
+    // Reloads the list and makes the row of the same patient current again.
+    void reloadKeepingRow(const QString& hospNum, const QString& admissionNum);
+
+    bool m_locationMenuOpen = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/mdiHemoMenu.h"
 
 #include "charging/frmInquireCharges.h"
+#include "registration/frmNurseReport.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -15,6 +16,7 @@
 #include "platform/components/clsStatementConnection.h"
 #include "platform/components/clsTissueExamRequest.h"
 #include "platform/components/clsWardActivity.h"
+#include "base/Controls.h"
 #include "base/Twips.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
@@ -225,6 +227,10 @@ void mdiHemoMenu::buildMenus()
     mnuLocation = menu(QStringLiteral("mnuLocation"), QString());
     mnuHemoLocation = item(mnuLocation, QStringLiteral("mnuHemoLocation"), QStringLiteral("Update Hemo Location"));
     mnuHemoLocation->setEnabled(false);
+    // Offered only for a picked row of the hemodialysis list, from the pop-up and the menu bar alike.
+    connect(mnuLocation, &QMenu::aboutToShow, this,
+            [this] { mnuHemoLocation->setEnabled(frmHemoList::Loaded() && frmHemoList::Get().rowPicked()); });
+    connect(mnuHemoLocation, &QAction::triggered, this, &mdiHemoMenu::mnuHemoLocation_Click);
 
     mnuPast = bar->addAction(QStringLiteral("&View Previous Patient"));
     mnuPast->setObjectName(QStringLiteral("mnuPast"));
@@ -266,7 +272,7 @@ void mdiHemoMenu::buildMenus()
 
     mnuReportEntry = menu(QStringLiteral("mnuReportEntry"), QStringLiteral("Others"));
     mnuPatientSchedule = item(mnuReportEntry, QStringLiteral("mnuPatientSchedule"), QStringLiteral("Patient Schedule Sheet"));
-    mnuPatientSchedule->setEnabled(false);
+    connect(mnuPatientSchedule, &QAction::triggered, this, &mdiHemoMenu::mnuPatientSchedule_Click);
 
     mnuwindow = menu(QStringLiteral("mnuwindow"), QStringLiteral("&Window"));
     connect(mnuwindow, &QMenu::aboutToShow, this, &mdiHemoMenu::fillWindowMenu);
@@ -638,6 +644,18 @@ void mdiHemoMenu::mnuSOA_Click()
 }
 
 void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get()); }
+
+void mdiHemoMenu::mnuHemoLocation_Click()
+{
+    if (frmHemoList::Loaded())
+        runGuarded(QString(), [] { frmHemoList::Get().showHemoLocation(); });
+}
+
+void mdiHemoMenu::mnuPatientSchedule_Click()
+{
+    frmNurseReport sheet(this);
+    ShowModal(&sheet);
+}
 
 void mdiHemoMenu::ShowHelp()
 {

@@ -86,6 +86,8 @@ public:
     void Toolbar1_ButtonClick(QAction* button);
     void mnuSOA_Click();
     void mnuPast_Click();
+    void mnuHemoLocation_Click();
+    void mnuPatientSchedule_Click();
     void mnuCash_Click();
     // Opens the application help file in the program's help window (F1).
     void ShowHelp();

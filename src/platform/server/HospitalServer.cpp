@@ -1,6 +1,8 @@
 #include "platform/server/HospitalServer.h"
 
 #include "base/DbError.h"
+#include "base/modEncryption.h"
+#include "platform/server/AccessCodes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -64,6 +66,32 @@ bool holdsTables(Connection& c)
 {
     Recordset rs = c.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
     return rs.Fields(0).toInt() > 0;
+}
+
+// The demo users' access codes, as the README gives them. They can only be stored once the
+// installation has its cipher, so they are enciphered with it here rather than kept as rows.
+void enrolDemoAccessCodes(Connection& c)
+{
+    static const struct { const char* user; const char* code; } demo[] = {
+        {"NURSE", "2468"}, {"JOCAMPO", "1357"}, {"RFERRER", "8642"}, {"AGONZALES", "9753"}, {"CLERK", "1111"},
+    };
+    CipherKey cipher;
+    try {
+        cipher = InstallationCipher();
+    } catch (const std::exception& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const auto& user : demo)
+            c.exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?)"),
+                   {QString::fromLatin1(user.user),
+                    AccessCodes::hash(Crypt_Text(QStringLiteral("E"), cipher, QString::fromLatin1(user.code)))});
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try { c.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        throw;
+    }
 }
 
 } // namespace
@@ -136,6 +164,7 @@ void prepare(const QString& path, bool withDemo)
                 throw DbError(QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(), e.Description()));
             }
         }
+        enrolDemoAccessCodes(*c);
     }
 }
 

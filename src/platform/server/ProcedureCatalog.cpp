@@ -1,5 +1,6 @@
 #include "platform/server/ProcedureCatalog.h"
 
+#include "platform/server/AccessCodes.h"
 #include "platform/server/Dialect.h"
 
 #include <QDirIterator>
@@ -41,6 +42,9 @@ void loadResources(Catalog& c)
         Procedure p = parse(name, QString::fromUtf8(f.readAll()));
         c.procedures.insert(Dialect::procedureKey(name), std::move(p));
     }
+    // The procedures SQL cannot express: those that hash.
+    for (Procedure& p : AccessCodes::procedures())
+        c.procedures.insert(Dialect::procedureKey(p.name), std::move(p));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 
+#include "platform/server/AccessCodes.h"
 #include "platform/server/Connection.h"
 #include "base/DbError.h"
 #include "platform/server/Dialect.h"
@@ -115,6 +116,10 @@ void addBuiltins()
         if (!at.isValid())
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
         return QVariant(storageText(at));
+    });
+    // The stored form of an enciphered access code (a salted slow hash), for the schema's own steps.
+    put(QStringLiteral("ACCESSCODEHASH"), 1, [](Connection&, const QVariantList& a) {
+        return a[0].isNull() ? QVariant() : QVariant(AccessCodes::hash(a[0].toString()));
     });
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP".
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {

@@ -1,0 +1,77 @@
+#include "registration/HemoRegistrationPicker.h"
+
+#include "base/Controls.h"
+#include "base/DateText.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "shared/modGlobals.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+// Before the first search: the first seven captions over eleven columns.
+const QString kOpeningFormat = QStringLiteral(
+    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
+    "|<Discharged Date    |<Billing Date       ");
+
+} // namespace
+
+HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* parent)
+    : QDialog(parent), m_member(member)
+{
+    setObjectName(member.objectName);
+    setWindowTitle(member.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    FamilyLayout layout;
+    layout.title = QStringLiteral("Hemo Patient Searching");
+    layout.searchBoxes = member.searchBoxes;
+    layout.dateRegistered = true;
+    buildFamilyLayout(this, layout);
+    setFixedSize(twipsSize(12735, 7200));
+    Form_Load();
+}
+
+void HemoRegistrationPicker::Form_Load()
+{
+    CurrentPatient.SelectedRow = 0;
+    showEmptyGrid({kOpeningFormat, {{1, {}}, {960, {}}, {960, {}}, {3840, {}}, {2160, {}}, {2160, {}}, {2160, {}},
+                                    {0, {}}, {0, {}}, {0, {}}, {0, {}}}});
+}
+
+void HemoRegistrationPicker::runLoader()
+{
+    runGuarded(QString(), [this] {
+        fillList(m_member.grid, m_member.procedure,
+                 {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
+                  DateText::shortDate(dtpDateRegistered->date())});
+    });
+}
+
+void HemoRegistrationPicker::MSHFlexList_Click()
+{
+    if (listedRows() == 0)
+        return;
+    CurrentPatientLoad load;
+    load.listName = false;
+    load.statusLetters = false;
+    load.classText = false;
+    load.cashAccountAndName = false;
+    load.cashAgeAndSex = true;
+    load.rowDateAndRoom = m_member.rowDateAndRoom;
+    prepareLoad(load);
+    runGuarded(QString(), [&] { Load_CurrentPatient(MSHFlexList->Row(), load); });
+}
+
+void HemoRegistrationPicker::MSHFlexList_DblClick()
+{
+    if (listedRows() == 0)
+        return;
+    setResultReloadFlags(false);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 9) == QLatin1String("H")
+                                          ? QStringLiteral("H")
+                                          : QStringLiteral("C");
+    writeRegistration(MSHFlexList->Row());
+    accept();
+}

@@ -1,0 +1,97 @@
+#include "registration/frmPreviousPatient.h"
+
+#include "base/DateText.h"
+#include "charging/frmInquireCharges.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/Recordset.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+const QString kListPrevious = QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient");
+
+const QString kFullFormat = QStringLiteral(
+    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
+    "|<Discharged Date    |<Billing Date       |<PatientType|<Hemo No.");
+
+// The inquiry's header labels that a row click writes.
+namespace Label {
+enum : int { LastName = 6, FirstName, MiddleName, Room, Station, Account, HospNum, AdmissionNum, HemoNum };
+}
+
+frmInquireCharges& inquiry()
+{
+    return frmInquireCharges::Get();
+}
+
+void setLabel(int index, const QString& text)
+{
+    inquiry().lblName.at(index)->setText(text);
+}
+
+} // namespace
+
+frmPreviousPatient::frmPreviousPatient(QWidget* parent)
+    : HemoRegistrationPicker({QStringLiteral("frmPreviousPatient"),
+                              QStringLiteral("Hemodialysis Patient (Previous)"),
+                              3,
+                              kListPrevious,
+                              {kFullFormat,
+                               {{1, {}},
+                                {960, QStringLiteral("Hospital #")},
+                                {960, QStringLiteral("Admission #")},
+                                {3840, QStringLiteral("Patient Name")},
+                                {2160, QStringLiteral("Admission Date")},
+                                {2160, QStringLiteral("Discharged Date")},
+                                {2160, QStringLiteral("Billing Date")},
+                                {960, QStringLiteral("PatientType")},
+                                {960, QStringLiteral("HemoNum")},
+                                {960, QStringLiteral("OPDStatus")},
+                                {960, QStringLiteral("Class")}}}},
+                             parent)
+{
+}
+
+void frmPreviousPatient::prepareLoad(CurrentPatientLoad& load)
+{
+    // Every click starts the inquiry's patient labels afresh, so nothing of a patient clicked
+    // before survives where this patient's sources have nothing to write.
+    for (int i = Label::LastName; i <= Label::Account; ++i)
+        setLabel(i, QString());
+    load.onCashPatient = [](const Recordset& cash) {
+        setLabel(Label::LastName, cash.text(QStringLiteral("LastName")).trimmed());
+        setLabel(Label::FirstName, cash.text(QStringLiteral("FirstName")).trimmed());
+        setLabel(Label::MiddleName, cash.text(QStringLiteral("MiddleName")).trimmed());
+        setLabel(Label::Account, QStringLiteral("CASH"));
+    };
+    load.onChargePatient = [](const clsPatient& master) {
+        setLabel(Label::LastName, master.LastName.trimmed());
+        setLabel(Label::FirstName, master.FirstName.trimmed());
+        setLabel(Label::MiddleName, master.MiddleName.trimmed());
+        setLabel(Label::Account, master.Account.AccountNumber);
+    };
+    load.onOutPatientVisit = [] {
+        setLabel(Label::Room, QStringLiteral("OPD"));
+        setLabel(Label::Station, QStringLiteral("HEMODIALYSIS/OPD"));
+    };
+    load.onAdmission = [](const clsAdmission& admission) { setLabel(Label::Room, admission.Room.RoomID); };
+}
+
+void frmPreviousPatient::writeRegistration(int row)
+{
+    setLabel(Label::HospNum, MSHFlexList->TextMatrix(row, 1).trimmed());
+    setLabel(Label::AdmissionNum, MSHFlexList->TextMatrix(row, 2).trimmed());
+    setLabel(Label::HemoNum, MSHFlexList->TextMatrix(row, 8).trimmed());
+    // A registration without a readable date leaves the pickers as they were.
+    const QDateTime registered = DateText::parse(MSHFlexList->TextMatrix(row, 4).trimmed());
+    if (registered.isValid()) {
+        inquiry().dtpChargeDate.at(0)->setDate(registered.date());
+        inquiry().dtpChargeDate.at(1)->setTime(registered.time());
+    }
+    const bool pay = MSHFlexList->TextMatrix(row, 10).trimmed() == QLatin1String("P");
+    inquiry().optType.at(pay ? 0 : 1)->setChecked(true);
+}
