@@ -1,8 +1,11 @@
 #include "platform/server/Connection.h"
+#include "base/modEncryption.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "support/TestDatabase.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -300,3 +303,56 @@ INSTANTIATE_TEST_SUITE_P(Hemodialysis, NumberProcedures, ::testing::ValuesIn(kNu
                          [](const auto& info) {
                              return std::string(info.param.name).substr(std::string("HEMODIALYSIS..sp_").size());
                          });
+
+namespace {
+
+bool accepted(Connection& c, const QString& user, const QString& code)
+{
+    const QString enciphered = Crypt_Text(QStringLiteral("E"), InstallationCipher(), code);
+    return !c.CallProcedure(QStringLiteral("CLINICAL_AREA..spCheckRozuzOvivUserAccess"), {user, enciphered}).eof();
+}
+
+} // namespace
+
+TEST(Demo, AccessCodesAreEnciphedWithTheInstallationsKeyAndKeptOnlyAsHashes)
+{
+    TestDatabase db(QString(), true);
+    struct Case { const char* user; const char* code; bool accepted; };
+    const Case cases[] = {
+        {"JOCAMPO", "1357", true}, {"NURSE", "2468", true}, {"JOCAMPO", "2468", false},
+        {"CLERK", "1111", false},      // no access to the unit
+        {"AGONZALES", "9753", false},  // no longer active
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(accepted(db.connection(), QString::fromLatin1(c.user), QString::fromLatin1(c.code)), c.accepted) << c.user;
+    Recordset stored = db.query(QStringLiteral("SELECT AccessCodeHash FROM CLINICAL_AREA..tbUserAccessCode WHERE UserID = 'JOCAMPO'"));
+    EXPECT_TRUE(stored.text(0).startsWith(QStringLiteral("$argon2id$"))) << stored.text(0).toStdString();
+}
+
+TEST(Schema, ReversibleAccessCodesOfAnOlderDatabaseBecomeHashes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/older.sqlite");
+    {
+        QFile(path).open(QIODevice::WriteOnly);
+        auto c = Connection::open(path);
+        for (int version = 1; version <= 5; ++version) {
+            QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("%1_*.sql").arg(version, 4, 10, QChar(u'0'))});
+            ASSERT_TRUE(it.hasNext()) << version;
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            HospitalServer::runScript(*c, QString::fromUtf8(f.readAll()) + QStringLiteral("\nPRAGMA user_version = %1;").arg(version));
+        }
+        c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, PasswordHash) "
+                               "VALUES ('JOCAMPO', '16002', 'OCAMPO', 'x')"));
+        c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('JOCAMPO', '9')"));
+        c->exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCode) VALUES ('JOCAMPO', ?)"),
+                {Crypt_Text(QStringLiteral("E"), InstallationCipher(), QStringLiteral("1357"))});
+    }
+    HospitalServer::prepare(path, false);
+    auto c = Connection::open(path);
+    Recordset columns = c->query(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('CLINICAL_AREA..tbUserAccessCode')"));
+    EXPECT_EQ(columns.text(0), QStringLiteral("UserID,AccessCodeHash"));
+    EXPECT_TRUE(accepted(*c, QStringLiteral("JOCAMPO"), QStringLiteral("1357")));
+    EXPECT_FALSE(accepted(*c, QStringLiteral("JOCAMPO"), QStringLiteral("1358")));
+}

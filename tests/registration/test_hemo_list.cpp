@@ -6,6 +6,7 @@
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmHemoLocation.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -461,6 +463,116 @@ TEST(HemoListDemo, EveryListedPatientOpens)
     frmHemoList::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PatientFinder = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The right click's "Update Hemo Location", with `inDialog` run in the dialog it opens.
+void updateLocationOf(HemoListTest& t, frmHemoList& list, const QString& hospNum, std::function<int(frmHemoLocation&)> inDialog)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    t.session.boxes().onDialog([inDialog](QDialog* dialog) {
+        auto* location = qobject_cast<frmHemoLocation*>(dialog);
+        EXPECT_NE(location, nullptr);
+        return location ? inDialog(*location) : int(QDialog::Rejected);
+    });
+    QTimer::singleShot(0, &main, [&main] {
+        EXPECT_TRUE(main.mnuHemoLocation->isEnabled());
+        main.mnuHemoLocation->trigger();
+        main.mnuLocation->close();
+    });
+    const QPoint cell = HemoListTest::cellCentre(list, HemoListTest::rowOf(list, hospNum));
+    QTest::mouseClick(HemoListTest::viewport(list), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(HemoListTest::viewport(list), Qt::RightButton, {}, cell);
+}
+
+TEST_F(HemoListTest, TheLocationDialogAsksForALocationOfAPatientListedOpsOrMain)
+{
+    mdiHemoMenu::Get().show();
+    frmHemoList& list = openList();
+    std::vector<QVariantList> updates;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_Update_HemoLocation")))
+            updates.push_back(e.values);
+    });
+    updateLocationOf(*this, list, QStringLiteral("H300"), [this](frmHemoLocation& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Update Hemo Location"));
+        EXPECT_FALSE(dialog.optLocation[0]->isChecked() || dialog.optLocation[1]->isChecked()) << "\"OPS / Main\"";
+        const QStringList shown{dialog.lblInfo[3]->text(), dialog.lblInfo[4]->text(), dialog.lblInfo[5]->text(),
+                                dialog.lblInfo[6]->text()};
+        EXPECT_EQ(shown, (QStringList{"H300", "O300", "GARCIA, EDUARDO PANGILINAN", "00000003"}));
+        dialog.cmdOption[0]->click();
+        EXPECT_EQ(session.boxes().texts(), QStringList{QStringLiteral("Please select Hemo Location!")});
+        EXPECT_EQ(session.boxes().last().title, AppTitle);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the dialog stays";
+        dialog.cmdOption[1]->click();
+        return dialog.result();
+    });
+    EXPECT_TRUE(updates.empty()) << "Exit saves nothing";
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(rowOf(list, QStringLiteral("H300")), 0), QStringLiteral("OPS / Main"));
+    ServerTrace::clearHook();
+}
+
+TEST_F(HemoListTest, UpdatingTheLocationSavesTheLetterAndTheListShowsIt)
+{
+    mdiHemoMenu::Get().show();
+    frmHemoList& list = openList();
+    std::vector<QVariantList> updates;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_Update_HemoLocation")))
+            updates.push_back(e.values);
+    });
+    updateLocationOf(*this, list, QStringLiteral("H200"), [](frmHemoLocation& dialog) {
+        EXPECT_TRUE(dialog.optLocation[0]->isChecked()) << "listed \"OPS\"";
+        dialog.lblInfo[3]->setText(QStringLiteral(" H200 "));
+        QTest::mouseClick(dialog.optLocation[1], Qt::LeftButton);
+        dialog.cmdOption[0]->click();
+        return dialog.result();
+    });
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], (QVariantList{"H200", "O200", "00000002", "M"})) << "numbers sent trimmed";
+    EXPECT_EQ(session.boxes().texts(), QStringList{QStringLiteral("Patient`s Hemo Location Successfully Updated!")});
+    EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT HemoLocation FROM HEMODIALYSIS..tbHemoMaster WHERE HemoNum = '00000002'")),
+              QStringLiteral("M"));
+    const int row = list.MSHFlexList->Row();
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(row, 1), QStringLiteral("H200")) << "the row is kept";
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(row, 0), QStringLiteral("Main"));
+    ServerTrace::clearHook();
+}
+
+TEST_F(HemoListTest, TheLocationIsOfferedOnlyForAPickedRow)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    emit main.mnuLocation->aboutToShow();
+    EXPECT_FALSE(main.mnuHemoLocation->isEnabled()) << "no list open";
+    frmHemoList& list = openList();
+    emit main.mnuLocation->aboutToShow();
+    EXPECT_TRUE(main.mnuHemoLocation->isEnabled());
+
+    // From the menu bar: the dialog shows the list's current row.
+    QString shownHospNum;
+    session.boxes().onDialog([&](QDialog* dialog) {
+        shownHospNum = static_cast<frmHemoLocation*>(dialog)->lblInfo[3]->text();
+        return int(QDialog::Rejected);
+    });
+    list.MSHFlexList->setRow(rowOf(list, QStringLiteral("H500")));
+    CurrentPatient.CurrentHospNum = QStringLiteral("SOMEONE ELSE");
+    main.mnuHemoLocation->trigger();
+    EXPECT_EQ(shownHospNum, QStringLiteral("H500"));
+
+    QTest::keyClicks(list.txtSearch[0], QStringLiteral("NOBODY"));
+    QTest::keyClick(list.txtSearch[0], Qt::Key_Return);
+    ASSERT_EQ(list.MSHFlexList->Rows(), 2);
+    bool offered = true;
+    QTimer::singleShot(0, &main, [&] {
+        offered = main.mnuHemoLocation->isEnabled();
+        main.mnuLocation->close();
+    });
+    main.mnuLocation->exec(QPoint(0, 0));
+    EXPECT_FALSE(offered) << "an empty list picks no row";
 }
 
 } // namespace

@@ -190,9 +190,9 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStates)
         {"mnuNew", "New Patient", QKeySequence("Ctrl+N"), false},
         {"mnuHemoList", "&Hemo Patient List", {}, true},
         {"mnuSOA", "View Patient Statement of Acccounts", {}, true},
-        {"mnuHemoLocation", "Update Hemo Location", {}, false},
+        {"mnuHemoLocation", "Update Hemo Location", {}, false},  // until a row of the list is picked
         {"mnuPast", "&View Previous Patient", {}, true},
-        {"mnuPatientSchedule", "Patient Schedule Sheet", {}, false},
+        {"mnuPatientSchedule", "Patient Schedule Sheet", {}, true},
         {"mnuQuarterly", "Hemo Patient's Quarterly Report", {}, ReportMenuHandles("mnuQuarterly")},
         {"mnu3rdQuarter", "3rd Quarter Summary of Hemo Lab Exam", {}, ReportMenuHandles("mnu3rdQuarter")},
         {"HemoFourthShift", "Hemo Fourth Shift", {}, ReportMenuHandles("HemoFourthShift")},

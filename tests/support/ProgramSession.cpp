@@ -7,21 +7,39 @@
 #include <sodium.h>
 #include <stdexcept>
 
-void ProgramSession::addUser(TestDatabase& db, const QString& userId, const QString& password,
-                             const QStringList& departments, const QString& employeeCode)
+namespace {
+QString cheapHash(const QString& secret)
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium did not start");
     // The cheapest Argon2id settings: verification reads them from the hash, so tests stay fast.
-    const QByteArray pw = password.toUtf8();
+    const QByteArray bytes = secret.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, pw.constData(), static_cast<unsigned long long>(pw.size()),
+    if (crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                           crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
         throw std::runtime_error("hashing failed");
+    return QString::fromLatin1(hash);
+}
+} // namespace
+
+void ProgramSession::enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code)
+{
+    enrolAccessCode(db, userId, code, InstallationCipher());
+}
+
+void ProgramSession::enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code, const CipherKey& cipher)
+{
+    db.exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?)"),
+            {userId, cheapHash(Crypt_Text(QStringLiteral("E"), cipher, code))});
+}
+
+void ProgramSession::addUser(TestDatabase& db, const QString& userId, const QString& password,
+                             const QStringList& departments, const QString& employeeCode)
+{
     db.exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
                            "MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1)"),
             {userId, employeeCode, QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"),
-             QString::fromLatin1(hash)});
+             cheapHash(password)});
     for (const QString& dept : departments)
         db.exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?)"),
                 {userId, dept});

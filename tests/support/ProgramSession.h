@@ -1,6 +1,7 @@
 #pragma once
 #include "support/MessageScript.h"
 #include "support/TestDatabase.h"
+#include "base/modEncryption.h"
 
 // The program as a test sees it: a fresh database with the test's fixture, a signed-on user of
 // the unit ("TESTNURSE", employee code "E-0001") owning the shared connection, every shared
@@ -17,6 +18,11 @@ public:
     // Adds a user with a (cheaply) hashed password and the given department codes.
     static void addUser(TestDatabase& db, const QString& userId, const QString& password,
                         const QStringList& departments, const QString& employeeCode = QStringLiteral("E-0009"));
+
+    // Gives a user an access code enciphered with the installation's cipher (or another one), kept
+    // as the server keeps it: a (cheaply) hashed form.
+    static void enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code);
+    static void enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code, const CipherKey& cipher);
 
 private:
     TestDatabase m_db;

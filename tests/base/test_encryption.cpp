@@ -1,0 +1,104 @@
+#include "base/modEncryption.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+const CipherKey kKey{QStringLiteral("QWERTYUIOPASD"), 0x5A};
+
+TEST(Cipher, EnciphersToTheHexFormAndBack)
+{
+    struct Case { const char* name; CipherKey key; QString text; QString enciphered; };
+    const Case cases[] = {
+        {"a short text", kKey, QStringLiteral("HELLO"), QStringLiteral("5AF36EFF1E39")},
+        // Characters 1 and 14 use the same key letter.
+        {"longer than the key", kKey, QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("5ACA5AD84FC05EF070F6111D3AC343C5")},
+        {"a value below 16 is a blank and one digit", {QStringLiteral("ABCDEFGHIJKLM"), 0}, QStringLiteral("A"),
+         QStringLiteral("00 0")},
+        {"a starting value below 16 keeps two digits", {QStringLiteral("ABCDEFGHIJKLM"), 0x0F}, QString(), QStringLiteral("0F")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Crypt_Text(QStringLiteral("E"), c.key, c.text), c.enciphered) << c.name;
+        EXPECT_EQ(Crypt_Text(QStringLiteral("D"), c.key, c.enciphered), c.text) << c.name;
+    }
+}
+
+TEST(Cipher, EveryByteFromOneTo254ComesBackWithAnyStartingValue)
+{
+    QString all;
+    for (int code = 1; code <= 254; ++code)
+        all += QChar(char16_t(code));
+    for (int start : {0, 1, 15, 16, 128, 254, 255}) {
+        const CipherKey key{QStringLiteral("ZYXWVUTSRQPON"), start};
+        const QString enciphered = Crypt_Text(QStringLiteral("E"), key, all);
+        ASSERT_EQ(enciphered.size(), 2 + 2 * all.size()) << start;
+        EXPECT_EQ(Crypt_Text(QStringLiteral("D"), key, enciphered), all) << start;
+    }
+    // 0 and 255 encipher alike.
+    EXPECT_EQ(Crypt_Text(QStringLiteral("E"), kKey, QString(QChar(char16_t(0)))),
+              Crypt_Text(QStringLiteral("E"), kKey, QString(QChar(char16_t(255)))));
+}
+
+TEST(Cipher, OnlyUpperCaseModesAndAKeyGiveText)
+{
+    for (const char* mode : {"e", "d", "X", ""})
+        EXPECT_TRUE(Crypt_Text(QString::fromLatin1(mode), kKey, QStringLiteral("HELLO")).isEmpty()) << mode;
+    EXPECT_TRUE(Crypt_Text(QStringLiteral("E"), CipherKey{QString(), 1}, QStringLiteral("HELLO")).isEmpty());
+}
+
+struct InstallationSettings : ::testing::Test
+{
+    QTemporaryDir dir;
+    QByteArray saved = qgetenv("CORVANTA_ACCESS_CODE_FILE");
+    QString path = dir.filePath(QStringLiteral("sub/AccessCode.conf"));
+    InstallationSettings() { qputenv("CORVANTA_ACCESS_CODE_FILE", path.toUtf8()); }
+    ~InstallationSettings() override { qputenv("CORVANTA_ACCESS_CODE_FILE", saved); }
+    void write(const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+};
+
+TEST_F(InstallationSettings, AMissingFileIsMadeOwnerOnlyWithAFreshKeyThatStays)
+{
+    const CipherKey first = InstallationCipher();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(first.Key.size(), 13);
+    for (QChar c : first.Key)
+        EXPECT_TRUE(c >= u'A' && c <= u'Z') << first.Key.toStdString();
+    EXPECT_TRUE(first.StartValue >= 0 && first.StartValue <= 255);
+    const CipherKey again = InstallationCipher();
+    EXPECT_EQ(again.Key, first.Key);
+    EXPECT_EQ(again.StartValue, first.StartValue);
+}
+
+TEST_F(InstallationSettings, ReadsTheInstallationsValuesAndTightensAReadableFile)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    write("[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=0F\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
+    const CipherKey cipher = InstallationCipher();
+    EXPECT_EQ(cipher.Key, QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(cipher.StartValue, 0x0F);
+    EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST_F(InstallationSettings, RefusesAFileWithoutAValidKeyAndStartingValue)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (const char* content : {"[Cipher]\nKey=abcdefghijklm\nStartValue=0F\n", "[Cipher]\nKey=ABCDEFGHIJKL\nStartValue=0F\n",
+                                "[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=G1\n", "[Cipher]\nKey=ABCDEFGHIJKLM\n"}) {
+        write(content);
+        EXPECT_THROW(InstallationCipher(), std::runtime_error) << content;
+    }
+}
+
+} // namespace

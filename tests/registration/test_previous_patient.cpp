@@ -1,0 +1,168 @@
+#include "registration/GridClicks.h"
+
+#include "charging/frmInquireCharges.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerTrace.h"
+#include "registration/frmPreviousPatient.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "support/ProgramSession.h"
+
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Yesterday's registrations of a charge out-patient, a charge in-patient and a cash patient, and
+// one of today that the list of previous patients does not reach.
+const char* kFixture = R"sql(
+INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES ('3100', 'CABANATUAN CITY', 'NUEVA ECIJA');
+INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, RoomRate) VALUES ('PW-201', 'B', 150000);
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, Age, ZipCode, AccountNum) VALUES
+    ('H100', 'SANTOS', 'ROGELIO', 'MAGBANUA', 'M', '65', '3100', 'H100'),
+    ('H200', 'REYES', 'LUZ', 'CORPUZ', 'F', '68', '3100', 'H200');
+INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, PatientClass) VALUES
+    ('I100', 'H100', '2026-12-10 10:30:00', 'PW-201', 'H100', 'S');
+INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, AccountNum) VALUES
+    ('O200', 'H200', '2026-12-13 07:10:00', 'H200');
+INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, ZipCode, Age, Sex, AdmDate) VALUES
+    ('C001', 'PANGANIBAN', 'LORENZO', 'DAVID', '3100', '64', 'M', '2026-06-01 07:30:00');
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType, Classification) VALUES
+    ('00000001', 'H100', 'I100', '2026-12-13 09:00:00', 'H', 'I', 'S'),
+    ('00000002', 'H200', 'O200', '2026-12-13 08:50:00', 'H', 'O', 'P  '),
+    ('00000003', 'C001', '00000001B', '2026-12-13 08:30:00', 'C', 'O', ''),
+    ('00000004', 'H200', 'O201', '2026-12-14 08:00:00', 'H', 'O', 'P');
+)sql";
+
+struct PreviousPatientTest : ::testing::Test
+{
+    ProgramSession session{QString::fromLatin1(kFixture)};
+    clsKeyFilter keys;
+    clsPatientFinder finder;
+    std::vector<QVariantList> searches;
+
+    PreviousPatientTest()
+    {
+        ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        Get_ServerDate();
+        KeyFilter = &keys;
+        finder.InitConnection(&Db(), QString());
+        PatientFinder = &finder;
+        // The charges of a registration, as the charging procedures will list them.
+        ProcedureCatalog::registerNative(
+            "HEMODIALYSIS..List_All_HemoCharges", {"@HospNum", "@IDNum", "@DeptCode"},
+            [](Connection&, const QVariantList& v) {
+                return Recordset::fromRows({"DeptID", "ItemID", "Description", "Qty", "Amount", "Reference#", "TransDate"},
+                                           {{"DI", "HD1", "HEMODIALYSIS", "1", "2600.00", "A" + v[1].toString(), ""}});
+            },
+            false);
+        ServerTrace::setHook([this](const TraceEntry& e) {
+            if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_ListPrevious_HemoPatient")))
+                searches.push_back(e.values);
+        });
+    }
+    ~PreviousPatientTest() override
+    {
+        frmInquireCharges::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ServerTrace::clearHook();
+        ServerClock::reset();
+    }
+
+    // "Search Hemo Patient" on the inquiry, with `inList` run in the previous patients list.
+    void searchFromInquiry(std::function<void(frmPreviousPatient&)> inList)
+    {
+        session.boxes().onDialog([inList](QDialog* dialog) {
+            auto* list = qobject_cast<frmPreviousPatient*>(dialog);
+            EXPECT_NE(list, nullptr);
+            if (list) {
+                list->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+                inList(*list);
+            }
+            return dialog->result();
+        });
+        QTest::mouseClick(frmInquireCharges::Get().cmdOption[0], Qt::LeftButton);
+    }
+    static QStringList nameLabels()
+    {
+        QStringList texts;
+        for (int i = 6; i <= 11; ++i)
+            texts << frmInquireCharges::Get().lblName[i]->text();
+        return texts;
+    }
+};
+
+TEST_F(PreviousPatientTest, OpensAtTheDayBeforeTheServersDateAndSearchesWhenAsked)
+{
+    searchFromInquiry([this](frmPreviousPatient& list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Hemodialysis Patient (Previous)"));
+        EXPECT_EQ(list.dtpDateRegistered->date(), QDate(2026, 12, 13));
+        EXPECT_EQ(list.dtpDateRegistered->maximumDate(), QDate(2026, 12, 13));
+        EXPECT_FALSE(list.MSHFlexList->isEnabled());
+        EXPECT_EQ(list.MSHFlexList->Cols(), 11);
+        EXPECT_TRUE(searches.empty());
+        list.Command1[0]->click();
+        ASSERT_EQ(searches.size(), 1u);
+        EXPECT_EQ(searches[0], (QVariantList{QString(), QString(), QString(), QStringLiteral("12/13/2026")}));
+        EXPECT_EQ(list.MSHFlexList->Rows(), 4) << "yesterday's three registrations";
+        EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  3"));
+    });
+    EXPECT_TRUE(frmInquireCharges::Get().lblName[12]->text().isEmpty()) << "closed without a pick";
+}
+
+// Each click starts the inquiry's patient labels afresh, whatever kind of patient came before.
+TEST_F(PreviousPatientTest, TheInquirysLabelsShowOnlyTheLastClickedPatient)
+{
+    const QStringList cash{"PANGANIBAN", "LORENZO", "DAVID", "", "", "CASH"};
+    const QStringList outPatient{"REYES", "LUZ", "CORPUZ", "OPD", "HEMODIALYSIS/OPD", "H200"};
+    const QStringList inPatient{"SANTOS", "ROGELIO", "MAGBANUA", "PW-201", "", "H100"};
+    struct Case { const char* name; const char* first; const char* second; QStringList labels; };
+    const Case cases[] = {
+        {"a cash click, then a charge out-patient", "C001", "H200", outPatient},
+        {"a cash click, then a charge in-patient", "C001", "H100", inPatient},
+        {"a charge out-patient, then a cash click", "H200", "C001", cash},
+    };
+    for (const Case& c : cases) {
+        searchFromInquiry([&](frmPreviousPatient& list) {
+            list.Command1[0]->click();
+            GridClicks::click(list.MSHFlexList, GridClicks::rowOf(list.MSHFlexList, QString::fromLatin1(c.first)));
+            GridClicks::click(list.MSHFlexList, GridClicks::rowOf(list.MSHFlexList, QString::fromLatin1(c.second)));
+            EXPECT_EQ(nameLabels(), c.labels) << c.name;
+        });
+    }
+    EXPECT_EQ(CurrentPatient.CurrentAge, QStringLiteral("64")) << "the cash branch takes age and sex";
+    EXPECT_EQ(CurrentPatient.CurrentSex, QStringLiteral("M"));
+}
+
+TEST_F(PreviousPatientTest, ADoubleClickCompletesTheInquiryWhichThenLoadsTheCharges)
+{
+    searchFromInquiry([](frmPreviousPatient& list) {
+        list.Command1[0]->click();
+        const int row = GridClicks::rowOf(list.MSHFlexList, QStringLiteral("H200"));
+        GridClicks::click(list.MSHFlexList, row);
+        GridClicks::doubleClick(list.MSHFlexList, row);
+    });
+    frmInquireCharges& inquiry = frmInquireCharges::Get();
+    EXPECT_EQ(inquiry.lblName[12]->text(), QStringLiteral("H200"));
+    EXPECT_EQ(inquiry.lblName[13]->text(), QStringLiteral("O200"));
+    EXPECT_EQ(inquiry.lblName[14]->text(), QStringLiteral("00000002"));
+    EXPECT_EQ(inquiry.dtpChargeDate[0]->date(), QDate(2026, 12, 13));
+    EXPECT_EQ(inquiry.dtpChargeDate[1]->time(), QTime(7, 10));
+    EXPECT_TRUE(inquiry.optType[0]->isChecked()) << "\"P\" followed by blanks is Pay";
+    EXPECT_EQ(CurrentPatient.CurrentOPDStatus, QStringLiteral("H"));
+    EXPECT_FALSE(CurrentPatient.ReloadResults[ResultTab::Neurology]);
+    EXPECT_TRUE(CurrentPatient.ReloadResults[ResultTab::Pulmonary]);
+    EXPECT_EQ(inquiry.mshflexList->TextMatrix(1, 6), QStringLiteral("AO200")) << "charges of the picked admission";
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+} // namespace
