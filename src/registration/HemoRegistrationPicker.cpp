@@ -14,12 +14,20 @@ namespace {
 const QString kOpeningFormat = QStringLiteral(
     "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
     "|<Discharged Date    |<Billing Date       ");
+const QString kFullFormat = kOpeningFormat + QStringLiteral("|<PatientType|<Hemo No.");
 
 } // namespace
 
 HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* parent)
     : QDialog(parent), m_member(member)
 {
+    m_grid.formatString = kFullFormat;
+    m_grid.columns.push_back({1, {}});
+    for (const Column& c : registrationColumns())
+        m_grid.columns.push_back(c);
+    m_grid.columns.push_back({960, QStringLiteral("Class")});
+    if (member.withRoom)
+        m_grid.columns.push_back({960, QStringLiteral("RoomID")});
     setObjectName(member.objectName);
     setWindowTitle(member.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -43,7 +51,7 @@ void HemoRegistrationPicker::Form_Load()
 void HemoRegistrationPicker::runLoader()
 {
     runGuarded(QString(), [this] {
-        fillList(m_member.grid, m_member.procedure,
+        fillList(m_grid, m_member.procedure,
                  {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
                   DateText::shortDate(dtpDateRegistered->date())});
     });
@@ -59,7 +67,7 @@ void HemoRegistrationPicker::MSHFlexList_Click()
     load.classText = false;
     load.cashAccountAndName = false;
     load.cashAgeAndSex = true;
-    load.rowDateAndRoom = m_member.rowDateAndRoom;
+    load.rowDateAndRoom = m_member.withRoom;
     prepareLoad(load);
     runGuarded(QString(), [&] { Load_CurrentPatient(MSHFlexList->Row(), load); });
 }

@@ -23,8 +23,9 @@ protected:
         QString caption;
         int searchBoxes;
         QString procedure;
-        GridLayout grid;
-        bool rowDateAndRoom = false;
+        // The hemo patient search's grid has the room as column 11, and its click takes the
+        // admission date and the room from the row.
+        bool withRoom = false;
     };
     explicit HemoRegistrationPicker(const Member& member, QWidget* parent);
 
@@ -39,4 +40,5 @@ protected:
 private:
     void Form_Load();
     Member m_member;
+    GridLayout m_grid;
 };

@@ -323,6 +323,15 @@ void PatientListWindow::layOutGrid(const GridLayout& grid)
         MSHFlexList->setColWidth(int(c), grid.columns[c].width);
 }
 
+std::vector<PatientListWindow::Column> PatientListWindow::registrationColumns()
+{
+    return {{960, QStringLiteral("Hospital #")},      {960, QStringLiteral("Admission #")},
+            {3840, QStringLiteral("Patient Name")},   {2160, QStringLiteral("Admission Date")},
+            {2160, QStringLiteral("Discharged Date")}, {2160, QStringLiteral("Billing Date")},
+            {960, QStringLiteral("PatientType")},     {960, QStringLiteral("HemoNum")},
+            {960, QStringLiteral("OPDStatus")}};
+}
+
 bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values)
 {
     CurrentPatient.CurrentHospNum = QString();

@@ -94,6 +94,8 @@ protected:
         std::vector<Column> columns;
     };
     void layOutGrid(const GridLayout& grid);
+    // Columns 1 to 9 of the unit's registration lists: numbers, name, dates, type, hemo number, status.
+    static std::vector<Column> registrationColumns();
 
     // The member's loader, run by Search and Refresh.
     virtual void runLoader() = 0;

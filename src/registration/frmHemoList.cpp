@@ -69,17 +69,12 @@ void frmHemoList::Form_Load()
 
 void frmHemoList::Load_HemoPatients()
 {
-    static const GridLayout grid{kFullFormat,
-                                 {{960, QStringLiteral("HemoLocation")},
-                                  {960, QStringLiteral("Hospital #")},
-                                  {960, QStringLiteral("Admission #")},
-                                  {3840, QStringLiteral("Patient Name")},
-                                  {2160, QStringLiteral("Admission Date")},
-                                  {2160, QStringLiteral("Discharged Date")},
-                                  {2160, QStringLiteral("Billing Date")},
-                                  {960, QStringLiteral("PatientType")},
-                                  {960, QStringLiteral("HemoNum")},
-                                  {960, QStringLiteral("OPDStatus")}}};
+    static const GridLayout grid = [] {
+        GridLayout g{kFullFormat, {{960, QStringLiteral("HemoLocation")}}};
+        for (const Column& c : registrationColumns())
+            g.columns.push_back(c);
+        return g;
+    }();
     try {
         if (!fillList(grid, QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"),
                       {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))

@@ -14,9 +14,6 @@ namespace {
 
 const QString kListPrevious = QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient");
 
-const QString kFullFormat = QStringLiteral(
-    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       |<PatientType|<Hemo No.");
 
 // The inquiry's header labels that a row click writes.
 namespace Label {
@@ -40,18 +37,7 @@ frmPreviousPatient::frmPreviousPatient(QWidget* parent)
                               QStringLiteral("Hemodialysis Patient (Previous)"),
                               3,
                               kListPrevious,
-                              {kFullFormat,
-                               {{1, {}},
-                                {960, QStringLiteral("Hospital #")},
-                                {960, QStringLiteral("Admission #")},
-                                {3840, QStringLiteral("Patient Name")},
-                                {2160, QStringLiteral("Admission Date")},
-                                {2160, QStringLiteral("Discharged Date")},
-                                {2160, QStringLiteral("Billing Date")},
-                                {960, QStringLiteral("PatientType")},
-                                {960, QStringLiteral("HemoNum")},
-                                {960, QStringLiteral("OPDStatus")},
-                                {960, QStringLiteral("Class")}}}},
+                              false},
                              parent)
 {
 }

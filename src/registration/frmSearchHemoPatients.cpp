@@ -14,9 +14,6 @@ namespace {
 
 const QString kHemoPatientLists = QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists");
 
-const QString kFullFormat = QStringLiteral(
-    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       |<PatientType|<Hemo No.");
 
 } // namespace
 
@@ -25,20 +22,6 @@ frmSearchHemoPatients::frmSearchHemoPatients(frmNurseReport& sheet, QWidget* par
                               QStringLiteral("SearchPatient"),
                               1,
                               kHemoPatientLists,
-                              {kFullFormat,
-                               {{1, {}},
-                                {960, QStringLiteral("Hospital #")},
-                                {960, QStringLiteral("Admission #")},
-                                {3840, QStringLiteral("Patient Name")},
-                                {2160, QStringLiteral("Admission Date")},
-                                {2160, QStringLiteral("Discharged Date")},
-                                {2160, QStringLiteral("Billing Date")},
-                                {960, QStringLiteral("PatientType")},
-                                {960, QStringLiteral("HemoNum")},
-                                {960, QStringLiteral("OPDStatus")},
-                                {960, QStringLiteral("Class")},
-                                {960, QStringLiteral("RoomID")}},
-                               },
                               true},
                              parent),
       m_sheet(sheet)

@@ -469,6 +469,14 @@ TEST(HemoListDemo, EveryListedPatientOpens)
 
 namespace {
 
+void recordLocationUpdates(std::vector<QVariantList>& updates)
+{
+    ServerTrace::setHook([&updates](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_Update_HemoLocation")))
+            updates.push_back(e.values);
+    });
+}
+
 // The right click's "Update Hemo Location", with `inDialog` run in the dialog it opens.
 void updateLocationOf(HemoListTest& t, frmHemoList& list, const QString& hospNum, std::function<int(frmHemoLocation&)> inDialog)
 {
@@ -493,10 +501,7 @@ TEST_F(HemoListTest, TheLocationDialogAsksForALocationOfAPatientListedOpsOrMain)
     mdiHemoMenu::Get().show();
     frmHemoList& list = openList();
     std::vector<QVariantList> updates;
-    ServerTrace::setHook([&](const TraceEntry& e) {
-        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_Update_HemoLocation")))
-            updates.push_back(e.values);
-    });
+    recordLocationUpdates(updates);
     updateLocationOf(*this, list, QStringLiteral("H300"), [this](frmHemoLocation& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Update Hemo Location"));
         EXPECT_FALSE(dialog.optLocation[0]->isChecked() || dialog.optLocation[1]->isChecked()) << "\"OPS / Main\"";
@@ -520,10 +525,7 @@ TEST_F(HemoListTest, UpdatingTheLocationSavesTheLetterAndTheListShowsIt)
     mdiHemoMenu::Get().show();
     frmHemoList& list = openList();
     std::vector<QVariantList> updates;
-    ServerTrace::setHook([&](const TraceEntry& e) {
-        if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_Update_HemoLocation")))
-            updates.push_back(e.values);
-    });
+    recordLocationUpdates(updates);
     updateLocationOf(*this, list, QStringLiteral("H200"), [](frmHemoLocation& dialog) {
         EXPECT_TRUE(dialog.optLocation[0]->isChecked()) << "listed \"OPS\"";
         dialog.lblInfo[3]->setText(QStringLiteral(" H200 "));
