@@ -3,9 +3,11 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/Forms.h"
+#include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsStatement.h"
+#include "platform/controls/SSTab.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -162,11 +164,10 @@ void ClinicalRecordWindow::buildHeader()
 
 void ClinicalRecordWindow::buildTabs(const Areas& areas)
 {
-    tabSSTab1 = ControlBuilder(this).add<QTabWidget>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7080);
+    tabSSTab1 = ControlBuilder(this).add<SSTab>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7080);
     followEdges(tabSSTab1, Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
-    // All nine tabs stay in view; captions shorten only when the window is too narrow for them.
-    tabSSTab1->setUsesScrollButtons(false);
-    tabSSTab1->setElideMode(Qt::ElideRight);
+    // Nine tabs in two rows of five and four, every caption whole.
+    tabSSTab1->setTabsPerRow(5);
 
     m_areas = {sendRequests = new SendRequestsArea(*this, areas.sendRequests),
                nurseActivity = new NurseActivityArea(*this),
@@ -431,7 +432,9 @@ void ClinicalRecordWindow::Function_Key(int key)
 
 void ClinicalRecordWindow::ValidateICDCode()
 {
-    // The look-up component has no search of its own yet; the window relies on nothing it returns.
+    // The look-up shows its own search; the window relies on nothing it returns.
+    if (DiagnosisCodeFinder)
+        DiagnosisCodeFinder->ValidateICDCode(this);
 }
 
 void ClinicalRecordWindow::showStatementOfAccount()
