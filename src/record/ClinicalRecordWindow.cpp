@@ -460,13 +460,8 @@ void ClinicalRecordWindow::closeEvent(QCloseEvent* event)
 
 void ClinicalRecordWindow::showEvent(QShowEvent* event)
 {
+    // The frame is the caller's to choose, through Forms::showChild.
     QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_framed) {
-        m_framed = true;
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        if (m_kind == Kind::Charge)
-            frame->showMaximized();
-    }
 }
 
 // --- the common exit -------------------------------------------------------------------------------
@@ -534,5 +529,5 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
     fresh.txtPno->setText(hospNum);
     fresh.txtId->setText(idNum);
     fresh.tabSSTab1->setCurrentIndex(tab);
-    Forms::showChild(&fresh);
+    Forms::showChild(&fresh, {.maximised = m_kind == Kind::Charge, .fixed = true, .closeBox = false});
 }

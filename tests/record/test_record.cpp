@@ -122,7 +122,8 @@ protected:
         w.txtPno->setText(hospNum);
         w.txtId->setText(idNum);
         w.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&w);
+        // As the patient list shows it.
+        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
         return w;
     }
 

@@ -1,7 +1,7 @@
 #include "platform/components/frmStatementOfAccount.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "platform/server/Connection.h"
 #include "base/Money.h"
 
@@ -33,32 +33,17 @@ frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Statement of Account"));
     setFixedSize(twips(10500), twips(6300));
 
-    lblPatient = new QLabel(this);
-    lblPatient->setObjectName(QStringLiteral("lblPatient"));
-    lblPatient->setTextFormat(Qt::PlainText);
-    lblPatient->setGeometry(twipsRect(120, 120, 10200, 300));
-    QFont bold = lblPatient->font();
-    bold.setBold(true);
-    lblPatient->setFont(bold);
-    lblNumbers = new QLabel(this);
-    lblNumbers->setObjectName(QStringLiteral("lblNumbers"));
-    lblNumbers->setTextFormat(Qt::PlainText);
-    lblNumbers->setGeometry(twipsRect(120, 450, 10200, 300));
+    ControlBuilder b(this);
+    lblPatient = b.label(QStringLiteral("lblPatient"), QString(), 120, 120, 10200, 300);
+    lblPatient->setFont(formFont(9, true));
+    lblNumbers = b.label(QStringLiteral("lblNumbers"), QString(), 120, 450, 10200, 300);
 
-    mshflexStatement = new MSHFlexGrid(this);
-    mshflexStatement->setObjectName(QStringLiteral("mshflexStatement"));
-    mshflexStatement->setGeometry(twipsRect(120, 840, 10260, 4600));
+    mshflexStatement = b.add<MSHFlexGrid>(QStringLiteral("mshflexStatement"), 120, 840, 10260, 4600);
 
-    lblPreparedBy = new QLabel(this);
-    lblPreparedBy->setObjectName(QStringLiteral("lblPreparedBy"));
-    lblPreparedBy->setTextFormat(Qt::PlainText);
-    lblPreparedBy->setGeometry(twipsRect(120, 5600, 5000, 300));
-    lblTotal = new QLabel(this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setTextFormat(Qt::PlainText);
+    lblPreparedBy = b.label(QStringLiteral("lblPreparedBy"), QString(), 120, 5600, 5000, 300);
+    lblTotal = b.label(QStringLiteral("lblTotal"), QString(), 5400, 5600, 4980, 300);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotal->setGeometry(twipsRect(5400, 5600, 4980, 300));
-    lblTotal->setFont(bold);
+    lblTotal->setFont(formFont(9, true));
 }
 
 void frmStatementOfAccount::Load_Statement(Connection& connection, const QString& hospitalNumber,
@@ -79,25 +64,21 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     mshflexStatement->Clear();
     mshflexStatement->setFixedRows(1);
     mshflexStatement->setFixedCols(0);
-    mshflexStatement->setRows(2);
-    mshflexStatement->setFormatString(QStringLiteral(
-        "<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"));
-    const int widths[] = {2200, 1100, 700, 2900, 600, 1100, 1000, 1200};
-    for (int c = 0; c < 8; ++c)
-        mshflexStatement->setColWidth(c, widths[c]);
+    mshflexStatement->setLayout(QStringLiteral("<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"),
+                                {2200, 1100, 700, 2900, 600, 1100, 1000, 1200});
     qint64 balance = 0;
     for (; !lines.eof(); lines.MoveNext()) {
         const qint64 amount = lines.Fields(QStringLiteral("Amount")).toLongLong();
         const qint64 discount = lines.Fields(QStringLiteral("Discount")).toLongLong();
-        const int row = mshflexStatement->fillOrAppendRow(0);
-        mshflexStatement->setTextMatrix(row, 0, lines.text(QStringLiteral("TransDate")));
-        mshflexStatement->setTextMatrix(row, 1, lines.text(QStringLiteral("RefNum")));
-        mshflexStatement->setTextMatrix(row, 2, lines.text(QStringLiteral("RevenueID")));
-        mshflexStatement->setTextMatrix(row, 3, lines.text(QStringLiteral("Description")));
-        mshflexStatement->setTextMatrix(row, 4, lines.text(QStringLiteral("Quantity")));
-        mshflexStatement->setTextMatrix(row, 5, pesos(amount));
-        mshflexStatement->setTextMatrix(row, 6, pesos(discount));
-        mshflexStatement->setTextMatrix(row, 7, pesos(amount - discount));
+        const int row = mshflexStatement->fillOrAppendRow(StatementCol::DatePosted);
+        mshflexStatement->setTextMatrix(row, StatementCol::DatePosted, lines.text(QStringLiteral("TransDate")));
+        mshflexStatement->setTextMatrix(row, StatementCol::RefNum, lines.text(QStringLiteral("RefNum")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Dept, lines.text(QStringLiteral("RevenueID")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Description, lines.text(QStringLiteral("Description")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Quantity, lines.text(QStringLiteral("Quantity")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesos(amount));
+        mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesos(discount));
+        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesos(amount - discount));
         balance += amount - discount;
     }
     lines.Close();
