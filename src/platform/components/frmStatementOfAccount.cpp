@@ -8,23 +8,21 @@
 #include <QLabel>
 
 namespace {
-const QString kPatientSql = QStringLiteral(R"(
+const QString kPatientSql = QStringLiteral(R"sql(
 SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?
 UNION ALL
 SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?
-LIMIT 1)");
+LIMIT 1)sql");
 
 // A reversal is a row of its own; it takes its line back off the balance.
-const QString kLinesSql = QStringLiteral(R"(
+const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
        Quantity,
        CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
        CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount
 FROM BILLING..tbBillCharge
 WHERE IDNum = ?
-ORDER BY TransDate, ChargeID)");
-
-QString pesos(qint64 centavos) { return Money::fromCentavos(centavos).toDisplay(); }
+ORDER BY TransDate, ChargeID)sql");
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
@@ -85,21 +83,21 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     const int widths[] = {2200, 1100, 700, 2900, 600, 1100, 1000, 1200};
     for (int c = 0; c < 8; ++c)
         mshflexStatement->setColWidth(c, widths[c]);
-    qint64 balance = 0;
+    Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
-        const qint64 amount = lines.Fields(QStringLiteral("Amount")).toLongLong();
-        const qint64 discount = lines.Fields(QStringLiteral("Discount")).toLongLong();
+        const Money amount = lines.money(QStringLiteral("Amount"));
+        const Money discount = lines.money(QStringLiteral("Discount"));
         const int row = mshflexStatement->fillOrAppendRow(0);
         mshflexStatement->setTextMatrix(row, 0, lines.text(QStringLiteral("TransDate")));
         mshflexStatement->setTextMatrix(row, 1, lines.text(QStringLiteral("RefNum")));
         mshflexStatement->setTextMatrix(row, 2, lines.text(QStringLiteral("RevenueID")));
         mshflexStatement->setTextMatrix(row, 3, lines.text(QStringLiteral("Description")));
         mshflexStatement->setTextMatrix(row, 4, lines.text(QStringLiteral("Quantity")));
-        mshflexStatement->setTextMatrix(row, 5, pesos(amount));
-        mshflexStatement->setTextMatrix(row, 6, pesos(discount));
-        mshflexStatement->setTextMatrix(row, 7, pesos(amount - discount));
+        mshflexStatement->setTextMatrix(row, 5, pesoText(amount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, 6, pesoText(discount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, 7, pesoText(amount - discount, PesoForm::Display));
         balance += amount - discount;
     }
     lines.Close();
-    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesos(balance)));
+    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesoText(balance, PesoForm::Display)));
 }
