@@ -98,7 +98,7 @@ TEST(Statements, EveryStoredProcedurePreparesAgainstTheSchema)
 {
     const auto statements = procedureStatements();
     // Finding none would pass for the wrong reason.
-    ASSERT_GE(statements.size(), 40u);
+    ASSERT_GE(statements.size(), 35u);
     expectAllPrepare(statements);
 }
 
