@@ -31,9 +31,9 @@ namespace {
 const QString kCaption = QStringLiteral("Clinical Procedures");
 const QString kBlank = QStringLiteral(" ");
 
-const QString kDietLookup = QStringLiteral(
-    "SELECT d.Diet AS Diet, p.DietID AS DietID FROM PATIENT_DATA..tbPatient2 p "
-    "LEFT OUTER JOIN BUILD_FILE..tbCoDiet d ON p.DietID = d.DietID WHERE p.IDNum = ?");
+const QString kDietLookup = QStringLiteral(R"sql(
+SELECT d.Diet AS Diet, p.DietID AS DietID FROM PATIENT_DATA..tbPatient2 p
+LEFT OUTER JOIN BUILD_FILE..tbCoDiet d ON p.DietID = d.DietID WHERE p.IDNum = ?)sql");
 
 QString rightTrimmed(const QString& text)
 {
@@ -324,7 +324,7 @@ void ClinicalRecordWindow::loadChargeOutPatient()
     if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum))
         return;
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
-    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
     CurrentPatient.CurrentDischargeDate = plainDateText(visit.DischargeDate);
     CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
@@ -351,7 +351,7 @@ void ClinicalRecordWindow::loadCashPatient()
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
-    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(admitted);
     CurrentPatient.CurrentDischargeDate.clear();
     txtDateAdmitted->setText(withTime(admitted));

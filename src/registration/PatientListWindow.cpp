@@ -94,17 +94,18 @@ QString classTextFor(const QString& classLetter)
     return {};
 }
 
+const QString kAdmissionClassSql = QStringLiteral(R"sql(
+SELECT PatientClass AS Classification FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?)sql");
+const QString kRegistrationClassSql = QStringLiteral(R"sql(
+SELECT Classification FROM HEMODIALYSIS..tbHemoMaster WHERE IDNum = ? AND HospNum = ?)sql");
+
 // The registration's class for cash patients and charge out-patients, the admission's for in-patients.
 void readClassText(bool inPatient)
 {
     CurrentPatient.CurrentClassText = QString();
-    Recordset rs = inPatient
-                       ? Db().OpenRecordset(QStringLiteral("SELECT PatientClass AS Classification FROM "
-                                                           "PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                                            {CurrentPatient.CurrentAdmissionNum})
-                       : Db().OpenRecordset(QStringLiteral("SELECT Classification FROM HEMODIALYSIS..tbHemoMaster "
-                                                           "WHERE IDNum = ? AND HospNum = ?"),
-                                            {CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum});
+    Recordset rs = inPatient ? Db().OpenRecordset(kAdmissionClassSql, {CurrentPatient.CurrentAdmissionNum})
+                             : Db().OpenRecordset(kRegistrationClassSql,
+                                                  {CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum});
     if (!rs.eof())
         CurrentPatient.CurrentClassText = classTextFor(rs.text(QStringLiteral("Classification")));
 }
@@ -406,7 +407,7 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
             CurrentPatient.CurrentAdmissionDate = storedDateText(rs.text(QStringLiteral("AdmDate")));
             CurrentPatient.CurrentDischargeDate = QString();
             CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
-            CurrentPatient.CurrentRoomRate = QString();
+            CurrentPatient.CurrentRoomRate.reset();
             CurrentPatient.CurrentAddress = rs.text(QStringLiteral("HouseStreet")) + QStringLiteral(",") +
                              rs.text(QStringLiteral("Barangay")) + QStringLiteral(", ") + rs.text(QStringLiteral("Town")) +
                              QStringLiteral(",") + rs.text(QStringLiteral("Province"));
@@ -446,7 +447,7 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
             CurrentPatient.CurrentAdmissionDate = dateText(visit.AdmissionDate);
             CurrentPatient.CurrentDischargeDate = dateText(visit.DischargeDate);
             CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
-            CurrentPatient.CurrentRoomRate = QString();
+            CurrentPatient.CurrentRoomRate.reset();
             readAccount(CurrentPatient.CurrentPatientName);
             if (what.classText)
                 readClassText(false);

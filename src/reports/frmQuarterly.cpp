@@ -21,7 +21,7 @@
 namespace {
 
 constexpr auto kSearchSubRegisteredOPD = "CARDIO..sp_Search_SubRegisteredOPD";
-constexpr auto kFindAdmission = R"(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)";
+constexpr auto kFindAdmission = R"sql(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)sql";
 
 // The patient index finds the admission; without one (it failed to start) the admissions table
 // is read directly.

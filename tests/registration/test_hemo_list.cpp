@@ -340,7 +340,7 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
 {
     frmHemoList& list = openList();
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("H100"))));
-    EXPECT_EQ(CurrentPatient.CurrentRoomRate, QStringLiteral("1500.00"));
+    EXPECT_EQ(CurrentPatient.CurrentRoomRate, Money::fromCentavos(150000));
     EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("12/10/2026 10:30:00 AM"));
     EXPECT_EQ(CurrentPatient.CurrentAccountNum, QStringLiteral("ACME"));
 
@@ -348,7 +348,7 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     EXPECT_EQ(CurrentPatient.CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
-    EXPECT_TRUE(CurrentPatient.CurrentRoomRate.isEmpty());
+    EXPECT_FALSE(CurrentPatient.CurrentRoomRate.has_value());
     EXPECT_TRUE(CurrentPatient.CurrentRoomID.isEmpty());
     EXPECT_TRUE(CurrentPatient.CurrentAdmissionDate.isEmpty());
     EXPECT_TRUE(CurrentPatient.CurrentAccountNum.isEmpty());

@@ -8,23 +8,21 @@
 #include <QLabel>
 
 namespace {
-const QString kPatientSql = QStringLiteral(R"(
+const QString kPatientSql = QStringLiteral(R"sql(
 SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?
 UNION ALL
 SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?
-LIMIT 1)");
+LIMIT 1)sql");
 
 // A reversal is a row of its own; it takes its line back off the balance.
-const QString kLinesSql = QStringLiteral(R"(
+const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
        Quantity,
        CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
        CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount
 FROM BILLING..tbBillCharge
 WHERE IDNum = ?
-ORDER BY TransDate, ChargeID)");
-
-QString pesos(qint64 centavos) { return Money::fromCentavos(centavos).toDisplay(); }
+ORDER BY TransDate, ChargeID)sql");
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
@@ -66,21 +64,21 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     mshflexStatement->setFixedCols(0);
     mshflexStatement->setLayout(QStringLiteral("<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"),
                                 {2200, 1100, 700, 2900, 600, 1100, 1000, 1200});
-    qint64 balance = 0;
+    Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
-        const qint64 amount = lines.Fields(QStringLiteral("Amount")).toLongLong();
-        const qint64 discount = lines.Fields(QStringLiteral("Discount")).toLongLong();
+        const Money amount = lines.money(QStringLiteral("Amount"));
+        const Money discount = lines.money(QStringLiteral("Discount"));
         const int row = mshflexStatement->fillOrAppendRow(StatementCol::DatePosted);
         mshflexStatement->setTextMatrix(row, StatementCol::DatePosted, lines.text(QStringLiteral("TransDate")));
         mshflexStatement->setTextMatrix(row, StatementCol::RefNum, lines.text(QStringLiteral("RefNum")));
         mshflexStatement->setTextMatrix(row, StatementCol::Dept, lines.text(QStringLiteral("RevenueID")));
         mshflexStatement->setTextMatrix(row, StatementCol::Description, lines.text(QStringLiteral("Description")));
         mshflexStatement->setTextMatrix(row, StatementCol::Quantity, lines.text(QStringLiteral("Quantity")));
-        mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesos(amount));
-        mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesos(discount));
-        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesos(amount - discount));
+        mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesoText(amount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesoText(discount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesoText(amount - discount, PesoForm::Display));
         balance += amount - discount;
     }
     lines.Close();
-    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesos(balance)));
+    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesoText(balance, PesoForm::Display)));
 }
