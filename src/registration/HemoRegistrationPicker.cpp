@@ -77,7 +77,7 @@ void HemoRegistrationPicker::MSHFlexList_DblClick()
     if (listedRows() == 0)
         return;
     setResultReloadFlags(false);
-    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 9) == QLatin1String("H")
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(CurrentPatient.ListRow, ListCol::OPDStatus) == QLatin1String("H")
                                           ? QStringLiteral("H")
                                           : QStringLiteral("C");
     writeRegistration(MSHFlexList->Row());

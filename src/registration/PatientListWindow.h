@@ -29,6 +29,26 @@ class PatientListWindow
 public:
     virtual ~PatientListWindow();
 
+    // The grid's columns that the family reads; the members that carry them use the same numbers
+    // for the same data.
+    struct ListCol
+    {
+        enum : int {
+            Location = 0,   // frmHemoList's; a blank one-twip column in the others
+            HospNum = 1,
+            AdmissionNum = 2,
+            PatientName = 3,
+            AdmissionDate = 4,
+            DischargedDate = 5,
+            BillingDate = 6,
+            PatientType = 7,
+            HemoNum = 8,
+            OPDStatus = 9,
+            Class = 10,     // the registration pickers'
+            RoomID = 11,    // the hemo patient search's
+        };
+    };
+
     // --- the family's controls --------------------------------------------------------------------
     QFrame* Frame1 = nullptr;             // title strip
     QLabel* lblTitle = nullptr;

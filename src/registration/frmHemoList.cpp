@@ -1,8 +1,8 @@
 #include "registration/frmHemoList.h"
 
+#include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/MsgBox.h"
-#include "base/Twips.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/HemoMenuLinks.h"
@@ -14,7 +14,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -27,6 +26,11 @@ const QString kFullFormat = QStringLiteral(
 const QString kOpeningFormat = QStringLiteral(
     "<Location  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
     "|<Discharged Date    |<Billing Date       ");
+// The record's tab that an opened patient starts on.
+constexpr int kRecordTreatmentTab = 5;
+
+// Before the first load the three key columns are hidden.
+const std::vector<int> kOpeningWidths = {960, 960, 960, 3840, 2160, 2160, 2160, 0, 0, 0};
 
 } // namespace
 
@@ -40,10 +44,22 @@ frmHemoList::frmHemoList()
     layout.procedureLinks = {QStringLiteral("Send Requests / Post charges"), QStringLiteral("View Clinical Results"),
                              QStringLiteral("Clinical Summary")};
     buildFamilyLayout(this, layout);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ControlBuilder(this).add<QStatusBar>(QStringLiteral("StatusBar1"), 0, 0, 12735, 0);
     StatusBar1->setSizeGripEnabled(false);
     resize(twips(12735), twips(7800));
+
+    // The search panel reaches down to 100 twips above the status bar, and the grid, 100 twips
+    // right of the left column, fills the rest of the window to 100 twips from its right edge and
+    // as far down as the panel; they keep those distances as the window is resized.
+    const int statusHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    Picture1->resize(Frame1->width(), StatusBar1->y() - twips(100) - Picture1->y());
+    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
+    MSHFlexList->setGeometry(gridLeft, Frame1->y(), width() - gridLeft - twips(100),
+                             Picture1->geometry().bottom() + 1 - Frame1->y());
+    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
+    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    followEdges(StatusBar1, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     Form_Load();
 }
 
@@ -57,12 +73,7 @@ void frmHemoList::Form_Load()
     CurrentPatient.SelectedRow = 0;
     setLinksEnabled(false);
     MSHFlexList->Clear();
-    MSHFlexList->setRows(2);
-    MSHFlexList->setFormatString(kOpeningFormat);
-    MSHFlexList->setCols(10);
-    const int widths[] = {960, 960, 960, 3840, 2160, 2160, 2160, 0, 0, 0};
-    for (int c = 0; c < 10; ++c)
-        MSHFlexList->setColWidth(c, widths[c]);
+    MSHFlexList->setLayout(kOpeningFormat, kOpeningWidths);
     MSHFlexList->setEnabled(false);
     Load_HemoPatients();
 }
@@ -75,13 +86,11 @@ void frmHemoList::Load_HemoPatients()
             g.columns.push_back(c);
         return g;
     }();
-    try {
+    runGuarded({}, [&] {
         if (!fillList(grid, QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"),
                       {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
             setLinksEnabled(false);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmHemoList::MSHFlexList_Click()
@@ -92,11 +101,11 @@ void frmHemoList::MSHFlexList_Click()
     CurrentPatient.ListPatientName = QString();
     CurrentPatient.CurrentHemoNum = QString();
     CurrentPatient.CurrentOPDStatus = QString();
-    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
-    CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, 3);
-    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
-    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
+    CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, ListCol::PatientName);
+    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, ListCol::HemoNum);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, ListCol::OPDStatus);
     CurrentPatient.ListRow = r;
     CurrentPatient.SelectedRow = r;
     setLinksEnabled(true);
@@ -114,23 +123,22 @@ void frmHemoList::lblProcedures_Click(int)
 
 void frmHemoList::openPickedPatient()
 {
-    try {
+    runGuarded({}, [this] {
         setResultReloadFlags(true);
         setLinksEnabled(true);
         const int r = MSHFlexList->Row();
         if (!Load_CurrentPatient(r))
             return;
-        ClinicalRecordWindow& record = MSHFlexList->TextMatrix(r, 9) == QLatin1String("H")
-                                           ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
-                                           : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
-        record.txtPno->setText(MSHFlexList->TextMatrix(r, 1));
-        record.txtId->setText(MSHFlexList->TextMatrix(r, 2));
-        record.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&record);
+        const bool charge = MSHFlexList->TextMatrix(r, ListCol::OPDStatus) == QLatin1String("H");
+        ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                                              : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
+        record.txtPno->setText(MSHFlexList->TextMatrix(r, ListCol::HospNum));
+        record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
+        record.tabSSTab1->setCurrentIndex(kRecordTreatmentTab);
+        // The record closes through its own Exit only; the charge record fills the workspace.
+        Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
         setInquiryMenuEnabled(true);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmHemoList::MSHFlexList_MouseDown(int button)
@@ -139,8 +147,8 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
         return;
     MSHFlexList_Click();
     // The row is found again by its numbers: the reload may list the patients in another order.
-    const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 1);
-    const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 2);
+    const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, ListCol::HospNum);
+    const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, ListCol::AdmissionNum);
     m_locationMenuOpen = true;
     popUpLocationMenu(QCursor::pos());
     m_locationMenuOpen = false;
@@ -149,7 +157,8 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
 
 bool frmHemoList::rowPicked() const
 {
-    return listedRows() > 0 && MSHFlexList->Row() >= 1 && !MSHFlexList->TextMatrix(MSHFlexList->Row(), 1).isEmpty();
+    return listedRows() > 0 && MSHFlexList->Row() >= 1
+           && !MSHFlexList->TextMatrix(MSHFlexList->Row(), ListCol::HospNum).isEmpty();
 }
 
 void frmHemoList::showHemoLocation()
@@ -177,18 +186,6 @@ void frmHemoList::reloadKeepingRow(const QString& hospNum, const QString& admiss
 void frmHemoList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int inner = pixelsToTwips(height()) - (StatusBar1 ? pixelsToTwips(StatusBar1->height()) : 0);
-    const QRect f1 = Frame1->geometry();
-    Frame1->move(twips(20), f1.top());
-    Frame2->setGeometry(twips(20), Frame2->y(), f1.width(), f1.height());
-    const int pictureHeight = std::max(0, inner - pixelsToTwips(Picture1->y()) - 100);
-    Picture1->setGeometry(twips(20), Picture1->y(), f1.width(), twips(pictureHeight));
-    const int gridLeft = pixelsToTwips(Frame1->geometry().right() + 1) + 100;
-    MSHFlexList->setGeometry(twips(gridLeft), f1.top(), std::max(0, width() - twips(gridLeft) - twips(100)),
-                             Picture1->geometry().bottom() - f1.top() + 1);
-    if (StatusBar1)
-        StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
-                                StatusBar1->sizeHint().height());
     placeListProgressBar(width());
 }
 
@@ -196,11 +193,4 @@ void frmHemoList::closeEvent(QCloseEvent* event)
 {
     setInquiryMenuEnabled(false);
     QWidget::closeEvent(event);
-}
-
-void frmHemoList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isMaximized())
-        frame->showMaximized();
 }

@@ -25,7 +25,7 @@ QString listedLocation()
     if (!frmHemoList::Loaded())
         return {};
     const MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
-    return grid->TextMatrix(grid->Row(), 0).trimmed();
+    return grid->TextMatrix(grid->Row(), PatientListWindow::ListCol::Location).trimmed();
 }
 
 } // namespace
@@ -63,11 +63,9 @@ frmHemoLocation::frmHemoLocation(QWidget* parent) : QDialog(parent)
                                           2160);
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("Update"), QStringLiteral("Exit")}, 2520, 2940,
                               1455, 435, 1680);
-    for (int i = 0; i < 2; ++i) {
-        cmdOption[i]->setAutoDefault(false);
-        connect(cmdOption[i], &QPushButton::clicked, this,
-                guarded(QStringLiteral("cmdOption_Click"), [this, i] { cmdOption_Click(i); }));
-    }
+    for (QPushButton* button : cmdOption)
+        button->setAutoDefault(false);
+    onArrayClicked(cmdOption, this, guarded({}, [this](int index) { cmdOption_Click(index); }));
     Form_Load();
 }
 

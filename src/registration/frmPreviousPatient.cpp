@@ -69,15 +69,15 @@ void frmPreviousPatient::prepareLoad(CurrentPatientLoad& load)
 
 void frmPreviousPatient::writeRegistration(int row)
 {
-    setLabel(Label::HospNum, MSHFlexList->TextMatrix(row, 1).trimmed());
-    setLabel(Label::AdmissionNum, MSHFlexList->TextMatrix(row, 2).trimmed());
-    setLabel(Label::HemoNum, MSHFlexList->TextMatrix(row, 8).trimmed());
+    setLabel(Label::HospNum, MSHFlexList->TextMatrix(row, ListCol::HospNum).trimmed());
+    setLabel(Label::AdmissionNum, MSHFlexList->TextMatrix(row, ListCol::AdmissionNum).trimmed());
+    setLabel(Label::HemoNum, MSHFlexList->TextMatrix(row, ListCol::HemoNum).trimmed());
     // A registration without a readable date leaves the pickers as they were.
-    const QDateTime registered = DateText::parse(MSHFlexList->TextMatrix(row, 4).trimmed());
+    const QDateTime registered = DateText::parse(MSHFlexList->TextMatrix(row, ListCol::AdmissionDate).trimmed());
     if (registered.isValid()) {
         inquiry().dtpChargeDate.at(0)->setDate(registered.date());
         inquiry().dtpChargeDate.at(1)->setTime(registered.time());
     }
-    const bool pay = MSHFlexList->TextMatrix(row, 10).trimmed() == QLatin1String("P");
+    const bool pay = MSHFlexList->TextMatrix(row, ListCol::Class).trimmed() == QLatin1String("P");
     inquiry().optType.at(pay ? 0 : 1)->setChecked(true);
 }

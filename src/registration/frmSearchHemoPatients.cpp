@@ -55,13 +55,14 @@ void frmSearchHemoPatients::writeRegistration(int row)
     m_sheet.txtHospNum->setText(CurrentPatient.CurrentHospNum);
     m_sheet.txtIdNum->setText(CurrentPatient.CurrentAdmissionNum);
     m_sheet.txtDateAdmitted->setText(CurrentPatient.CurrentAdmissionDate);
-    const bool pay = MSHFlexList->TextMatrix(row, 10).trimmed() == QLatin1String("P");
+    const bool pay = MSHFlexList->TextMatrix(row, ListCol::Class).trimmed() == QLatin1String("P");
     m_sheet.optClass.at(pay ? 0 : 1)->setChecked(true);
     // Name, room, age and sex come from this pick alone: the index's record for a charge patient it
     // knows, else the row (and a cash patient's registration for age and sex), never from a
     // patient picked before.
-    m_sheet.txtPatient->setText(m_indexKnew ? CurrentPatient.CurrentPatientName : MSHFlexList->TextMatrix(row, 3));
-    m_sheet.txtRoom->setText(MSHFlexList->TextMatrix(row, 11));
+    m_sheet.txtPatient->setText(m_indexKnew ? CurrentPatient.CurrentPatientName
+                                             : MSHFlexList->TextMatrix(row, ListCol::PatientName));
+    m_sheet.txtRoom->setText(MSHFlexList->TextMatrix(row, ListCol::RoomID));
     m_sheet.txtAge->setText(CurrentPatient.CurrentAge);
     m_sheet.txtSex->setText(CurrentPatient.CurrentSex);
 }

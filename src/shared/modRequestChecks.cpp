@@ -10,12 +10,13 @@
 
 namespace {
 
+const QString kAllowQtySql = QStringLiteral(R"sql(SELECT AllowQty FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?)sql");
+const QString kAllowQtyEntrySql = QStringLiteral(R"sql(SELECT Station.dbo.fncAllowQtyEntry(?) AS AllowQty)sql");
+
 [[maybe_unused]] const bool kFunctionsRegistered = [] {
     ServerFunctions::add(QStringLiteral("STATION..fncAllowQtyEntry"), 1,
                          [](Connection& c, const QVariantList& a) -> QVariant {
-                             Recordset rs = c.query(QStringLiteral("SELECT AllowQty FROM BUILD_FILE..tbcoLabExam "
-                                                                   "WHERE LabexamID = ?"),
-                                                    {a.value(0)});
+                             Recordset rs = c.query(kAllowQtySql, {a.value(0)});
                              return rs.eof() ? QVariant() : rs.Fields(0);
                          });
     return true;
@@ -61,13 +62,9 @@ void untickLaboratoryExam(QListWidget* list, const QString& listIndex, const QSt
 void setUpProfileList(MSHFlexGrid& profileList)
 {
     profileList.Clear();
-    profileList.setRows(2);
-    profileList.setCols(5);
-    profileList.setFormatString(
-        QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
-    const int widths[] = {1, 700, 2000, 700, 2000};
-    for (int c = 0; c < 5; ++c)
-        profileList.setColWidth(c, widths[c]);
+    profileList.setLayout(
+        QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "),
+        {1, 700, 2000, 700, 2000});
 }
 
 bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode)
@@ -109,7 +106,7 @@ bool Check_ClearedDepartment(const QString& admissionNum, const QString& deptCod
 
 bool Check_AllowQtyEntry(const QString& examId)
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT Station.dbo.fncAllowQtyEntry(?) AS AllowQty"), {examId});
+    Recordset rs = Db().OpenRecordset(kAllowQtyEntrySql, {examId});
     if (rs.eof() || rs.isNull(QStringLiteral("AllowQty")))
         return false;
     const QVariant value = rs.Fields(QStringLiteral("AllowQty"));

@@ -13,13 +13,6 @@ namespace {
 
 constexpr auto kCheckUserAccess = "CLINICAL_AREA..spCheckRozuzOvivUserAccess";
 
-QFont arial(double points)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    return f;
-}
-
 } // namespace
 
 frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : QDialog(parent)
@@ -36,7 +29,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
     QLabel* band = b.label({}, {}, 0, 0, 3495, 495);
     band->setStyleSheet(QStringLiteral("background-color: #000080;"));
     lblHeading = b.label(QStringLiteral("lblHeading"), QStringLiteral("Access Code Entry"), 120, 90, 3255, 315);
-    lblHeading->setFont(arial(12));
+    lblHeading->setFont(formFont(12, false));
     lblHeading->setStyleSheet(QStringLiteral("color: white; background-color: #000080;"));
     lblPrompt = b.label(QStringLiteral("lblPrompt"), QStringLiteral("Please sign in to validate user..."), 120, 600, 3255, 255);
 
@@ -47,7 +40,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
     txtAccessCode = b.textBox(QStringLiteral("txtAccessCode"), 240, 1920, 3015, 420);
     txtAccessCode->setEchoMode(QLineEdit::Password);
     for (QLineEdit* box : {txtUserID, txtAccessCode}) {
-        box->setFont(arial(14.25));
+        box->setFont(formFont(14.25, false));
         box->setStyleSheet(QStringLiteral("color: blue; background-color: white;"));
         box->installEventFilter(this);
     }

@@ -17,7 +17,6 @@
 #include "platform/components/clsTissueExamRequest.h"
 #include "platform/components/clsWardActivity.h"
 #include "base/Controls.h"
-#include "base/Twips.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
@@ -158,6 +157,8 @@ mdiHemoMenu::mdiHemoMenu()
     buildToolbar();
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
+    // The poll keeps its ten seconds: a coarse timer may fire up to half a second late.
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(10000);
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(50);
@@ -216,12 +217,12 @@ void mdiHemoMenu::buildMenus()
 
     mnuHemoList = bar->addAction(QStringLiteral("&Hemo Patient List"));
     mnuHemoList->setObjectName(QStringLiteral("mnuHemoList"));
-    connect(mnuHemoList, &QAction::triggered, this, [] { Forms::showChild(&frmHemoList::Get()); });
+    connect(mnuHemoList, &QAction::triggered, this, [] { Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame); });
 
     mnuInqr = menu(QStringLiteral("mnuInqr"), QStringLiteral("&Inquiry"));
     mnuLedger = reportItem(mnuInqr, QStringLiteral("mnuLedger"), QStringLiteral("View Patient Ledger"));
     mnuSOA = item(mnuInqr, QStringLiteral("mnuSOA"), QStringLiteral("View Patient Statement of Acccounts"));
-    connect(mnuSOA, &QAction::triggered, this, &mdiHemoMenu::mnuSOA_Click);
+    connect(mnuSOA, &QAction::triggered, this, guarded({}, [this] { mnuSOA_Click(); }));
     mnuInqr->menuAction()->setEnabled(false);
 
     mnuLocation = menu(QStringLiteral("mnuLocation"), QString());
@@ -230,7 +231,7 @@ void mdiHemoMenu::buildMenus()
     // Offered only for a picked row of the hemodialysis list, from the pop-up and the menu bar alike.
     connect(mnuLocation, &QMenu::aboutToShow, this,
             [this] { mnuHemoLocation->setEnabled(frmHemoList::Loaded() && frmHemoList::Get().rowPicked()); });
-    connect(mnuHemoLocation, &QAction::triggered, this, &mdiHemoMenu::mnuHemoLocation_Click);
+    connect(mnuHemoLocation, &QAction::triggered, this, guarded({}, [this] { mnuHemoLocation_Click(); }));
 
     mnuPast = bar->addAction(QStringLiteral("&View Previous Patient"));
     mnuPast->setObjectName(QStringLiteral("mnuPast"));
@@ -272,7 +273,7 @@ void mdiHemoMenu::buildMenus()
 
     mnuReportEntry = menu(QStringLiteral("mnuReportEntry"), QStringLiteral("Others"));
     mnuPatientSchedule = item(mnuReportEntry, QStringLiteral("mnuPatientSchedule"), QStringLiteral("Patient Schedule Sheet"));
-    connect(mnuPatientSchedule, &QAction::triggered, this, &mdiHemoMenu::mnuPatientSchedule_Click);
+    connect(mnuPatientSchedule, &QAction::triggered, this, guarded({}, [this] { mnuPatientSchedule_Click(); }));
 
     mnuwindow = menu(QStringLiteral("mnuwindow"), QStringLiteral("&Window"));
     connect(mnuwindow, &QMenu::aboutToShow, this, &mdiHemoMenu::fillWindowMenu);
@@ -316,33 +317,22 @@ void mdiHemoMenu::buildToolbar()
     tbrRegister->setEnabled(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &mdiHemoMenu::Toolbar1_ButtonClick);
 
-    Picture1 = new QFrame(Toolbar1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    ControlBuilder bar(Toolbar1);
+    Picture1 = bar.add<QFrame>(QStringLiteral("Picture1"), 6360, 60, 4935, 435);
     Picture1->setFrameShape(QFrame::NoFrame);
-    Picture1->setGeometry(twipsRect(6360, 60, 4935, 435));
     // Takes no clicks, as the strip is disabled; its label keeps its colours.
     Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture1->hide();
-    lblPending = new QLabel(kBannerText, Picture1);
-    lblPending->setObjectName(QStringLiteral("lblPending"));
-    lblPending->setTextFormat(Qt::PlainText);
+    lblPending = bar.on(Picture1).label(QStringLiteral("lblPending"), kBannerText, 0, 0, 4935, 435);
     lblPending->setAttribute(Qt::WA_TranslucentBackground);
-    QFont bannerFont(QStringLiteral("Arial"));
-    bannerFont.setPointSizeF(9.75);
-    bannerFont.setBold(true);
-    lblPending->setFont(bannerFont);
-    lblPending->setGeometry(0, 0, twips(4935), twips(435));
+    lblPending->setFont(formFont(9.75, true));
     lblPending->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    ProgressBar1 = new QProgressBar(Toolbar1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twipsRect(7470, 90, 2475, 315));
+    ProgressBar1 = bar.add<QProgressBar>(QStringLiteral("ProgressBar1"), 7470, 90, 2475, 315);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    cmdPending = new QPushButton(Toolbar1);
-    cmdPending->setObjectName(QStringLiteral("cmdPending"));
-    cmdPending->setGeometry(twipsRect(11220, 23, 615, 555));
+    cmdPending = bar.button(QStringLiteral("cmdPending"), QString(), 11220, 23, 615, 555);
     cmdPending->setIcon(pendingPicture());
     cmdPending->setIconSize(QSize(28, 28));
     cmdPending->setToolTip(QStringLiteral("List of Pending Requests"));
@@ -620,7 +610,7 @@ void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)
 {
     // "Register" opens the registration search, which is not part of the program yet.
     if (button == tbrList)
-        Forms::showChild(&frmHemoList::Get());
+        Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame);
 }
 
 void mdiHemoMenu::mnuCash_Click()
@@ -630,25 +620,21 @@ void mdiHemoMenu::mnuCash_Click()
 
 void mdiHemoMenu::mnuSOA_Click()
 {
-    try {
-        if (!AccountStatement || !SignedOn)
-            throw DbError(QStringLiteral("The statement of account component is not available."));
-        AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
-        AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
-        AccountStatement->UserID = SignedOn->EmployeeCode();
-        AccountStatement->UserName = SignedOn->employeename();
-        AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    if (!AccountStatement || !SignedOn)
+        throw DbError(QStringLiteral("The statement of account component is not available."));
+    AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
+    AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
+    AccountStatement->UserID = SignedOn->EmployeeCode();
+    AccountStatement->UserName = SignedOn->employeename();
+    AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
 }
 
-void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get()); }
+void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get(), frmInquireCharges::kFrame); }
 
 void mdiHemoMenu::mnuHemoLocation_Click()
 {
     if (frmHemoList::Loaded())
-        runGuarded(QString(), [] { frmHemoList::Get().showHemoLocation(); });
+        frmHemoList::Get().showHemoLocation();
 }
 
 void mdiHemoMenu::mnuPatientSchedule_Click()

@@ -1,6 +1,5 @@
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/clsCodeLookup.h"
-#include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsLabResultBrowser.h"
 #include "platform/components/clsTissueExamRequest.h"
 
@@ -9,17 +8,6 @@ clsLabResultBrowser::~clsLabResultBrowser() { ComponentSeam::record(QStringLiter
 
 clsTissueExamRequest::clsTissueExamRequest() = default;
 clsTissueExamRequest::~clsTissueExamRequest() { ComponentSeam::record(QStringLiteral("release clsTissueExamRequest")); }
-
-clsDiagnosisCodeFinder::clsDiagnosisCodeFinder() = default;
-clsDiagnosisCodeFinder::~clsDiagnosisCodeFinder()
-{
-    ComponentSeam::record(QStringLiteral("release clsDiagnosisCodeFinder"));
-}
-void clsDiagnosisCodeFinder::setActiveConnection(Connection* connection)
-{
-    ComponentSeam::record(QStringLiteral("clsDiagnosisCodeFinder.ActiveConnection"));
-    m_connection = connection;
-}
 
 clsCodeLookup::clsCodeLookup() = default;
 clsCodeLookup::~clsCodeLookup() { ComponentSeam::record(QStringLiteral("release clsCodeLookup")); }

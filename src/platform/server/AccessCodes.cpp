@@ -11,12 +11,12 @@ namespace {
 // The department of the hemodialysis unit's program: only its users may vouch for its entries.
 const QString kUnitDepartment = QStringLiteral("9");
 
-constexpr auto kUserWithAccessCode = R"(
+constexpr auto kUserWithAccessCode = R"sql(
 SELECT u.LastName, u.FirstName, u.MiddleName, a.AccessCodeHash,
        EXISTS (SELECT 1 FROM Password..tbPasswordUserDept d WHERE d.UserID = u.UserID AND d.DeptCode = ?) AS UnitAccess
 FROM CLINICAL_AREA..tbUserAccessCode a
 JOIN Password..tbPasswordUser u ON u.UserID = a.UserID AND u.Active <> 0
-WHERE a.UserID = ?)";
+WHERE a.UserID = ?)sql";
 
 void startSodium()
 {

@@ -68,6 +68,8 @@ bool holdsTables(Connection& c)
     return rs.Fields(0).toInt() > 0;
 }
 
+constexpr auto kEnrolAccessCode = R"sql(INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?))sql";
+
 // The demo users' access codes, as the README gives them. They can only be stored once the
 // installation has its cipher, so they are enciphered with it here rather than kept as rows.
 void enrolDemoAccessCodes(Connection& c)
@@ -84,7 +86,7 @@ void enrolDemoAccessCodes(Connection& c)
     c.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const auto& user : demo)
-            c.exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?)"),
+            c.exec(QString::fromLatin1(kEnrolAccessCode),
                    {QString::fromLatin1(user.user),
                     AccessCodes::hash(Crypt_Text(QStringLiteral("E"), cipher, QString::fromLatin1(user.code)))});
         c.exec(QStringLiteral("COMMIT"));

@@ -1,11 +1,10 @@
--- The unit's registrations as the patient lists show them: the patient's name from the hospital's
--- master file (or the unit's cash patients), the confinement's or visit's dates in the month-first
--- form, and the room (an in-patient's, else "OPD").
+-- The unit's registrations as the patient lists show them: the patient's name (vwPatientName) and
+-- last name to search by, the confinement's or visit's dates in the month-first form, and the room
+-- (an in-patient's, else "OPD").
 CREATE VIEW HEMODIALYSIS..vwHemoRegistration AS
 SELECT h.HospNum, h.IDNum, h.HemoNum, h.AdmDate AS RegisteredAt, h.PatientType, h.OPDStatus, h.Classification,
        COALESCE(m.LastName, c.LastName, '') AS LastName,
-       COALESCE(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
-                c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, '') AS PatientName,
+       COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = h.HospNum), '') AS PatientName,
        MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS AdmissionDate,
        MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS DischargedDate,
        MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS BillingDate,
