@@ -1,8 +1,10 @@
 #pragma once
 #include "base/Forms.h"
+#include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 
@@ -35,6 +37,10 @@ protected:
     void start(const QString& caseRows = {})
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kTreatmentPatients) + caseRows);
+        // As at start-up: the windows date their work by the server's clock as last read.
+        Get_ServerDate();
+        PatientFinder = new clsPatientFinder();
+        PatientFinder->InitConnection(&Db(), QString());
     }
     void TearDown() override
     {
@@ -44,6 +50,8 @@ protected:
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete PatientFinder;
+        PatientFinder = nullptr;
         session.reset();
     }
 

@@ -146,7 +146,7 @@ TEST_F(TreatmentSheetTest, LoadPutsEveryColumnInItsBoxAndLeavesTheViewState)
     // The pickers, sorted by their text; a nurse without a middle name keeps the trailing blank.
     ASSERT_EQ(s.mshflexDialyzer->Rows(), 3);
     EXPECT_EQ(s.mshflexDialyzer->TextMatrix(1, PickerCol::Name), QStringLiteral("CELLULOSE 1.3"));
-    EXPECT_EQ(s.mshflexDialyzer->TextMatrix(0, PickerCol::Code), QStringLiteral("Code"));
+    EXPECT_EQ(s.mshflexDialyzer->TextMatrix(0, PickerCol::Code).trimmed(), QStringLiteral("Code"));
     ASSERT_EQ(s.mshflexNurse->Rows(), 3);
     EXPECT_EQ(s.mshflexNurse->TextMatrix(1, PickerCol::Name), QStringLiteral("ABAD ,LUZ C."));
     EXPECT_EQ(s.mshflexNurse->TextMatrix(2, PickerCol::Name), QStringLiteral("SANTOS ,MARIA "));

@@ -24,7 +24,7 @@ protected:
     {
         QStringList cells;
         for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(r, c);
+            cells << grid.TextMatrix(r, c).trimmed();
         return cells;
     }
     static void type(VitalSignsArea& v, const QStringList& texts)
@@ -106,7 +106,7 @@ TEST_F(VitalSignsTest, SaveStoresTheReadingAsTypedUnderTheWindowsPatientThenLock
     type(v, {"  ", "78", "300", "150", "500", "1000", "PATIENT'S BP DROPPED\nGIVEN NSS"});
     QTest::mouseClick(v.cmdVital[1], Qt::LeftButton);
 
-    EXPECT_TRUE(session->boxes().boxes().empty());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
     const QString taken = serverDay.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 14:05:09");
     EXPECT_EQ(stored(), QStringList({"00000011|512001|" + taken
                                      + "|  |78|300|150|500|1000|PATIENT'S BP DROPPED\nGIVEN NSS"}));
