@@ -85,9 +85,9 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_EQ(CodeLookup->connection(), &Db());
     EXPECT_EQ(PatientFinder->connection(), &Db());
 
-    // The statement of account of the current patient opens in the workspace.
-    CurrentPatient.CurrentHospNum = "100101 ";
-    CurrentPatient.CurrentAdmissionNum = " 512001";
+    // The statement of account of the patient opened from the list opens in the workspace.
+    InquiryPatient.HospNum = "100101";
+    InquiryPatient.AdmissionNum = "512001";
     w.mnuSOA->trigger();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(" | ").toStdString();
     ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);

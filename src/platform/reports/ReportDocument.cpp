@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr double kCellPadding = 2;
+// Half the gap between two columns: a right-aligned heading and a left-aligned one beside it stay apart.
+constexpr double kCellPadding = 4;
 // Measured heights are rounded up by this much so a page never overflows its body.
 constexpr double kSafety = 1.04;
 
