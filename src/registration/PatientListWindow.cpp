@@ -4,6 +4,7 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "base/SearchText.h"
 #include "base/Twips.h"
 #include "registration/HemoMenuLinks.h"
 #include "shared/Database.h"
@@ -181,6 +182,7 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
         auto* box = new QLineEdit(Picture1);
         box->setObjectName(QStringLiteral("txtSearch(%1)").arg(i));
         box->setGeometry(twipsRect(120, 735 + i * 660, 3255, 315));
+        box->setMaxLength(kSearchTextLength);
         box->installEventFilter(m_events);
         QObject::connect(box, &QLineEdit::textChanged, window, [this, i] { txtSearch_Change(i); });
         const bool used = i < layout.searchBoxes;

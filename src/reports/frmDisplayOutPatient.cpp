@@ -4,6 +4,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 #include "platform/controls/VbColor.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -86,6 +87,7 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     txtSearchStr = new QLineEdit(this);
     txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
     txtSearchStr->setGeometry(twipsRect(120, 660, 6855, 345));
+    txtSearchStr->setMaxLength(kSearchTextLength);
     cmdSearch = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setGeometry(twipsRect(7080, 645, 1215, 375));

@@ -1,6 +1,7 @@
 #include "platform/components/frmPatientIndexPick.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "base/SearchText.h"
 #include "base/Twips.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
@@ -23,6 +24,7 @@ frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, 
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setGeometry(twipsRect(1350, 120, 3600, 330));
+    txtSearch->setMaxLength(kSearchTextLength);
     lblSearch->setBuddy(txtSearch);
     lblSearch->setVisible(searchable);
     txtSearch->setVisible(searchable);

@@ -21,7 +21,7 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
     txtUserID = new QLineEdit(this);
     txtUserID->setObjectName(QStringLiteral("txtUserID"));
     txtUserID->setGeometry(twipsRect(1500, 270, 3000, 330));
-    txtUserID->setMaxLength(30);
+    txtUserID->setMaxLength(clsSignedOn::kMaxUserIdLength);
     lblUserID->setBuddy(txtUserID);
 
     lblPassword = new QLabel(QStringLiteral("&Password"), this);
@@ -31,7 +31,7 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(twipsRect(1500, 750, 3000, 330));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(64);
+    txtPassword->setMaxLength(clsSignedOn::kMaxPasswordLength);
     lblPassword->setBuddy(txtPassword);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
