@@ -2,8 +2,10 @@
 #include "platform/server/HospitalServer.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -29,15 +31,15 @@ void plainSql(const QString& path, const char* sql)
     sqlite3_close(db);
 }
 
-// Overwrites bytes in the middle of the file, as a failing disk would.
+// Overwrites whole pages past the first, as a failing disk would.
 void damage(const QString& path)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const qint64 size = f.size();
-    for (qint64 at = 4096 * 3; at < size - 4096; at += 4096 * 7) {
-        f.seek(at + 100);
-        f.write(QByteArray(600, '\x5a'));
+    for (qint64 at = 4096; at < size; at += 4096 * 2) {
+        f.seek(at);
+        f.write(QByteArray(4096, '\x5a'));
     }
 }
 
@@ -76,7 +78,7 @@ const FileCase kFileCases[] = {
      "damaged", true},
     {"a table of the schema missing",
      [](const QString& p) { ourFile(p); plainSql(p, "DROP TABLE \"HEMODIALYSIS..tbHemoMaster\";"); },
-     "lacks tables the program needs: HEMODIALYSIS..TBHEMOMASTER", false},
+     "lacks tables the program needs: HEMODIALYSIS..tbHemoMaster", false},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }

@@ -209,8 +209,7 @@ TEST(ServerSearch, ASearchTextBeyondThePatternLimitIsRefusedWithASentence)
 {
     TestDatabase db;
     try {
-        db.connection().OpenRecordset(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbMaster WHERE LastName LIKE ?"),
-                                      {QString(60000, u'A') + u'%'});
+        db.connection().OpenRecordset(QStringLiteral("SELECT 'DELA CRUZ' LIKE ?"), {QString(60000, u'A') + u'%'});
         ADD_FAILURE() << "the search ran";
     } catch (const DbError& e) {
         EXPECT_EQ(e.Description(),

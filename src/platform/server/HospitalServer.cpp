@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -62,20 +62,21 @@ int userVersion(Connection& c)
     return rs.eof() ? 0 : rs.Fields(0).toInt();
 }
 
-QSet<QString> tableNames(Connection& c)
+// The tables of a database, keyed by their names upper-cased (names compare without case).
+QHash<QString, QString> tableNames(Connection& c)
 {
-    QSet<QString> names;
+    QHash<QString, QString> names;
     Recordset rs = c.query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     for (; !rs.eof(); rs.MoveNext())
-        names.insert(rs.text(0).toUpper());
+        names.insert(rs.text(0).toUpper(), rs.text(0));
     return names;
 }
 
 // The tables the schema makes, learnt once from the migrations run on an empty database in memory.
-const QSet<QString>& requiredTables()
+const QHash<QString, QString>& requiredTables()
 {
-    static const QSet<QString> tables = [] {
+    static const QHash<QString, QString> tables = [] {
         auto c = Connection::open(QStringLiteral(":memory:"));
         for (const Script& m : migrations())
             runScript(*c, readResource(m.path));
@@ -139,8 +140,7 @@ FileFacts inspect(const QString& path)
 // (which an administrator's account would otherwise write through).
 bool readOnly(const QFileInfo& info)
 {
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-                              | QFileDevice::WriteOther;
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !info.isWritable() || !(info.permissions() & anyWrite);
 }
 
@@ -176,11 +176,11 @@ void checkFile(const QString& path, const FileFacts& facts)
 
 void checkTables(const QString& path, Connection& c)
 {
-    const QSet<QString> present = tableNames(c);
+    const QHash<QString, QString> present = tableNames(c);
     QStringList missing;
-    for (const QString& table : requiredTables())
-        if (!present.contains(table))
-            missing << table;
+    for (auto it = requiredTables().cbegin(); it != requiredTables().cend(); ++it)
+        if (!present.contains(it.key()))
+            missing << it.value();
     if (missing.isEmpty())
         return;
     missing.sort();
