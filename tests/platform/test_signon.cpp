@@ -228,6 +228,26 @@ TEST(SignOnStart, ANewDatabaseHasNoUsersAndTheProgramSaysHowToMakeTheFirst)
     EXPECT_TRUE(boxes.last().text.contains("corvanta-adduser --database \"" + path + "\" --department 9"));
 }
 
+TEST(SignOnStart, TheDemoDatabaseOfRunShSignsOnWithTheReadmesDemoUser)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/demo-hospital.sqlite";
+    qputenv("CORVANTA_DEMO", "1");
+    MessageScript boxes;
+    clsSignedOn component(path);
+    component.setPasswordDeptCode("9");
+    boxes.onDialog([&](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), "NURSE");
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), "corvanta");
+        dialog->findChild<QPushButton*>("cmdOK")->click();
+        return dialog->result();
+    });
+    component.ShowMain();
+    qunsetenv("CORVANTA_DEMO");
+    EXPECT_TRUE(component.Connected());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 // The tool as an administrator runs it, the password typed twice on its input.
 int runAddUser(const QStringList& arguments, const QByteArray& input, QString* errors = nullptr)
 {
