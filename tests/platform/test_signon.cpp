@@ -16,6 +16,17 @@
 
 namespace {
 
+// The sign-on dialog, when it shows, is typed into as a user would and OK is clicked.
+void typeSignOn(MessageScript& boxes, const QString& user, const QString& password)
+{
+    boxes.onDialog([user, password](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), user);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), password);
+        dialog->findChild<QPushButton*>("cmdOK")->click();
+        return dialog->result();
+    });
+}
+
 struct SignOnCase
 {
     const char* name;
@@ -108,12 +119,7 @@ TEST_F(SignOn, DialogAcceptsTheRightUser)
     MessageScript boxes;
     clsSignedOn component(db.path());
     component.setPasswordDeptCode("9");
-    boxes.onDialog([&](QDialog* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), "NURSE");
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), "right horse");
-        dialog->findChild<QPushButton*>("cmdOK")->click();
-        return dialog->result();
-    });
+    typeSignOn(boxes, "NURSE", "right horse");
     component.ShowMain();
     EXPECT_TRUE(component.Connected());
     EXPECT_TRUE(boxes.boxes().empty());
@@ -236,12 +242,7 @@ TEST(SignOnStart, TheDemoDatabaseOfRunShSignsOnWithTheReadmesDemoUser)
     MessageScript boxes;
     clsSignedOn component(path);
     component.setPasswordDeptCode("9");
-    boxes.onDialog([&](QDialog* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), "NURSE");
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), "corvanta");
-        dialog->findChild<QPushButton*>("cmdOK")->click();
-        return dialog->result();
-    });
+    typeSignOn(boxes, "NURSE", "corvanta");
     component.ShowMain();
     qunsetenv("CORVANTA_DEMO");
     EXPECT_TRUE(component.Connected());
@@ -287,12 +288,7 @@ TEST(AddUserTool, MakesTheFirstUserWhoThenSignsOnThroughTheDialog)
     MessageScript boxes;
     clsSignedOn component(path);
     component.setPasswordDeptCode("9");
-    boxes.onDialog([&](QDialog* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), "AREYES");
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), password);
-        dialog->findChild<QPushButton*>("cmdOK")->click();
-        return dialog->result();
-    });
+    typeSignOn(boxes, "AREYES", password);
     component.ShowMain();
     EXPECT_TRUE(component.Connected());
     EXPECT_EQ(component.EmployeeCode(), "16009");
