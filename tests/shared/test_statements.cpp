@@ -41,18 +41,27 @@ std::vector<HeldStatement> procedureStatements()
     return out;
 }
 
+// The project's folder, which CTest hands the test in CORVANTA_SOURCE_DIR.
+QString sourceDir()
+{
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR");
+}
+
 QStringList programSources()
 {
     QStringList out;
-    QDirIterator it(QStringLiteral(CORVANTA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+    QDirIterator it(sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << it.next();
     out.sort();
+    // Without the project's folder the check would pass on nothing.
+    if (out.isEmpty())
+        ADD_FAILURE() << "no program source found under CORVANTA_SOURCE_DIR=" << sourceDir().toStdString();
     return out;
 }
 
-QString relative(const QString& path) { return path.mid(QStringLiteral(CORVANTA_SOURCE_DIR "/").size()); }
+QString relative(const QString& path) { return path.mid(sourceDir().size() + 1); }
 
 int lineAt(const QString& text, qsizetype offset) { return int(text.left(offset).count(u'\n')) + 1; }
 

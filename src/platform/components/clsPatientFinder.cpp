@@ -190,7 +190,7 @@ void clsPatient::Update()
         store();
         c.CommitTrans();
     } catch (...) {
-        if (c.InTransaction())
+        if (c.needsRollback())
             c.RollbackTrans();
         HospitalNumber = numberBefore;
         throw;

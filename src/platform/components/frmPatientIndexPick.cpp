@@ -2,6 +2,7 @@
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@ frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, 
     ControlBuilder b(this);
     lblSearch = b.label(QStringLiteral("lblSearch"), QStringLiteral("&Last Name"), 120, 150, 1200, 300);
     txtSearch = b.textBox(QStringLiteral("txtSearch"), 1350, 120, 3600, 330);
+    txtSearch->setMaxLength(kSearchTextLength);
     lblSearch->setBuddy(txtSearch);
     lblSearch->setVisible(searchable);
     txtSearch->setVisible(searchable);
