@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,7 +255,7 @@ TEST(SignOnStart, TheDemoDatabaseOfRunShSignsOnWithTheReadmesDemoUser)
 int runAddUser(const QStringList& arguments, const QByteArray& input, QString* errors = nullptr)
 {
     QProcess tool;
-    tool.start(qEnvironmentVariable("CORVANTA_ADDUSER"), arguments);
+    tool.start(testPath(QStringLiteral("adduser")), arguments);
     tool.write(input);
     tool.closeWriteChannel();
     tool.waitForFinished(60000);

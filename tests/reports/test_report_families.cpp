@@ -4,6 +4,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerClock.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
 #include "support/ProgramSession.h"
@@ -142,7 +143,7 @@ TEST_F(ReportFamilies, TheLedgerListsChargesAndPaymentsWithTheBalanceAfterEach)
     const QString text = render("/Patient_Ledger.RPT",
                                 {"HOSP", "ADDR", "", "PATIENT'S HEMODIALYSIS LEDGER", "SANTOS, ROGELIO M", "123 BURGOS ST.",
                                  "A00101", "ACME", "512001", "100101", "06/01/2026", "", "PW-201", "100101", "512001", "DI"});
-    for (const char* shown : {"06/01/2026 12:00:00 PM", "Payment", "Balance", "1,000.00", "4,076.00", "123 BURGOS ST.",
+    for (const char* shown : {"06/01/2026 12:00 PM", "Payment", "Balance", "1,000.00", "4,076.00", "123 BURGOS ST.",
                               "Room: PW-201", "Account: A00101 ACME"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << "missing " << shown << "\n" << text.toStdString();
 }

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -41,10 +43,9 @@ std::vector<HeldStatement> procedureStatements()
     return out;
 }
 
-// The project's folder, which CTest hands the test in CORVANTA_SOURCE_DIR.
 QString sourceDir()
 {
-    return qEnvironmentVariable("CORVANTA_SOURCE_DIR");
+    return testPath(QStringLiteral("source"));
 }
 
 QStringList programSources()
@@ -57,7 +58,7 @@ QStringList programSources()
     out.sort();
     // Without the project's folder the check would pass on nothing.
     if (out.isEmpty())
-        ADD_FAILURE() << "no program source found under CORVANTA_SOURCE_DIR=" << sourceDir().toStdString();
+        ADD_FAILURE() << "no program source found under " << sourceDir().toStdString();
     return out;
 }
 

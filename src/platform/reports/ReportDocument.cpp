@@ -23,8 +23,7 @@
 
 namespace {
 
-// Half the gap between two columns: a right-aligned heading and a left-aligned one beside it stay apart.
-constexpr double kCellPadding = 4;
+constexpr double kCellPadding = 2;
 // Measured heights are rounded up by this much so a page never overflows its body.
 constexpr double kSafety = 1.04;
 

@@ -129,8 +129,8 @@ FileFacts inspect(const QString& path)
     facts.applicationId = single("PRAGMA application_id").toInt();
     facts.version = single("PRAGMA user_version").toInt();
     facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
-    facts.ours = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                        "AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE").toInt() > 0;
+    facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
+AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
     facts.check = single("PRAGMA quick_check(1)");
     sqlite3_close_v2(db);
     return facts;
