@@ -6,6 +6,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
@@ -72,10 +73,15 @@ void signOn()
     (void)h;
 }
 
+// The list as the nurse sees it: shown, and painted after every search.
 frmHemoList& listWithSearch(int box, const QString& text)
 {
     signOn();
     frmHemoList& list = frmHemoList::Get();
+    if (!list.isVisible()) {
+        list.resize(1280, 800);
+        list.show();
+    }
     for (QLineEdit* b : list.txtSearch)
         b->clear();
     if (box >= 0)
@@ -115,6 +121,39 @@ void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
         sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const QByteArray bytes = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// A charge in-patient of the list's first rows.
+int inPatientRow(frmHemoList& list)
+{
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+        if (list.MSHFlexList->TextMatrix(r, 7) == QLatin1String("I") &&
+            list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H"))
+            return r;
+    return 0;
+}
+
+// What opening the list's current row asks of the server, call by call, as the window makes it.
+std::vector<TraceEntry> recordedOpening(frmHemoList& list)
+{
+    std::vector<TraceEntry> calls;
+    ServerTrace::setHook([&calls](const TraceEntry& e) { calls.push_back(e); });
+    list.MSHFlexList_DblClick();
+    frmFinal::Get().Timer1_Timer();
+    ServerTrace::clearHook();
+    frmFinal::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return calls;
+}
+
 // The list procedure's own statement, with the three search texts.
 void runBareList(benchmark::State& state, const QString& lastName)
 {
@@ -134,8 +173,11 @@ void runBareList(benchmark::State& state, const QString& lastName)
 void runList(benchmark::State& state, int box, const QString& text, int button)
 {
     frmHemoList& list = listWithSearch(box, text);
-    for (auto _ : state)
+    for (auto _ : state) {
         list.Command1[button]->click();
+        list.repaint();
+        QCoreApplication::processEvents();
+    }
     state.counters["rows"] = list.MSHFlexList->Rows() - 1;
 }
 
@@ -144,18 +186,8 @@ void BM_HemoList_Fill_BareSql(benchmark::State& state) { runBareList(state, {});
 void BM_HemoList_LastNameSearch(benchmark::State& state) { runList(state, 0, QStringLiteral("SANTOS"), 0); }
 void BM_HemoList_LastNameSearch_BareSql(benchmark::State& state) { runBareList(state, QStringLiteral("SANTOS")); }
 
-// A charge in-patient of the list's first rows.
-int inPatientRow(frmHemoList& list)
-{
-    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
-        if (list.MSHFlexList->TextMatrix(r, 7) == QLatin1String("I") &&
-            list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H"))
-            return r;
-    return 0;
-}
-
-// From the double-click on the row to the record's header filled: the list's current-patient load,
-// the record window's load and its header load (the one-shot timer's tick, run at once).
+// From the double-click on the row to the record's header filled and drawn: the list's current-patient
+// load, the record window's load and its header load (the one-shot timer's tick, run at once).
 void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
@@ -166,10 +198,13 @@ void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
         return;
     }
     list.MSHFlexList->setRow(row);
+    const int calls = int(recordedOpening(list).size());
     for (auto _ : state) {
         list.MSHFlexList_DblClick();
         frmFinal& record = frmFinal::Get();
         record.Timer1_Timer();
+        record.repaint();
+        QCoreApplication::processEvents();
         if (record.txtPatient->text().startsWith(u' ')) {
             state.SkipWithError("the header was not filled");
             break;
@@ -179,11 +214,12 @@ void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["calls"] = calls;
 }
 
-// The rows that opening reads, through the bare API: the patient, the admission with its room and
-// doctors, the registration's account, the admission's extension with diet and package, the free
-// laboratory offer.
+// The same opening's calls to the server, recorded from the window itself and replayed through the
+// bare API, every statement prepared once: the work the window asks of the database, without the
+// call layer and the window.
 void BM_OpenRecord_BareSql(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
@@ -193,40 +229,31 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         state.SkipWithError("no charge in-patient in the list");
         return;
     }
-    const QString hospNum = list.MSHFlexList->TextMatrix(row, 1);
-    const QString idNum = list.MSHFlexList->TextMatrix(row, 2);
-    const QStringList statements = {
-        QStringLiteral("SELECT m.*, n.Nationality, cs.CivilStatus, a.Town, a.Province, c.Company "
-                       "FROM PATIENT_DATA..tbMaster m "
-                       "LEFT JOIN BUILD_FILE..tbCoNationality n ON n.NationalityID = m.NationalityID "
-                       "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatusID "
-                       "LEFT JOIN BUILD_FILE..tbCoAddress a ON a.ZipCode = m.ZipCode "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum WHERE m.HospNum = @HospNum"),
-        QStringLiteral("SELECT p.*, r.RoomClassID, r.RoomRate, s.Station, d1.LastName, d2.LastName, d3.LastName, c.Company "
-                       "FROM PATIENT_DATA..tbPatient p LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
-                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d1 ON d1.DoctorID = p.AttendingDoctor1 "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d2 ON d2.DoctorID = p.AttendingDoctor2 "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d3 ON d3.DoctorID = p.AdmittingDoctor "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum WHERE p.IDNum = @IDNum"),
-        QStringLiteral("SELECT h.AccountNum, h.HospNum, h.Classification, c.Company FROM HEMODIALYSIS..tbHemoMaster h "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = h.AccountNum "
-                       "WHERE h.HospNum = @HospNum AND h.IDNum = @IDNum ORDER BY h.AdmDate DESC"),
-        QStringLiteral("SELECT p.*, d.Diet, e.Description FROM PATIENT_DATA..tbPatient2 p "
-                       "LEFT JOIN BUILD_FILE..tbCoDiet d ON d.DietID = p.DietID "
-                       "LEFT JOIN BUILD_FILE..tbExecPackageCode e ON e.PackageID = p.PackageId WHERE p.IDNum = @IDNum"),
-        QStringLiteral("SELECT FreeLabCount FROM HEMODIALYSIS..tbHemoFreeLab WHERE HospNum = @HospNum AND IDNum = @IDNum"),
-    };
+    list.MSHFlexList->setRow(row);
     std::vector<sqlite3_stmt*> prepared;
-    for (const QString& s : statements) {
-        sqlite3_stmt* stmt = prepareBare(Dialect::translate(s));
-        bindText(stmt, "@HospNum", hospNum);
-        bindText(stmt, "@IDNum", idNum);
-        prepared.push_back(stmt);
+    for (const TraceEntry& call : recordedOpening(list)) {
+        if (call.kind == TraceEntry::Kind::Statement) {
+            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
+            for (int i = 0; i < call.values.size(); ++i)
+                bindValue(stmt, i + 1, call.values[i]);
+            prepared.push_back(stmt);
+        } else if (call.kind == TraceEntry::Kind::Procedure) {
+            const Procedure* p = ProcedureCatalog::find(call.text);
+            if (!p || p->native)
+                continue;
+            for (const QString& statement : p->statements) {
+                sqlite3_stmt* stmt = prepareBare(statement);
+                for (int i = 0; i < p->parameters.size(); ++i)
+                    if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
+                        bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
+                prepared.push_back(stmt);
+            }
+        }
     }
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);
+    state.counters["statements"] = double(prepared.size());
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
 }
@@ -239,4 +266,3 @@ BENCHMARK(BM_OpenRecord_ToFilledHeader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

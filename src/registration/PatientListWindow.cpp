@@ -5,6 +5,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 #include "registration/HemoMenuLinks.h"
 #include "shared/Database.h"
 #include "base/DateText.h"
@@ -161,6 +162,7 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
         QLabel* caption = panel.label(ControlBuilder::arrayName(QStringLiteral("lblSearch"), i), captions[i], 120,
                                       480 + i * 660, 3255, 255);
         QLineEdit* box = panel.textBox(ControlBuilder::arrayName(QStringLiteral("txtSearch"), i), 120, 735 + i * 660, 3255, 315);
+        box->setMaxLength(kSearchTextLength);
         box->installEventFilter(m_events);
         QObject::connect(box, &QLineEdit::textChanged, window, [this, i] { txtSearch_Change(i); });
         const bool used = i < layout.searchBoxes;

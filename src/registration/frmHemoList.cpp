@@ -145,6 +145,7 @@ void frmHemoList::openPickedPatient()
         const int r = MSHFlexList->Row();
         if (!Load_CurrentPatient(r))
             return;
+        keepInquiryPatient();
         const bool charge = MSHFlexList->TextMatrix(r, ListCol::OPDStatus) == QLatin1String("H");
         ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
                                               : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
@@ -155,6 +156,13 @@ void frmHemoList::openPickedPatient()
         Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
         setInquiryMenuEnabled(true);
     });
+}
+
+void frmHemoList::keepInquiryPatient()
+{
+    static_cast<CurrentPatientDetails&>(InquiryPatient) = CurrentPatient;
+    InquiryPatient.HospNum = CurrentPatient.CurrentHospNum.trimmed();
+    InquiryPatient.AdmissionNum = CurrentPatient.CurrentAdmissionNum.trimmed();
 }
 
 void frmHemoList::MSHFlexList_MouseDown(int button)

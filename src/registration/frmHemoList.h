@@ -38,4 +38,6 @@ protected:
 private:
     void Form_Load();
     void openPickedPatient();
+    // The opened patient, for the "&Inquiry" menu.
+    void keepInquiryPatient();
 };

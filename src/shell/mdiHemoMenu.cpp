@@ -617,11 +617,11 @@ void mdiHemoMenu::mnuSOA_Click()
 {
     if (!AccountStatement || !SignedOn)
         throw DbError(QStringLiteral("The statement of account component is not available."));
-    AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
-    AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
+    AccountStatement->AdmissionNumber = InquiryPatient.AdmissionNum;
+    AccountStatement->HospitalNumber = InquiryPatient.HospNum;
     AccountStatement->UserID = SignedOn->EmployeeCode();
     AccountStatement->UserName = SignedOn->employeename();
-    AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
+    AccountStatement->ShowSOA(InquiryPatient.AdmissionNum);
 }
 
 void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get(), frmInquireCharges::kFrame); }
