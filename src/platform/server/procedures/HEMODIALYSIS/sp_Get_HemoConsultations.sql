@@ -9,5 +9,5 @@ SELECT h.HemoNum, h.IDNum, MDYTIME(h.AdmDate) AS AdmDate,
        t.Post13 AS PostTerm
 FROM HEMODIALYSIS..tbHemoMaster h
 LEFT JOIN HEMODIALYSIS..tbHemoTreatment t ON t.HemoNum = h.HemoNum
-WHERE h.HospNum = @HospNum AND (h.AdmDate IS NULL OR date(h.AdmDate) < date(TODATETIME(@Date)))
+WHERE h.HospNum = @HospNum AND (h.AdmDate IS NULL OR date(h.AdmDate) < date(TODATETIME(NULLIF(@Date, ''))))
 ORDER BY h.AdmDate IS NULL, h.AdmDate DESC, h.HemoNum DESC;
