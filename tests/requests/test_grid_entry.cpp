@@ -168,6 +168,8 @@ TEST_F(GridEntryTest, ANumericColumnTakesDigitsPointAndSlashOnly)
     Host host(setup);
     host.type(QStringLiteral("L001{Enter}"));   // to QTY
     ASSERT_EQ(host.grid->Col(), 3);
+    EXPECT_EQ(host.text->text(), QStringLiteral("1"));   // the quantity the look-up wrote
+    host.text->clear();
     host.type(QStringLiteral("1a .-5/2x"));
     EXPECT_EQ(host.text->text(), QStringLiteral("1.5/2"));
 }
