@@ -76,6 +76,7 @@ VitalSignsArea::VitalSignsArea(ClinicalRecordWindow& window)
                                  {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Exit")}, 660, 5760,
                                  975, 375, 1200);
     onArrayClicked(cmdVital, this, [this](int index) { cmdVital_Click(index); });
+    exitThroughWindow(cmdVital[2]);
 
     std::vector<QWidget*> boxes(txtVital.begin(), txtVital.end());
     boxes.push_back(txtRemarks);
@@ -161,7 +162,7 @@ void VitalSignsArea::cmdVital_Click(int index)
         runSave();
         break;
     default:
-        break;   // Exit runs the window's common exit, wired where the buttons are made
+        break;   // Exit runs the window's common exit (exitThroughWindow)
     }
 }
 
