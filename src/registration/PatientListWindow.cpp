@@ -395,6 +395,18 @@ void PatientListWindow::setLinksEnabled(bool enabled)
         link->setEnabled(enabled);
 }
 
+void PatientListWindow::followWindowSize(int width, int innerHeight)
+{
+    const QRect f1 = Frame1->geometry();
+    Frame1->move(twips(20), f1.top());
+    Frame2->setGeometry(twips(20), Frame2->y(), f1.width(), f1.height());
+    const int pictureHeight = std::max(0, pixelsToTwips(innerHeight) - pixelsToTwips(Picture1->y()) - 100);
+    Picture1->setGeometry(twips(20), Picture1->y(), f1.width(), twips(pictureHeight));
+    const int gridLeft = pixelsToTwips(Frame1->geometry().right() + 1) + 100;
+    MSHFlexList->setGeometry(twips(gridLeft), f1.top(), std::max(0, width - twips(gridLeft) - twips(100)),
+                             Picture1->geometry().bottom() - f1.top() + 1);
+}
+
 bool PatientListWindow::Load_CurrentPatient(int row)
 {
     return Load_CurrentPatient(row, CurrentPatientLoad());

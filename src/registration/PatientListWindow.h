@@ -114,6 +114,9 @@ protected:
     // Makes a row current with the whole row selected, as the user's click would.
     void selectRow(int row);
     void setLinksEnabled(bool enabled);
+    // Follows the window's size: the panels keep their width and reach down to `innerHeight`
+    // (pixels, the window less its status bar), the grid fills the rest 100 twips right of them.
+    void followWindowSize(int width, int innerHeight);
 
 private:
     QWidget* m_window = nullptr;

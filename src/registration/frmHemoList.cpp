@@ -166,15 +166,7 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
 void frmHemoList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int inner = pixelsToTwips(height()) - (StatusBar1 ? pixelsToTwips(StatusBar1->height()) : 0);
-    const QRect f1 = Frame1->geometry();
-    Frame1->move(twips(20), f1.top());
-    Frame2->setGeometry(twips(20), Frame2->y(), f1.width(), f1.height());
-    const int pictureHeight = std::max(0, inner - pixelsToTwips(Picture1->y()) - 100);
-    Picture1->setGeometry(twips(20), Picture1->y(), f1.width(), twips(pictureHeight));
-    const int gridLeft = pixelsToTwips(Frame1->geometry().right() + 1) + 100;
-    MSHFlexList->setGeometry(twips(gridLeft), f1.top(), std::max(0, width() - twips(gridLeft) - twips(100)),
-                             Picture1->geometry().bottom() - f1.top() + 1);
+    followWindowSize(width(), height() - (StatusBar1 ? StatusBar1->height() : 0));
     if (StatusBar1)
         StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
                                 StatusBar1->sizeHint().height());

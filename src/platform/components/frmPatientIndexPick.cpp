@@ -10,14 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner)
+frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner,
+                                         const QString& searchCaption)
     : QDialog(owner), m_loader(std::move(loader))
 {
     setObjectName(QStringLiteral("frmPatientIndexPick"));
     setWindowTitle(caption);
     setFixedSize(twips(9600), twips(5400));
 
-    lblSearch = new QLabel(QStringLiteral("&Last Name"), this);
+    lblSearch = new QLabel(searchCaption, this);
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     lblSearch->setGeometry(twipsRect(120, 150, 1200, 300));
     txtSearch = new QLineEdit(this);

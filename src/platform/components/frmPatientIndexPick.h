@@ -9,15 +9,17 @@ class QLineEdit;
 class QPushButton;
 class MSHFlexGrid;
 
-// The patient index's picking dialog: the records that matched a search, one per row, the first
-// field the record's key. Typing in the search box narrows the list (when the search takes text);
-// a double-click, Enter or OK picks the current row.
+// The components' picking dialog (the patient index's patients and admissions, the code look-up's
+// codes): the records that matched a search, one per row, the first field the record's key.
+// Typing in the search box narrows the list (when the search takes text); a double-click, Enter or
+// OK picks the current row.
 class frmPatientIndexPick : public QDialog
 {
     Q_OBJECT
 public:
     using Loader = std::function<Recordset(const QString& searchText)>;
-    frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner = nullptr);
+    frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner = nullptr,
+                        const QString& searchCaption = QStringLiteral("&Last Name"));
 
     QLabel* lblSearch;
     QLineEdit* txtSearch;
