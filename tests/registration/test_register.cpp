@@ -175,7 +175,7 @@ TEST_F(RegisterWindow, ANewPatientIsSavedWithItsNumbersInTheOrderTheRegistration
     const QStringList stored = {"100801", "00000011B", "00000011", "2026-12-14 10:00:00", "100801", "H", "N",
                                 "P", "BODY WEAKNESS", "O", "S", "E-0001"};
     for (int i = 0; i < stored.size(); ++i)
-        EXPECT_EQ(row.text(i), stored[i]) << row.FieldName(i);
+        EXPECT_EQ(row.text(i), stored[i]) << row.FieldName(i).toStdString();
     // The master file holds the patient once, the personal account being the new hospital number.
     Recordset master = session.db().query(QStringLiteral(
         "SELECT HospNum, Sex, BirthDate, Age, NationalityID, CivilStatusID, ZipCode, AccountNum, HouseStreet "

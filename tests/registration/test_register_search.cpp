@@ -112,6 +112,12 @@ TEST_F(RegisterSearch, ADoubleClickOpensTheRegistrationOnTheRowAndTheChargeLinkO
     EXPECT_EQ(Registration.RegIDNum, QStringLiteral("E800"));
 
     std::vector<Opened> opened;
+    // The patient holds a cash registration: the charge window asks first, and is told to leave it.
+    session.boxes().onDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmMessage"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        return d->result();
+    });
     recordOpening(opened);
     emit s.MSHFlexList->DblClick();
     recordOpening(opened);
