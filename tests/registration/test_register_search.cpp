@@ -161,4 +161,23 @@ TEST_F(RegisterSearch, TheToolbarShowsTheWindowWithoutPresetting)
     EXPECT_FALSE(enabled(s, 0));
 }
 
+// "New Patient" opens the registration on whatever pick the last opener left, so a patient picked
+// before loads again.
+TEST_F(RegisterSearch, NewPatientOpensTheRegistrationOnTheLastPick)
+{
+    mdiHemoMenu& menu = mdiHemoMenu::Get();
+    ASSERT_TRUE(menu.mnuNew->isEnabled());
+    CurrentPatient.CurrentHospNum = QStringLiteral("100200");
+    Registration.RegIDNum = QStringLiteral("O200");
+    QString loaded;
+    session.boxes().onDialog([&loaded](QDialog* d) {
+        loaded = d->findChild<QLineEdit*>(QStringLiteral("txtName(0)"))->text();
+        return int(QDialog::Rejected);
+    });
+    menu.mnuNew->trigger();
+    EXPECT_EQ(session.boxes().dialogs(), QStringList{QStringLiteral("frmRegister")});
+    EXPECT_EQ(loaded, QStringLiteral("REYES"));
+    EXPECT_FALSE(Registration.PatientRegistered);
+}
+
 } // namespace
