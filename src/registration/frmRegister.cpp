@@ -249,7 +249,7 @@ void frmRegister::Load_SelectedPatient()
                         lblAccount->setText(QStringLiteral("PERSONAL"));
                     } else {
                         showCompanyAccount(account.AccountNumber, account.company);
-                        if (txtBirthPlace->isVisible())
+                        if (!txtBirthPlace->isHidden())
                             txtBirthPlace->setFocus();
                     }
                 }
@@ -262,7 +262,7 @@ void frmRegister::Load_SelectedPatient()
                         lblAccount->clear();
                     } else {
                         showCompanyAccount(visit.Account.AccountNumber, visit.Account.company);
-                        if (txtBirthPlace->isVisible())
+                        if (!txtBirthPlace->isHidden())
                             txtBirthPlace->setFocus();
                     }
                 }
@@ -273,7 +273,7 @@ void frmRegister::Load_SelectedPatient()
         Registration.RegClassification = Get_PatientClassification(hospNum, idNum, patientType);
         showClassification(Registration.RegClassification);
 
-        if (txtBirthPlace->isVisible())
+        if (!txtBirthPlace->isHidden())
             txtBirthPlace->setFocus();
     } catch (const DbError& e) {
         ReportDbError(e);

@@ -204,6 +204,7 @@ TEST_F(RegisterWindow, APatientWithTodaysVisitKeepsItsAdmissionAndDrawsNoAdmissi
     EXPECT_TRUE(w.mskBirthDate->text().remove(u'/').trimmed().isEmpty());
     EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("68"));
     EXPECT_TRUE(w.pctClass->isVisibleTo(&w));
+    EXPECT_EQ(w.focusWidget(), w.txtBirthPlace);
     RegisterWindow::type(w.txtChief, QStringLiteral("MAINTENANCE"));
     trace.clear();
     save(w);
