@@ -1,16 +1,21 @@
 #include "record/frmCashFinal.h"
 
-frmCashFinal::frmCashFinal() : ClinicalRecordWindow(Kind::Cash)
+frmCashFinal::frmCashFinal()
+    : ClinicalRecordWindow(Kind::Cash,
+                           {.sendRequests = {.orderColumns = OrderCol::CashCount,
+                                             .canOrder = false,
+                                             .profileList = false,
+                                             .neurologyList = false,
+                                             .absentLaunchers = {SendRequestsArea::ReprintForm,
+                                                                 SendRequestsArea::Cytology,
+                                                                 SendRequestsArea::NewDiet}},
+                            // Its meter shows on the treatment tab only; its results keep their
+                            // first tab.
+                            .meterOnTreatmentTab = true,
+                            .resultsOpenOnXray = false})
 {
     setObjectName(QStringLiteral("frmCashFinal"));
     Form_Load();
-}
-
-void frmCashFinal::closeExamPickers()
-{
-    // The cash window never fills the neurology picker, so it leaves it alone.
-    if (auto& close = recordHooks().Close_ExamPickers)
-        close(false);
 }
 
 void frmCashFinal::unloadWindow() { frmCashFinal::Unload(); }

@@ -2,29 +2,14 @@
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmHemoList.h"
-#include "shared/modRequestChecks.h"
 
 #include <QPushButton>
 
-frmFinal::frmFinal() : ClinicalRecordWindow(Kind::Charge)
+frmFinal::frmFinal()
+    : ClinicalRecordWindow(Kind::Charge, {.sendRequests = {}, .meterOnTreatmentTab = false, .resultsOpenOnXray = true})
 {
     setObjectName(QStringLiteral("frmFinal"));
-    mshflexProfileList = new MSHFlexGrid(page(0));
-    mshflexProfileList->setObjectName(QStringLiteral("mshflexProfileList"));
-    mshflexProfileList->hide();
     Form_Load();
-}
-
-void frmFinal::layoutProfileList()
-{
-    if (mshflexProfileList)
-        setUpProfileList(*mshflexProfileList);
-}
-
-void frmFinal::closeExamPickers()
-{
-    if (auto& close = recordHooks().Close_ExamPickers)
-        close(true);
 }
 
 void frmFinal::unloadWindow() { frmFinal::Unload(); }

@@ -184,8 +184,16 @@ void frmQuarterly::txtRequestEntry_Enter()
             txtRequestEntry->setText(idNumber);
         return;
     }
-    // Only a row picked in the displayer is an answer; an empty look-up always says so.
-    if (Search_RegisteredOPD()) {
+    // Only a row picked in the displayer is an answer; an empty look-up always says so. A failing
+    // look-up is reported once and abandoned.
+    bool found = false;
+    try {
+        found = Search_RegisteredOPD();
+    } catch (const DbError& e) {
+        ReportDbError(e);
+        return;
+    }
+    if (found) {
         if (Displayer.DisplayerRowPicked)
             txtRequestEntry->setText(frmDisplayOutPatient::IDNum());
     } else {
@@ -193,22 +201,18 @@ void frmQuarterly::txtRequestEntry_Enter()
     }
 }
 
+// A failing database call raises DbError for the caller to report.
 bool frmQuarterly::Search_RegisteredOPD()
 {
-    try {
-        Recordset rs = Db().CallProcedure(QString::fromLatin1(kSearchSubRegisteredOPD), {txtRequestEntry->text()});
-        if (rs.eof()) {
-            rs.Close();
-            return false;
-        }
-        Show_Displayer(4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
-                       QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
-                       QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
+    Recordset rs = Db().CallProcedure(QString::fromLatin1(kSearchSubRegisteredOPD), {txtRequestEntry->text()});
+    if (rs.eof()) {
         rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
         return false;
     }
+    Show_Displayer(4, 2, 0, 1, QStringLiteral("  FullName       |  BillingDate  |  AdmDate |  Admission#  "),
+                   QStringLiteral("Up,Down,PgUp & PgDown Keys to Scroll"), QStringLiteral("3500,1000,1000,1000"),
+                   QStringLiteral("600,,,"), QStringLiteral("Registered OPD List"));
+    rs.Close();
     frmDisplayOutPatient::setMode(1);
     frmDisplayOutPatient::setProc(true);
     frmDisplayOutPatient& displayer = frmDisplayOutPatient::Get();

@@ -7,6 +7,7 @@
 
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -97,4 +98,14 @@ void frmReport::cmdOption_Click(int index)
         return;
     }
     reject();
+}
+
+void frmReport::keyPressEvent(QKeyEvent* event)
+{
+    // The dialog has no cancel button of Escape's: only CANCEL and the close box leave it unanswered.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

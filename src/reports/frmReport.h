@@ -3,6 +3,7 @@
 #include <vector>
 
 class QDateEdit;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,9 @@ public:
     std::vector<QPushButton*> cmdOption;
 
     void cmdOption_Click(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -94,7 +94,8 @@ void Put_ClinicalText(QTextEdit* rtbClinical, const QString& text, qint16 size, 
                          bool italic, bool underline)
 {
     QTextCursor cursor = rtbClinical->textCursor();
-    QTextCharFormat format;
+    // Starts from the box's current format: the bold the composer set on the selection stays.
+    QTextCharFormat format = rtbClinical->currentCharFormat();
     format.setFontFamilies({fontName});
     format.setForeground(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
     format.setFontPointSize(size);

@@ -61,13 +61,9 @@ void untickLaboratoryExam(QListWidget* list, const QString& listIndex, const QSt
 void setUpProfileList(MSHFlexGrid& profileList)
 {
     profileList.Clear();
-    profileList.setRows(2);
-    profileList.setCols(5);
-    profileList.setFormatString(
-        QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
-    const int widths[] = {1, 700, 2000, 700, 2000};
-    for (int c = 0; c < 5; ++c)
-        profileList.setColWidth(c, widths[c]);
+    profileList.setLayout(
+        QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "),
+        {1, 700, 2000, 700, 2000});
 }
 
 bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode)

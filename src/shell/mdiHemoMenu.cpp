@@ -158,6 +158,8 @@ mdiHemoMenu::mdiHemoMenu()
     buildToolbar();
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
+    // The poll keeps its ten seconds: a coarse timer may fire up to half a second late.
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(10000);
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(50);

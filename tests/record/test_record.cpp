@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -76,7 +77,6 @@ class RecordWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        recordHooks() = RecordAreaHooks{};
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
         PatientFinder = new clsPatientFinder();
         ASSERT_TRUE(PatientFinder->InitConnection(&Db(), QString()));
@@ -89,7 +89,6 @@ protected:
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recordHooks() = RecordAreaHooks{};
         delete PatientFinder;
         PatientFinder = nullptr;
         delete AccountStatement;
@@ -136,22 +135,30 @@ protected:
         return {};
     }
 
-    // Records which area loaders ran, in order.
+    // Records which area loads and function-key actions of the window ran, in order.
     QStringList calls;
-    void recordLoaders()
+    void recordLoaders(ClinicalRecordWindow& w)
     {
-        auto rec = [this](const char* what) { return [this, what](ClinicalRecordWindow&) { calls << what; }; };
-        RecordAreaHooks& h = recordHooks();
-        h.Load_RequestLists = rec("requests");
-        h.Load_Consultations = rec("consultations");
-        h.Load_NurseNotes = rec("notes");
-        h.Get_Treatment_Info = rec("treatment");
-        h.Get_Medications = rec("medications");
-        h.Get_VitalSigns = rec("vitals");
-        h.Get_XrayResults = rec("xray");
-        h.Request_Pharmacy = rec("pharmacy");
-        h.Request_CentralSupply = rec("supply");
-        h.ValidateICDCode = rec("icd");
+        const std::pair<RecordArea*, const char*> areas[] = {
+            {w.sendRequests, "orders"},   {w.nurseActivity, "requests"},   {w.patientProfile, "profile"},
+            {w.treatmentSummary, "consultations"}, {w.progressNotes, "notes"}, {w.treatmentSheet, "treatment"},
+            {w.medications, "medications"}, {w.vitalSigns, "vitals"},      {w.results, "results"}};
+        for (auto [area, what] : areas)
+            if (area != w.results)
+                QObject::connect(area, &RecordArea::loaded, area, [this, what = what] { calls << what; });
+        QObject::connect(w.results, &ResultTabsArea::resultsLoaded, w.results, [this](int tab) {
+            calls << (tab == ResultTab::Xray ? QStringLiteral("xray") : QStringLiteral("results %1").arg(tab));
+        });
+        QObject::connect(w.sendRequests, &SendRequestsArea::launched, w.sendRequests, [this](int index) {
+            if (index == SendRequestsArea::Pharmacy)
+                calls << "pharmacy";
+            else if (index == SendRequestsArea::CentralSupply)
+                calls << "supply";
+        });
+        QObject::connect(&w, &ClinicalRecordWindow::functionKeyAnswered, &w, [this](int key) {
+            if (key == Qt::Key_F10)
+                calls << "icd";
+        });
     }
 
     std::unique_ptr<ProgramSession> session;
@@ -208,12 +215,12 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
     };
     for (const Opening& c : cases) {
         SCOPED_TRACE(c.name);
-        recordLoaders();
         CurrentPatient.CurrentRoomID = QStringLiteral("-");
         CurrentPatient.CurrentRoomClass.clear();
         HeaderInfo.AttendingDoctor1Code = QStringLiteral("OLD-CODE");
         ClinicalRecordWindow& w = open(c.cash, QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum),
                                        QString::fromLatin1(c.patientType), QString::fromLatin1(c.status));
+        recordLoaders(w);
         EXPECT_EQ(w.kind(), c.cash ? ClinicalRecordWindow::Kind::Cash : ClinicalRecordWindow::Kind::Charge);
         // Shown at once on the treatment tab, the header still blank.
         EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
@@ -256,12 +263,12 @@ TEST_F(RecordWindowTest, MeterShowsWhileTheRequestListsLoad)
 {
     bool shownDuringLoad = false;
     int value = -1;
-    recordHooks().Load_RequestLists = [&](ClinicalRecordWindow& w) {
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    QObject::connect(w.nurseActivity, &RecordArea::loaded, w.nurseActivity, [&] {
         shownDuringLoad = !w.pctMeter->isHidden() && w.lblMeter->isEnabled() && !w.lblMeter->isHidden();
         w.ProgressBarMeter->setValue(50);
         value = w.ProgressBarMeter->maximum();
-    };
-    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    });
     settle();
     EXPECT_TRUE(shownDuringLoad);
     EXPECT_EQ(value, 100);
@@ -275,8 +282,8 @@ TEST_F(RecordWindowTest, MeterShowsWhileTheRequestListsLoad)
 
 TEST_F(RecordWindowTest, TabDispatchLoadsEachTabOnSelectionAndTheXrayOnlyOnce)
 {
-    recordLoaders();
     ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    recordLoaders(w);
     settle();
     calls.clear();
     const std::vector<std::pair<int, QStringList>> selections = {
@@ -293,21 +300,58 @@ TEST_F(RecordWindowTest, TabDispatchLoadsEachTabOnSelectionAndTheXrayOnlyOnce)
     EXPECT_FALSE(CurrentPatient.ReloadResults[ResultTab::Xray]);
 }
 
+TEST_F(RecordWindowTest, EachResultTabLoadsOncePerOpenedPatient)
+{
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    CurrentPatient.ReloadResults.fill(true);
+    recordLoaders(w);
+    settle();
+    calls.clear();
+    QTabWidget& results = *w.results->tabSSTab2;
+    // Main tab or result tab selected, and what loaded.
+    const std::vector<std::tuple<bool, int, QStringList>> selections = {
+        {true, 8, {"xray"}},
+        {false, ResultTab::Ultrasound, {"results 1"}},
+        {false, ResultTab::Xray, {}},          // the x-ray tab loads with "View Results" only
+        {false, ResultTab::Ultrasound, {}},
+        {false, ResultTab::Laboratory, {"results 3"}},
+        {true, 5, {"treatment"}},
+        {true, 8, {}},                          // back on Laboratory: nothing again
+        {false, ResultTab::Neurology, {"results 8"}},
+    };
+    for (const auto& [mainTab, tab, expected] : selections) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(mainTab ? "main" : "result").arg(tab).toStdString());
+        calls.clear();
+        (mainTab ? w.tabSSTab1 : &results)->setCurrentIndex(tab);
+        EXPECT_EQ(calls, expected);
+    }
+    for (int tab : {ResultTab::Xray, ResultTab::Ultrasound, ResultTab::Laboratory, ResultTab::Neurology})
+        EXPECT_FALSE(CurrentPatient.ReloadResults[size_t(tab)]) << tab;
+    for (int tab : {ResultTab::CTScan, ResultTab::HeartStation, ResultTab::Pulmonary})
+        EXPECT_TRUE(CurrentPatient.ReloadResults[size_t(tab)]) << tab;
+}
+
 TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
 {
-    recordLoaders();
+    // Which areas have loaded, by tab: a window's Load runs before anyone could listen.
+    auto loadsByTab = [](ClinicalRecordWindow& w) {
+        std::vector<int> loads;
+        for (int tab = 0; tab < w.tabSSTab1->count(); ++tab)
+            loads.push_back(w.page(tab)->loadCount());
+        return loads;
+    };
     ClinicalRecordWindow& charge = frmFinal::Get();
     EXPECT_EQ(charge.tabSSTab1->currentIndex(), 5);
-    EXPECT_EQ(charge.tabSSTab2->tabText(charge.tabSSTab2->currentIndex()), QStringLiteral("&X-ray"));
+    EXPECT_EQ(charge.results->tabSSTab2->tabText(charge.results->tabSSTab2->currentIndex()), QStringLiteral("&X-ray"));
     // The charge window comes up on tab 5 already: its Load changes no tab and loads nothing.
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(loadsByTab(charge), std::vector<int>(9, 0));
     EXPECT_TRUE(charge.Timer1->isActive());
     EXPECT_EQ(charge.Timer1->interval(), 1);
 
     // The cash window comes up on tab 0, so its Load's tab 5 is a change the dispatch answers.
     ClinicalRecordWindow& cash = frmCashFinal::Get();
-    EXPECT_EQ(calls, QStringList{"treatment"});
-    EXPECT_EQ(cash.tabSSTab2->tabText(cash.tabSSTab2->currentIndex()), QStringLiteral("Pulmonary"));
+    EXPECT_EQ(loadsByTab(cash), (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(cash.results->tabSSTab2->tabText(cash.results->tabSSTab2->currentIndex()), QStringLiteral("Pulmonary"));
     EXPECT_EQ(cash.windowTitle(), QStringLiteral("Clinical Procedures"));
 
     QStringList captions;
@@ -325,7 +369,7 @@ TEST_F(RecordWindowTest, OrdersAreaIsLaidOutForEachKind)
     EXPECT_EQ(ExamChecks.SpecimenCode, QStringLiteral("0"));
     EXPECT_EQ(ExamChecks.PendingMsgHead, QStringLiteral("The same exam had been requested at..."));
     EXPECT_EQ(ExamChecks.PendingMsgTail, QStringLiteral("   and it is Pending..."));
-    MSHFlexGrid& g = *charge.mshflexOrders;
+    MSHFlexGrid& g = *charge.sendRequests->mshflexOrders;
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.Cols(), 17);
     EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("DESCRIPTION                                      "));
@@ -336,28 +380,29 @@ TEST_F(RecordWindowTest, OrdersAreaIsLaidOutForEachKind)
     EXPECT_EQ(g.ColWidth(3), g.ColWidth(0) + 4000);
     for (int c = 9; c < 17; ++c)
         EXPECT_EQ(g.ColWidth(c), 0) << c;
-    ASSERT_NE(charge.mshflexProfileList, nullptr);
-    EXPECT_TRUE(charge.mshflexProfileList->isHidden());
-    EXPECT_EQ(charge.mshflexProfileList->Cols(), 5);
-    EXPECT_EQ(charge.mshflexProfileList->Rows(), 2);
-    EXPECT_TRUE(charge.lstListLaboratory->isSortingEnabled());
-    EXPECT_TRUE(charge.lstListLaboratory->isEnabled());
+    const SendRequestsArea& orders = *charge.sendRequests;
+    ASSERT_NE(orders.mshflexProfileList, nullptr);
+    EXPECT_TRUE(orders.mshflexProfileList->isHidden());
+    EXPECT_EQ(orders.mshflexProfileList->Cols(), 5);
+    EXPECT_EQ(orders.mshflexProfileList->Rows(), 2);
+    EXPECT_TRUE(orders.lstListLaboratory->isSortingEnabled());
+    EXPECT_TRUE(orders.lstListLaboratory->isEnabled());
 
-    frmCashFinal& cash = frmCashFinal::Get();
+    const SendRequestsArea& cash = *frmCashFinal::Get().sendRequests;
     EXPECT_EQ(cash.mshflexOrders->Cols(), 15);
-    EXPECT_EQ(cash.findChild<MSHFlexGrid*>(QStringLiteral("mshflexProfileList")), nullptr);
+    EXPECT_EQ(frmCashFinal::Get().findChild<MSHFlexGrid*>(QStringLiteral("mshflexProfileList")), nullptr);
     for (QWidget* off : std::initializer_list<QWidget*>{cash.lstListLaboratory, cash.lstListXray, cash.lstListUltra,
                                                          cash.lstListOthers, cash.cmdSave, cash.cmdDelete})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     for (int i : {0, 3, 4})
         EXPECT_TRUE(cash.cmdNextPatient[i]->isHidden()) << i;
-    EXPECT_FALSE(charge.cmdNextPatient[3]->isHidden());
+    EXPECT_FALSE(orders.cmdNextPatient[3]->isHidden());
 }
 
 TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
 {
-    recordLoaders();
     ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    recordLoaders(w);
     settle();
     w.tabSSTab1->setCurrentIndex(7);
     w.tabSSTab1->setCurrentIndex(8);
@@ -380,8 +425,8 @@ TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
 
 TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
 {
-    recordLoaders();
     ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    recordLoaders(w);
     settle();
     calls.clear();
     w.txtStatus->setText(QStringLiteral("MARRIED"));
@@ -441,20 +486,21 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
         SCOPED_TRACE(c.name);
         QPointer<QWidget> list = patientListWithLinksEnabled();
         QString sentFor;
-        RecordAreaHooks& h = recordHooks();
         DialogAnswers.SendRequestsNow = c.alertAnswer != 1;   // the alert's last answer must not decide
-        h.cmdSave_Click = [&](ClinicalRecordWindow& w) { sentFor = w.patient().IDNum; };
         std::vector<bool> pickersClosed;
-        h.Close_ExamPickers = [&](bool withNeurology) { pickersClosed.push_back(withNeurology); };
 
         ClinicalRecordWindow& w = open(c.cash, c.cash ? QStringLiteral("C0000004") : QStringLiteral("100101"),
                                        c.cash ? QStringLiteral("00000006B") : QStringLiteral("512001"),
                                        c.cash ? QStringLiteral("O") : QStringLiteral("I"));
+        SendRequestsArea* orders = w.sendRequests;
+        QObject::connect(orders, &RecordArea::saved, orders, [&] { sentFor = orders->patient().IDNum; });
+        QObject::connect(orders, &SendRequestsArea::examPickersClosed, orders,
+                         [&](bool withNeurology) { pickersClosed.push_back(withNeurology); });
         settle();
         QPointer<ClinicalRecordWindow> window = &w;
-        w.mshflexOrders->setRows(1 + c.orderRows);
+        orders->mshflexOrders->setRows(1 + c.orderRows);
         if (c.firstRowFilled)
-            w.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+            orders->mshflexOrders->setTextMatrix(1, OrderCol::Dept, QStringLiteral("LB"));
         w.tabSSTab1->setCurrentIndex(7);
         session->boxes().clear();
         if (c.alertAnswer >= 0)
@@ -463,7 +509,7 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
                 return d->result();
             });
         session->boxes().answer(c.exitAnswer);
-        w.cmdVital[2]->click();
+        w.vitalSigns->cmdVital[2]->click();
         settle();
 
         EXPECT_EQ(session->boxes().dialogs(),
@@ -489,7 +535,6 @@ TEST_F(RecordWindowTest, CommonExitOfBothKinds)
         frmCashFinal::Unload();
         frmHemoList::Unload();
         settle();
-        recordHooks() = RecordAreaHooks{};
     }
 }
 
@@ -498,11 +543,11 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     ClinicalRecordWindow& w = open(false, QStringLiteral("100999"), QStringLiteral("599999"), QStringLiteral("I"));
     settle();
     session->boxes().clear();
-    w.cmdEXitProfile->click();
-    w.cmdNotesExit->click();
+    w.patientProfile->cmdEXitProfile->click();
+    w.progressNotes->cmdNotesExit->click();
     EXPECT_TRUE(session->boxes().texts().isEmpty());
     session->boxes().answer(vbNo);
-    w.cmdExit->click();
+    w.sendRequests->cmdExit->click();
     EXPECT_EQ(session->boxes().texts(), QStringList{"Do you want to Exit?"});
 
     frmFinal::Unload();
@@ -512,8 +557,8 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     session->boxes().clear();
     session->boxes().answer(vbNo);
     session->boxes().answer(vbNo);
-    shown.cmdEXitProfile->click();
-    shown.cmdNotesExit->click();
+    shown.patientProfile->cmdEXitProfile->click();
+    shown.progressNotes->cmdNotesExit->click();
     EXPECT_EQ(session->boxes().texts(), (QStringList{"Do you want to Exit?", "Do you want to Exit?"}));
 }
 
@@ -582,16 +627,16 @@ TEST_F(RecordWindowTest, FreeLaboratoryOfferSavesUnderTheWindowsOwnNumbers)
 
 TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
 {
-    recordLoaders();
     QStringList sentFor;
-    recordHooks().cmdSave_Click = [&](ClinicalRecordWindow& w) {
-        sentFor << w.patient().IDNum << w.txtId->text() << w.txtPatient->text();
-    };
     ClinicalRecordWindow& first = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"),
                                        QStringLiteral("H"), QStringLiteral("00000001"));
+    QObject::connect(first.sendRequests, &RecordArea::saved, first.sendRequests, [&sentFor, &first] {
+        ClinicalRecordWindow& w = first.sendRequests->window();
+        sentFor << w.patient().IDNum << w.txtId->text() << w.txtPatient->text();
+    });
     settle();
     QPointer<ClinicalRecordWindow> old = &first;
-    first.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+    first.sendRequests->mshflexOrders->setTextMatrix(1, OrderCol::Dept, QStringLiteral("LB"));
     first.tabSSTab1->setCurrentIndex(7);
     session->boxes().onDialog([](QDialog* d) {
         qobject_cast<frmMessageAlert*>(d)->cmdOption[0]->click();
@@ -615,11 +660,12 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     EXPECT_EQ(fresh.txtAdiet->text(), QString());
     EXPECT_EQ(fresh.txtId->text(), QStringLiteral("710001"));
     EXPECT_EQ(fresh.tabSSTab1->currentIndex(), 5);
-    EXPECT_EQ(fresh.mshflexOrders->TextMatrix(1, 1), QString());
+    EXPECT_EQ(fresh.sendRequests->mshflexOrders->TextMatrix(1, OrderCol::Dept), QString());
     EXPECT_EQ(fresh.patient().HemoNum, QStringLiteral("00000002"));
     EXPECT_EQ(fresh.patient().PatientType, QStringLiteral("O"));
 
     // The same patient again only brings the window forward.
+    recordLoaders(fresh);
     calls.clear();
     open(false, QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
     settle();
@@ -665,13 +711,13 @@ TEST_F(RecordWindowTest, PatientListOpensEachRowInTheWindowOfItsKind)
 
     // The cash window's exit leaves the list's links as they were; the charge window's disables them.
     session->boxes().answer(vbYes);
-    frmCashFinal::Get().cmdExit->click();
+    frmCashFinal::Get().sendRequests->cmdExit->click();
     settle();
     EXPECT_FALSE(frmCashFinal::Loaded());
     for (QPushButton* link : list.lblProcedures)
         EXPECT_TRUE(link->isEnabled());
     session->boxes().answer(vbYes);
-    frmFinal::Get().cmdExit->click();
+    frmFinal::Get().sendRequests->cmdExit->click();
     settle();
     EXPECT_FALSE(frmFinal::Loaded());
     for (QPushButton* link : list.lblProcedures)
@@ -712,7 +758,8 @@ TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAft
 {
     QStringList trail;
     int loads = 0;
-    recordHooks().Load_RequestLists = [&](ClinicalRecordWindow& w) {
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    QObject::connect(w.nurseActivity, &RecordArea::loaded, w.nurseActivity, [&] {
         trail << QStringLiteral("begin");
         if (++loads == 1) {
             // F5 while a question holds the load in its own event loop.
@@ -720,8 +767,7 @@ TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAft
             QTest::qWait(20);
         }
         trail << QStringLiteral("end");
-    };
-    open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    });
     settle();
     settle();
     EXPECT_EQ(trail, (QStringList{"begin", "end", "begin", "end"})) << trail.join(",").toStdString();
@@ -729,13 +775,15 @@ TEST_F(RecordWindowTest, F5DuringALoadWaitingOnItsQuestionRunsTheLoadOnceMoreAft
 
 TEST_F(RecordWindowTest, FailingLoadsAreReportedAndTheWindowStaysOpen)
 {
-    recordLoaders();
-    recordHooks().Get_VitalSigns = [](ClinicalRecordWindow&) { throw DbError(QStringLiteral("vital signs are away")); };
     // The cash registration cannot be read: the header load stops before the request lists, the
     // treatment sheet still follows.
     session->db().exec(QStringLiteral("DROP TABLE HEMODIALYSIS..tbHemoCashPatient"));
     ClinicalRecordWindow& w = open(true, QStringLiteral("C0000004"), QStringLiteral("00000006B"), QStringLiteral("O"),
                                    QStringLiteral("C"));
+    recordLoaders(w);
+    // A vital-signs load that fails on its way out.
+    QObject::connect(w.vitalSigns, &RecordArea::loaded, w.vitalSigns,
+                     [] { throw DbError(QStringLiteral("vital signs are away")); });
     calls.clear();
     session->boxes().clear();
     settle();

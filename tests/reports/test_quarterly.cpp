@@ -340,6 +340,15 @@ TEST_F(Quarterly, OutPatientLookUpCopiesOnlyAPickedRowAndSaysWhenNoneMatches)
     QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);
     EXPECT_EQ(dialog.txtRequestEntry->text(), "OP-1");
     EXPECT_TRUE(session.boxes().boxes().empty());
+
+    // A failing search: its own box only, and the text stays.
+    session.db().exec("ALTER TABLE \"PATIENT_DATA..tbOutpatient\" RENAME TO \"PATIENT_DATA..tbOutpatientAway\"");
+    dialog.txtRequestEntry->setText("SANT");
+    QTest::keyClick(dialog.txtRequestEntry, Qt::Key_Return);
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    EXPECT_NE(session.boxes().last().text, "OPD Patient Not Found!");
+    EXPECT_TRUE(session.boxes().last().text.contains("tbOutpatient")) << session.boxes().last().text.toStdString();
+    EXPECT_EQ(dialog.txtRequestEntry->text(), "SANT");
 }
 
 TEST_F(Quarterly, TheReportListsTheAdmissionsSessionsOfTheQuarter)

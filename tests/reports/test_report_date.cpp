@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,19 @@ TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
             EXPECT_EQ(dialog.result(), c.button == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
     }
+}
+
+TEST_F(ReportDateDialog, EscapeDoesNotCloseIt)
+{
+    frmReport dialog;
+    dialog.show();
+    QTest::keyClick(dialog.dtpFrom, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    QTest::mouseClick(dialog.cmdOption[1], Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReportDates.ReportDateFrom, "");
 }
 
 TEST_F(ReportDateDialog, YearModeShowsTheYearAloneInANarrowerWindow)

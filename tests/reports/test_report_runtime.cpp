@@ -6,6 +6,7 @@
 #include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 #include "shared/modGlobals.h"
@@ -375,6 +376,45 @@ TEST_F(ReportRuntime, ViewerPrintsToThePrintoutFolderWithoutAPrinterAndExportsWh
     QFile pdf(target);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(ReportRuntime, ALongPrintoutShowsItsProgressAndCancelKeepsNoHalfFile)
+{
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(false, "T", false));
+    const ReportDocument& doc = *viewers().first()->CRViewer1->ReportSource();
+    const int pages = doc.pageCount();
+    ASSERT_GE(pages, 1);
+
+    // Stopped after the first page: no file.
+    const QString stopped = dir.filePath("stopped.pdf");
+    int told = 0;
+    EXPECT_FALSE(doc.writePdf(stopped, [&](int done, int total) {
+        ++told;
+        EXPECT_EQ(total, pages);
+        return done < 1;
+    }));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(QFile::exists(stopped));
+
+    // Every page told, in order, and the file kept.
+    const QString whole = dir.filePath("whole.pdf");
+    QList<int> done;
+    EXPECT_TRUE(doc.writePdf(whole, [&](int page, int) {
+        done << page;
+        return true;
+    }));
+    EXPECT_EQ(done.size(), pages);
+    EXPECT_EQ(done.last(), pages);
+    EXPECT_TRUE(QFile::exists(whole));
+
+    // The dialog's Cancel is what stops it.
+    ReportPrinting::PageProgressDialog progress("Printing", 3);
+    EXPECT_TRUE(progress.step(1, 3));
+    EXPECT_EQ(progress.dialog()->maximum(), 3);
+    EXPECT_EQ(progress.dialog()->labelText(), "Page 1 of 3");
+    progress.dialog()->cancel();
+    EXPECT_FALSE(progress.step(2, 3));
 }
 
 } // namespace

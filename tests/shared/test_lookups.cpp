@@ -121,6 +121,7 @@ TEST_F(LookupsTest, ExamPriorityFollowsTheFlagAndTheServerClock)
         {"no flag, Saturday morning", "CBC", QDateTime(QDate(2026, 12, 12), QTime(9, 0)), Stat, true, true},
         {"empty flag, Wednesday 17:00:00", "FBS", QDateTime(QDate(2026, 12, 16), QTime(17, 0, 0)), Routine, true, true},
         {"empty flag, Wednesday 17:00:01", "FBS", QDateTime(QDate(2026, 12, 16), QTime(17, 0, 1)), Stat, true, true},
+        {"empty flag, Wednesday 17:00:00.5", "FBS", QDateTime(QDate(2026, 12, 16), QTime(17, 0, 0, 500)), Stat, true, true},
         {"empty flag, Sunday evening", "CBC", QDateTime(QDate(2026, 12, 13), QTime(20, 0)), Stat, true, true},
         {"flag Y, Monday morning", "K", QDateTime(QDate(2026, 12, 14), QTime(8, 0)), Stat, false, true},
         {"flag N, Saturday", "LIP", QDateTime(QDate(2026, 12, 12), QTime(9, 0)), Routine, true, false},
@@ -250,6 +251,24 @@ TEST(ClinicalText, AppendsAStyledRunAfterTheSelection)
     EXPECT_TRUE(second.charFormat().fontItalic());
     EXPECT_TRUE(second.charFormat().fontUnderline());
     EXPECT_EQ(box.textCursor().position(), box.toPlainText().size());
+}
+
+TEST(ClinicalText, KeepsTheBoldTheComposerSetOnTheSelection)
+{
+    QTextEdit box;
+    box.setFontWeight(QFont::Bold);
+    Put_ClinicalText(&box, QStringLiteral("HEMODIALYSIS"), 14, QStringLiteral("Courier New"), 0xFF0000, false, false);
+    box.setFontWeight(QFont::Normal);
+    Put_ClinicalText(&box, QStringLiteral(" note"), 9, QStringLiteral("Arial"), 0, true, false);
+
+    QTextCursor first(box.document());
+    first.setPosition(1);
+    EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(first.charFormat().fontPointSize(), 14);
+    QTextCursor second(box.document());
+    second.setPosition(14);
+    EXPECT_EQ(second.charFormat().fontWeight(), QFont::Normal);
+    EXPECT_TRUE(second.charFormat().fontItalic());
 }
 
 TEST_F(LookupsTest, OtherInfoIsStoredForTheAdmissionHandedOver)

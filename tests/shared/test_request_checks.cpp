@@ -161,7 +161,7 @@ TEST_F(ChecksTest, OrderOrPickedExamInAListedProfileIsNamed)
 
 TEST_F(ChecksTest, RemovingTheOnlyOrderBlanksItAndUnticksItsLaboratoryLine)
 {
-    QListWidget* lab = frmFinal::Get().lstListLaboratory;
+    QListWidget* lab = frmFinal::Get().sendRequests->lstListLaboratory;
     lab->clear();
     for (const QString& line : {QStringLiteral("CHOLESTEROL   LB  CHOL"), QStringLiteral("CREATININE    LB  CREA"),
                                 QStringLiteral("HDL           LB  HDL")}) {

@@ -66,6 +66,7 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_TRUE(w.Agent1.Character("merlin"));
     EXPECT_TRUE(w.Timer1.isActive());
     EXPECT_EQ(w.Timer1.interval(), 10000);
+    EXPECT_EQ(w.Timer1.timerType(), Qt::PreciseTimer) << "the poll never runs half a second late";
 
     // The nursing components on the application server, the discount first, then the chain.
     EXPECT_TRUE(called("create clsWardRequest on APPSRV1"));

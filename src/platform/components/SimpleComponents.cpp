@@ -1,5 +1,4 @@
 #include "platform/components/ComponentSeam.h"
-#include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsLabResultBrowser.h"
 #include "platform/components/clsTissueExamRequest.h"
 
@@ -8,14 +7,3 @@ clsLabResultBrowser::~clsLabResultBrowser() { ComponentSeam::record(QStringLiter
 
 clsTissueExamRequest::clsTissueExamRequest() = default;
 clsTissueExamRequest::~clsTissueExamRequest() { ComponentSeam::record(QStringLiteral("release clsTissueExamRequest")); }
-
-clsDiagnosisCodeFinder::clsDiagnosisCodeFinder() = default;
-clsDiagnosisCodeFinder::~clsDiagnosisCodeFinder()
-{
-    ComponentSeam::record(QStringLiteral("release clsDiagnosisCodeFinder"));
-}
-void clsDiagnosisCodeFinder::setActiveConnection(Connection* connection)
-{
-    ComponentSeam::record(QStringLiteral("clsDiagnosisCodeFinder.ActiveConnection"));
-    m_connection = connection;
-}

@@ -6,6 +6,7 @@
 #include "base/Money.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -695,7 +696,7 @@ QString ReportDocument::plainText() const
     return pages.join(QLatin1Char('\n'));
 }
 
-void ReportDocument::paintAll(QPagedPaintDevice* device) const
+bool ReportDocument::paintAll(QPagedPaintDevice* device, const PageProgress& progress) const
 {
     QPainter painter;
     if (!painter.begin(device))
@@ -710,20 +711,34 @@ void ReportDocument::paintAll(QPagedPaintDevice* device) const
         painter.scale(sx, sy);
         drawPage(&painter, i);
         painter.restore();
+        if (progress && !progress(i + 1, pageCount())) {
+            painter.end();
+            return false;
+        }
     }
     painter.end();
+    return true;
 }
 
-void ReportDocument::writePdf(const QString& path) const
+bool ReportDocument::writePdf(const QString& path, const PageProgress& progress) const
 {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Corvanta"));
-    writer.setTitle(m_title);
-    writer.setResolution(300);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    paintAll(&writer);
+    bool finished = false;
+    {
+        QPdfWriter writer(path);
+        writer.setCreator(QStringLiteral("Corvanta"));
+        writer.setTitle(m_title);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        finished = paintAll(&writer, progress);
+    }
+    // A stopped PDF is half a report: nothing of it stays.
+    if (!finished) {
+        QFile::remove(path);
+        return false;
+    }
     if (!QFileInfo::exists(path))
         throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(path));
+    return true;
 }

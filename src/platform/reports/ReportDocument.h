@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -71,10 +72,13 @@ public:
     int rowCount() const { return m_rowCount; }
     int builtPageCount() const { return int(m_built.size()); }
 
-    // Writes every page to a PDF file. Raises ReportError.
-    void writePdf(const QString& path) const;
-    // Prints every page on an open paged device (printer or PDF writer).
-    void paintAll(QPagedPaintDevice* device) const;
+    // Told after each page is drawn with the pages done and the page count; answers false to stop.
+    using PageProgress = std::function<bool(int done, int pages)>;
+    // Writes every page to a PDF file; false when stopped, and then no file is left. Raises
+    // ReportError.
+    bool writePdf(const QString& path, const PageProgress& progress = {}) const;
+    // Prints every page on an open paged device (printer or PDF writer); false when stopped.
+    bool paintAll(QPagedPaintDevice* device, const PageProgress& progress = {}) const;
 
 private:
     ReportDocument() = default;

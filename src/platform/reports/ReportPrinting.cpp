@@ -5,10 +5,12 @@
 #include "platform/server/ServerClock.h"
 #include "base/MsgBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -30,12 +32,55 @@ bool hasDefaultPrinter()
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
-void printOn(QPrinter& printer, const ReportDocument& document)
+PageProgressDialog::PageProgressDialog(const QString& label, int pages)
+    : m_dialog(new QProgressDialog(label, QStringLiteral("Cancel"), 0, pages, QApplication::activeWindow()))
+{
+    m_dialog->setObjectName(QStringLiteral("dlgReportProgress"));
+    m_dialog->setWindowTitle(AppTitle);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setMinimumDuration(500);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setValue(0);
+}
+
+PageProgressDialog::~PageProgressDialog()
+{
+    delete m_dialog;
+}
+
+bool PageProgressDialog::step(int done, int pages)
+{
+    m_dialog->setMaximum(pages);
+    m_dialog->setValue(done);
+    m_dialog->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(pages));
+    QCoreApplication::processEvents();
+    return !m_dialog->wasCanceled();
+}
+
+namespace {
+ReportDocument::PageProgress progressOf(PageProgressDialog& dialog)
+{
+    return [&dialog](int done, int pages) { return dialog.step(done, pages); };
+}
+} // namespace
+
+bool printOn(QPrinter& printer, const ReportDocument& document)
 {
     printer.setPageOrientation(document.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
     printer.setDocName(document.title());
-    document.paintAll(&printer);
+    PageProgressDialog progress(QStringLiteral("Printing %1").arg(document.title()), document.pageCount());
+    if (document.paintAll(&printer, progressOf(progress)))
+        return true;
+    printer.abort();
+    return false;
+}
+
+bool exportPdf(const ReportDocument& document, const QString& path)
+{
+    PageProgressDialog progress(QStringLiteral("Writing %1").arg(document.title()), document.pageCount());
+    return document.writePdf(path, progressOf(progress));
 }
 
 QString writePrintout(const ReportDocument& document, const QString& reportName)
@@ -52,23 +97,24 @@ QString writePrintout(const ReportDocument& document, const QString& reportName)
     QString path = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(base, stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(n));
-    document.writePdf(path);
-    return path;
+    return exportPdf(document, path) ? path : QString();
 }
 
 Outcome printDirect(const ReportDocument& document, const QString& reportName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return {QString(), writePrintout(document, reportName)};
+    if (info.isNull()) {
+        const QString path = writePrintout(document, reportName);
+        return {QString(), path, path.isEmpty()};
+    }
     QPrinter printer(info, QPrinter::HighResolution);
-    printOn(printer, document);
-    return {info.printerName(), QString()};
+    const bool printed = printOn(printer, document);
+    return {info.printerName(), QString(), !printed};
 }
 
 void tellWhere(const Outcome& outcome)
 {
-    if (outcome.pdfPath.isEmpty())
+    if (outcome.cancelled || outcome.pdfPath.isEmpty())
         return;
     MsgBox(QStringLiteral("No printer is set up on this computer.\nThe report was saved as a PDF file:\n%1")
                .arg(QDir::toNativeSeparators(outcome.pdfPath)),

@@ -2,6 +2,7 @@
 #include <QString>
 
 class QPrinter;
+class QProgressDialog;
 class ReportDocument;
 
 // Where a printed report went: a printer, or, on a machine without one, a PDF file.
@@ -11,6 +12,22 @@ struct Outcome
 {
     QString printerName;  // empty when the report went to a file
     QString pdfPath;
+    bool cancelled = false;  // the user stopped it: nothing was printed or kept
+};
+
+// While a report is printed or written page by page: a progress dialog with Cancel, shown when the
+// work lasts longer than a moment. step() tells it a page is done and answers false once the user
+// pressed Cancel.
+class PageProgressDialog
+{
+public:
+    PageProgressDialog(const QString& label, int pages);
+    ~PageProgressDialog();
+    bool step(int done, int pages);
+    QProgressDialog* dialog() const { return m_dialog; }
+
+private:
+    QProgressDialog* m_dialog;
 };
 
 // The folder that receives reports printed on a machine with no printer: $CORVANTA_PRINTOUT_DIR
@@ -18,13 +35,17 @@ struct Outcome
 QString printoutFolder();
 bool hasDefaultPrinter();
 
-// Prints every page on the default printer without a dialog; where no printer is set up, writes
-// the report as a PDF into the printout folder. Raises ReportError.
+// Prints every page on the default printer without a printer dialog; where no printer is set up,
+// writes the report as a PDF into the printout folder. Shows its progress with Cancel. Raises
+// ReportError.
 Outcome printDirect(const ReportDocument& document, const QString& reportName);
-// Prints on a printer the user chose.
-void printOn(QPrinter& printer, const ReportDocument& document);
-// Writes the PDF a missing printer stands in for and returns its path. Raises ReportError.
+// Prints on a printer the user chose, showing its progress; false when the user cancelled.
+bool printOn(QPrinter& printer, const ReportDocument& document);
+// Writes the PDF a missing printer stands in for and returns its path, or "" when the user
+// cancelled. Raises ReportError.
 QString writePrintout(const ReportDocument& document, const QString& reportName);
+// Writes the report to a PDF file the user chose, showing its progress; false when cancelled.
+bool exportPdf(const ReportDocument& document, const QString& path);
 // Tells the user where a report went when it did not reach a printer.
 void tellWhere(const Outcome& outcome);
 

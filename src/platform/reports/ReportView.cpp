@@ -303,7 +303,7 @@ void ReportView::ExportReport()
     if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     try {
-        m_document->writePdf(dialog.selectedFiles().constFirst());
+        ReportPrinting::exportPdf(*m_document, dialog.selectedFiles().constFirst());
     } catch (const ReportError& e) {
         MsgBox(e.Description(), vbOKOnly, AppTitle);
     }

@@ -105,8 +105,12 @@ void addBuiltins()
     auto put = [&](const QString& symbol, int argc, Function f) {
         r.entries.push_back(std::make_unique<Entry>(Entry{symbol, argc, std::move(f)}));
     };
+    // The server's clock keeps its milliseconds, so 17:00:00.5 is later than 17:00:00; a whole
+    // second is written without them and compares equal to the plain form.
     put(QStringLiteral("GETDATE"), 0, [](Connection&, const QVariantList&) {
-        return QVariant(storageText(ServerClock::now()));
+        const QDateTime now = ServerClock::now();
+        return QVariant(now.time().msec() == 0 ? storageText(now)
+                                                : now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     });
     // The server's implicit conversion of a month-first date text to a date-time.
     put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {

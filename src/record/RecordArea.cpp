@@ -1,0 +1,48 @@
+#include "record/RecordArea.h"
+
+#include "record/ClinicalRecordWindow.h"
+
+#include <QPushButton>
+
+RecordArea::RecordArea(ClinicalRecordWindow& window, QString caption, Selection selection)
+    : m_window(window), m_caption(std::move(caption)), m_selection(selection)
+{
+}
+
+const RecordPatient& RecordArea::patient() const { return m_window.patient(); }
+
+void RecordArea::load()
+{
+    Load();
+    ++m_loadCount;
+    emit loaded();
+}
+
+void RecordArea::runLoad()
+{
+    runGuarded(QString(), [this] { load(); });
+}
+
+void RecordArea::runSave()
+{
+    runGuarded(QString(), [this] {
+        Save();
+        emit saved();
+    });
+}
+
+void RecordArea::exitThroughWindow(QPushButton* exit)
+{
+    connect(exit, &QPushButton::clicked, &m_window, &ClinicalRecordWindow::cmdExit_Click);
+}
+
+std::vector<QPushButton*> RecordArea::buttonRow(const QString& name, const QStringList& captions, int left, int top,
+                                                int exitIndex)
+{
+    std::vector<QPushButton*> row = controls().buttonArray(name, captions, left, top, 975, 375, 1035);
+    for (QPushButton* button : row)
+        button->setEnabled(false);
+    row[size_t(exitIndex)]->setEnabled(true);
+    exitThroughWindow(row[size_t(exitIndex)]);
+    return row;
+}

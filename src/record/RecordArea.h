@@ -1,0 +1,81 @@
+#pragma once
+#include "base/Controls.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class ClinicalRecordWindow;
+
+// The patient a record window was opened for, copied once when it is opened. Every load and save
+// of the window keys by this copy: the patient lists rewrite the shared current-patient fields
+// whenever one of their rows is clicked, also while the window stays open on another patient.
+struct RecordPatient
+{
+    QString HospNum;       // as the opener wrote it into txtPno
+    QString IDNum;         // as the opener wrote it into txtId
+    QString HemoNum;
+    QString PatientType;   // "I" in-patient, anything else: the other patients
+    QString OPDStatus;     // "H" charge, "C" cash
+    QString AccountNum;
+    bool isEmpty() const { return HospNum.isEmpty() && IDNum.isEmpty(); }
+};
+
+// One area of the record window: the page of one tab of tabSSTab1, holding its own controls, its
+// load and its save. It works for the patient of its window, never for the shared current-patient
+// fields, which a click in a patient list rewrites.
+class RecordArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // When the window's tab dispatch loads the area.
+    enum class Selection {
+        LoadsNothing,   // the area loads with the header or on its own buttons
+        Loads,          // every time its tab becomes the selected tab
+    };
+
+    RecordArea(ClinicalRecordWindow& window, QString caption, Selection selection);
+
+    ClinicalRecordWindow& window() const { return m_window; }
+    const RecordPatient& patient() const;
+    // The caption of the area's tab.
+    const QString& caption() const { return m_caption; }
+    bool loadsOnSelection() const { return m_selection == Selection::Loads; }
+
+    // Loads the area; a failure passes to the caller, whose action ends there.
+    void load();
+    // Loads the area as an action of its own (a tab selected, a Refresh): a failure is reported
+    // in a box, the load ends there and the window stays open.
+    void runLoad();
+    // Saves what the area holds, as an action of its own: a failure is reported in a box.
+    void runSave();
+
+    // Loads that ran to their end since the window opened.
+    int loadCount() const { return m_loadCount; }
+
+signals:
+    // A load or a save ran to its end.
+    void loaded();
+    void saved();
+
+protected:
+    // What the area reads and writes; an area whose content is still to come has neither.
+    virtual void Load() {}
+    virtual void Save() {}
+
+    // Places the area's controls on its page.
+    ControlBuilder controls() { return ControlBuilder(this); }
+    // Connects an Exit button of the area to the window's common exit.
+    void exitThroughWindow(QPushButton* exit);
+    // The area's row of buttons (a control array, 975 by 375 twips, 1035 apart). The one at
+    // exitIndex is the common exit; the others wait, disabled, for the content they act on.
+    std::vector<QPushButton*> buttonRow(const QString& name, const QStringList& captions, int left, int top,
+                                        int exitIndex);
+
+private:
+    ClinicalRecordWindow& m_window;
+    QString m_caption;
+    Selection m_selection;
+    int m_loadCount = 0;
+};
