@@ -23,6 +23,14 @@ QFont formFont()
     return f;
 }
 
+QFont formFont(qreal pointSize, bool bold, const QString& family)
+{
+    QFont f(family.isEmpty() ? QStringLiteral("Arial") : family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
 void setProgramFont()
 {
     QApplication::setFont(formFont());
@@ -144,6 +152,16 @@ std::vector<QRadioButton*> ControlBuilder::optionArray(const QString& name, cons
                                                        int top, int width, int height, int step)
 {
     return controlArray<QRadioButton>(*this, name, captions, left, top, width, height, step);
+}
+
+std::vector<QPushButton*> ControlBuilder::buttonArray(const QString& name, const std::vector<Placed>& buttons)
+{
+    std::vector<QPushButton*> controls;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const Placed& p = buttons[i];
+        controls.push_back(button(arrayName(name, int(i)), p.caption, p.left, p.top, p.width, p.height));
+    }
+    return controls;
 }
 
 // --- failures ------------------------------------------------------------------------------------

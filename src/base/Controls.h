@@ -28,6 +28,9 @@ class QTextEdit;
 
 // The font every window is laid out for: Arial 9 (Liberation Sans stands in for it here).
 QFont formFont();
+// The same font where a window draws a caption differently: another size, bold, or the family its
+// drawing names (empty: Arial).
+QFont formFont(qreal pointSize, bool bold, const QString& family = {});
 // Gives the application its font once, before the first window is built.
 void setProgramFont();
 
@@ -69,6 +72,13 @@ public:
                                           int width, int height, int step);
     std::vector<QRadioButton*> optionArray(const QString& name, const QStringList& captions, int left, int top,
                                            int width, int height, int step);
+    // A control array of buttons that stand apart, each at its own rectangle.
+    struct Placed
+    {
+        QString caption;
+        int left, top, width, height;
+    };
+    std::vector<QPushButton*> buttonArray(const QString& name, const std::vector<Placed>& buttons);
 
     // The element name of a control array: "name(index)".
     static QString arrayName(const QString& name, int index);
@@ -78,21 +88,33 @@ private:
     QWidget* m_parent;
 };
 
+// Connects every element of a control array to one handler that takes the element's index:
+// onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); }).
+template <typename Button, typename Handler>
+void onArrayClicked(const std::vector<Button*>& array, QObject* context, Handler handler)
+{
+    for (size_t i = 0; i < array.size(); ++i)
+        QObject::connect(array[i], &Button::clicked, context, [handler, i] { handler(int(i)); });
+}
+
 // Runs one handler's action. A failure that reaches it (a database or component error, or any
 // other exception) is shown in one box: its description, prefixed by the source name when there is
 // one ("FrmRequest_FormLoad: ..."); the action ends there and the window stays open.
 void showFailure(const QString& source, const QString& description, const QString& title = AppTitle);
 
+// True when the action ran to its end, false when it failed (and the box has been shown).
 template <typename Action>
-void runGuarded(const QString& source, Action&& action, const QString& title = AppTitle)
+bool runGuarded(const QString& source, Action&& action, const QString& title = AppTitle)
 {
     try {
         std::forward<Action>(action)();
+        return true;
     } catch (const DbError& e) {
         showFailure(source, e.Description(), title);
     } catch (const std::exception& e) {
         showFailure(source, QString::fromUtf8(e.what()), title);
     }
+    return false;
 }
 
 // A slot that runs `handler` guarded: connect(button, &QPushButton::clicked, this,

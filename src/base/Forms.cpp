@@ -1,6 +1,7 @@
 #include "base/Forms.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -15,6 +16,43 @@ QPointer<QMdiArea>& area()
 {
     static QPointer<QMdiArea> a;
     return a;
+}
+
+// Puts a frame back at its place whenever it is moved or shown elsewhere.
+class KeepPlace : public QObject
+{
+public:
+    KeepPlace(QMdiSubWindow* frame, QPoint place) : QObject(frame), m_place(place) { frame->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
+            auto* frame = static_cast<QWidget*>(watched);
+            if (frame->pos() != m_place)
+                frame->move(m_place);
+        }
+        return false;
+    }
+
+private:
+    QPoint m_place;
+};
+
+void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
+{
+    if (options.fixed || !options.closeBox) {
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (!options.fixed)
+            flags |= Qt::WindowMinMaxButtonsHint;
+        if (options.closeBox)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        frame->setWindowFlags(flags);
+    }
+    if (options.keepAt) {
+        frame->move(*options.keepAt);
+        new KeepPlace(frame, *options.keepAt);
+    }
 }
 } // namespace
 
@@ -44,7 +82,7 @@ QList<QWidget*> loaded()
 void setMdiArea(QMdiArea* a) { area() = a; }
 QMdiArea* mdiArea() { return area().data(); }
 
-void showChild(QWidget* window)
+void showChild(QWidget* window, const ChildFrame& options)
 {
     QMdiArea* a = mdiArea();
     if (!a) {
@@ -58,6 +96,10 @@ void showChild(QWidget* window)
         frame = a->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(window->windowIcon());
+        applyFrame(frame, options);
+        window->show();
+        if (options.maximised)
+            frame->showMaximized();
     }
     window->show();
     frame->show();

@@ -1,7 +1,9 @@
 #pragma once
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QMdiArea;
 
@@ -18,8 +20,23 @@ QList<QWidget*> loaded();
 void setMdiArea(QMdiArea* area);
 QMdiArea* mdiArea();
 
-// Shows a modeless working window as a child of the workspace, or brings it to the front.
-void showChild(QWidget* window);
+// How a working window's workspace frame looks. The default is an ordinary child: sizeable, with
+// minimise, maximise and close boxes, placed where the workspace puts it.
+struct ChildFrame
+{
+    bool maximised = false;
+    // No minimise or maximise box.
+    bool fixed = false;
+    // False: the frame has a title only, and the window closes from a button of its own.
+    bool closeBox = true;
+    // Where the frame stands in the workspace (pixels); it goes back there whenever it is moved.
+    std::optional<QPoint> keepAt;
+};
+
+// Shows a modeless working window as a child of the workspace, or brings it to the front. The
+// frame's options are set here and only here, when the frame is made; a window brought to the front
+// keeps the frame it has. Without a workspace the window shows on its own and the options go unused.
+void showChild(QWidget* window, const ChildFrame& frame = {});
 // Unloads a window: closes it (and its workspace frame) and deletes it once control returns.
 void unload(QWidget* window);
 

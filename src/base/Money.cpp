@@ -21,24 +21,42 @@ std::optional<Money> Money::parse(const QString& text)
     return Money(m.captured(1).isEmpty() ? centavos : -centavos);
 }
 
-QString Money::toText() const
+QString Money::toText() const { return pesoText(*this, PesoForm::Plain); }
+
+QString Money::toDisplay() const { return pesoText(*this, PesoForm::Display); }
+
+QString pesoText(Money amount, PesoForm form)
 {
-    const qint64 magnitude = m_centavos < 0 ? -m_centavos : m_centavos;
-    return QStringLiteral("%1%2.%3")
-        .arg(m_centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    const qint64 centavos = amount.centavos();
+    const bool negative = centavos < 0;
+    // Through unsigned, so the smallest amount has a magnitude too.
+    const quint64 magnitude = negative ? 0 - quint64(centavos) : quint64(centavos);
+    const quint64 pesos = magnitude / 100;
+    const quint64 fraction = magnitude % 100;
+    QString whole = QString::number(pesos);
+    QString decimals = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    switch (form) {
+    case PesoForm::Plain:
+        break;
+    case PesoForm::Display:
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u',');
+        break;
+    case PesoForm::SignPosition:
+        // Below one peso the number begins at its point (" .5"); zero itself is " 0".
+        if (pesos == 0 && fraction != 0)
+            whole.clear();
+        while (decimals.endsWith(u'0'))
+            decimals.chop(1);
+        return (negative ? QStringLiteral("-") : QStringLiteral(" ")) + whole
+               + (decimals.isEmpty() ? QString() : u'.' + decimals);
+    }
+    return (negative ? QStringLiteral("-") : QString()) + whole + u'.' + decimals;
 }
 
-QString Money::toDisplay() const
+QString pesoText(const std::optional<Money>& amount, PesoForm form)
 {
-    const qint64 magnitude = m_centavos < 0 ? -m_centavos : m_centavos;
-    QString whole = QString::number(magnitude / 100);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    return QStringLiteral("%1%2.%3")
-        .arg(m_centavos < 0 ? QStringLiteral("-") : QString(), whole)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return amount ? pesoText(*amount, form) : QString();
 }
 
 Money Money::applyRate(qint64 numerator, qint64 denominator) const

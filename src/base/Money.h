@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -37,3 +38,17 @@ private:
     constexpr explicit Money(qint64 centavos) : m_centavos(centavos) {}
     qint64 m_centavos = 0;
 };
+Q_DECLARE_METATYPE(Money)
+
+// The ways the program writes an amount of pesos; every peso text a window or report shows is
+// made by pesoText, so one amount never reads two ways.
+enum class PesoForm {
+    Plain,         // "1500.50", "-0.05": two decimals, no grouping
+    Display,       // "1,500.50": grouped thousands, two decimals
+    SignPosition,  // " 1500.5", " .5", " 0", "-12.5": a number as the server prints it, a blank
+                   // where a minus would stand, no grouping, no trailing zeros after the point
+};
+QString pesoText(Money amount, PesoForm form);
+// An amount that may be missing ("no price"): empty text when there is none.
+QString pesoText(const std::optional<Money>& amount, PesoForm form);
+

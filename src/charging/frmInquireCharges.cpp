@@ -1,14 +1,13 @@
 #include "charging/frmInquireCharges.h"
 
+#include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "base/Twips.h"
 #include "shared/Database.h"
 
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -18,11 +17,12 @@ const QString kListProcedure = QStringLiteral("HEMODIALYSIS..List_All_HemoCharge
 const QString kListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #");
 constexpr int kGridWidth = 11085;
 
-QLabel* caption(QWidget* parent, const QString& text, const QRect& rect)
+// The list's widths are shares of the grid's width, as charge posting lays out its own list.
+std::vector<int> listWidths()
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(rect);
-    return l;
+    const int w = kGridWidth;
+    const int c1 = w / 15;
+    return {1, c1, w / 13, int(std::nearbyint(c1 * 7.5)), w / 20, 2 * c1 + 60, 2 * c1 + 160, 2000};
 }
 } // namespace
 
@@ -31,127 +31,75 @@ frmInquireCharges::frmInquireCharges()
     setObjectName(QStringLiteral("frmInquireCharges"));
     setWindowTitle(QStringLiteral("Inquiry of Charges"));
     setFixedSize(twips(11565), twips(5640));
-    m_place = QPoint(0, twips(100));
+    ControlBuilder b(this);
 
-    fraName = new QGroupBox(QStringLiteral("Patient Name"), this);
-    fraName->setObjectName(QStringLiteral("fraName"));
-    fraName->setGeometry(twipsRect(120, 60, 6600, 1500));
-    fraHospital = new QGroupBox(QStringLiteral("Hospital Information"), this);
-    fraHospital->setObjectName(QStringLiteral("fraHospital"));
-    fraHospital->setGeometry(twipsRect(6840, 60, 4605, 1500));
+    fraName = b.groupBox(QStringLiteral("fraName"), QStringLiteral("Patient Name"), 120, 60, 6600, 1500);
+    fraHospital = b.groupBox(QStringLiteral("fraHospital"), QStringLiteral("Hospital Information"), 6840, 60, 4605, 1500);
 
-    // Captions 0 to 5, then the values 6 to 14, each a sunken plain-text label.
+    // The fixed captions, then the values, each a sunken label; the registration's numbers stand
+    // in the hospital frame.
     const QStringList captions{QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Middle Name"),
                                QStringLiteral("Room No."), QStringLiteral("Station"), QStringLiteral("Acct. No.")};
-    const QRect captionRects[6] = {twipsRect(120, 300, 1100, 285), twipsRect(120, 660, 1100, 285),
-                                   twipsRect(120, 1020, 1100, 285), twipsRect(3840, 300, 900, 285),
-                                   twipsRect(3840, 660, 900, 285), twipsRect(3840, 1020, 900, 285)};
-    const QRect valueRects[9] = {twipsRect(1260, 270, 2460, 315), twipsRect(1260, 630, 2460, 315),
-                                 twipsRect(1260, 990, 2460, 315), twipsRect(4800, 270, 1680, 315),
-                                 twipsRect(4800, 630, 1680, 315), twipsRect(4800, 990, 1680, 315),
-                                 twipsRect(1500, 270, 2940, 315), twipsRect(1500, 630, 2940, 315),
-                                 twipsRect(1500, 990, 2940, 315)};
-    for (int i = 0; i < 15; ++i) {
-        QWidget* frame = i < 12 ? static_cast<QWidget*>(fraName) : fraHospital;
-        auto* l = new QLabel(frame);
-        l->setObjectName(QStringLiteral("lblName(%1)").arg(i));
-        l->setTextFormat(Qt::PlainText);
-        if (i < 6) {
-            l->setText(captions[i]);
-            l->setGeometry(captionRects[i]);
-        } else {
+    const QRect captionRects[6] = {{120, 300, 1100, 285}, {120, 660, 1100, 285}, {120, 1020, 1100, 285},
+                                   {3840, 300, 900, 285}, {3840, 660, 900, 285}, {3840, 1020, 900, 285}};
+    const QRect valueRects[9] = {{1260, 270, 2460, 315}, {1260, 630, 2460, 315}, {1260, 990, 2460, 315},
+                                 {4800, 270, 1680, 315}, {4800, 630, 1680, 315}, {4800, 990, 1680, 315},
+                                 {1500, 270, 2940, 315}, {1500, 630, 2940, 315}, {1500, 990, 2940, 315}};
+    for (int i = 0; i < NameLabel::Count; ++i) {
+        const bool value = i >= NameLabel::LastName;
+        const QRect& at = value ? valueRects[i - NameLabel::LastName] : captionRects[i];
+        QLabel* l = b.on(i < NameLabel::HospNum ? fraName : fraHospital)
+                        .label(ControlBuilder::arrayName(QStringLiteral("lblName"), i), value ? QString() : captions[i],
+                               at.x(), at.y(), at.width(), at.height());
+        if (value) {
             l->setFrameShape(QFrame::Panel);
             l->setFrameShadow(QFrame::Sunken);
-            l->setGeometry(valueRects[i - 6]);
         }
         lblName.push_back(l);
     }
-    caption(fraHospital, QStringLiteral("Hospital No."), twipsRect(120, 300, 1320, 285));
-    caption(fraHospital, QStringLiteral("Admission No."), twipsRect(120, 660, 1320, 285));
-    caption(fraHospital, QStringLiteral("Hemo Number"), twipsRect(120, 1020, 1320, 285));
+    ControlBuilder hospital = b.on(fraHospital);
+    hospital.label({}, QStringLiteral("Hospital No."), 120, 300, 1320, 285);
+    hospital.label({}, QStringLiteral("Admission No."), 120, 660, 1320, 285);
+    hospital.label({}, QStringLiteral("Hemo Number"), 120, 1020, 1320, 285);
 
-    caption(this, QStringLiteral("Date Registered"), twipsRect(240, 1680, 1320, 285));
-    caption(this, QStringLiteral("Registered Time"), twipsRect(3360, 1680, 1320, 285));
+    b.label({}, QStringLiteral("Date Registered"), 240, 1680, 1320, 285);
+    b.label({}, QStringLiteral("Registered Time"), 3360, 1680, 1320, 285);
     for (int i = 0; i < 2; ++i) {
-        auto* d = new QDateTimeEdit(this);
-        d->setObjectName(QStringLiteral("dtpChargeDate(%1)").arg(i));
+        auto* d = b.add<QDateTimeEdit>(ControlBuilder::arrayName(QStringLiteral("dtpChargeDate"), i), i == 0 ? 1560 : 4680,
+                                       1650, 1560, 315);
         d->setDisplayFormat(i == 0 ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("hh:mm:ss AP"));
-        d->setGeometry(i == 0 ? twipsRect(1560, 1650, 1560, 315) : twipsRect(4680, 1650, 1560, 315));
         d->setReadOnly(true);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         dtpChargeDate.push_back(d);
     }
-    caption(this, QStringLiteral("Patient Classification"), twipsRect(6840, 1680, 1800, 285));
-    for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(i == 0 ? QStringLiteral("Pay") : QStringLiteral("Service"), this);
-        o->setObjectName(QStringLiteral("optType(%1)").arg(i));
-        o->setGeometry(i == 0 ? twipsRect(8700, 1665, 1000, 285) : twipsRect(9780, 1665, 1200, 285));
+    b.label({}, QStringLiteral("Patient Classification"), 6840, 1680, 1800, 285);
+    optType = {b.option(ControlBuilder::arrayName(QStringLiteral("optType"), 0), QStringLiteral("Pay"), 8700, 1665, 1000, 285),
+               b.option(ControlBuilder::arrayName(QStringLiteral("optType"), 1), QStringLiteral("Service"), 9780, 1665, 1200, 285)};
+    for (QRadioButton* o : optType)
         o->setEnabled(false);
-        optType.push_back(o);
-    }
 
-    fraList = new QGroupBox(QStringLiteral("List of Charges Entered"), this);
-    fraList->setObjectName(QStringLiteral("fraList"));
-    fraList->setGeometry(twipsRect(120, 2040, 11325, 2880));
-    mshflexList = new MSHFlexGrid(fraList);
-    mshflexList->setObjectName(QStringLiteral("mshflexList"));
-    mshflexList->setGeometry(twipsRect(120, 240, kGridWidth, 2520));
+    fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"), 120, 2040, 11325, 2880);
+    ControlBuilder list = b.on(fraList);
+    mshflexList = list.add<MSHFlexGrid>(QStringLiteral("mshflexList"), 120, 240, kGridWidth, 2520);
     mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    txtMessage = new QLineEdit(QStringLiteral("No Charges Entered........"), fraList);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage = list.textBox(QStringLiteral("txtMessage"), 2400, 1200, 6600, 480);
+    txtMessage->setText(QStringLiteral("No Charges Entered........"));
     txtMessage->setReadOnly(true);
     txtMessage->setFrame(false);
     txtMessage->setAlignment(Qt::AlignCenter);
-    QFont big(QStringLiteral("Arial"));
-    big.setPointSizeF(14.25);
-    big.setBold(true);
-    txtMessage->setFont(big);
-    txtMessage->setGeometry(twipsRect(2400, 1200, 6600, 480));
+    txtMessage->setFont(formFont(14.25, true));
     txtMessage->hide();
 
-    const QStringList buttons{QStringLiteral("Search Hemo Patient"), QStringLiteral("Re-print Charges"), QStringLiteral("Exit")};
-    const QRect buttonRects[3] = {twipsRect(120, 5040, 2280, 450), twipsRect(4920, 5040, 2280, 450),
-                                  twipsRect(9165, 5040, 2280, 450)};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(buttons[i], this);
-        b->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        b->setGeometry(buttonRects[i]);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-        cmdOption.push_back(b);
-    }
-    cmdCancel = new QPushButton(QStringLiteral("Cancel/Revoke Charges"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twipsRect(2520, 5040, 2280, 450));
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("Search Hemo Patient"), 120, 5040, 2280, 450},
+                                                            {QStringLiteral("Re-print Charges"), 4920, 5040, 2280, 450},
+                                                            {QStringLiteral("Exit"), 9165, 5040, 2280, 450}});
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
+    cmdCancel = b.button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel/Revoke Charges"), 2520, 5040, 2280, 450);
     // Re-print and cancel act on a clicked line; the previous patients list that picks the
     // registration comes with the patient lists, so the search waits for it.
     cmdOption[0]->setEnabled(false);
     cmdOption[1]->setEnabled(false);
     cmdCancel->setEnabled(false);
-}
-
-bool frmInquireCharges::event(QEvent* event)
-{
-    // Placed in the workspace: a fixed frame without minimise and maximise buttons, at its place.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-            frame->installEventFilter(this);
-            frame->move(m_place);
-        }
-    }
-    return QWidget::event(event);
-}
-
-bool frmInquireCharges::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window stays where it placed itself.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && watched == parentWidget()) {
-        auto* frame = static_cast<QWidget*>(watched);
-        if (frame->pos() != m_place)
-            frame->move(m_place);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmInquireCharges::cmdOption_Click(int index)
@@ -164,29 +112,17 @@ void frmInquireCharges::Get_Charges()
 {
     MSHFlexGrid* g = mshflexList;
     g->Clear();
-    g->setRows(2);
     g->setFixedCols(1);
-    g->setFormatString(kListFormat);
-    g->setCols(8);
-    const int w = kGridWidth;
-    const int c1 = w / 15;
-    g->setColWidth(0, 1);
-    g->setColWidth(1, c1);
-    g->setColWidth(2, w / 13);
-    g->setColWidth(3, int(std::nearbyint(c1 * 7.5)));
-    g->setColWidth(4, w / 20);
-    g->setColWidth(5, 2 * c1 + 60);
-    g->setColWidth(6, 2 * c1 + 160);
-    g->setColWidth(7, 2000);
-    try {
-        Recordset rs = Db().CallProcedure(kListProcedure, {lblName[12]->text().trimmed(), lblName[13]->text().trimmed(),
+    g->setLayout(kListFormat, listWidths());
+    const bool loaded = runGuarded({}, [&] {
+        Recordset rs = Db().CallProcedure(kListProcedure, {lblName[NameLabel::HospNum]->text().trimmed(),
+                                                           lblName[NameLabel::AdmissionNum]->text().trimmed(),
                                                            QStringLiteral("DI")});
         g->setDataSource(rs);
         rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
+    });
+    if (!loaded)
         return;
-    }
     if (g->Rows() <= 1) {
         g->setRows(2);
         txtMessage->show();

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Forms.h"
+#include "base/Twips.h"
 
 #include <QWidget>
 #include <vector>
@@ -20,11 +21,31 @@ class frmInquireCharges : public QWidget, public FormInstance<frmInquireCharges>
 public:
     frmInquireCharges();
 
+    // A fixed frame that stays at the workspace's top left, 100 twips down.
+    static constexpr Forms::ChildFrame kFrame{.fixed = true, .keepAt = QPoint(0, twips(100))};
+
+    // The header labels: the fixed captions, then the patient's and the registration's values.
+    struct NameLabel
+    {
+        enum : int {
+            FirstCaption = 0,
+            LastName = 6,
+            FirstName = 7,
+            MiddleName = 8,
+            RoomNo = 9,
+            Station = 10,
+            AccountNo = 11,
+            HospNum = 12,
+            AdmissionNum = 13,
+            HemoNum = 14,
+            Count = 15,
+        };
+    };
+
     QGroupBox* fraName;
     QGroupBox* fraHospital;
     QGroupBox* fraList;
-    // 0 to 5 the fixed captions, 6 to 14 the patient's and registration's values.
-    std::vector<QLabel*> lblName;
+    std::vector<QLabel*> lblName;   // by NameLabel
     std::vector<QDateTimeEdit*> dtpChargeDate;
     std::vector<QRadioButton*> optType;
     MSHFlexGrid* mshflexList;
@@ -35,11 +56,4 @@ public:
     void cmdOption_Click(int index);
     // Loads the charges of the registration in the header.
     void Get_Charges();
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPoint m_place;
 };

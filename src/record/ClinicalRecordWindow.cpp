@@ -3,9 +3,11 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/Forms.h"
+#include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsStatement.h"
+#include "platform/controls/SSTab.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -29,9 +31,9 @@ namespace {
 const QString kCaption = QStringLiteral("Clinical Procedures");
 const QString kBlank = QStringLiteral(" ");
 
-const QString kDietLookup = QStringLiteral(
-    "SELECT d.Diet AS Diet, p.DietID AS DietID FROM PATIENT_DATA..tbPatient2 p "
-    "LEFT OUTER JOIN BUILD_FILE..tbCoDiet d ON p.DietID = d.DietID WHERE p.IDNum = ?");
+const QString kDietLookup = QStringLiteral(R"sql(
+SELECT d.Diet AS Diet, p.DietID AS DietID FROM PATIENT_DATA..tbPatient2 p
+LEFT OUTER JOIN BUILD_FILE..tbCoDiet d ON p.DietID = d.DietID WHERE p.IDNum = ?)sql");
 
 QString rightTrimmed(const QString& text)
 {
@@ -162,11 +164,10 @@ void ClinicalRecordWindow::buildHeader()
 
 void ClinicalRecordWindow::buildTabs(const Areas& areas)
 {
-    tabSSTab1 = ControlBuilder(this).add<QTabWidget>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7080);
+    tabSSTab1 = ControlBuilder(this).add<SSTab>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7080);
     followEdges(tabSSTab1, Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
-    // All nine tabs stay in view; captions shorten only when the window is too narrow for them.
-    tabSSTab1->setUsesScrollButtons(false);
-    tabSSTab1->setElideMode(Qt::ElideRight);
+    // Nine tabs in two rows of five and four, every caption whole.
+    tabSSTab1->setTabsPerRow(5);
 
     m_areas = {sendRequests = new SendRequestsArea(*this, areas.sendRequests),
                nurseActivity = new NurseActivityArea(*this),
@@ -323,7 +324,7 @@ void ClinicalRecordWindow::loadChargeOutPatient()
     if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum))
         return;
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
-    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
     CurrentPatient.CurrentDischargeDate = plainDateText(visit.DischargeDate);
     CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
@@ -350,7 +351,7 @@ void ClinicalRecordWindow::loadCashPatient()
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
-    CurrentPatient.CurrentRoomRate.clear();
+    CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(admitted);
     CurrentPatient.CurrentDischargeDate.clear();
     txtDateAdmitted->setText(withTime(admitted));
@@ -431,7 +432,9 @@ void ClinicalRecordWindow::Function_Key(int key)
 
 void ClinicalRecordWindow::ValidateICDCode()
 {
-    // The look-up component has no search of its own yet; the window relies on nothing it returns.
+    // The look-up shows its own search; the window relies on nothing it returns.
+    if (DiagnosisCodeFinder)
+        DiagnosisCodeFinder->ValidateICDCode(this);
 }
 
 void ClinicalRecordWindow::showStatementOfAccount()
@@ -457,13 +460,8 @@ void ClinicalRecordWindow::closeEvent(QCloseEvent* event)
 
 void ClinicalRecordWindow::showEvent(QShowEvent* event)
 {
+    // The frame is the caller's to choose, through Forms::showChild.
     QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_framed) {
-        m_framed = true;
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        if (m_kind == Kind::Charge)
-            frame->showMaximized();
-    }
 }
 
 // --- the common exit -------------------------------------------------------------------------------
@@ -531,5 +529,5 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
     fresh.txtPno->setText(hospNum);
     fresh.txtId->setText(idNum);
     fresh.tabSSTab1->setCurrentIndex(tab);
-    Forms::showChild(&fresh);
+    Forms::showChild(&fresh, {.maximised = m_kind == Kind::Charge, .fixed = true, .closeBox = false});
 }

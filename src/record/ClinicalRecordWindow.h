@@ -11,6 +11,8 @@
 #include "treatment/VitalSignsArea.h"
 
 #include <QString>
+#include "platform/controls/SSTab.h"
+
 #include <QWidget>
 #include <vector>
 
@@ -64,7 +66,7 @@ public:
     QLineEdit* txtDiagnosis = nullptr;
 
     // --- the tabs ---------------------------------------------------------------------------------
-    QTabWidget* tabSSTab1 = nullptr;
+    SSTab* tabSSTab1 = nullptr;
 
     // The areas, one for each tab, in tab order.
     SendRequestsArea* sendRequests = nullptr;           // 0 "&Send Requests"

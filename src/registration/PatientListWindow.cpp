@@ -4,7 +4,7 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "registration/HemoMenuLinks.h"
 #include "shared/Database.h"
 #include "base/DateText.h"
@@ -74,15 +74,6 @@ const clsKeyFilter& keyFilter()
     return KeyFilter ? *KeyFilter : standIn;
 }
 
-QLabel* plainLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(at);
-    return label;
-}
-
 QString dateText(const QDateTime& at)
 {
     return at.isValid() ? DateText::serverDateText(at) : QString();
@@ -103,17 +94,18 @@ QString classTextFor(const QString& classLetter)
     return {};
 }
 
+const QString kAdmissionClassSql = QStringLiteral(R"sql(
+SELECT PatientClass AS Classification FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?)sql");
+const QString kRegistrationClassSql = QStringLiteral(R"sql(
+SELECT Classification FROM HEMODIALYSIS..tbHemoMaster WHERE IDNum = ? AND HospNum = ?)sql");
+
 // The registration's class for cash patients and charge out-patients, the admission's for in-patients.
 void readClassText(bool inPatient)
 {
     CurrentPatient.CurrentClassText = QString();
-    Recordset rs = inPatient
-                       ? Db().OpenRecordset(QStringLiteral("SELECT PatientClass AS Classification FROM "
-                                                           "PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
-                                            {CurrentPatient.CurrentAdmissionNum})
-                       : Db().OpenRecordset(QStringLiteral("SELECT Classification FROM HEMODIALYSIS..tbHemoMaster "
-                                                           "WHERE IDNum = ? AND HospNum = ?"),
-                                            {CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum});
+    Recordset rs = inPatient ? Db().OpenRecordset(kAdmissionClassSql, {CurrentPatient.CurrentAdmissionNum})
+                             : Db().OpenRecordset(kRegistrationClassSql,
+                                                  {CurrentPatient.CurrentAdmissionNum, CurrentPatient.CurrentHospNum});
     if (!rs.eof())
         CurrentPatient.CurrentClassText = classTextFor(rs.text(QStringLiteral("Classification")));
 }
@@ -134,53 +126,41 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
     m_window = window;
     m_layout = layout;
     m_events = new PatientListEvents(this, window);
+    ControlBuilder b(window);
+    const QFont bold = formFont(9, true);
 
-    Frame1 = new QFrame(window);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = b.frame(QStringLiteral("Frame1"), 20, 20, 3495, 495);
     Frame1->setFrameShape(QFrame::Panel);
     Frame1->setFrameShadow(QFrame::Raised);
-    Frame1->setGeometry(twipsRect(20, 20, 3495, 495));
-    lblTitle = plainLabel(Frame1, QStringLiteral("lblTitle"), layout.title, twipsRect(120, 120, 3255, 255));
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
+    lblTitle = b.on(Frame1).label(QStringLiteral("lblTitle"), layout.title, 120, 120, 3255, 255);
     lblTitle->setFont(bold);
     lblTitle->setAlignment(Qt::AlignCenter);
 
-    Frame2 = new QFrame(window);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = b.frame(QStringLiteral("Frame2"), 20, 555, 3495, 495);
     Frame2->setFrameShape(QFrame::Panel);
     Frame2->setFrameShadow(QFrame::Sunken);
-    Frame2->setGeometry(twipsRect(20, 555, 3495, 495));
-    plainLabel(Frame2, QStringLiteral("lblPatientTypeCaption"), QStringLiteral("Patient Type"),
-               twipsRect(120, 120, 1200, 255));
-    lblPatientType = plainLabel(Frame2, QStringLiteral("lblPatientType"), QString(), twipsRect(1380, 120, 1995, 255));
+    ControlBuilder type = b.on(Frame2);
+    type.label(QStringLiteral("lblPatientTypeCaption"), QStringLiteral("Patient Type"), 120, 120, 1200, 255);
+    lblPatientType = type.label(QStringLiteral("lblPatientType"), QString(), 1380, 120, 1995, 255);
     lblPatientType->setFont(bold);
     lblPatientType->setStyleSheet(QStringLiteral("color: blue;"));
-    const QStringList types = {QStringLiteral("In Patient"), QStringLiteral("Out Patient"), QStringLiteral("ER Patient")};
-    for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(types[i], Frame2);
-        option->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
-        option->setGeometry(twipsRect(120 + i * 1140, 120, 1100, 255));
+    optPatientType = type.optionArray(QStringLiteral("optPatientType"),
+                                      {QStringLiteral("In Patient"), QStringLiteral("Out Patient"), QStringLiteral("ER Patient")},
+                                      120, 120, 1100, 255, 1140);
+    for (QRadioButton* option : optPatientType)
         option->setVisible(layout.patientTypeOptionsVisible);
-        optPatientType.push_back(option);
-    }
 
-    Picture1 = new QFrame(window);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = b.frame(QStringLiteral("Picture1"), 20, 1090, 3495, 6000);
     Picture1->setFrameShape(QFrame::Panel);
     Picture1->setFrameShadow(QFrame::Sunken);
-    Picture1->setGeometry(twipsRect(20, 1090, 3495, 6000));
-    QLabel* heading = plainLabel(Picture1, QStringLiteral("lblSearchCategory"), QStringLiteral("Search Category"),
-                                 twipsRect(120, 120, 3255, 255));
-    heading->setFont(bold);
+    ControlBuilder panel = b.on(Picture1);
+    panel.label(QStringLiteral("lblSearchCategory"), QStringLiteral("Search Category"), 120, 120, 3255, 255)->setFont(bold);
     const QStringList captions = {QStringLiteral("Enter Lastname :"), QStringLiteral("Enter Hospital Number :"),
                                   QStringLiteral("Enter Admission Number :")};
     for (int i = 0; i < 3; ++i) {
-        QLabel* caption = plainLabel(Picture1, QStringLiteral("lblSearch(%1)").arg(i), captions[i],
-                                     twipsRect(120, 480 + i * 660, 3255, 255));
-        auto* box = new QLineEdit(Picture1);
-        box->setObjectName(QStringLiteral("txtSearch(%1)").arg(i));
-        box->setGeometry(twipsRect(120, 735 + i * 660, 3255, 315));
+        QLabel* caption = panel.label(ControlBuilder::arrayName(QStringLiteral("lblSearch"), i), captions[i], 120,
+                                      480 + i * 660, 3255, 255);
+        QLineEdit* box = panel.textBox(ControlBuilder::arrayName(QStringLiteral("txtSearch"), i), 120, 735 + i * 660, 3255, 315);
         box->installEventFilter(m_events);
         QObject::connect(box, &QLineEdit::textChanged, window, [this, i] { txtSearch_Change(i); });
         const bool used = i < layout.searchBoxes;
@@ -191,39 +171,35 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
     }
     const QStringList buttonCaptions = {QStringLiteral("&Search"), QStringLiteral("&Refresh")};
     for (int i = 0; i < layout.buttons; ++i) {
-        auto* button = new QPushButton(buttonCaptions[i], Picture1);
-        button->setObjectName(layout.buttons == 1 ? QStringLiteral("Command1") : QStringLiteral("Command1(%1)").arg(i));
-        button->setGeometry(twipsRect(120 + i * 1695, 2580, 1560, 375));
+        // A single button is not an array.
+        const QString name = layout.buttons == 1 ? QStringLiteral("Command1")
+                                                 : ControlBuilder::arrayName(QStringLiteral("Command1"), i);
+        QPushButton* button = panel.button(name, buttonCaptions[i], 120 + i * 1695, 2580, 1560, 375);
         QObject::connect(button, &QPushButton::clicked, window, [this, i] { Command1_Click(i); });
         Command1.push_back(button);
     }
     Command1.at(0)->setEnabled(layout.searchStartsEnabled);
-    plainLabel(Picture1, QStringLiteral("lblRecNumCaption"), QStringLiteral("Rec. No."), twipsRect(120, 3120, 900, 255));
-    lblRecNum = plainLabel(Picture1, QStringLiteral("lblRecNum"), QString(), twipsRect(1020, 3120, 2355, 255));
+    panel.label(QStringLiteral("lblRecNumCaption"), QStringLiteral("Rec. No."), 120, 3120, 900, 255);
+    lblRecNum = panel.label(QStringLiteral("lblRecNum"), QString(), 1020, 3120, 2355, 255);
 
     if (!layout.procedureLinks.isEmpty()) {
-        lblProceduresHeading = plainLabel(Picture1, QStringLiteral("lblProceduresHeading"), layout.proceduresHeading,
-                                          twipsRect(120, 3600, 3255, 255));
+        lblProceduresHeading = panel.label(QStringLiteral("lblProceduresHeading"), layout.proceduresHeading, 120, 3600,
+                                           3255, 255);
         lblProceduresHeading->setFont(bold);
-        for (int i = 0; i < layout.procedureLinks.size(); ++i) {
-            auto* link = new QPushButton(layout.procedureLinks[i], Picture1);
-            link->setObjectName(QStringLiteral("lblProcedures(%1)").arg(i));
+        lblProcedures = panel.buttonArray(QStringLiteral("lblProcedures"), layout.procedureLinks, 240, 3960, 3135, 285, -360);
+        for (QPushButton* link : lblProcedures) {
             link->setFlat(true);
             link->setCursor(Qt::PointingHandCursor);
             // Blue captions, underlined while the mouse is over them.
             link->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; text-align: left; }"
                                                "QPushButton:hover { text-decoration: underline; }"
                                                "QPushButton:disabled { color: gray; }"));
-            link->setGeometry(twipsRect(240, 3960 + i * 360, 3135, 285));
-            QObject::connect(link, &QPushButton::clicked, window, [this, i] { lblProcedures_Click(i); });
-            lblProcedures.push_back(link);
         }
+        onArrayClicked(lblProcedures, window, [this](int index) { lblProcedures_Click(index); });
     }
 
-    MSHFlexList = new MSHFlexGrid(window);
-    MSHFlexList->setObjectName(QStringLiteral("MSHFlexList"));
+    MSHFlexList = b.add<MSHFlexGrid>(QStringLiteral("MSHFlexList"), 3615, 20, 9000, 7070);
     MSHFlexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    MSHFlexList->setGeometry(twipsRect(3615, 20, 9000, 7070));
     QObject::connect(MSHFlexList, &MSHFlexGrid::EnterCell, window, [this] { MSHFlexList_EnterCell(); });
     QObject::connect(MSHFlexList, &MSHFlexGrid::Click, window, [this] { MSHFlexList_Click(); });
     QObject::connect(MSHFlexList, &MSHFlexGrid::DblClick, window, [this] { MSHFlexList_DblClick(); });
@@ -278,12 +254,12 @@ void PatientListWindow::Command1_Click(int index)
 void PatientListWindow::MSHFlexList_EnterCell()
 {
     const int r = MSHFlexList->Row();
-    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    (m_layout.registrationPick ? Registration.RegIDNum : CurrentPatient.CurrentAdmissionNum) = MSHFlexList->TextMatrix(r, 2);
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    (m_layout.registrationPick ? Registration.RegIDNum : CurrentPatient.CurrentAdmissionNum) = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
     CurrentPatient.ListRow = r;
     CurrentPatient.SelectedRow = r;
-    if (MSHFlexList->Cols() > 7) {
-        const bool inPatient = MSHFlexList->TextMatrix(r, 7) == QLatin1String("I");
+    if (MSHFlexList->Cols() > ListCol::PatientType) {
+        const bool inPatient = MSHFlexList->TextMatrix(r, ListCol::PatientType) == QLatin1String("I");
         lblPatientType->setText(inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"));
         CurrentPatient.CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
     }
@@ -300,11 +276,10 @@ void PatientListWindow::MSHFlexList_KeyDown(int& keyCode)
 
 void PatientListWindow::layOutGrid(const GridLayout& grid)
 {
-    MSHFlexList->setRows(2);
-    MSHFlexList->setFormatString(grid.formatString);
-    MSHFlexList->setCols(int(grid.columns.size()));
-    for (size_t c = 0; c < grid.columns.size(); ++c)
-        MSHFlexList->setColWidth(int(c), grid.columns[c].width);
+    std::vector<int> widths;
+    for (const Column& column : grid.columns)
+        widths.push_back(column.width);
+    MSHFlexList->setLayout(grid.formatString, widths);
 }
 
 bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values)
@@ -366,7 +341,7 @@ bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedur
 
 int PatientListWindow::listedRows() const
 {
-    if (MSHFlexList->Rows() == 2 && MSHFlexList->TextMatrix(1, 1).isEmpty())
+    if (MSHFlexList->Rows() == 2 && MSHFlexList->TextMatrix(1, ListCol::HospNum).isEmpty())
         return 0;
     return MSHFlexList->Rows() - 1;
 }
@@ -374,7 +349,7 @@ int PatientListWindow::listedRows() const
 int PatientListWindow::findRow(const QString& hospNum, const QString& admissionNum) const
 {
     for (int r = 1; r < MSHFlexList->Rows(); ++r)
-        if (MSHFlexList->TextMatrix(r, 1) == hospNum && MSHFlexList->TextMatrix(r, 2) == admissionNum)
+        if (MSHFlexList->TextMatrix(r, ListCol::HospNum) == hospNum && MSHFlexList->TextMatrix(r, ListCol::AdmissionNum) == admissionNum)
             return r;
     return 0;
 }
@@ -395,16 +370,14 @@ void PatientListWindow::setLinksEnabled(bool enabled)
         link->setEnabled(enabled);
 }
 
-void PatientListWindow::followWindowSize(int width, int innerHeight)
+void PatientListWindow::followWindowSize(int bottom)
 {
-    const QRect f1 = Frame1->geometry();
-    Frame1->move(twips(20), f1.top());
-    Frame2->setGeometry(twips(20), Frame2->y(), f1.width(), f1.height());
-    const int pictureHeight = std::max(0, pixelsToTwips(innerHeight) - pixelsToTwips(Picture1->y()) - 100);
-    Picture1->setGeometry(twips(20), Picture1->y(), f1.width(), twips(pictureHeight));
-    const int gridLeft = pixelsToTwips(Frame1->geometry().right() + 1) + 100;
-    MSHFlexList->setGeometry(twips(gridLeft), f1.top(), std::max(0, width - twips(gridLeft) - twips(100)),
-                             Picture1->geometry().bottom() - f1.top() + 1);
+    Picture1->resize(Frame1->width(), bottom - twips(100) - Picture1->y());
+    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
+    MSHFlexList->setGeometry(gridLeft, Frame1->y(), m_window->width() - gridLeft - twips(100),
+                             Picture1->geometry().bottom() + 1 - Frame1->y());
+    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
+    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 bool PatientListWindow::Load_CurrentPatient(int row)
@@ -424,27 +397,27 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
     CurrentPatient.CurrentAdmissionNum = QString();
     if (what.listName)
         CurrentPatient.ListPatientName = QString();
-    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
     if (what.listName)
-        CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, 3);
-    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
-    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
+        CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, ListCol::PatientName);
+    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, ListCol::HemoNum);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, ListCol::OPDStatus);
     CurrentPatient.ListRow = r;
 
-    const bool inPatient = MSHFlexList->TextMatrix(r, 7) == QLatin1String("I");
+    const bool inPatient = MSHFlexList->TextMatrix(r, ListCol::PatientType) == QLatin1String("I");
     lblPatientType->setText(inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"));
     CurrentPatient.CurrentPatientType = inPatient ? QStringLiteral("I") : QStringLiteral("O");
     CurrentPatient.SelectedRow = r;
 
-    if (MSHFlexList->TextMatrix(r, 9) != QLatin1String("H")) {
+    if (MSHFlexList->TextMatrix(r, ListCol::OPDStatus) != QLatin1String("H")) {
         Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {CurrentPatient.CurrentHospNum});
         if (!rs.eof()) {
             CurrentPatient.CurrentRoomClass = QStringLiteral("A");
             CurrentPatient.CurrentAdmissionDate = storedDateText(rs.text(QStringLiteral("AdmDate")));
             CurrentPatient.CurrentDischargeDate = QString();
             CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
-            CurrentPatient.CurrentRoomRate = QString();
+            CurrentPatient.CurrentRoomRate.reset();
             CurrentPatient.CurrentAddress = rs.text(QStringLiteral("HouseStreet")) + QStringLiteral(",") +
                              rs.text(QStringLiteral("Barangay")) + QStringLiteral(", ") + rs.text(QStringLiteral("Town")) +
                              QStringLiteral(",") + rs.text(QStringLiteral("Province"));
@@ -484,7 +457,7 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
             CurrentPatient.CurrentAdmissionDate = dateText(visit.AdmissionDate);
             CurrentPatient.CurrentDischargeDate = dateText(visit.DischargeDate);
             CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
-            CurrentPatient.CurrentRoomRate = QString();
+            CurrentPatient.CurrentRoomRate.reset();
             readAccount(CurrentPatient.CurrentPatientName);
             if (what.classText)
                 readClassText(false);

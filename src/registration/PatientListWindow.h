@@ -25,6 +25,24 @@ class PatientListWindow
 public:
     virtual ~PatientListWindow();
 
+    // The grid's columns that the family reads; the members that carry them use the same numbers
+    // for the same data.
+    struct ListCol
+    {
+        enum : int {
+            Location = 0,   // frmHemoList's; a blank one-twip column in the others
+            HospNum = 1,
+            AdmissionNum = 2,
+            PatientName = 3,
+            AdmissionDate = 4,
+            DischargedDate = 5,
+            BillingDate = 6,
+            PatientType = 7,
+            HemoNum = 8,
+            OPDStatus = 9,
+        };
+    };
+
     // --- the family's controls --------------------------------------------------------------------
     QFrame* Frame1 = nullptr;             // title strip
     QLabel* lblTitle = nullptr;
@@ -114,9 +132,11 @@ protected:
     // Makes a row current with the whole row selected, as the user's click would.
     void selectRow(int row);
     void setLinksEnabled(bool enabled);
-    // Follows the window's size: the panels keep their width and reach down to `innerHeight`
-    // (pixels, the window less its status bar), the grid fills the rest 100 twips right of them.
-    void followWindowSize(int width, int innerHeight);
+    // Lays the search panel and the grid out for the window's present size and has them follow it:
+    // the panel reaches down to 100 twips above `bottom` (pixels; the window's foot or its status
+    // bar), and the grid, 100 twips right of the left column, fills the rest of the window to 100
+    // twips from its right edge and as far down as the panel.
+    void followWindowSize(int bottom);
 
 private:
     QWidget* m_window = nullptr;

@@ -1,7 +1,7 @@
 #include "registration/frmHemoList.h"
 
+#include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "base/Twips.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/HemoMenuLinks.h"
@@ -12,7 +12,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -25,6 +24,11 @@ const QString kFullFormat = QStringLiteral(
 const QString kOpeningFormat = QStringLiteral(
     "<Location  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
     "|<Discharged Date    |<Billing Date       ");
+// The record's tab that an opened patient starts on.
+constexpr int kRecordTreatmentTab = 5;
+
+// Before the first load the three key columns are hidden.
+const std::vector<int> kOpeningWidths = {960, 960, 960, 3840, 2160, 2160, 2160, 0, 0, 0};
 
 void setReloadFlags()
 {
@@ -51,10 +55,14 @@ frmHemoList::frmHemoList()
     layout.procedureLinks = {QStringLiteral("Send Requests / Post charges"), QStringLiteral("View Clinical Results"),
                              QStringLiteral("Clinical Summary")};
     buildFamilyLayout(this, layout);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ControlBuilder(this).add<QStatusBar>(QStringLiteral("StatusBar1"), 0, 0, 12735, 0);
     StatusBar1->setSizeGripEnabled(false);
     resize(twips(12735), twips(7800));
+
+    const int statusHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    followWindowSize(StatusBar1->y());
+    followEdges(StatusBar1, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     Form_Load();
 }
 
@@ -68,12 +76,7 @@ void frmHemoList::Form_Load()
     CurrentPatient.SelectedRow = 0;
     setLinksEnabled(false);
     MSHFlexList->Clear();
-    MSHFlexList->setRows(2);
-    MSHFlexList->setFormatString(kOpeningFormat);
-    MSHFlexList->setCols(10);
-    const int widths[] = {960, 960, 960, 3840, 2160, 2160, 2160, 0, 0, 0};
-    for (int c = 0; c < 10; ++c)
-        MSHFlexList->setColWidth(c, widths[c]);
+    MSHFlexList->setLayout(kOpeningFormat, kOpeningWidths);
     MSHFlexList->setEnabled(false);
     Load_HemoPatients();
 }
@@ -91,13 +94,11 @@ void frmHemoList::Load_HemoPatients()
                                   {960, QStringLiteral("PatientType")},
                                   {960, QStringLiteral("HemoNum")},
                                   {960, QStringLiteral("OPDStatus")}}};
-    try {
+    runGuarded({}, [&] {
         if (!fillList(grid, QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"),
                       {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
             setLinksEnabled(false);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmHemoList::MSHFlexList_Click()
@@ -108,11 +109,11 @@ void frmHemoList::MSHFlexList_Click()
     CurrentPatient.ListPatientName = QString();
     CurrentPatient.CurrentHemoNum = QString();
     CurrentPatient.CurrentOPDStatus = QString();
-    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, 2);
-    CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, 3);
-    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, 8);
-    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, 9);
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    CurrentPatient.CurrentAdmissionNum = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
+    CurrentPatient.ListPatientName = MSHFlexList->TextMatrix(r, ListCol::PatientName);
+    CurrentPatient.CurrentHemoNum = MSHFlexList->TextMatrix(r, ListCol::HemoNum);
+    CurrentPatient.CurrentOPDStatus = MSHFlexList->TextMatrix(r, ListCol::OPDStatus);
     CurrentPatient.ListRow = r;
     CurrentPatient.SelectedRow = r;
     setLinksEnabled(true);
@@ -130,23 +131,22 @@ void frmHemoList::lblProcedures_Click(int)
 
 void frmHemoList::openPickedPatient()
 {
-    try {
+    runGuarded({}, [this] {
         setReloadFlags();
         setLinksEnabled(true);
         const int r = MSHFlexList->Row();
         if (!Load_CurrentPatient(r))
             return;
-        ClinicalRecordWindow& record = MSHFlexList->TextMatrix(r, 9) == QLatin1String("H")
-                                           ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
-                                           : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
-        record.txtPno->setText(MSHFlexList->TextMatrix(r, 1));
-        record.txtId->setText(MSHFlexList->TextMatrix(r, 2));
-        record.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&record);
+        const bool charge = MSHFlexList->TextMatrix(r, ListCol::OPDStatus) == QLatin1String("H");
+        ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                                              : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
+        record.txtPno->setText(MSHFlexList->TextMatrix(r, ListCol::HospNum));
+        record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
+        record.tabSSTab1->setCurrentIndex(kRecordTreatmentTab);
+        // The record closes through its own Exit only; the charge record fills the workspace.
+        Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
         setInquiryMenuEnabled(true);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmHemoList::MSHFlexList_MouseDown(int button)
@@ -155,8 +155,8 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
         return;
     MSHFlexList_Click();
     // The row is found again by its numbers: the reload may list the patients in another order.
-    const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 1);
-    const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, 2);
+    const QString hospNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, ListCol::HospNum);
+    const QString admissionNum = MSHFlexList->TextMatrix(CurrentPatient.ListRow, ListCol::AdmissionNum);
     popUpLocationMenu(QCursor::pos());
     Load_HemoPatients();
     if (const int row = findRow(hospNum, admissionNum))
@@ -166,10 +166,6 @@ void frmHemoList::MSHFlexList_MouseDown(int button)
 void frmHemoList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    followWindowSize(width(), height() - (StatusBar1 ? StatusBar1->height() : 0));
-    if (StatusBar1)
-        StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
-                                StatusBar1->sizeHint().height());
     placeListProgressBar(width());
 }
 
@@ -177,11 +173,4 @@ void frmHemoList::closeEvent(QCloseEvent* event)
 {
     setInquiryMenuEnabled(false);
     QWidget::closeEvent(event);
-}
-
-void frmHemoList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isMaximized())
-        frame->showMaximized();
 }

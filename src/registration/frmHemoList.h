@@ -9,6 +9,7 @@ class QStatusBar;
 // "Hemodialysis Patient": the unit's working list of registered patients. Opening a row (double
 // click, Enter or one of the three links) fills the current-patient context and opens the clinical
 // record of the patient's kind; a right click offers the hemo location.
+// Shown with Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame).
 class frmHemoList : public QWidget, public FormInstance<frmHemoList>, public PatientListWindow
 {
     Q_OBJECT
@@ -16,6 +17,9 @@ class frmHemoList : public QWidget, public FormInstance<frmHemoList>, public Pat
 public:
     frmHemoList();
     ~frmHemoList() override;
+
+    // The list fills the main window's workspace.
+    static constexpr Forms::ChildFrame kFrame{.maximised = true};
 
     QStatusBar* StatusBar1 = nullptr;
 
@@ -30,7 +34,6 @@ protected:
     void runLoader() override { Load_HemoPatients(); }
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();

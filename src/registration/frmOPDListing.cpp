@@ -18,10 +18,6 @@ const QString kRegisteredProcedure = QStringLiteral("HEMODIALYSIS..sp_Get_Regist
 const QString kListFormat =
     QStringLiteral("  |<Hospital #|<ER Number|< Patient Name                    |<Admission Date     ");
 
-namespace Col {
-enum : int { HospNum = 1, IDNum = 2 };
-}
-
 } // namespace
 
 frmOPDListing::frmOPDListing(QWidget* owner)
@@ -31,9 +27,7 @@ frmOPDListing::frmOPDListing(QWidget* owner)
     setWindowTitle(QStringLiteral("Search Engine"));
     setFixedSize(twipsSize(8400, 5520));
     ControlBuilder b(this);
-    QFont title = font();
-    title.setPointSize(14);
-    title.setBold(true);
+    const QFont title = formFont(14, true);
     QLabel* shadow = b.label(QStringLiteral("lblList(1)"), QStringLiteral("Hemodialysis Patients"), 180, 180, 5000, 420);
     shadow->setFont(title);
     shadow->setStyleSheet(QStringLiteral("color: grey;"));
@@ -89,10 +83,10 @@ void frmOPDListing::cmdDisplay_Click()
 {
     CurrentPatient.CurrentHospNum = QString();
     Registration.RegIDNum = QString();
-    if (!mshflexList->isEmptyGrid(Col::HospNum)) {
+    if (!mshflexList->isEmptyGrid(ListingCol::HospNum)) {
         const int r = mshflexList->Row();
-        CurrentPatient.CurrentHospNum = mshflexList->TextMatrix(r, Col::HospNum);
-        Registration.RegIDNum = mshflexList->TextMatrix(r, Col::IDNum);
+        CurrentPatient.CurrentHospNum = mshflexList->TextMatrix(r, ListingCol::HospNum);
+        Registration.RegIDNum = mshflexList->TextMatrix(r, ListingCol::AdmissionNum);
         CurrentPatient.CurrentPatientType = QStringLiteral("O");
     }
     done(QDialog::Accepted);

@@ -18,6 +18,12 @@ class frmOPDListing : public QDialog
 public:
     explicit frmOPDListing(QWidget* owner = nullptr);
 
+    // The grid's columns that a pick reads.
+    struct ListingCol
+    {
+        enum : int { HospNum = 1, AdmissionNum = 2 };
+    };
+
     std::vector<QLabel*> lblList;   // the title and its grey shadow
     QComboBox* cboSearchBy = nullptr;
     QLineEdit* txtName = nullptr;

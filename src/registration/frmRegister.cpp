@@ -28,15 +28,15 @@ const QString kPatientInfoProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_Pati
 const QString kUpdateHemoMasterProcedure = QStringLiteral("HEMODIALYSIS..sp_UpdateHemoMaster");
 
 // An open confinement of the patient, any admission (the search) or the picked one (the load).
-const QString kOpenConfinementSql = QStringLiteral(R"(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)");
-const QString kOpenPickedConfinementSql = QStringLiteral(R"(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND DcrDate IS NULL)");
+const QString kOpenConfinementSql = QStringLiteral(R"sql(
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
+const QString kOpenPickedConfinementSql = QStringLiteral(R"sql(
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND DcrDate IS NULL)sql");
 // Today's out-patient visit that is still open and neither revoked nor held by a charge registration.
-const QString kTodaysVisitSql = QStringLiteral(R"(
+const QString kTodaysVisitSql = QStringLiteral(R"sql(
 SELECT IDNum AS idnum FROM PATIENT_DATA..tbOutpatient
 WHERE HospNum = ? AND AdmDate >= ? AND AdmDate <= ? AND DcrDate IS NULL AND OPDStatus NOT IN ('R', 'H')
-ORDER BY AdmDate)");
+ORDER BY AdmDate)sql");
 
 const QString kConfined = QStringLiteral("Patient Indicates that He/She is currently confined !");
 const QString kRegistered = QStringLiteral("Patient Indicates that He/She is currently Registered!");

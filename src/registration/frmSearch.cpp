@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -51,6 +50,7 @@ frmSearch::frmSearch()
                 optPatientType_Click();
         });
     resize(twips(12735), twips(7800));
+    followWindowSize(height());
     Form_Load();
 }
 
@@ -124,8 +124,8 @@ void frmSearch::MSHFlexList_Click()
     const int r = MSHFlexList->Row();
     CurrentPatient.CurrentHospNum = QString();
     Registration.RegIDNum = QString();
-    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, 1);
-    Registration.RegIDNum = MSHFlexList->TextMatrix(r, 2);
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    Registration.RegIDNum = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
     CurrentPatient.ListRow = r;
     CurrentPatient.SelectedRow = r;
 }
@@ -145,17 +145,4 @@ void frmSearch::lblProcedures_Click(int index)
         CurrentPatient.CurrentPatientType = QStringLiteral("O");
         frmRegister::Open(this);
     }
-}
-
-void frmSearch::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    followWindowSize(width(), height());
-}
-
-void frmSearch::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->isMaximized())
-        frame->showMaximized();
 }

@@ -6,13 +6,16 @@
 
 // "Register Patient": where a registration starts. The hospital's in-, out- or ER patients are
 // searched; a double-click opens the charge-patient registration on the row, and the links open a
-// blank registration.
+// blank registration. Shown with Forms::showChild(&frmSearch::Get(), frmSearch::kFrame).
 class frmSearch : public QWidget, public FormInstance<frmSearch>, public PatientListWindow
 {
     Q_OBJECT
 
 public:
     frmSearch();
+
+    // The search fills the main window's workspace.
+    static constexpr Forms::ChildFrame kFrame{.maximised = true};
 
     // The main window's presets: "In Patient" only, or "Out Patient" with "ER Patient".
     void presetInPatient();
@@ -27,8 +30,6 @@ public:
 
 protected:
     void runLoader() override { Search_Patients(); }
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();

@@ -58,12 +58,9 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     setModal(true);
     setFixedSize(twipsSize(8415, 6750));
 
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(15.75);
-    titleFont.setBold(true);
-    lblTitle = new QLabel(QStringLiteral("Search Patient "), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setTextFormat(Qt::PlainText);
+    ControlBuilder b(this);
+    const QFont titleFont = formFont(15.75, true, QStringLiteral("Tahoma"));
+    lblTitle = b.label(QStringLiteral("lblTitle"), QStringLiteral("Search Patient "), 0, 0, 8415, 555);
     lblTitle->setFont(titleFont);
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTitle->setAutoFillBackground(true);
@@ -71,60 +68,34 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     band.setColor(QPalette::Window, palette().color(QPalette::Highlight));
     band.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
     lblTitle->setPalette(band);
-    lblTitle->setGeometry(twipsRect(0, 0, 8415, 555));
-    imgTitle = new QLabel(this);
-    imgTitle->setObjectName(QStringLiteral("imgTitle"));
+    imgTitle = b.label(QStringLiteral("imgTitle"), QString(), 60, 60, 480, 480);
     imgTitle->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
-    imgTitle->setGeometry(twipsRect(60, 60, 480, 480));
-    lblSTitle = new QLabel(QStringLiteral("Search Patient"), this);
-    lblSTitle->setObjectName(QStringLiteral("lblSTitle"));
-    lblSTitle->setTextFormat(Qt::PlainText);
+    lblSTitle = b.label(QStringLiteral("lblSTitle"), QStringLiteral("Search Patient"), 600, 60, 5000, 480);
     lblSTitle->setFont(titleFont);
     lblSTitle->setPalette(band);
-    lblSTitle->setGeometry(twipsRect(600, 60, 5000, 480));
 
-    txtSearchStr = new QLineEdit(this);
-    txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
-    txtSearchStr->setGeometry(twipsRect(120, 660, 6855, 345));
-    cmdSearch = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setGeometry(twipsRect(7080, 645, 1215, 375));
+    txtSearchStr = b.textBox(QStringLiteral("txtSearchStr"), 120, 660, 6855, 345);
+    cmdSearch = b.button(QStringLiteral("cmdSearch"), QStringLiteral("&Cancel"), 7080, 645, 1215, 375);
     cmdSearch->setAutoDefault(false);
 
-    fraDispWinFrame = new QGroupBox(QStringLiteral("Patients Table"), this);
-    fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
-    QFont frameFont(QStringLiteral("Arial"));
-    frameFont.setPointSizeF(8.25);
-    frameFont.setBold(true);
+    QFont frameFont = formFont(8.25, true);
     frameFont.setItalic(true);
+    fraDispWinFrame = b.groupBox(QStringLiteral("fraDispWinFrame"), QStringLiteral("Patients Table"), 120, 1080, 8175, 4860);
     fraDispWinFrame->setFont(frameFont);
-    fraDispWinFrame->setGeometry(twipsRect(120, 1080, 8175, 4860));
-    grdDispWindow = new MSHFlexGrid(fraDispWinFrame);
-    grdDispWindow->setObjectName(QStringLiteral("grdDispWindow"));
+    ControlBuilder frame = b.on(fraDispWinFrame);
+    grdDispWindow = frame.add<MSHFlexGrid>(QStringLiteral("grdDispWindow"), 120, 300, 7935, 4095);
+    // The frame's caption font would pass to the grid; the grid draws in the program's font.
     grdDispWindow->setFont(formFont());
-    grdDispWindow->setGeometry(twipsRect(120, 300, 7935, 4095));
     grdDispWindow->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    lblTotalCap = new QLabel(QStringLiteral("Total Patients Listed:"), fraDispWinFrame);
-    lblTotalCap->setObjectName(QStringLiteral("lblTotalCap"));
-    lblTotalCap->setGeometry(twipsRect(120, 4470, 2000, 255));
-    lblTotal = new QLabel(QStringLiteral("0"), fraDispWinFrame);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setTextFormat(Qt::PlainText);
-    lblTotal->setGeometry(twipsRect(2160, 4470, 1200, 255));
+    lblTotalCap = frame.label(QStringLiteral("lblTotalCap"), QStringLiteral("Total Patients Listed:"), 120, 4470, 2000, 255);
+    lblTotal = frame.label(QStringLiteral("lblTotal"), QStringLiteral("0"), 2160, 4470, 1200, 255);
 
-    chkAutoSearch = new QCheckBox(QStringLiteral("AutoSearch"), this);
-    chkAutoSearch->setObjectName(QStringLiteral("chkAutoSearch"));
-    chkAutoSearch->setGeometry(twipsRect(120, 6060, 1500, 300));
+    chkAutoSearch = b.checkBox(QStringLiteral("chkAutoSearch"), QStringLiteral("AutoSearch"), 120, 6060, 1500, 300);
     chkAutoSearch->setChecked(true);
-    imgHelpTip = new QLabel(this);
-    imgHelpTip->setObjectName(QStringLiteral("imgHelpTip"));
+    imgHelpTip = b.label(QStringLiteral("imgHelpTip"), QString(), 1800, 6060, 300, 300);
     imgHelpTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    imgHelpTip->setGeometry(twipsRect(1800, 6060, 300, 300));
-    lblHelpTip = new QLabel(QStringLiteral("Help Tip"), this);
-    lblHelpTip->setObjectName(QStringLiteral("lblHelpTip"));
-    lblHelpTip->setTextFormat(Qt::PlainText);
+    lblHelpTip = b.label(QStringLiteral("lblHelpTip"), QStringLiteral("Help Tip"), 2160, 6060, 6135, 300);
     lblHelpTip->setFont(frameFont);
-    lblHelpTip->setGeometry(twipsRect(2160, 6060, 6135, 300));
 
     connect(txtSearchStr, &QLineEdit::textChanged, this, [this] { txtSearchStr_Change(); });
     connect(cmdSearch, &QPushButton::clicked, this, &QDialog::reject);
@@ -155,29 +126,25 @@ void frmDisplayOutPatient::Form_Load()
 void frmDisplayOutPatient::Init_DisplayGrid()
 {
     grdDispWindow->Clear();
-    grdDispWindow->setFormatString(QStringLiteral(" | Name | Id. Num | Hosp. Num | Billing Date | Adm. Date "));
-    const int widths[] = {100, 2500, 1000, 1100, 2100, 2100};
-    for (int c = 0; c < 6; ++c)
-        grdDispWindow->setColWidth(c, widths[c]);
+    grdDispWindow->setLayout(QStringLiteral(" | Name | Id. Num | Hosp. Num | Billing Date | Adm. Date "),
+                             {100, 2500, 1000, 1100, 2100, 2100});
 }
 
 bool frmDisplayOutPatient::hasDataRows() const
 {
-    return grdDispWindow->Rows() > grdDispWindow->FixedRows() && !grdDispWindow->isEmptyGrid(1);
+    return grdDispWindow->Rows() > grdDispWindow->FixedRows() && !grdDispWindow->isEmptyGrid(DisplayCol::IDNum);
 }
 
 void frmDisplayOutPatient::Data_Displayer()
 {
     if (s_mode != 1)
         return;
-    try {
+    runGuarded({}, [this] {
         Recordset rs = Db().CallProcedure(QString::fromLatin1(kSearchRegisteredOPD), {txtSearchStr->text()});
         grdDispWindow->setDataSource(rs);
         lblTotal->setText(QString::number(rs.RecordCount()));
         rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmDisplayOutPatient::txtSearchStr_Change()
@@ -278,7 +245,7 @@ void frmDisplayOutPatient::WriteToBox()
     Displayer.DisplayerHighlight = QStringLiteral("False");
     grdDispWindow->setRedraw(false);
     const int column = grdDispWindow->Col();
-    txtSearchStr->setText(grdDispWindow->TextMatrix(grdDispWindow->Row(), 0));
+    txtSearchStr->setText(grdDispWindow->TextMatrix(grdDispWindow->Row(), DisplayCol::Text));
     grdDispWindow->setCol(column);
     Highlight_SelectedRow();
     grdDispWindow->setRedraw(true);
@@ -305,7 +272,7 @@ void frmDisplayOutPatient::Highlight_SelectedRow()
 
 void frmDisplayOutPatient::pickCurrentRow()
 {
-    s_idNum = grdDispWindow->TextMatrix(grdDispWindow->Row(), 1);
+    s_idNum = grdDispWindow->TextMatrix(grdDispWindow->Row(), DisplayCol::IDNum);
     Displayer.DisplayerRowPicked = true;
     accept();
 }

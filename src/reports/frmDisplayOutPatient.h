@@ -33,6 +33,15 @@ public:
     QLabel* lblHelpTip;
     QLabel* imgHelpTip;
 
+    // The grid's columns that the displayer reads, whatever layout Show_Displayer gave it.
+    struct DisplayCol
+    {
+        enum : int {
+            Text = 0,    // written into the search box as the user moves over the rows
+            IDNum = 1,   // the answer of a picked row
+        };
+    };
+
     // These outlive the window: the next use finds them as the last one left them.
     static void setMode(qint16 mode) { s_mode = mode; }
     static void setProc(bool proc) { s_proc = proc; }

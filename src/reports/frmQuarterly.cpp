@@ -21,28 +21,28 @@
 namespace {
 
 constexpr auto kSearchSubRegisteredOPD = "CARDIO..sp_Search_SubRegisteredOPD";
-constexpr auto kFindAdmission = R"(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)";
+constexpr auto kFindAdmission = R"sql(SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)sql";
 
 // The patient index finds the admission; without one (it failed to start) the admissions table
 // is read directly.
 bool findAdmission(const QString& typed, QString& idNumber)
 {
-    try {
+    bool found = false;
+    runGuarded({}, [&] {
         if (PatientFinder) {
             if (!PatientFinder->ValidateAdmission(typed))
-                return false;
+                return;
             idNumber = PatientFinder->Admission.IDNumber;
-            return true;
+            found = true;
+            return;
         }
         Recordset rs = Db().OpenRecordset(QString::fromLatin1(kFindAdmission), {typed.trimmed()});
         if (rs.eof())
-            return false;
+            return;
         idNumber = rs.text(QStringLiteral("IDNum"));
-        return true;
-    } catch (const DbError& e) {
-        ReportDbError(e);
-        return false;
-    }
+        found = true;
+    });
+    return found;
 }
 
 int allUppers(int keyAscii)
@@ -60,58 +60,32 @@ frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(5265, 2670));
 
-    auto* banner = new QLabel(this);
-    banner->setGeometry(twipsRect(0, 60, 5175, 375));
-    banner->setStyleSheet(QStringLiteral("background-color: #E0E0E0; border-radius: 8px;"));
-    lblBanner = new QLabel(QStringLiteral("Patient's Quarterly Report"), this);
-    lblBanner->setObjectName(QStringLiteral("lblBanner"));
-    QFont bold = formFont();
-    bold.setBold(true);
-    lblBanner->setFont(bold);
+    ControlBuilder b(this);
+    b.label({}, QString(), 0, 60, 5175, 375)->setStyleSheet(QStringLiteral("background-color: #E0E0E0; border-radius: 8px;"));
+    lblBanner = b.label(QStringLiteral("lblBanner"), QStringLiteral("Patient's Quarterly Report"), 2160, 120, 2300, 255);
+    lblBanner->setFont(formFont(9, true));
     lblBanner->setStyleSheet(QStringLiteral("color: #0000C0; background-color: #E0E0E0;"));
-    lblBanner->setGeometry(twipsRect(2160, 120, 2300, 255));
-    imgBanner = new QLabel(this);
+    imgBanner = b.label({}, QString(), 4560, 0, 480, 480);
     imgBanner->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-    imgBanner->setGeometry(twipsRect(4560, 0, 480, 480));
 
-    auto* frame = new QGroupBox(this);
-    frame->setGeometry(twipsRect(60, 480, 5115, 1575));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(9);
-    tahoma.setBold(true);
-    auto* lblType = new QLabel(QStringLiteral("Patient Type"), frame);
-    lblType->setFont(tahoma);
-    lblType->setGeometry(twipsRect(60, 240, 1400, 255));
-    cboPatientType = new QComboBox(frame);
-    cboPatientType->setObjectName(QStringLiteral("cboPatientType"));
+    ControlBuilder frame = b.on(b.groupBox({}, QString(), 60, 480, 5115, 1575));
+    const QFont captionFont = formFont(9, true, QStringLiteral("Tahoma"));
+    frame.label({}, QStringLiteral("Patient Type"), 60, 240, 1400, 255)->setFont(captionFont);
+    cboPatientType = frame.comboBox(QStringLiteral("cboPatientType"), 1500, 180, 1815, 315);
     cboPatientType->addItems({QStringLiteral("Inpatient"), QStringLiteral("Outpatient")});
-    cboPatientType->setGeometry(twipsRect(1500, 180, 1815, 315));
-    auto* lblAdm = new QLabel(QStringLiteral("Admission #"), frame);
-    lblAdm->setFont(tahoma);
-    lblAdm->setGeometry(twipsRect(60, 540, 1400, 255));
-    txtRequestEntry = new QLineEdit(frame);
-    txtRequestEntry->setObjectName(QStringLiteral("txtRequestEntry"));
-    txtRequestEntry->setGeometry(twipsRect(1500, 510, 3015, 285));
+    frame.label({}, QStringLiteral("Admission #"), 60, 540, 1400, 255)->setFont(captionFont);
+    txtRequestEntry = frame.textBox(QStringLiteral("txtRequestEntry"), 1500, 510, 3015, 285);
     txtRequestEntry->setEnabled(false);
 
-    cboQuarter = new QComboBox(this);
-    cboQuarter->setObjectName(QStringLiteral("cboQuarter"));
+    cboQuarter = b.comboBox(QStringLiteral("cboQuarter"), 120, 2280, 2415, 315);
     cboQuarter->addItems({QStringLiteral("1st Quarter"), QStringLiteral("2nd Quarter"), QStringLiteral("3rd Quarter"),
                           QStringLiteral("4th Quarter")});
-    cboQuarter->setGeometry(twipsRect(120, 2280, 2415, 315));
 
-    const struct { const char* caption; QRect rect; } buttons[] = {
-        {"&View Report", twipsRect(2640, 2280, 1455, 375)},
-        {"&CANCEL", twipsRect(4200, 2280, 975, 375)},
-    };
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
-        b->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        b->setGeometry(buttons[i].rect);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-        cmdOption.push_back(b);
-    }
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("&View Report"), 2640, 2280, 1455, 375},
+                                                            {QStringLiteral("&CANCEL"), 4200, 2280, 975, 375}});
+    for (QPushButton* button : cmdOption)
+        button->setAutoDefault(false);
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
 
     connect(cboPatientType, &QComboBox::activated, this, [this] { cboPatientType_Click(); });
     cboPatientType->installEventFilter(this);
@@ -187,12 +161,8 @@ void frmQuarterly::txtRequestEntry_Enter()
     // Only a row picked in the displayer is an answer; an empty look-up always says so. A failing
     // look-up is reported once and abandoned.
     bool found = false;
-    try {
-        found = Search_RegisteredOPD();
-    } catch (const DbError& e) {
-        ReportDbError(e);
+    if (!runGuarded({}, [&] { found = Search_RegisteredOPD(); }))
         return;
-    }
     if (found) {
         if (Displayer.DisplayerRowPicked)
             txtRequestEntry->setText(frmDisplayOutPatient::IDNum());

@@ -18,45 +18,28 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(4365, 1155));
 
-    fraFrom = new QGroupBox(this);
-    fraFrom->setObjectName(QStringLiteral("fraFrom"));
-    fraFrom->setGeometry(twipsRect(60, 0, 2235, 615));
-    lblFrom = new QLabel(QStringLiteral("FROM"), fraFrom);
-    lblFrom->setObjectName(QStringLiteral("lblFrom"));
-    lblFrom->setGeometry(twipsRect(120, 240, 700, 255));
-    dtpFrom = new QDateEdit(fraFrom);
-    dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
-    dtpFrom->setGeometry(twipsRect(840, 180, 1335, 375));
+    ControlBuilder b(this);
+    fraFrom = b.groupBox(QStringLiteral("fraFrom"), QString(), 60, 0, 2235, 615);
+    lblFrom = b.on(fraFrom).label(QStringLiteral("lblFrom"), QStringLiteral("FROM"), 120, 240, 700, 255);
+    dtpFrom = b.on(fraFrom).add<QDateEdit>(QStringLiteral("dtpFrom"), 840, 180, 1335, 375);
 
-    fraTo = new QGroupBox(this);
-    fraTo->setObjectName(QStringLiteral("fraTo"));
-    fraTo->setGeometry(twipsRect(2340, 0, 1935, 615));
-    lblTo = new QLabel(QStringLiteral("TO"), fraTo);
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    lblTo->setGeometry(twipsRect(120, 240, 400, 255));
-    dtpTo = new QDateEdit(fraTo);
-    dtpTo->setObjectName(QStringLiteral("dtpTo"));
-    dtpTo->setGeometry(twipsRect(540, 180, 1335, 375));
+    fraTo = b.groupBox(QStringLiteral("fraTo"), QString(), 2340, 0, 1935, 615);
+    lblTo = b.on(fraTo).label(QStringLiteral("lblTo"), QStringLiteral("TO"), 120, 240, 400, 255);
+    dtpTo = b.on(fraTo).add<QDateEdit>(QStringLiteral("dtpTo"), 540, 180, 1335, 375);
 
     for (QDateEdit* picker : {dtpFrom, dtpTo}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(DateText::kShortDateFormat);
     }
 
-    const struct { const char* caption; QRect rect; } buttons[] = {
-        {"&View Report", twipsRect(1800, 720, 1455, 375)},
-        {"&CANCEL", twipsRect(3360, 720, 975, 375)},
-    };
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
-        b->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        b->setGeometry(buttons[i].rect);
-        // Neither button answers Enter or Escape by itself.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-        cmdOption.push_back(b);
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("&View Report"), 1800, 720, 1455, 375},
+                                                            {QStringLiteral("&CANCEL"), 3360, 720, 975, 375}});
+    // Neither button answers Enter or Escape by itself.
+    for (QPushButton* button : cmdOption) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
     }
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
     setTabOrder(dtpFrom, dtpTo);
     setTabOrder(dtpTo, cmdOption[0]);
     setTabOrder(cmdOption[0], cmdOption[1]);

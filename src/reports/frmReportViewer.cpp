@@ -16,9 +16,12 @@ frmReportViewer::frmReportViewer()
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    resize(800, 600);
+    // The viewer fills the window, whatever its size.
     CRViewer1 = new ReportView(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    resize(800, 600);
+    CRViewer1->setGeometry(rect());
+    followEdges(CRViewer1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     Forms::registerLoaded(this);
 }
 
@@ -43,22 +46,10 @@ void frmReportViewer::Form_Load()
 
 void frmReportViewer::showInWorkspace()
 {
-    Forms::showChild(this);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->showMaximized();
-    else
+    Forms::showChild(this, {.maximised = true});
+    // Outside a workspace the window is maximised on its own.
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
         showMaximized();
-}
-
-void frmReportViewer::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmReportViewer::Form_Resize()
-{
-    CRViewer1->setGeometry(0, 0, width(), height());
 }
 
 void frmReportViewer::closeEvent(QCloseEvent* event)

@@ -26,11 +26,9 @@ public:
     const ReportRequest* report() const { return m_report.get(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Resize();
     void Form_Unload();
 
     bool m_showGroupTree = false;

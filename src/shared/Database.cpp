@@ -16,9 +16,14 @@ void ReportDbError(const DbError& error, const QString& title)
     MsgBox(error.Description(), vbCritical, title);
 }
 
+namespace {
+const QString kServerDateSql = QStringLiteral(R"sql(select GETDATE() AS Tdate)sql");
+const QString kHospitalInfoSql = QStringLiteral(R"sql(Select * from PATIENT_DATA..tbHospitalInfo)sql");
+} // namespace
+
 void Get_ServerDate()
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("select GETDATE() AS Tdate"));
+    Recordset rs = Db().OpenRecordset(kServerDateSql);
     const QDateTime at = DateText::parse(rs.text(QStringLiteral("Tdate")));
     rs.Close();
     if (!at.isValid())
@@ -48,7 +53,7 @@ bool switchOf(const Recordset& rs, const char* column)
 
 void Get_HospitalInfo()
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"));
+    Recordset rs = Db().OpenRecordset(kHospitalInfoSql);
     if (!rs.eof()) {
         HospitalInfo.HospitalName = textOf(rs, "company");
         HospitalInfo.HospitalAddress = textOf(rs, "Address1");

@@ -1,8 +1,11 @@
 #pragma once
 // The program-wide state: variables every window reads and writes in place of passing values
 // between windows. They live for the whole run, start empty and are never saved.
+#include "base/Money.h"
+
 #include <QString>
 #include <array>
+#include <optional>
 
 class clsSignedOn;
 class clsPatientFinder;
@@ -90,7 +93,8 @@ struct CurrentPatientDetails
     QString CurrentSex;
     QString CurrentRoomClass;
     QString CurrentRoomID;
-    QString CurrentRoomRate;
+    // The admission's room rate; none for out-patients and cash patients.
+    std::optional<Money> CurrentRoomRate;
     QString CurrentAdmissionDate;
     QString CurrentDischargeDate;
     QString CurrentAccountNum;
@@ -180,7 +184,8 @@ inline ExamCheckState ExamChecks;
 // --- the exam being ordered and the per-exam details dialog's answers ------------------------------------
 struct RemarksAnswerState
 {
-    QString ExamAmount;
+    // The price of the exam being ordered; none when the exam has no price.
+    std::optional<Money> ExamAmount;
     QString StatFlag;
     QString RequestRemarks;
     qint16 RequestQuantity = 0;

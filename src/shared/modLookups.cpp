@@ -13,13 +13,30 @@
 
 namespace {
 
+const QString kOldHospNumSql = QStringLiteral(R"sql(SELECT OldHospNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql");
+const QString kOldHospNumCallSql = QStringLiteral(R"sql(SELECT PATIENT_DATA.dbo.fn_GetOldHospNum(?) AS OldHospNum)sql");
+
+// The server's clock decides: Saturday (weekday 7, Sunday being 1) and after 17:00:00 are stat.
+const QString kExamPrioritySql = QStringLiteral(R"sql(
+SELECT IFNULL(stat, '') AS stat, CAST(strftime('%w', GETDATE()) AS INTEGER) + 1 AS WeekDayNum,
+       CASE WHEN GETDATE() > date(GETDATE()) || ' 17:00:00' THEN 'T' ELSE 'F' END AS AfterFive
+FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?)sql");
+
+const QString kPackageRatesSql = QStringLiteral(R"sql(
+SELECT RateA, RateB, RateC, RateD, RateE FROM INVENTORY..tbInvPackage WHERE packageid = ?)sql");
+
+const QString kOtherInfoSql = QStringLiteral(R"sql(
+SELECT IFNULL(p.transplantID, '0') AS transplantID, IFNULL(p.dialysisID, '0') AS dialysisID,
+       IFNULL(e.Description, '') AS Description
+FROM PATIENT_DATA..tbPatient2 p
+LEFT OUTER JOIN BUILD_FILE..tbExecPackageCode e ON e.PackageID = p.PackageId
+WHERE p.IDNum = ?)sql");
+
 // The old hospital number is a function of the patient index's database.
 [[maybe_unused]] const bool kFunctionsRegistered = [] {
     ServerFunctions::add(QStringLiteral("PATIENT_DATA..fn_GetOldHospNum"), 1,
                          [](Connection& c, const QVariantList& a) -> QVariant {
-                             Recordset rs = c.query(QStringLiteral("SELECT OldHospNum FROM PATIENT_DATA..tbMaster "
-                                                                   "WHERE HospNum = ?"),
-                                                    {a.value(0)});
+                             Recordset rs = c.query(kOldHospNumSql, {a.value(0)});
                              return rs.eof() ? QVariant() : rs.Fields(0);
                          });
     return true;
@@ -31,23 +48,6 @@ QString requiredText(const Recordset& rs, const QString& field)
     if (rs.isNull(field))
         throw DbError(QStringLiteral("Invalid use of Null"), 94);
     return rs.text(field);
-}
-
-// Amounts are stored in centavos; the rate is handed on as the server prints a number.
-QString signedPesoText(qint64 centavos)
-{
-    const bool negative = centavos < 0;
-    const quint64 magnitude = negative ? quint64(-centavos) : quint64(centavos);
-    QString text;
-    if (magnitude / 100 != 0 || magnitude == 0)
-        text = QString::number(magnitude / 100);
-    if (const quint64 fraction = magnitude % 100) {
-        QString digits = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-        if (digits.endsWith(u'0'))
-            digits.chop(1);
-        text += u'.' + digits;
-    }
-    return (negative ? QStringLiteral("-") : QStringLiteral(" ")) + text;
 }
 
 QString codeText(const QString& code, const QString& zero, const QString& one, const QString& two,
@@ -63,10 +63,10 @@ QString codeText(const QString& code, const QString& zero, const QString& one, c
     return previous;
 }
 
-constexpr const char* kAccountRowsSql =
-    "SELECT m.AccountNum, m.HospNum, c.Company FROM HEMODIALYSIS..tbHemoMaster m "
-    "LEFT OUTER JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum "
-    "WHERE m.HospNum = ? AND m.IDNum = ? ORDER BY m.AdmDate DESC";
+const QString kAccountRowsSql = QStringLiteral(R"sql(
+SELECT m.AccountNum, m.HospNum, c.Company FROM HEMODIALYSIS..tbHemoMaster m
+LEFT OUTER JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum
+WHERE m.HospNum = ? AND m.IDNum = ? ORDER BY m.AdmDate DESC)sql");
 
 } // namespace
 
@@ -143,12 +143,7 @@ QString Get_LabSpecimen(const QString& examId)
 
 void Set_ExamPriority(const QString& examId, const std::vector<QAbstractButton*>& Option1)
 {
-    // The server's clock decides: Saturday (weekday 7, Sunday being 1) and after 17:00:00 are stat.
-    static const QString sql = QStringLiteral(
-        "SELECT IFNULL(stat, '') AS stat, CAST(strftime('%w', GETDATE()) AS INTEGER) + 1 AS WeekDayNum, "
-        "CASE WHEN GETDATE() > date(GETDATE()) || ' 17:00:00' THEN 'T' ELSE 'F' END AS AfterFive "
-        "FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?");
-    Recordset rs = Db().OpenRecordset(sql, {examId});
+    Recordset rs = Db().OpenRecordset(kExamPrioritySql, {examId});
     if (rs.eof())
         return;
     const QString flag = rs.text(QStringLiteral("stat"));
@@ -190,9 +185,7 @@ QString Get_RoomClass(const QString& roomId)
 
 QString Get_PackageRate(const QString& packageId, const QString& roomClass)
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT RateA, RateB, RateC, RateD, RateE FROM INVENTORY..tbInvPackage "
-                                                     "WHERE packageid = ?"),
-                                      {packageId.trimmed()});
+    Recordset rs = Db().OpenRecordset(kPackageRatesSql, {packageId.trimmed()});
     if (rs.eof())
         return {};
     static const QStringList classes = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
@@ -201,8 +194,8 @@ QString Get_PackageRate(const QString& packageId, const QString& roomClass)
     if (column < 0)
         return {};
     const QString field = QStringLiteral("Rate") + classes.at(column);
-    requiredText(rs, field);
-    return signedPesoText(rs.Fields(field).toLongLong());
+    // Handed on as the server prints a number: the charging windows put it into a price cell.
+    return pesoText(rs.money(field), PesoForm::SignPosition);
 }
 
 void Update_OtherInfo(const QString& admissionNum)
@@ -213,11 +206,7 @@ void Update_OtherInfo(const QString& admissionNum)
 
 void Get_PatientOtherInfo(const QString& admissionNum, QWidget* recordWindow)
 {
-    Recordset rs = Db().OpenRecordset(
-        QStringLiteral("SELECT IFNULL(p.transplantID, '0') AS transplantID, IFNULL(p.dialysisID, '0') AS dialysisID, "
-                       "IFNULL(e.Description, '') AS Description FROM PATIENT_DATA..tbPatient2 p "
-                       "LEFT OUTER JOIN BUILD_FILE..tbExecPackageCode e ON e.PackageID = p.PackageId WHERE p.IDNum = ?"),
-        {admissionNum.trimmed()});
+    Recordset rs = Db().OpenRecordset(kOtherInfoSql, {admissionNum.trimmed()});
     if (rs.eof())
         return;
     ExamChecks.TransplantID = rs.text(QStringLiteral("transplantID"));
@@ -245,14 +234,13 @@ QString Get_PatientClassification(const QString& hospNum, const QString& admissi
 
 QString Get_OldHospNum(const QString& hospNum)
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT PATIENT_DATA.dbo.fn_GetOldHospNum(?) AS OldHospNum"),
-                                      {hospNum.trimmed()});
+    Recordset rs = Db().OpenRecordset(kOldHospNumCallSql, {hospNum.trimmed()});
     return rs.eof() ? QString() : rs.text(QStringLiteral("OldHospNum"));
 }
 
 QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum)
 {
-    Recordset rs = Db().OpenRecordset(QString::fromLatin1(kAccountRowsSql), {hospNum.trimmed(), admissionNum.trimmed()});
+    Recordset rs = Db().OpenRecordset(kAccountRowsSql, {hospNum.trimmed(), admissionNum.trimmed()});
     if (rs.eof())
         return {};
     const QString account = rs.text(QStringLiteral("AccountNum"));
@@ -263,6 +251,6 @@ QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum)
 
 QString Get_AccountNum(const QString& hospNum, const QString& admissionNum)
 {
-    Recordset rs = Db().OpenRecordset(QString::fromLatin1(kAccountRowsSql), {hospNum.trimmed(), admissionNum.trimmed()});
+    Recordset rs = Db().OpenRecordset(kAccountRowsSql, {hospNum.trimmed(), admissionNum.trimmed()});
     return rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
 }

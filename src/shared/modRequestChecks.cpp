@@ -10,12 +10,13 @@
 
 namespace {
 
+const QString kAllowQtySql = QStringLiteral(R"sql(SELECT AllowQty FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?)sql");
+const QString kAllowQtyEntrySql = QStringLiteral(R"sql(SELECT Station.dbo.fncAllowQtyEntry(?) AS AllowQty)sql");
+
 [[maybe_unused]] const bool kFunctionsRegistered = [] {
     ServerFunctions::add(QStringLiteral("STATION..fncAllowQtyEntry"), 1,
                          [](Connection& c, const QVariantList& a) -> QVariant {
-                             Recordset rs = c.query(QStringLiteral("SELECT AllowQty FROM BUILD_FILE..tbcoLabExam "
-                                                                   "WHERE LabexamID = ?"),
-                                                    {a.value(0)});
+                             Recordset rs = c.query(kAllowQtySql, {a.value(0)});
                              return rs.eof() ? QVariant() : rs.Fields(0);
                          });
     return true;
@@ -105,7 +106,7 @@ bool Check_ClearedDepartment(const QString& admissionNum, const QString& deptCod
 
 bool Check_AllowQtyEntry(const QString& examId)
 {
-    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT Station.dbo.fncAllowQtyEntry(?) AS AllowQty"), {examId});
+    Recordset rs = Db().OpenRecordset(kAllowQtyEntrySql, {examId});
     if (rs.eof() || rs.isNull(QStringLiteral("AllowQty")))
         return false;
     const QVariant value = rs.Fields(QStringLiteral("AllowQty"));

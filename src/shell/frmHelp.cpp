@@ -1,24 +1,21 @@
 #include "shell/frmHelp.h"
 
-#include "base/Twips.h"
+#include "base/Controls.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 frmHelp::frmHelp()
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Corvanta Help"));
     resize(twips(9000), twips(7500));
-    rtbHelp = new QTextBrowser(this);
-    rtbHelp->setObjectName(QStringLiteral("rtbHelp"));
+    // The page fills the window, whatever its size.
+    rtbHelp = ControlBuilder(this).add<QTextBrowser>(QStringLiteral("rtbHelp"), 0, 0, 9000, 7500);
     rtbHelp->setOpenExternalLinks(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rtbHelp);
+    followEdges(rtbHelp, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 bool frmHelp::Load_Help(const QString& path)

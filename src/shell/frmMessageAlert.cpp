@@ -1,6 +1,6 @@
 #include "shell/frmMessageAlert.h"
 
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "platform/controls/VbColor.h"
 #include "shared/modGlobals.h"
 
@@ -27,35 +27,21 @@ frmMessageAlert::frmMessageAlert(QWidget* owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    imgIcon = new QLabel(this);
-    imgIcon->setObjectName(QStringLiteral("imgIcon"));
-    imgIcon->setGeometry(twipsRect(120, 180, 480, 480));
+    ControlBuilder b(this);
+    imgIcon = b.label(QStringLiteral("imgIcon"), QString(), 120, 180, 480, 480);
     imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    lblMessage = new QLabel(kMessage, this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setTextFormat(Qt::PlainText);
+    lblMessage = b.label(QStringLiteral("lblMessage"), kMessage, 720, 60, 6735, 900);
     lblMessage->setWordWrap(true);
-    lblMessage->setGeometry(twipsRect(720, 60, 6735, 900));
-    QFont messageFont(QStringLiteral("MS Sans Serif"));
-    messageFont.setPointSize(12);
-    messageFont.setBold(true);
-    lblMessage->setFont(messageFont);
+    lblMessage->setFont(formFont(12, true, QStringLiteral("MS Sans Serif")));
     QPalette black = lblMessage->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblMessage->setPalette(black);
 
-    QFont buttonFont(QStringLiteral("Arial"));
-    buttonFont.setPointSize(12);
-    buttonFont.setBold(true);
-    const QStringList captions{QStringLiteral("YES"), QStringLiteral("NO")};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(captions[i], this);
-        b->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
-        b->setFont(buttonFont);
-        b->setGeometry(twipsRect(2400 + i * 1500, 1050, 1335, 450));
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-        cmdOption.push_back(b);
-    }
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("YES"), QStringLiteral("NO")}, 2400, 1050,
+                              1335, 450, 1500);
+    for (QPushButton* button : cmdOption)
+        button->setFont(formFont(12, true));
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
 }
 
 void frmMessageAlert::cmdOption_Click(int index)

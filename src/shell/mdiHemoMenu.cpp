@@ -15,7 +15,7 @@
 #include "platform/components/clsStatementConnection.h"
 #include "platform/components/clsTissueExamRequest.h"
 #include "platform/components/clsWardActivity.h"
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmRegister.h"
@@ -217,12 +217,12 @@ void mdiHemoMenu::buildMenus()
 
     mnuHemoList = bar->addAction(QStringLiteral("&Hemo Patient List"));
     mnuHemoList->setObjectName(QStringLiteral("mnuHemoList"));
-    connect(mnuHemoList, &QAction::triggered, this, [] { Forms::showChild(&frmHemoList::Get()); });
+    connect(mnuHemoList, &QAction::triggered, this, [] { Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame); });
 
     mnuInqr = menu(QStringLiteral("mnuInqr"), QStringLiteral("&Inquiry"));
     mnuLedger = reportItem(mnuInqr, QStringLiteral("mnuLedger"), QStringLiteral("View Patient Ledger"));
     mnuSOA = item(mnuInqr, QStringLiteral("mnuSOA"), QStringLiteral("View Patient Statement of Acccounts"));
-    connect(mnuSOA, &QAction::triggered, this, &mdiHemoMenu::mnuSOA_Click);
+    connect(mnuSOA, &QAction::triggered, this, guarded({}, [this] { mnuSOA_Click(); }));
     mnuInqr->menuAction()->setEnabled(false);
 
     mnuLocation = menu(QStringLiteral("mnuLocation"), QString());
@@ -311,33 +311,22 @@ void mdiHemoMenu::buildToolbar()
     tbrList->setToolTip(QStringLiteral("Hemo Patient List"));
     connect(Toolbar1, &QToolBar::actionTriggered, this, &mdiHemoMenu::Toolbar1_ButtonClick);
 
-    Picture1 = new QFrame(Toolbar1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    ControlBuilder bar(Toolbar1);
+    Picture1 = bar.add<QFrame>(QStringLiteral("Picture1"), 6360, 60, 4935, 435);
     Picture1->setFrameShape(QFrame::NoFrame);
-    Picture1->setGeometry(twipsRect(6360, 60, 4935, 435));
     // Takes no clicks, as the strip is disabled; its label keeps its colours.
     Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture1->hide();
-    lblPending = new QLabel(kBannerText, Picture1);
-    lblPending->setObjectName(QStringLiteral("lblPending"));
-    lblPending->setTextFormat(Qt::PlainText);
+    lblPending = bar.on(Picture1).label(QStringLiteral("lblPending"), kBannerText, 0, 0, 4935, 435);
     lblPending->setAttribute(Qt::WA_TranslucentBackground);
-    QFont bannerFont(QStringLiteral("Arial"));
-    bannerFont.setPointSizeF(9.75);
-    bannerFont.setBold(true);
-    lblPending->setFont(bannerFont);
-    lblPending->setGeometry(0, 0, twips(4935), twips(435));
+    lblPending->setFont(formFont(9.75, true));
     lblPending->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    ProgressBar1 = new QProgressBar(Toolbar1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twipsRect(7470, 90, 2475, 315));
+    ProgressBar1 = bar.add<QProgressBar>(QStringLiteral("ProgressBar1"), 7470, 90, 2475, 315);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    cmdPending = new QPushButton(Toolbar1);
-    cmdPending->setObjectName(QStringLiteral("cmdPending"));
-    cmdPending->setGeometry(twipsRect(11220, 23, 615, 555));
+    cmdPending = bar.button(QStringLiteral("cmdPending"), QString(), 11220, 23, 615, 555);
     cmdPending->setIcon(pendingPicture());
     cmdPending->setIconSize(QSize(28, 28));
     cmdPending->setToolTip(QStringLiteral("List of Pending Requests"));
@@ -615,23 +604,23 @@ void mdiHemoMenu::cmdPending_Click()
 void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)
 {
     if (button == tbrRegister)
-        Forms::showChild(&frmSearch::Get());
+        Forms::showChild(&frmSearch::Get(), frmSearch::kFrame);
     else if (button == tbrList)
-        Forms::showChild(&frmHemoList::Get());
+        Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame);
 }
 
 void mdiHemoMenu::mnuIn_Click()
 {
     frmSearch& search = frmSearch::Get();
     search.presetInPatient();
-    Forms::showChild(&search);
+    Forms::showChild(&search, frmSearch::kFrame);
 }
 
 void mdiHemoMenu::mnuOut_Click()
 {
     frmSearch& search = frmSearch::Get();
     search.presetOutPatient();
-    Forms::showChild(&search);
+    Forms::showChild(&search, frmSearch::kFrame);
 }
 
 void mdiHemoMenu::mnuNew_Click()
@@ -646,20 +635,16 @@ void mdiHemoMenu::mnuCash_Click()
 
 void mdiHemoMenu::mnuSOA_Click()
 {
-    try {
-        if (!AccountStatement || !SignedOn)
-            throw DbError(QStringLiteral("The statement of account component is not available."));
-        AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
-        AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
-        AccountStatement->UserID = SignedOn->EmployeeCode();
-        AccountStatement->UserName = SignedOn->employeename();
-        AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    if (!AccountStatement || !SignedOn)
+        throw DbError(QStringLiteral("The statement of account component is not available."));
+    AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
+    AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
+    AccountStatement->UserID = SignedOn->EmployeeCode();
+    AccountStatement->UserName = SignedOn->employeename();
+    AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
 }
 
-void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get()); }
+void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get(), frmInquireCharges::kFrame); }
 
 void mdiHemoMenu::ShowHelp()
 {

@@ -1,6 +1,7 @@
 #include "base/Money.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -28,6 +29,35 @@ TEST(Money, WritesPlainAndDisplayForms)
     EXPECT_EQ(Money::fromCentavos(-5).toText(), "-0.05");
     EXPECT_EQ(Money::fromCentavos(123456789).toDisplay(), "1,234,567.89");
     EXPECT_EQ(Money().toDisplay(), "0.00");
+}
+
+TEST(Money, PesoTextsInEveryForm)
+{
+    struct Case { const char* shows; qint64 centavos; const char* plain; const char* display; const char* signPosition; };
+    const Case cases[] = {
+        {"zero", 0, "0.00", "0.00", " 0"},
+        {"whole pesos", 150000, "1500.00", "1,500.00", " 1500"},
+        {"one decimal kept, its trailing zero dropped", 120050, "1200.50", "1,200.50", " 1200.5"},
+        {"two decimals", 1234, "12.34", "12.34", " 12.34"},
+        {"below one peso begins at the point", 50, "0.50", "0.50", " .5"},
+        {"one centavo", 1, "0.01", "0.01", " .01"},
+        {"negative", -1250, "-12.50", "-12.50", "-12.5"},
+        {"negative below one peso", -5, "-0.05", "-0.05", "-.05"},
+        {"grouping only where a group is full", 100000, "1000.00", "1,000.00", " 1000"},
+        {"no group for three digits", 99999, "999.99", "999.99", " 999.99"},
+        {"millions", -123456789, "-1234567.89", "-1,234,567.89", "-1234567.89"},
+        {"the smallest amount", std::numeric_limits<qint64>::min(), "-92233720368547758.08",
+         "-92,233,720,368,547,758.08", "-92233720368547758.08"},
+    };
+    for (const auto& c : cases) {
+        const Money m = Money::fromCentavos(c.centavos);
+        EXPECT_EQ(pesoText(m, PesoForm::Plain), c.plain) << c.shows;
+        EXPECT_EQ(pesoText(m, PesoForm::Display), c.display) << c.shows;
+        EXPECT_EQ(pesoText(m, PesoForm::SignPosition), c.signPosition) << c.shows;
+    }
+    // No amount at all is no text, whatever the form.
+    EXPECT_EQ(pesoText(std::optional<Money>(), PesoForm::SignPosition), "");
+    EXPECT_EQ(pesoText(std::optional<Money>(Money::fromPesos(60)), PesoForm::SignPosition), " 60");
 }
 
 TEST(Money, RatesRoundOnceHalfAwayFromZero)

@@ -1,8 +1,10 @@
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "support/TestDatabase.h"
 
+#include <QPoint>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,47 @@ TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)
     auto other = Connection::openConnectionString(text);
     EXPECT_EQ(other->DataSource(), db.path());
     EXPECT_THROW(Connection::openConnectionString("Provider=x"), DbError);
+}
+
+// Amounts travel as integer centavos both ways: stored in the amount column as a number, read back
+// by the field's name to the same Money.
+TEST(HospitalServer, MoneyIsBoundAsCentavosAndReadBackThroughAProcedure)
+{
+    TestDatabase db;
+    ProcedureCatalog::registerSql(QStringLiteral("INVENTORY..test_SavePackageRate"), QStringLiteral(R"sql(
+-- params: @PackageID, @Rate
+INSERT INTO INVENTORY..tbInvPackage (packageid, RateA) VALUES (@PackageID, @Rate);
+SELECT RateA, typeof(RateA) AS Kind FROM INVENTORY..tbInvPackage WHERE packageid = @PackageID;
+)sql"));
+    const struct { const char* package; qint64 centavos; } cases[] = {
+        {"PK1", 150050}, {"PK2", 0}, {"PK3", -1250}, {"PK4", 1}, {"PK5", 9'000'000'000'000'000},
+    };
+    for (const auto& c : cases) {
+        const Money rate = Money::fromCentavos(c.centavos);
+        Recordset rs = db.connection().CallProcedure(QStringLiteral("INVENTORY..test_SavePackageRate"),
+                                                     {QString::fromLatin1(c.package), QVariant::fromValue(rate)});
+        ASSERT_FALSE(rs.eof()) << c.package;
+        EXPECT_EQ(rs.text("Kind"), "integer") << c.package;
+        EXPECT_EQ(rs.money("RateA"), rate) << c.package;
+        EXPECT_EQ(db.scalar("SELECT RateA FROM INVENTORY..tbInvPackage WHERE packageid = ?", {QString::fromLatin1(c.package)}),
+                  QString::number(c.centavos));
+    }
+
+    // A value the server cannot take is refused before anything is stored.
+    try {
+        db.connection().CallProcedure(QStringLiteral("INVENTORY..test_SavePackageRate"), {QStringLiteral("PK9"), QPoint(1, 2)});
+        ADD_FAILURE() << "a point was bound";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "Value 2 is of a type the server cannot take (QPoint).");
+    }
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvPackage"), QStringLiteral("packageid = 'PK9'")), 0);
+
+    // A field that holds no amount is never read as one.
+    Recordset rs = db.query("SELECT NULL AS Missing, 'twelve' AS Words, '1,500.50' AS PesoText, 2.5 AS Fraction");
+    EXPECT_THROW(rs.money("Missing"), DbError);
+    EXPECT_THROW(rs.money("Words"), DbError);
+    EXPECT_THROW(rs.money("Fraction"), DbError);
+    EXPECT_EQ(rs.money("PesoText"), Money::fromCentavos(150050));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -121,7 +122,8 @@ protected:
         w.txtPno->setText(hospNum);
         w.txtId->setText(idNum);
         w.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&w);
+        // As the patient list shows it.
+        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
         return w;
     }
 
@@ -423,6 +425,36 @@ TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
     EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString());
 }
 
+TEST_F(RecordWindowTest, TheNineTabsStandInTwoRowsWithEveryCaptionWhole)
+{
+    for (bool cash : {false, true}) {
+        ClinicalRecordWindow& w = open(cash, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+        settle();
+        MultiRowTabBar* bar = w.tabSSTab1->rowTabBar();
+        ASSERT_EQ(bar->count(), 9);
+        EXPECT_EQ(bar->rowCount(), 2);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->rowTabRect(i);
+            EXPECT_EQ(r.top(), (i < 5 ? 0 : 1) * r.height()) << i;
+            EXPECT_TRUE(bar->rect().contains(r)) << i;
+            QString caption = bar->tabText(i);
+            caption.remove(u'&');
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(caption) + 12, r.width())
+                << caption.toStdString() << " does not fit its tab";
+        }
+        // A click on a tab of the second row selects it.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(7).center());
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 7);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(2).center());
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 2);
+        if (cash)
+            frmCashFinal::Unload();
+        else
+            frmFinal::Unload();
+        settle();
+    }
+}
+
 TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
 {
     ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
@@ -435,6 +467,19 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
     EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd"}));
     QTest::keyClick(w.txtStatus, Qt::Key_A);
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
+
+    // F10 with the look-up connected: its own search dialog, and the header stays as it was.
+    clsDiagnosisCodeFinder finder;
+    finder.setActiveConnection(&Db());
+    DiagnosisCodeFinder = &finder;
+    session->boxes().onDialog([](QDialog* d) {
+        d->reject();
+        return d->result();
+    });
+    QTest::keyClick(w.txtStatus, Qt::Key_F10);
+    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmDiagnosisCodeSearch"});
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
+    DiagnosisCodeFinder = nullptr;
 
     // F11 hands the header's numbers and the signed-on user to the statement of account; this one
     // has no billing connection, so its failure is reported.

@@ -83,7 +83,7 @@ struct HemoListTest : ::testing::Test
     frmHemoList& openList()
     {
         frmHemoList& list = frmHemoList::Get();
-        Forms::showChild(&list);
+        Forms::showChild(&list, frmHemoList::kFrame);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(list.window()));
         return list;
     }
@@ -321,6 +321,12 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
         EXPECT_EQ(record.txtId->text(), list.MSHFlexList->TextMatrix(row, 2));
         EXPECT_EQ(record.tabSSTab1->currentIndex(), 5);
         EXPECT_TRUE(record.isVisible());
+        // The record closes through its own Exit only; the charge record fills the workspace (a cash
+        // record does too here, as the workspace maximises whatever it activates after the list).
+        auto* frame = qobject_cast<QMdiSubWindow*>(record.parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isMaximized() || !charge);
+        EXPECT_FALSE(frame->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
         EXPECT_TRUE(inquiry->isEnabled());
         EXPECT_EQ(CurrentPatient.CurrentPatientName, QString::fromLatin1(c.patientName));
         EXPECT_EQ(CurrentPatient.CurrentRoomID, QString::fromLatin1(c.roomId));
@@ -334,7 +340,7 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
 {
     frmHemoList& list = openList();
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("H100"))));
-    EXPECT_EQ(CurrentPatient.CurrentRoomRate, QStringLiteral("1500.00"));
+    EXPECT_EQ(CurrentPatient.CurrentRoomRate, Money::fromCentavos(150000));
     EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("12/10/2026 10:30:00 AM"));
     EXPECT_EQ(CurrentPatient.CurrentAccountNum, QStringLiteral("ACME"));
 
@@ -342,7 +348,7 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     EXPECT_EQ(CurrentPatient.CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
-    EXPECT_TRUE(CurrentPatient.CurrentRoomRate.isEmpty());
+    EXPECT_FALSE(CurrentPatient.CurrentRoomRate.has_value());
     EXPECT_TRUE(CurrentPatient.CurrentRoomID.isEmpty());
     EXPECT_TRUE(CurrentPatient.CurrentAdmissionDate.isEmpty());
     EXPECT_TRUE(CurrentPatient.CurrentAccountNum.isEmpty());

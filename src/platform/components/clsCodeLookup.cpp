@@ -20,33 +20,33 @@ struct CodeKind
     void (*take)(clsCodeLookup&, const Recordset&);
 };
 
-const QString kAddressByCodeSql = QStringLiteral(R"(
-SELECT ZipCode AS "Code", Town AS "Town", Province AS "Province" FROM BUILD_FILE..tbCoAddress WHERE ZipCode = ?)");
-const QString kAddressCandidatesSql = QStringLiteral(R"(
+const QString kAddressByCodeSql = QStringLiteral(R"sql(
+SELECT ZipCode AS "Code", Town AS "Town", Province AS "Province" FROM BUILD_FILE..tbCoAddress WHERE ZipCode = ?)sql");
+const QString kAddressCandidatesSql = QStringLiteral(R"sql(
 SELECT ZipCode AS "Code", Town AS "Town", Province AS "Province" FROM BUILD_FILE..tbCoAddress
 WHERE ZipCode LIKE ? ESCAPE '\' OR Town LIKE ? ESCAPE '\' OR Town LIKE ? ESCAPE '\'
-ORDER BY Town, Province LIMIT 500)");
+ORDER BY Town, Province LIMIT 500)sql");
 
-const QString kCompanyByCodeSql = QStringLiteral(R"(
-SELECT AccountNum AS "Account No.", Company AS "Company" FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?)");
-const QString kCompanyCandidatesSql = QStringLiteral(R"(
+const QString kCompanyByCodeSql = QStringLiteral(R"sql(
+SELECT AccountNum AS "Account No.", Company AS "Company" FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?)sql");
+const QString kCompanyCandidatesSql = QStringLiteral(R"sql(
 SELECT AccountNum AS "Account No.", Company AS "Company" FROM BUILD_FILE..tbCoCompany
 WHERE AccountNum LIKE ? ESCAPE '\' OR Company LIKE ? ESCAPE '\' OR Company LIKE ? ESCAPE '\'
-ORDER BY Company LIMIT 500)");
+ORDER BY Company LIMIT 500)sql");
 
-const QString kNationalityByCodeSql = QStringLiteral(R"(
-SELECT NationalityID AS "Code", Nationality AS "Nationality" FROM BUILD_FILE..tbCoNationality WHERE NationalityID = ?)");
-const QString kNationalityCandidatesSql = QStringLiteral(R"(
+const QString kNationalityByCodeSql = QStringLiteral(R"sql(
+SELECT NationalityID AS "Code", Nationality AS "Nationality" FROM BUILD_FILE..tbCoNationality WHERE NationalityID = ?)sql");
+const QString kNationalityCandidatesSql = QStringLiteral(R"sql(
 SELECT NationalityID AS "Code", Nationality AS "Nationality" FROM BUILD_FILE..tbCoNationality
 WHERE NationalityID LIKE ? ESCAPE '\' OR Nationality LIKE ? ESCAPE '\' OR Nationality LIKE ? ESCAPE '\'
-ORDER BY Nationality LIMIT 500)");
+ORDER BY Nationality LIMIT 500)sql");
 
-const QString kCivilStatusByCodeSql = QStringLiteral(R"(
-SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..tbCoCivilStatus WHERE CivilStatusID = ?)");
-const QString kCivilStatusCandidatesSql = QStringLiteral(R"(
+const QString kCivilStatusByCodeSql = QStringLiteral(R"sql(
+SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..tbCoCivilStatus WHERE CivilStatusID = ?)sql");
+const QString kCivilStatusCandidatesSql = QStringLiteral(R"sql(
 SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..tbCoCivilStatus
 WHERE CivilStatusID LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\'
-ORDER BY CivilStatus LIMIT 500)");
+ORDER BY CivilStatus LIMIT 500)sql");
 
 const CodeKind kKinds[] = {
     {clsCodeLookup::Address, QStringLiteral("Towns and Provinces"), kAddressByCodeSql, kAddressCandidatesSql,

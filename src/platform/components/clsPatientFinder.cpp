@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kPatientSql = QStringLiteral(R"(
+const QString kPatientSql = QStringLiteral(R"sql(
 SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, m.Age, m.BloodType,
        m.NationalityID, n.Nationality, m.CivilStatusID, cs.CivilStatus,
        m.HouseStreet, m.Barangay, m.ZipCode, a.Town, a.Province,
@@ -22,9 +22,9 @@ LEFT JOIN BUILD_FILE..tbCoNationality n ON n.NationalityID = m.NationalityID
 LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatusID
 LEFT JOIN BUILD_FILE..tbCoAddress a ON a.ZipCode = m.ZipCode
 LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum
-WHERE m.HospNum = ?)");
+WHERE m.HospNum = ?)sql");
 
-const QString kAdmissionSql = QStringLiteral(R"(
+const QString kAdmissionSql = QStringLiteral(R"sql(
 SELECT p.IDNum, p.HospNum, p.AdmDate, p.DcrDate, p.BillingDate, p.Age, p.HowAdmitted,
        p.AdmittingDiagnosis, p.ChiefComplaint, p.AdmittingImpression,
        p.AttendingDoctor1, d1.LastName AS D1Last, d1.FirstName AS D1First, d1.MiddleName AS D1Middle,
@@ -41,18 +41,18 @@ LEFT JOIN BUILD_FILE..tbCoDoctor d1 ON d1.DoctorID = p.AttendingDoctor1
 LEFT JOIN BUILD_FILE..tbCoDoctor d2 ON d2.DoctorID = p.AttendingDoctor2
 LEFT JOIN BUILD_FILE..tbCoDoctor d3 ON d3.DoctorID = p.AdmittingDoctor
 LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum
-WHERE p.IDNum = ?)");
+WHERE p.IDNum = ?)sql");
 
-const QString kOutPatientSql = QStringLiteral(R"(
+const QString kOutPatientSql = QStringLiteral(R"sql(
 SELECT o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate, o.AccountNum, c.Company,
        o.ChiefComplaint, o.HowAdmitted
 FROM PATIENT_DATA..tbOutpatient o
 LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum
-WHERE o.IDNum = ? AND o.HospNum = ?)");
+WHERE o.IDNum = ? AND o.HospNum = ?)sql");
 
 // Typed names are matched as the start of the stored ones; the typed text is a value, and its
 // wildcard characters are matched as themselves.
-const QString kNameSearchSql = QStringLiteral(R"(
+const QString kNameSearchSql = QStringLiteral(R"sql(
 SELECT m.HospNum AS "Hospital #",
        m.LastName || ', ' || TRIM(m.FirstName || ' ' || m.MiddleName) AS "Patient Name",
        MDY(m.BirthDate) AS "Birth Date", m.Sex AS "Sex",
@@ -61,30 +61,30 @@ FROM PATIENT_DATA..tbMaster m
 LEFT JOIN BUILD_FILE..tbCoAddress a ON a.ZipCode = m.ZipCode
 WHERE m.LastName LIKE ? ESCAPE '\' AND m.FirstName LIKE ? ESCAPE '\' AND m.MiddleName LIKE ? ESCAPE '\'
 ORDER BY m.LastName, m.FirstName, m.MiddleName, m.HospNum
-LIMIT 500)");
+LIMIT 500)sql");
 
-const QString kConfinedSql = QStringLiteral(R"(
+const QString kConfinedSql = QStringLiteral(R"sql(
 SELECT p.IDNum AS "Admission #", m.LastName || ', ' || TRIM(m.FirstName || ' ' || m.MiddleName) AS "Patient Name",
        p.HospNum AS "Hospital #", p.RoomID AS "Room", MDYTIME(p.AdmDate) AS "Admission Date"
 FROM PATIENT_DATA..tbPatient p
 JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum
 WHERE p.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\'
 ORDER BY m.LastName, m.FirstName, p.AdmDate
-LIMIT 500)");
+LIMIT 500)sql");
 
-const QString kPatientExistsSql = QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?");
-const QString kNextHospNumSql = QStringLiteral(
-    "SELECT COALESCE(MAX(CAST(HospNum AS INTEGER)), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster "
-    "WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*'");
-const QString kInsertPatientSql = QStringLiteral(R"(
+const QString kPatientExistsSql = QStringLiteral(R"sql(SELECT 1 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql");
+const QString kNextHospNumSql = QStringLiteral(R"sql(
+SELECT COALESCE(MAX(CAST(HospNum AS INTEGER)), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster
+WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*')sql");
+const QString kInsertPatientSql = QStringLiteral(R"sql(
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age,
     NationalityID, CivilStatusID, HouseStreet, Barangay, ZipCode, AccountNum, BarangayCaptain, DateCreated)
-VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE()))");
-const QString kUpdatePatientSql = QStringLiteral(R"(
+VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE()))sql");
+const QString kUpdatePatientSql = QStringLiteral(R"sql(
 UPDATE PATIENT_DATA..tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, Sex = ?, BirthDate = ?, Age = ?,
     NationalityID = ?, CivilStatusID = ?, HouseStreet = ?, Barangay = ?, ZipCode = ?, AccountNum = ?,
     BarangayCaptain = ?
-WHERE HospNum = ?)");
+WHERE HospNum = ?)sql");
 
 QDateTime dateTimeOf(const Recordset& rs, const QString& field)
 {
@@ -99,13 +99,6 @@ QString doctorName(const Recordset& rs, const QString& prefix)
     if (last.isEmpty())
         return given;
     return given.isEmpty() ? last : last + QStringLiteral(", ") + given;
-}
-
-QString pesosText(const QVariant& centavos)
-{
-    if (!centavos.isValid() || centavos.isNull())
-        return {};
-    return Money::fromCentavos(centavos.toLongLong()).toText();
 }
 
 Connection& require(Connection* c)
@@ -228,7 +221,8 @@ bool clsAdmission::load(const QString& admissionNumber)
     AdmittingDoctor = {rs.text(QStringLiteral("AdmittingDoctor")), doctorName(rs, QStringLiteral("D3"))};
     Room.RoomID = rs.text(QStringLiteral("RoomID"));
     Room.RoomClassID = rs.text(QStringLiteral("RoomClassID"));
-    Room.RoomRate = pesosText(rs.Fields(QStringLiteral("RoomRate")));
+    Room.RoomRate = rs.isNull(QStringLiteral("RoomRate")) ? std::nullopt
+                                                         : std::optional(rs.money(QStringLiteral("RoomRate")));
     Room.Station = {rs.text(QStringLiteral("StationID")), rs.text(QStringLiteral("Station"))};
     Room.Accomodation = {rs.text(QStringLiteral("Accomodation")), rs.text(QStringLiteral("Accomodation"))};
     auto flag = [&](const char* name) { return rs.Fields(QString::fromLatin1(name)).toInt() != 0; };

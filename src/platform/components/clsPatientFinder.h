@@ -1,7 +1,10 @@
 #pragma once
+#include "base/Money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class Connection;
 class QWidget;
@@ -76,7 +79,7 @@ struct clsRoomRecord
 {
     QString RoomID;
     QString RoomClassID;
-    QString RoomRate;  // pesos with two decimals, "1500.00"
+    std::optional<Money> RoomRate;  // none when the room has no rate
     clsCodeRecord Station;
     clsCodeRecord Accomodation;
     // The room as text (charge cancellation writes it): the room ID.

@@ -13,6 +13,12 @@ const QString clsSignedOn::kNoDepartmentAccess =
     QStringLiteral("You have no access to this department's program.");
 
 namespace {
+const QString kUserSql = QStringLiteral(R"sql(
+SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash
+FROM Password..tbPasswordUser WHERE UserID = ? AND Active <> 0)sql");
+const QString kDepartmentAccessSql = QStringLiteral(R"sql(
+SELECT 1 FROM Password..tbPasswordUserDept WHERE UserID = ? AND DeptCode = ?)sql");
+
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -94,19 +100,14 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
     std::unique_ptr<Connection> connection;
     try {
         connection = Connection::open(m_path);
-        Recordset user = connection->query(
-            QStringLiteral("SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash "
-                           "FROM Password..tbPasswordUser WHERE UserID = ? AND Active <> 0"),
-            {userId.trimmed()});
+        Recordset user = connection->query(kUserSql, {userId.trimmed()});
         if (user.eof()) {
             verify(decoyHash(), password);
             return kInvalidCredentials;
         }
         if (!verify(user.text(QStringLiteral("PasswordHash")).toUtf8(), password))
             return kInvalidCredentials;
-        Recordset dept = connection->query(
-            QStringLiteral("SELECT 1 FROM Password..tbPasswordUserDept WHERE UserID = ? AND DeptCode = ?"),
-            {user.text(QStringLiteral("UserID")), m_deptCode});
+        Recordset dept = connection->query(kDepartmentAccessSql, {user.text(QStringLiteral("UserID")), m_deptCode});
         if (dept.eof())
             return kNoDepartmentAccess;
         m_userId = user.text(QStringLiteral("UserID"));

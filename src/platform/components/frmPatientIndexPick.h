@@ -28,6 +28,15 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
+    // The columns: the record's fields in the loader's order.
+    struct ListCol
+    {
+        enum : int {
+            Key = 0,
+            Name = 1,
+        };
+    };
+
     // The key of the row picked, empty until one is.
     QString PickedKey() const { return m_picked; }
     void Load_List();

@@ -1,7 +1,7 @@
 #include "platform/components/frmSignOn.h"
 
 #include "platform/components/clsSignedOn.h"
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "base/MsgBox.h"
 
 #include <QLabel>
@@ -15,32 +15,21 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
     setWindowTitle(QStringLiteral("Sign On"));
     setFixedSize(twips(4800), twips(2300));
 
-    lblUserID = new QLabel(QStringLiteral("&User Name"), this);
-    lblUserID->setObjectName(QStringLiteral("lblUserID"));
-    lblUserID->setGeometry(twipsRect(240, 300, 1200, 300));
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setGeometry(twipsRect(1500, 270, 3000, 330));
+    ControlBuilder b(this);
+    lblUserID = b.label(QStringLiteral("lblUserID"), QStringLiteral("&User Name"), 240, 300, 1200, 300);
+    txtUserID = b.textBox(QStringLiteral("txtUserID"), 1500, 270, 3000, 330);
     txtUserID->setMaxLength(30);
     lblUserID->setBuddy(txtUserID);
 
-    lblPassword = new QLabel(QStringLiteral("&Password"), this);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->setGeometry(twipsRect(240, 780, 1200, 300));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(twipsRect(1500, 750, 3000, 330));
+    lblPassword = b.label(QStringLiteral("lblPassword"), QStringLiteral("&Password"), 240, 780, 1200, 300);
+    txtPassword = b.textBox(QStringLiteral("txtPassword"), 1500, 750, 3000, 330);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(64);
     lblPassword->setBuddy(txtPassword);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(1500, 1500, 1400, 420));
+    cmdOK = b.button(QStringLiteral("cmdOK"), QStringLiteral("&OK"), 1500, 1500, 1400, 420);
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twipsRect(3100, 1500, 1400, 420));
+    cmdCancel = b.button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 3100, 1500, 1400, 420);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSignOn::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

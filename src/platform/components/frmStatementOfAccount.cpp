@@ -1,30 +1,28 @@
 #include "platform/components/frmStatementOfAccount.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "base/Twips.h"
+#include "base/Controls.h"
 #include "platform/server/Connection.h"
 #include "base/Money.h"
 
 #include <QLabel>
 
 namespace {
-const QString kPatientSql = QStringLiteral(R"(
+const QString kPatientSql = QStringLiteral(R"sql(
 SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?
 UNION ALL
 SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?
-LIMIT 1)");
+LIMIT 1)sql");
 
 // A reversal is a row of its own; it takes its line back off the balance.
-const QString kLinesSql = QStringLiteral(R"(
+const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
        Quantity,
        CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
        CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount
 FROM BILLING..tbBillCharge
 WHERE IDNum = ?
-ORDER BY TransDate, ChargeID)");
-
-QString pesos(qint64 centavos) { return Money::fromCentavos(centavos).toDisplay(); }
+ORDER BY TransDate, ChargeID)sql");
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
@@ -33,32 +31,17 @@ frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Statement of Account"));
     setFixedSize(twips(10500), twips(6300));
 
-    lblPatient = new QLabel(this);
-    lblPatient->setObjectName(QStringLiteral("lblPatient"));
-    lblPatient->setTextFormat(Qt::PlainText);
-    lblPatient->setGeometry(twipsRect(120, 120, 10200, 300));
-    QFont bold = lblPatient->font();
-    bold.setBold(true);
-    lblPatient->setFont(bold);
-    lblNumbers = new QLabel(this);
-    lblNumbers->setObjectName(QStringLiteral("lblNumbers"));
-    lblNumbers->setTextFormat(Qt::PlainText);
-    lblNumbers->setGeometry(twipsRect(120, 450, 10200, 300));
+    ControlBuilder b(this);
+    lblPatient = b.label(QStringLiteral("lblPatient"), QString(), 120, 120, 10200, 300);
+    lblPatient->setFont(formFont(9, true));
+    lblNumbers = b.label(QStringLiteral("lblNumbers"), QString(), 120, 450, 10200, 300);
 
-    mshflexStatement = new MSHFlexGrid(this);
-    mshflexStatement->setObjectName(QStringLiteral("mshflexStatement"));
-    mshflexStatement->setGeometry(twipsRect(120, 840, 10260, 4600));
+    mshflexStatement = b.add<MSHFlexGrid>(QStringLiteral("mshflexStatement"), 120, 840, 10260, 4600);
 
-    lblPreparedBy = new QLabel(this);
-    lblPreparedBy->setObjectName(QStringLiteral("lblPreparedBy"));
-    lblPreparedBy->setTextFormat(Qt::PlainText);
-    lblPreparedBy->setGeometry(twipsRect(120, 5600, 5000, 300));
-    lblTotal = new QLabel(this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setTextFormat(Qt::PlainText);
+    lblPreparedBy = b.label(QStringLiteral("lblPreparedBy"), QString(), 120, 5600, 5000, 300);
+    lblTotal = b.label(QStringLiteral("lblTotal"), QString(), 5400, 5600, 4980, 300);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotal->setGeometry(twipsRect(5400, 5600, 4980, 300));
-    lblTotal->setFont(bold);
+    lblTotal->setFont(formFont(9, true));
 }
 
 void frmStatementOfAccount::Load_Statement(Connection& connection, const QString& hospitalNumber,
@@ -79,27 +62,23 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     mshflexStatement->Clear();
     mshflexStatement->setFixedRows(1);
     mshflexStatement->setFixedCols(0);
-    mshflexStatement->setRows(2);
-    mshflexStatement->setFormatString(QStringLiteral(
-        "<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"));
-    const int widths[] = {2200, 1100, 700, 2900, 600, 1100, 1000, 1200};
-    for (int c = 0; c < 8; ++c)
-        mshflexStatement->setColWidth(c, widths[c]);
-    qint64 balance = 0;
+    mshflexStatement->setLayout(QStringLiteral("<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"),
+                                {2200, 1100, 700, 2900, 600, 1100, 1000, 1200});
+    Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
-        const qint64 amount = lines.Fields(QStringLiteral("Amount")).toLongLong();
-        const qint64 discount = lines.Fields(QStringLiteral("Discount")).toLongLong();
-        const int row = mshflexStatement->fillOrAppendRow(0);
-        mshflexStatement->setTextMatrix(row, 0, lines.text(QStringLiteral("TransDate")));
-        mshflexStatement->setTextMatrix(row, 1, lines.text(QStringLiteral("RefNum")));
-        mshflexStatement->setTextMatrix(row, 2, lines.text(QStringLiteral("RevenueID")));
-        mshflexStatement->setTextMatrix(row, 3, lines.text(QStringLiteral("Description")));
-        mshflexStatement->setTextMatrix(row, 4, lines.text(QStringLiteral("Quantity")));
-        mshflexStatement->setTextMatrix(row, 5, pesos(amount));
-        mshflexStatement->setTextMatrix(row, 6, pesos(discount));
-        mshflexStatement->setTextMatrix(row, 7, pesos(amount - discount));
+        const Money amount = lines.money(QStringLiteral("Amount"));
+        const Money discount = lines.money(QStringLiteral("Discount"));
+        const int row = mshflexStatement->fillOrAppendRow(StatementCol::DatePosted);
+        mshflexStatement->setTextMatrix(row, StatementCol::DatePosted, lines.text(QStringLiteral("TransDate")));
+        mshflexStatement->setTextMatrix(row, StatementCol::RefNum, lines.text(QStringLiteral("RefNum")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Dept, lines.text(QStringLiteral("RevenueID")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Description, lines.text(QStringLiteral("Description")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Quantity, lines.text(QStringLiteral("Quantity")));
+        mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesoText(amount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesoText(discount, PesoForm::Display));
+        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesoText(amount - discount, PesoForm::Display));
         balance += amount - discount;
     }
     lines.Close();
-    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesos(balance)));
+    lblTotal->setText(QStringLiteral("Balance: %1").arg(pesoText(balance, PesoForm::Display)));
 }

@@ -18,6 +18,11 @@ public:
     MSHFlexGrid* mshflexStatement;
     QLabel* lblTotal;
 
+    struct StatementCol
+    {
+        enum : int { DatePosted, RefNum, Dept, Description, Quantity, Amount, Discount, NetAmount };
+    };
+
     // Reads the statement of the admission on the connection given. Raises DbError.
     void Load_Statement(Connection& connection, const QString& hospitalNumber, const QString& admissionNumber,
                         const QString& userName);

@@ -67,7 +67,7 @@ QString formatValue(const QVariant& value, const QString& format)
     if (format == QLatin1String("money")) {
         bool ok = false;
         const qint64 centavos = value.toLongLong(&ok);
-        return ok ? Money::fromCentavos(centavos).toDisplay() : value.toString();
+        return ok ? pesoText(Money::fromCentavos(centavos), PesoForm::Display) : value.toString();
     }
     if (format == QLatin1String("month")) {
         const QDate first = QDate::fromString(value.toString().left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
@@ -253,7 +253,7 @@ void ReportLayoutBuilder::addTotals(const ReportSection& section, const Accumula
         else if (total.function == QLatin1String("distinct"))
             value = formatNumber(double(acc.distinct[t].size()));
         else if (column >= 0 && section.columns[size_t(column)].format == QLatin1String("money"))
-            value = acc.moneySums[t].toDisplay();
+            value = pesoText(acc.moneySums[t], PesoForm::Display);
         else
             value = formatNumber(acc.sums[t]);
         if (total.function == QLatin1String("sum") && column > 0) {

@@ -1,6 +1,7 @@
 #include "platform/server/Connection.h"
 
 #include "base/DbError.h"
+#include "base/Money.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerFunctions.h"
@@ -14,10 +15,16 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kStatementCacheSize = 256;
 const QString kConnectionPrefix = QStringLiteral("Provider=Corvanta Embedded Server;Data Source=");
 
+// Binds one value as the server takes it. A type it does not know is refused: turned into text it
+// would arrive as something else (an amount as an empty text) and be stored without a complaint.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        sqlite3_bind_int64(stmt, index, v.value<Money>().centavos());
         return;
     }
     switch (v.typeId()) {
@@ -45,10 +52,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     case QMetaType::QDate:
         bindValue(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         return;
-    default: {
+    case QMetaType::QString:
+    case QMetaType::QChar: {
         const QByteArray utf8 = v.toString().toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
     }
+    default:
+        throw DbError(QStringLiteral("Value %1 is of a type the server cannot take (%2).")
+                          .arg(index)
+                          .arg(QString::fromLatin1(v.metaType().name())));
     }
 }
 } // namespace

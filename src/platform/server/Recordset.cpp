@@ -2,6 +2,7 @@
 #include "base/DbError.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace {
 const QString kNoCurrentRow = QStringLiteral(
@@ -158,6 +159,32 @@ QString Recordset::text(int index) const
     return toText(cellAt(m_row, index));
 }
 
+Money Recordset::money(QAnyStringView name) const
+{
+    const int column = requireField(name);
+    requireCurrent();
+    const Cell& cell = cellAt(m_row, column);
+    switch (cell.type) {
+    case Cell::Integer:
+        return Money::fromCentavos(cell.i);
+    case Cell::Real:
+        // A NUMERIC column hands a whole number of centavos back as a real now and then.
+        if (std::trunc(cell.d) == cell.d && std::fabs(cell.d) < 9.0e15)
+            return Money::fromCentavos(qint64(cell.d));
+        break;
+    case Cell::Text:
+        if (const auto parsed = Money::parse(toText(cell)))
+            return *parsed;
+        break;
+    case Cell::Null:
+        throw DbError(QStringLiteral("Invalid use of Null"), 94);
+    case Cell::Blob:
+        break;
+    }
+    throw DbError(QStringLiteral("The field %1 holds \"%2\", which is not an amount.")
+                      .arg(m_data->names.at(column), toText(cell)));
+}
+
 QVariant Recordset::value(int row, int column) const { return toVariant(cellAt(row, column)); }
 QString Recordset::cellText(int row, int column) const { return toText(cellAt(row, column)); }
 
@@ -204,6 +231,11 @@ Recordset Recordset::fromRows(const QStringList& names, const std::vector<QVaria
             Cell& cell = data->cells[size_t(r) * data->columns + c];
             const QVariant v = c < rows[r].size() ? rows[r][c] : QVariant();
             if (!v.isValid() || v.isNull()) { cell.type = Cell::Null; continue; }
+            if (v.metaType() == QMetaType::fromType<Money>()) {
+                cell.type = Cell::Integer;
+                cell.i = v.value<Money>().centavos();
+                continue;
+            }
             switch (v.typeId()) {
             case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool:
             case QMetaType::UInt: case QMetaType::ULongLong:

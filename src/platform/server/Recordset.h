@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Money.h"
+
 #include <QAnyStringView>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,10 @@ public:
     // The field as text, NULL as an empty text.
     QString text(QAnyStringView name) const;
     QString text(int index) const;
+    // The field as an amount: centavos, as every amount column holds them, or the peso text a
+    // procedure hands to a window ("1500.00"). Null or anything else is a DbError: an amount is
+    // never guessed.
+    Money money(QAnyStringView name) const;
 
     // Random access for binding to a grid: row and column from 0.
     QVariant value(int row, int column) const;

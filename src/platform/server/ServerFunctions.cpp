@@ -120,14 +120,15 @@ void addBuiltins()
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
         return QVariant(storageText(at));
     });
-    // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP".
+    // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP". Procedures write a
+    // date-time for a window through these, never piece by piece.
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {
         const QDateTime at = DateText::parse(a[0].toString());
         return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
     });
     put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
         const QDateTime at = DateText::parse(a[0].toString());
-        return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))) : QVariant();
+        return at.isValid() ? QVariant(DateText::serverDateText(at)) : QVariant();
     });
 }
 

@@ -117,7 +117,7 @@ TEST_F(PatientIndex, LoadsAnAdmissionWithRoomDoctorsDatesAndDepartmentsAndReRead
     EXPECT_FALSE(a.BillingDate.isValid());
     EXPECT_EQ(a.Room.RoomID, "MW-101");
     EXPECT_EQ(a.Room.RoomClassID, "B");
-    EXPECT_EQ(a.Room.RoomRate, "1500.50");
+    EXPECT_EQ(a.Room.RoomRate, Money::fromCentavos(150050));
     EXPECT_EQ(a.Room.Station.Description, "MEDICAL WARD");
     EXPECT_EQ(a.Room.Accomodation.Description, "SEMI-PRIVATE");
     EXPECT_EQ(a.AttendingDoctor1.code, "D001");

@@ -2,7 +2,7 @@
 -- Registered out-patient visits whose patient's name (last name, comma, first name) begins with
 -- the text, or whose admission or hospital number is the text. Column 0 is the name shown and
 -- copied into the search box, column 1 the admission number a pick hands back.
-SELECT m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName AS FullName,
+SELECT (SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = o.HospNum AND n.Source = 'M') AS FullName,
        o.IDNum,
        o.HospNum,
        COALESCE(MDY(o.BillingDate), '') AS BillingDate,

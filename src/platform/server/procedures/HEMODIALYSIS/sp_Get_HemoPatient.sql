@@ -5,7 +5,7 @@
 -- named (at most 500); with no search text, those of the last 30 days by the server's clock (at
 -- most 500). By name, each patient's newest first. Dates are month first with the time of day.
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
-       m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName AS "Patient Name",
+       (SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = v.HospNum) AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
        MDYTIME(v.BillingDate) AS "Billing Date"
 FROM (

@@ -5,8 +5,8 @@
 -- 11 the patient type. @Search is sent empty and narrows nothing.
 SELECT r.HospNum AS "Hospital #",
        r.IDNum AS "Admission #",
-       COALESCE(m.LastName || ', ' || TRIM(m.FirstName || ' ' || m.MiddleName),
-                c.LastName || ', ' || TRIM(c.FirstName || ' ' || c.MiddleName), '') AS "Patient Name",
+       COALESCE((SELECT RTRIM(n.PatientName) FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = r.HospNum), '')
+           AS "Patient Name",
        MDYTIME(r.RequestDate) AS "Hemo Date",
        MDYTIME(r.DateSent) AS "Date Sent",
        COALESCE(s.Station, r.StationID, '') AS "Station",
@@ -16,8 +16,6 @@ SELECT r.HospNum AS "Hospital #",
        COALESCE(r.Remarks, '') AS "Remarks",
        r.PatientType AS "Type"
 FROM HEMODIALYSIS..tbHemoRequest r
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum
-LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = r.HospNum
 LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID
 LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.DoctorID
 WHERE r.Processed = 0 AND r.Revoked = 0 AND (@Search = '' OR r.HospNum = @Search OR r.IDNum = @Search)

@@ -5,19 +5,15 @@
 -- last 30 days by the server's clock (at most 500). Each patient's registrations newest first.
 -- Dates are month first with the time of day: "12/14/2026 09:15:00 AM".
 SELECT l.HemoLocation, l."Hospital #", l."Admission #", l."Patient Name",
-       strftime('%m/%d/%Y ', l.AdmittedAt) || printf('%02d', (CAST(strftime('%H', l.AdmittedAt) AS INTEGER) + 11) % 12 + 1)
-           || strftime(':%M:%S ', l.AdmittedAt) || CASE WHEN strftime('%H', l.AdmittedAt) < '12' THEN 'AM' ELSE 'PM' END AS "Admission Date",
-       strftime('%m/%d/%Y ', l.DischargedAt) || printf('%02d', (CAST(strftime('%H', l.DischargedAt) AS INTEGER) + 11) % 12 + 1)
-           || strftime(':%M:%S ', l.DischargedAt) || CASE WHEN strftime('%H', l.DischargedAt) < '12' THEN 'AM' ELSE 'PM' END AS "Discharged Date",
-       strftime('%m/%d/%Y ', l.BilledAt) || printf('%02d', (CAST(strftime('%H', l.BilledAt) AS INTEGER) + 11) % 12 + 1)
-           || strftime(':%M:%S ', l.BilledAt) || CASE WHEN strftime('%H', l.BilledAt) < '12' THEN 'AM' ELSE 'PM' END AS "Billing Date",
+       MDYTIME(l.AdmittedAt) AS "Admission Date",
+       MDYTIME(l.DischargedAt) AS "Discharged Date",
+       MDYTIME(l.BilledAt) AS "Billing Date",
        l.PatientType, l.HemoNum, l.OPDStatus
 FROM (
 SELECT CASE h.HemoLocation WHEN 'O' THEN 'OPS' WHEN 'M' THEN 'Main' ELSE 'OPS / Main' END AS HemoLocation,
        h.HospNum AS "Hospital #",
        h.IDNum AS "Admission #",
-       COALESCE(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName,
-                c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName, '') AS "Patient Name",
+       COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = h.HospNum), '') AS "Patient Name",
        COALESCE(a.AdmDate, o.AdmDate, h.AdmDate) AS AdmittedAt,
        COALESCE(a.DcrDate, o.DcrDate) AS DischargedAt,
        COALESCE(a.BillingDate, o.BillingDate) AS BilledAt,
@@ -50,8 +46,6 @@ FROM (
           AND r.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
         ORDER BY r.AdmDate DESC LIMIT 500)
 ) h
-LEFT OUTER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum
-LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
 LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
 ) l

@@ -1,7 +1,8 @@
 -- params: @DateFrom, @DateTo, @PatientType
 -- The unit's charges to in-patients ("I") or out-patients ("O") in the period, by patient;
 -- cancelled ones left out. Amounts in centavos.
-SELECT b.HospNum || '  ' || COALESCE(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') ||
+SELECT b.HospNum || '  '
+           || COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = b.HospNum AND n.Source = 'M'), '') ||
            '  (Adm. ' || b.IDNum || ')' AS Patient,
        b.TransDate,
        COALESCE(b.RefNum, '') AS RefNum,
@@ -12,7 +13,6 @@ SELECT b.HospNum || '  ' || COALESCE(m.LastName || ', ' || m.FirstName || ' ' ||
        b.Discount,
        b.Amount - b.Discount AS Net
 FROM BILLING..tbBillCharge b
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = b.HospNum
 WHERE b.RequestingDept = 'DI'
   AND b.EntryKind = 'D'
   AND b.Cancelled = 0

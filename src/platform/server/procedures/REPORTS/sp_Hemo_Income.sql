@@ -5,7 +5,8 @@ SELECT date(b.TransDate) AS TransDay,
        b.TransDate,
        COALESCE(b.RefNum, '') AS RefNum,
        'Charge' AS Kind,
-       COALESCE(m.LastName || ', ' || m.FirstName, b.HospNum) AS PatientName,
+       COALESCE((SELECT n.ShortName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = b.HospNum AND n.Source = 'M'),
+                b.HospNum) AS PatientName,
        b.RevenueID,
        COALESCE(b.Description, b.ItemID) AS Description,
        b.Quantity,
@@ -13,7 +14,6 @@ SELECT date(b.TransDate) AS TransDay,
        b.Discount,
        b.Amount - b.Discount AS Net
 FROM BILLING..tbBillCharge b
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = b.HospNum
 WHERE b.RequestingDept = 'DI'
   AND b.EntryKind = 'D'
   AND b.Cancelled = 0

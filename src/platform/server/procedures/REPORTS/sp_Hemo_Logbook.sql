@@ -5,7 +5,7 @@ SELECT date(l.RequestDate) AS RequestDay,
        COALESCE(l.RequestNum, '') AS RequestNum,
        l.HospNum,
        l.IDNum,
-       COALESCE(m.LastName || ', ' || m.FirstName, c.LastName || ', ' || c.FirstName, l.HospNum) AS PatientName,
+       COALESCE((SELECT n.ShortName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = l.HospNum), l.HospNum) AS PatientName,
        l.RevenueID,
        COALESCE(l.Description, l.ItemID) AS Description,
        l.Quantity,
@@ -14,8 +14,6 @@ SELECT date(l.RequestDate) AS RequestDay,
        CASE WHEN l.Stat = 'Y' THEN 'STAT' ELSE '' END AS Priority,
        COALESCE(l.RequestedBy, '') AS RequestedBy
 FROM STATION..tbNurseLogBook l
-LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum
-LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = l.HospNum AND m.HospNum IS NULL
 WHERE COALESCE(l.RequestingDept, 'DI') = 'DI'
   AND l.RequestDate >= TODATETIME(@DateFrom)
   AND l.RequestDate < datetime(TODATETIME(@DateTo), '+1 day')

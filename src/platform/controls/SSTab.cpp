@@ -1,0 +1,126 @@
+#include "platform/controls/SSTab.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QTabBar(parent)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+    setDrawBase(false);
+}
+
+void MultiRowTabBar::setTabsPerRow(int tabs)
+{
+    m_tabsPerRow = std::max(0, tabs);
+    updateGeometry();
+    update();
+}
+
+int MultiRowTabBar::rowCount() const
+{
+    if (count() == 0)
+        return 1;
+    const int perRow = m_tabsPerRow > 0 ? m_tabsPerRow : count();
+    return (count() + perRow - 1) / perRow;
+}
+
+int MultiRowTabBar::rowHeight() const
+{
+    return fontMetrics().height() + 12;
+}
+
+QRect MultiRowTabBar::rowTabRect(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const int perRow = m_tabsPerRow > 0 ? m_tabsPerRow : count();
+    const int row = index / perRow;
+    const int column = index % perRow;
+    // Every tab is as wide as a full row's share, also in a shorter last row.
+    const int left = width() * column / perRow;
+    const int right = width() * (column + 1) / perRow;
+    return QRect(left, row * rowHeight(), right - left, rowHeight());
+}
+
+int MultiRowTabBar::rowTabAt(const QPoint& pos) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (rowTabRect(i).contains(pos))
+            return i;
+    return -1;
+}
+
+QSize MultiRowTabBar::sizeHint() const
+{
+    const QWidget* owner = parentWidget();
+    return QSize(owner ? owner->width() : QTabBar::sizeHint().width(), rowCount() * rowHeight());
+}
+
+QSize MultiRowTabBar::minimumSizeHint() const
+{
+    return QSize(0, rowCount() * rowHeight());
+}
+
+QSize MultiRowTabBar::tabSizeHint(int index) const
+{
+    const QRect r = rowTabRect(index);
+    return r.isValid() && r.width() > 0 ? r.size() : QTabBar::tabSizeHint(index);
+}
+
+void MultiRowTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        option.rect = rowTabRect(i);
+        option.text = tabText(i);
+        option.position = QStyleOptionTab::Middle;
+        option.selectedPosition = QStyleOptionTab::NotAdjacent;
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+    }
+}
+
+void MultiRowTabBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int index = rowTabAt(event->position().toPoint());
+    if (index >= 0 && isTabEnabled(index))
+        setCurrentIndex(index);
+    event->accept();
+}
+
+// The tabs stay where their rows put them: no dragging.
+void MultiRowTabBar::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void MultiRowTabBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+SSTab::SSTab(QWidget* parent) : QTabWidget(parent), m_bar(new MultiRowTabBar(this))
+{
+    setTabBar(m_bar);
+}
+
+int SSTab::TabsPerRow() const
+{
+    return m_bar->tabsPerRow();
+}
+
+void SSTab::setTabsPerRow(int tabs)
+{
+    m_bar->setTabsPerRow(tabs);
+    // The pane moves below the rows.
+    setTabPosition(tabPosition());
+    updateGeometry();
+}

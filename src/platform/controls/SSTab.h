@@ -1,0 +1,47 @@
+#pragma once
+#include <QTabBar>
+#include <QTabWidget>
+
+// The tab bar of SSTab: its tabs in rows of a fixed number, each tab a row's width divided by that
+// number, so every caption shows whole where one row would shorten them.
+class MultiRowTabBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit MultiRowTabBar(QWidget* parent = nullptr);
+
+    int tabsPerRow() const { return m_tabsPerRow; }
+    void setTabsPerRow(int tabs);
+    int rowCount() const;
+    // Where tab `index` is drawn and clicked, in the bar's coordinates.
+    QRect rowTabRect(int index) const;
+    int rowTabAt(const QPoint& pos) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int rowHeight() const;
+    int m_tabsPerRow = 0;  // 0: one row of every tab
+};
+
+// A tab control whose tabs stand in rows (TabsPerRow), the first row on top.
+class SSTab : public QTabWidget
+{
+    Q_OBJECT
+public:
+    explicit SSTab(QWidget* parent = nullptr);
+    int TabsPerRow() const;
+    void setTabsPerRow(int tabs);
+    MultiRowTabBar* rowTabBar() const { return m_bar; }
+
+private:
+    MultiRowTabBar* m_bar;
+};
