@@ -14,6 +14,7 @@
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/SyntheticHospital.h"
+#include "BenchHospital.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -24,54 +25,7 @@
 
 namespace {
 
-const QString kUser = QStringLiteral("BENCHNURSE");
-const QString kPassword = QStringLiteral("bench-password");
-
-void removeBenchUser()
-{
-    auto c = Connection::open(syntheticHospitalPath());
-    c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUserDept WHERE UserID = ?"), {kUser});
-    c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = ?"), {kUser});
-}
-
-// The program signed on to the synthetic hospital, with the patient index and the main window.
-// The benchmark's user exists only for the run, so the shared file is left as it was found.
-struct SignedOnHospital
-{
-    clsPatientFinder finder;
-
-    SignedOnHospital()
-    {
-        removeBenchUser();
-        {
-            auto c = Connection::open(syntheticHospitalPath());
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
-                                   "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
-                    {kUser, clsSignedOn::hashPassword(kPassword)});
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, '9')"),
-                    {kUser});
-        }
-        std::atexit(removeBenchUser);
-        SignedOn = new clsSignedOn(syntheticHospitalPath());
-        SignedOn->setPasswordDeptCode(QStringLiteral("9"));
-        const QString refusal = SignedOn->signOn(kUser, kPassword);
-        if (!refusal.isEmpty())
-            qFatal("sign-on refused: %s", qPrintable(refusal));
-        Session.IsConnected = true;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
-        // Nobody answers in a benchmark: every question is answered No, every dialog cancelled.
-        MessageSeam::setBoxHandler([](const MessageSeam::Box&) { return int(vbNo); });
-        MessageSeam::setDialogHandler([](QDialog*) { return 0; });
-        mdiHemoMenu::Get();
-    }
-};
-
-void signOn()
-{
-    static SignedOnHospital* h = new SignedOnHospital;
-    (void)h;
-}
+void signOn() { signOnSyntheticHospital(); }
 
 // The list as the nurse sees it: shown, and painted after every search.
 frmHemoList& listWithSearch(int box, const QString& text)
@@ -87,38 +41,6 @@ frmHemoList& listWithSearch(int box, const QString& text)
     if (box >= 0)
         list.txtSearch[box]->setText(text);
     return list;
-}
-
-// Steps a statement on the program's connection through the bare SQLite API, taking every column
-// of every row as text; returns the rows.
-int stepAll(sqlite3_stmt* stmt)
-{
-    int rows = 0;
-    qsizetype total = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int col = 0, n = sqlite3_column_count(stmt); col < n; ++col)
-            total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                                       sqlite3_column_bytes(stmt, col)).size();
-    }
-    benchmark::DoNotOptimize(total);
-    sqlite3_reset(stmt);
-    return rows;
-}
-
-sqlite3_stmt* prepareBare(const QString& translated)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(Db().handle(), translated.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("bare statement: %s", sqlite3_errmsg(Db().handle()));
-    return stmt;
-}
-
-void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    if (const int i = sqlite3_bind_parameter_index(stmt, name))
-        sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)

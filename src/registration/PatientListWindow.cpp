@@ -372,6 +372,16 @@ void PatientListWindow::setLinksEnabled(bool enabled)
         link->setEnabled(enabled);
 }
 
+void PatientListWindow::followWindowSize(int bottom)
+{
+    Picture1->resize(Frame1->width(), bottom - twips(100) - Picture1->y());
+    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
+    MSHFlexList->setGeometry(gridLeft, Frame1->y(), m_window->width() - gridLeft - twips(100),
+                             Picture1->geometry().bottom() + 1 - Frame1->y());
+    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
+    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+}
+
 bool PatientListWindow::Load_CurrentPatient(int row)
 {
     return Load_CurrentPatient(row, CurrentPatientLoad());

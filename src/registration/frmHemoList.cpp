@@ -59,17 +59,9 @@ frmHemoList::frmHemoList()
     StatusBar1->setSizeGripEnabled(false);
     resize(twips(12735), twips(7800));
 
-    // The search panel reaches down to 100 twips above the status bar, and the grid, 100 twips
-    // right of the left column, fills the rest of the window to 100 twips from its right edge and
-    // as far down as the panel; they keep those distances as the window is resized.
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    Picture1->resize(Frame1->width(), StatusBar1->y() - twips(100) - Picture1->y());
-    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
-    MSHFlexList->setGeometry(gridLeft, Frame1->y(), width() - gridLeft - twips(100),
-                             Picture1->geometry().bottom() + 1 - Frame1->y());
-    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
-    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    followWindowSize(StatusBar1->y());
     followEdges(StatusBar1, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     Form_Load();
 }

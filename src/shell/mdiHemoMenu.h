@@ -86,6 +86,9 @@ public:
     void Toolbar1_ButtonClick(QAction* button);
     void mnuSOA_Click();
     void mnuPast_Click();
+    void mnuIn_Click();
+    void mnuOut_Click();
+    void mnuNew_Click();
     void mnuCash_Click();
     // Opens the application help file in the program's help window (F1).
     void ShowHelp();

@@ -86,13 +86,6 @@ UPDATE PATIENT_DATA..tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, S
     BarangayCaptain = ?
 WHERE HospNum = ?)sql");
 
-QString likeStart(const QString& typed)
-{
-    QString escaped = typed.trimmed();
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return escaped + u'%';
-}
-
 QDateTime dateTimeOf(const Recordset& rs, const QString& field)
 {
     return rs.isNull(field) ? QDateTime() : DateText::parse(rs.text(field));
