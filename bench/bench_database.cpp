@@ -70,17 +70,19 @@ void BM_WalkThroughRawSqlite(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(database().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = QByteArray(kWalkSql).replace("HEMODIALYSIS..tbBenchRows", "\"HEMODIALYSIS..tbBenchRows\"");
+    // Prepared once, as a careful hand-written reader would; each pass only steps it again.
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         qsizetype total = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW)
             for (int col = 0; col < 10; ++col)
                 total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
                                            sqlite3_column_bytes(stmt, col)).size();
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         benchmark::DoNotOptimize(total);
     }
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -6,6 +6,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
@@ -13,6 +14,7 @@
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/SyntheticHospital.h"
+#include "BenchHospital.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -23,59 +25,17 @@
 
 namespace {
 
-const QString kUser = QStringLiteral("BENCHNURSE");
-const QString kPassword = QStringLiteral("bench-password");
+void signOn() { signOnSyntheticHospital(); }
 
-void removeBenchUser()
-{
-    auto c = Connection::open(syntheticHospitalPath());
-    c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUserDept WHERE UserID = ?"), {kUser});
-    c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = ?"), {kUser});
-}
-
-// The program signed on to the synthetic hospital, with the patient index and the main window.
-// The benchmark's user exists only for the run, so the shared file is left as it was found.
-struct SignedOnHospital
-{
-    clsPatientFinder finder;
-
-    SignedOnHospital()
-    {
-        removeBenchUser();
-        {
-            auto c = Connection::open(syntheticHospitalPath());
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
-                                   "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
-                    {kUser, clsSignedOn::hashPassword(kPassword)});
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, '9')"),
-                    {kUser});
-        }
-        std::atexit(removeBenchUser);
-        SignedOn = new clsSignedOn(syntheticHospitalPath());
-        SignedOn->setPasswordDeptCode(QStringLiteral("9"));
-        const QString refusal = SignedOn->signOn(kUser, kPassword);
-        if (!refusal.isEmpty())
-            qFatal("sign-on refused: %s", qPrintable(refusal));
-        Session.IsConnected = true;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
-        // Nobody answers in a benchmark: every question is answered No, every dialog cancelled.
-        MessageSeam::setBoxHandler([](const MessageSeam::Box&) { return int(vbNo); });
-        MessageSeam::setDialogHandler([](QDialog*) { return 0; });
-        mdiHemoMenu::Get();
-    }
-};
-
-void signOn()
-{
-    static SignedOnHospital* h = new SignedOnHospital;
-    (void)h;
-}
-
+// The list as the nurse sees it: shown, and painted after every search.
 frmHemoList& listWithSearch(int box, const QString& text)
 {
     signOn();
     frmHemoList& list = frmHemoList::Get();
+    if (!list.isVisible()) {
+        list.resize(1280, 800);
+        list.show();
+    }
     for (QLineEdit* b : list.txtSearch)
         b->clear();
     if (box >= 0)
@@ -83,36 +43,37 @@ frmHemoList& listWithSearch(int box, const QString& text)
     return list;
 }
 
-// Steps a statement on the program's connection through the bare SQLite API, taking every column
-// of every row as text; returns the rows.
-int stepAll(sqlite3_stmt* stmt)
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
-    int rows = 0;
-    qsizetype total = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int col = 0, n = sqlite3_column_count(stmt); col < n; ++col)
-            total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                                       sqlite3_column_bytes(stmt, col)).size();
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
     }
-    benchmark::DoNotOptimize(total);
-    sqlite3_reset(stmt);
-    return rows;
+    const QByteArray bytes = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
-sqlite3_stmt* prepareBare(const QString& translated)
+// A charge in-patient of the list's first rows.
+int inPatientRow(frmHemoList& list)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(Db().handle(), translated.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("bare statement: %s", sqlite3_errmsg(Db().handle()));
-    return stmt;
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+        if (list.MSHFlexList->TextMatrix(r, 7) == QLatin1String("I") &&
+            list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H"))
+            return r;
+    return 0;
 }
 
-void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
+// What opening the list's current row asks of the server, call by call, as the window makes it.
+std::vector<TraceEntry> recordedOpening(frmHemoList& list)
 {
-    const QByteArray bytes = value.toUtf8();
-    if (const int i = sqlite3_bind_parameter_index(stmt, name))
-        sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    std::vector<TraceEntry> calls;
+    ServerTrace::setHook([&calls](const TraceEntry& e) { calls.push_back(e); });
+    list.MSHFlexList_DblClick();
+    frmFinal::Get().Timer1_Timer();
+    ServerTrace::clearHook();
+    frmFinal::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return calls;
 }
 
 // The list procedure's own statement, with the three search texts.
@@ -134,8 +95,11 @@ void runBareList(benchmark::State& state, const QString& lastName)
 void runList(benchmark::State& state, int box, const QString& text, int button)
 {
     frmHemoList& list = listWithSearch(box, text);
-    for (auto _ : state)
+    for (auto _ : state) {
         list.Command1[button]->click();
+        list.repaint();
+        QCoreApplication::processEvents();
+    }
     state.counters["rows"] = list.MSHFlexList->Rows() - 1;
 }
 
@@ -144,18 +108,8 @@ void BM_HemoList_Fill_BareSql(benchmark::State& state) { runBareList(state, {});
 void BM_HemoList_LastNameSearch(benchmark::State& state) { runList(state, 0, QStringLiteral("SANTOS"), 0); }
 void BM_HemoList_LastNameSearch_BareSql(benchmark::State& state) { runBareList(state, QStringLiteral("SANTOS")); }
 
-// A charge in-patient of the list's first rows.
-int inPatientRow(frmHemoList& list)
-{
-    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
-        if (list.MSHFlexList->TextMatrix(r, 7) == QLatin1String("I") &&
-            list.MSHFlexList->TextMatrix(r, 9) == QLatin1String("H"))
-            return r;
-    return 0;
-}
-
-// From the double-click on the row to the record's header filled: the list's current-patient load,
-// the record window's load and its header load (the one-shot timer's tick, run at once).
+// From the double-click on the row to the record's header filled and drawn: the list's current-patient
+// load, the record window's load and its header load (the one-shot timer's tick, run at once).
 void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
@@ -166,10 +120,13 @@ void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
         return;
     }
     list.MSHFlexList->setRow(row);
+    const int calls = int(recordedOpening(list).size());
     for (auto _ : state) {
         list.MSHFlexList_DblClick();
         frmFinal& record = frmFinal::Get();
         record.Timer1_Timer();
+        record.repaint();
+        QCoreApplication::processEvents();
         if (record.txtPatient->text().startsWith(u' ')) {
             state.SkipWithError("the header was not filled");
             break;
@@ -179,11 +136,12 @@ void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["calls"] = calls;
 }
 
-// The rows that opening reads, through the bare API: the patient, the admission with its room and
-// doctors, the registration's account, the admission's extension with diet and package, the free
-// laboratory offer.
+// The same opening's calls to the server, recorded from the window itself and replayed through the
+// bare API, every statement prepared once: the work the window asks of the database, without the
+// call layer and the window.
 void BM_OpenRecord_BareSql(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
@@ -193,40 +151,31 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         state.SkipWithError("no charge in-patient in the list");
         return;
     }
-    const QString hospNum = list.MSHFlexList->TextMatrix(row, 1);
-    const QString idNum = list.MSHFlexList->TextMatrix(row, 2);
-    const QStringList statements = {
-        QStringLiteral("SELECT m.*, n.Nationality, cs.CivilStatus, a.Town, a.Province, c.Company "
-                       "FROM PATIENT_DATA..tbMaster m "
-                       "LEFT JOIN BUILD_FILE..tbCoNationality n ON n.NationalityID = m.NationalityID "
-                       "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatusID "
-                       "LEFT JOIN BUILD_FILE..tbCoAddress a ON a.ZipCode = m.ZipCode "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum WHERE m.HospNum = @HospNum"),
-        QStringLiteral("SELECT p.*, r.RoomClassID, r.RoomRate, s.Station, d1.LastName, d2.LastName, d3.LastName, c.Company "
-                       "FROM PATIENT_DATA..tbPatient p LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
-                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d1 ON d1.DoctorID = p.AttendingDoctor1 "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d2 ON d2.DoctorID = p.AttendingDoctor2 "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor d3 ON d3.DoctorID = p.AdmittingDoctor "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum WHERE p.IDNum = @IDNum"),
-        QStringLiteral("SELECT h.AccountNum, h.HospNum, h.Classification, c.Company FROM HEMODIALYSIS..tbHemoMaster h "
-                       "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = h.AccountNum "
-                       "WHERE h.HospNum = @HospNum AND h.IDNum = @IDNum ORDER BY h.AdmDate DESC"),
-        QStringLiteral("SELECT p.*, d.Diet, e.Description FROM PATIENT_DATA..tbPatient2 p "
-                       "LEFT JOIN BUILD_FILE..tbCoDiet d ON d.DietID = p.DietID "
-                       "LEFT JOIN BUILD_FILE..tbExecPackageCode e ON e.PackageID = p.PackageId WHERE p.IDNum = @IDNum"),
-        QStringLiteral("SELECT FreeLabCount FROM HEMODIALYSIS..tbHemoFreeLab WHERE HospNum = @HospNum AND IDNum = @IDNum"),
-    };
+    list.MSHFlexList->setRow(row);
     std::vector<sqlite3_stmt*> prepared;
-    for (const QString& s : statements) {
-        sqlite3_stmt* stmt = prepareBare(Dialect::translate(s));
-        bindText(stmt, "@HospNum", hospNum);
-        bindText(stmt, "@IDNum", idNum);
-        prepared.push_back(stmt);
+    for (const TraceEntry& call : recordedOpening(list)) {
+        if (call.kind == TraceEntry::Kind::Statement) {
+            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
+            for (int i = 0; i < call.values.size(); ++i)
+                bindValue(stmt, i + 1, call.values[i]);
+            prepared.push_back(stmt);
+        } else if (call.kind == TraceEntry::Kind::Procedure) {
+            const Procedure* p = ProcedureCatalog::find(call.text);
+            if (!p || p->native)
+                continue;
+            for (const QString& statement : p->statements) {
+                sqlite3_stmt* stmt = prepareBare(statement);
+                for (int i = 0; i < p->parameters.size(); ++i)
+                    if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
+                        bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
+                prepared.push_back(stmt);
+            }
+        }
     }
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);
+    state.counters["statements"] = double(prepared.size());
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
 }
@@ -239,4 +188,3 @@ BENCHMARK(BM_OpenRecord_ToFilledHeader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

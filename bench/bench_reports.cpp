@@ -83,8 +83,10 @@ void BM_CensusFirstPageInViewer(benchmark::State& state)
     for (auto _ : state) {
         if (!Open_Report(censusPath(), kQuarter) || !Show_Report(false, QStringLiteral("CENSUS REPORT"), false))
             state.SkipWithError("the census did not show");
+        // The viewer is a window of its own, or a child of the main window's workspace once one
+        // exists (as after the start-up benchmarks): look among every widget.
         frmReportViewer* viewer = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::allWidgets())
             if (auto* v = qobject_cast<frmReportViewer*>(w); v && v->isVisible())
                 viewer = v;
         if (!viewer) {
@@ -95,6 +97,7 @@ void BM_CensusFirstPageInViewer(benchmark::State& state)
         QImage shot(viewer->size(), QImage::Format_ARGB32_Premultiplied);
         viewer->render(&shot);
         benchmark::DoNotOptimize(shot.bits());
+        QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["pages built"] = viewer->CRViewer1->ReportSource()->builtPageCount();
         viewer->close();

@@ -21,9 +21,9 @@
 
 namespace {
 
-// The time from the program's start to its main window on screen: the start-up with its sign-on
-// (answered through the dialog seam by a user whose password hash is cheap, so the measure is the
-// program's and not the password hashing's), the components, the first poll, and the first paint.
+// The time from the sign-on to the main window on screen: the start-up (its sign-on answered through
+// the dialog seam by a user whose password hash is cheap), the components, the first poll and the
+// first paint. The real password hashing is timed on its own below (BM_SignOn_RealHash).
 void runStartups(benchmark::State& state, const QString& databasePath)
 {
     QTemporaryDir settings;
@@ -98,6 +98,26 @@ void BM_StartupSynthetic(benchmark::State& state)
     runStartups(state, copy);
 }
 BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Signing on as a nurse does at every start: the user's password checked against a hash made with
+// the program's own (slow, on purpose) settings.
+void BM_SignOn_RealHash(benchmark::State& state)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) "
+            "VALUES ('REALNURSE', 'E-9002', 'DELA CRUZ', 'MARIA', 'SANTOS', ?, 1)",
+            {clsSignedOn::hashPassword("a-real-password")});
+    db.exec("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('REALNURSE', '9')");
+    for (auto _ : state) {
+        clsSignedOn signedOn(db.path());
+        signedOn.setPasswordDeptCode("9");
+        if (!signedOn.signOn("REALNURSE", "a-real-password").isEmpty()) {
+            state.SkipWithError("the sign-on was refused");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SignOn_RealHash)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One ten-second poll of the pending requests on the large hospital, banner shown.
 void BM_PollSynthetic(benchmark::State& state)

@@ -1,7 +1,10 @@
 #include "orders/SendRequestsArea.h"
 
+#include "orders/ExamCatalogues.h"
+
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
 
@@ -94,10 +97,32 @@ void SendRequestsArea::Initialize()
     if (mshflexProfileList)
         setUpProfileList(*mshflexProfileList);
 
-    for (QListWidget* list : {lstListLaboratory, lstListXray, lstListUltra, lstListOthers})
+    // Every list is emptied before any is read, so a catalogue that cannot be read leaves the
+    // lists after it empty rather than holding an earlier patient's ticks.
+    std::vector<std::pair<QListWidget*, Catalogue>> lists;
+    for (Catalogue picker : {Catalogue::Audio, Catalogue::HS, Catalogue::Nuclear, Catalogue::PT, Catalogue::RTS,
+                             Catalogue::CT, Catalogue::Neuro}) {
+        if (picker == Catalogue::Neuro && !m_variant.neurologyList)
+            continue;
+        if (QListWidget* list = examPickerList(picker))
+            lists.emplace_back(list, picker);
+    }
+    lists.insert(lists.begin(), {{lstListLaboratory, Catalogue::Laboratory},
+                                 {lstListXray, Catalogue::Xray},
+                                 {lstListUltra, Catalogue::Ultra},
+                                 {lstListOthers, Catalogue::Others}});
+    for (auto& [list, catalogue] : lists)
         list->clear();
     ExamChecks.PendingMsgHead = QStringLiteral("The same exam had been requested at...");
     ExamChecks.PendingMsgTail = QStringLiteral("   and it is Pending...");
+
+    std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    try {
+        for (auto& [list, catalogue] : lists)
+            Fill_ExamList(*list, catalogue);
+    } catch (const DbError& e) {
+        ReportDbError(e);
+    }
 }
 
 void SendRequestsArea::layoutOrdersGrid()

@@ -1,5 +1,7 @@
 #include "registration/HemoMenuLinks.h"
 
+#include "shared/modGlobals.h"
+
 #include "shell/mdiHemoMenu.h"
 
 #include <QMenu>
@@ -19,6 +21,9 @@ void placeListProgressBar(int right)
 
 void setInquiryMenuEnabled(bool enabled)
 {
+    // Without the list there is no opened patient to inquire about.
+    if (!enabled)
+        InquiryPatient = {};
     if (mdiHemoMenu::Loaded())
         mdiHemoMenu::Get().mnuInqr->menuAction()->setEnabled(enabled);
 }

@@ -5,6 +5,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 #include "registration/HemoMenuLinks.h"
 #include "shared/Database.h"
 #include "base/DateText.h"
@@ -162,6 +163,7 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
         QLabel* caption = panel.label(ControlBuilder::arrayName(QStringLiteral("lblSearch"), i), captions[i], 120,
                                       480 + i * 660, 3255, 255);
         QLineEdit* box = panel.textBox(ControlBuilder::arrayName(QStringLiteral("txtSearch"), i), 120, 735 + i * 660, 3255, 315);
+        box->setMaxLength(kSearchTextLength);
         box->installEventFilter(m_events);
         QObject::connect(box, &QLineEdit::textChanged, window, [this, i] { txtSearch_Change(i); });
         const bool used = i < layout.searchBoxes;
@@ -403,6 +405,16 @@ void PatientListWindow::setLinksEnabled(bool enabled)
 {
     for (QPushButton* link : lblProcedures)
         link->setEnabled(enabled);
+}
+
+void PatientListWindow::followWindowSize(int bottom)
+{
+    Picture1->resize(Frame1->width(), bottom - twips(100) - Picture1->y());
+    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
+    MSHFlexList->setGeometry(gridLeft, Frame1->y(), m_window->width() - gridLeft - twips(100),
+                             Picture1->geometry().bottom() + 1 - Frame1->y());
+    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
+    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 bool PatientListWindow::Load_CurrentPatient(int row)

@@ -159,6 +159,11 @@ protected:
     // Makes a row current with the whole row selected, as the user's click would.
     void selectRow(int row);
     void setLinksEnabled(bool enabled);
+    // Lays the search panel and the grid out for the window's present size and has them follow it:
+    // the panel reaches down to 100 twips above `bottom` (pixels; the window's foot or its status
+    // bar), and the grid, 100 twips right of the left column, fills the rest of the window to 100
+    // twips from its right edge and as far down as the panel.
+    void followWindowSize(int bottom);
 
 private:
     QWidget* m_window = nullptr;

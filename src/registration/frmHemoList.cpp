@@ -48,17 +48,9 @@ frmHemoList::frmHemoList()
     StatusBar1->setSizeGripEnabled(false);
     resize(twips(12735), twips(7800));
 
-    // The search panel reaches down to 100 twips above the status bar, and the grid, 100 twips
-    // right of the left column, fills the rest of the window to 100 twips from its right edge and
-    // as far down as the panel; they keep those distances as the window is resized.
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    Picture1->resize(Frame1->width(), StatusBar1->y() - twips(100) - Picture1->y());
-    const int gridLeft = Frame1->geometry().right() + 1 + twips(100);
-    MSHFlexList->setGeometry(gridLeft, Frame1->y(), width() - gridLeft - twips(100),
-                             Picture1->geometry().bottom() + 1 - Frame1->y());
-    followEdges(Picture1, Qt::TopEdge | Qt::BottomEdge);
-    followEdges(MSHFlexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    followWindowSize(StatusBar1->y());
     followEdges(StatusBar1, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     Form_Load();
 }
@@ -129,6 +121,7 @@ void frmHemoList::openPickedPatient()
         const int r = MSHFlexList->Row();
         if (!Load_CurrentPatient(r))
             return;
+        keepInquiryPatient();
         const bool charge = MSHFlexList->TextMatrix(r, ListCol::OPDStatus) == QLatin1String("H");
         ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
                                               : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
@@ -139,6 +132,13 @@ void frmHemoList::openPickedPatient()
         Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
         setInquiryMenuEnabled(true);
     });
+}
+
+void frmHemoList::keepInquiryPatient()
+{
+    static_cast<CurrentPatientDetails&>(InquiryPatient) = CurrentPatient;
+    InquiryPatient.HospNum = CurrentPatient.CurrentHospNum.trimmed();
+    InquiryPatient.AdmissionNum = CurrentPatient.CurrentAdmissionNum.trimmed();
 }
 
 void frmHemoList::MSHFlexList_MouseDown(int button)

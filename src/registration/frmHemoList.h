@@ -48,4 +48,6 @@ private:
     void reloadKeepingRow(const QString& hospNum, const QString& admissionNum);
 
     bool m_locationMenuOpen = false;
+    // The opened patient, for the "&Inquiry" menu.
+    void keepInquiryPatient();
 };

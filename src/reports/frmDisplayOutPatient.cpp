@@ -4,6 +4,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 #include "platform/controls/VbColor.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -75,6 +76,7 @@ frmDisplayOutPatient::frmDisplayOutPatient()
     lblSTitle->setPalette(band);
 
     txtSearchStr = b.textBox(QStringLiteral("txtSearchStr"), 120, 660, 6855, 345);
+    txtSearchStr->setMaxLength(kSearchTextLength);
     cmdSearch = b.button(QStringLiteral("cmdSearch"), QStringLiteral("&Cancel"), 7080, 645, 1215, 375);
     cmdSearch->setAutoDefault(false);
 

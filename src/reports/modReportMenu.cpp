@@ -84,27 +84,26 @@ void quarterDates(int quarter)
     ReportDates.ReportDateTo = QString::fromLatin1(ends[quarter - 1]) + ReportDates.ReportYear;
 }
 
-// The patient ledger is for the patient opened from the hemodialysis list: the numbers that
-// opening left in the current-patient context, not a grid row a later pick may have moved.
+// The patient ledger is for the patient opened from the hemodialysis list, kept when it was
+// opened: not a grid row or current patient a later pick may have moved.
 QVariantList ledgerValues()
 {
-    const QString hospNum = CurrentPatient.CurrentHospNum.trimmed();
-    const QString admissionNum = CurrentPatient.CurrentAdmissionNum.trimmed();
+    const InquiryPatientState& p = InquiryPatient;
     return {HospitalInfo.HospitalName,
             HospitalInfo.HospitalAddress,
             QString(),
             QStringLiteral("PATIENT'S HEMODIALYSIS LEDGER"),
-            CurrentPatient.CurrentPatientName,
-            CurrentPatient.CurrentAddress,
-            CurrentPatient.CurrentAccountNum,
-            CurrentPatient.CurrentAccountName,
-            admissionNum,
-            hospNum,
-            CurrentPatient.CurrentAdmissionDate,
-            CurrentPatient.CurrentDischargeDate,
-            CurrentPatient.CurrentRoomID,
-            hospNum,
-            admissionNum,
+            p.CurrentPatientName,
+            p.CurrentAddress,
+            p.CurrentAccountNum,
+            p.CurrentAccountName,
+            p.AdmissionNum,
+            p.HospNum,
+            p.CurrentAdmissionDate,
+            p.CurrentDischargeDate,
+            p.CurrentRoomID,
+            p.HospNum,
+            p.AdmissionNum,
             QStringLiteral("DI")};
 }
 

@@ -27,7 +27,7 @@ void InTransaction(Body&& body)
         body();
         c.CommitTrans();
     } catch (...) {
-        if (c.InTransaction())
+        if (c.needsRollback())
             c.RollbackTrans();
         throw;
     }

@@ -22,6 +22,7 @@ void ResetGlobals()
     Session = {};
     HospitalInfo = {};
     CurrentPatient = {};
+    InquiryPatient = {};
     Registration = {};
     DialogAnswers = {};
     ValidatedUser = {};

@@ -117,6 +117,17 @@ struct CurrentPatientContext : CurrentPatientDetails
 };
 inline CurrentPatientContext CurrentPatient;
 
+// --- the patient the "&Inquiry" menu acts on ------------------------------------------------------
+// Kept when a patient is opened from the hemodialysis list: a later row click, arrow key or reload
+// of a list rewrites the current patient, and the record window's loads empty its details, but the
+// ledger and the statement of account stay with the patient opened.
+struct InquiryPatientState : CurrentPatientDetails
+{
+    QString HospNum;       // trimmed
+    QString AdmissionNum;  // trimmed
+};
+inline InquiryPatientState InquiryPatient;
+
 // --- registration pick and outcome ----------------------------------------------------------------
 struct RegistrationState
 {

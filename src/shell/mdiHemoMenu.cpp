@@ -19,6 +19,8 @@
 #include "base/Controls.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmRegister.h"
+#include "registration/frmSearch.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/frmHelp.h"
@@ -209,10 +211,9 @@ void mdiHemoMenu::buildMenus()
     mnuOut = item(mnuRegister, QStringLiteral("mnuOut"), QStringLiteral("Out Patient"), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuCash = item(mnuRegister, QStringLiteral("mnuCash"), QStringLiteral("Cash Patient"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuNew = item(mnuRegister, QStringLiteral("mnuNew"), QStringLiteral("New Patient"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    // The registration search and the registration window come with the registration windows.
-    mnuIn->setEnabled(false);
-    mnuOut->setEnabled(false);
-    mnuNew->setEnabled(false);
+    connect(mnuIn, &QAction::triggered, this, &mdiHemoMenu::mnuIn_Click);
+    connect(mnuOut, &QAction::triggered, this, &mdiHemoMenu::mnuOut_Click);
+    connect(mnuNew, &QAction::triggered, this, &mdiHemoMenu::mnuNew_Click);
     connect(mnuCash, &QAction::triggered, this, &mdiHemoMenu::mnuCash_Click);
 
     mnuHemoList = bar->addAction(QStringLiteral("&Hemo Patient List"));
@@ -313,8 +314,6 @@ void mdiHemoMenu::buildToolbar()
     tbrList->setObjectName(QStringLiteral("List"));
     tbrList->setData(QStringLiteral("List"));
     tbrList->setToolTip(QStringLiteral("Hemo Patient List"));
-    // The registration search comes with the registration windows.
-    tbrRegister->setEnabled(false);
     connect(Toolbar1, &QToolBar::actionTriggered, this, &mdiHemoMenu::Toolbar1_ButtonClick);
 
     ControlBuilder bar(Toolbar1);
@@ -451,6 +450,7 @@ bool mdiHemoMenu::startUp()
     CodeLookup->Initialize_Classes();
     CodeLookup->setConnection(&shared);
     CodeLookup->setCompanyName(HospitalInfo.HospitalName);
+    CodeLookup->setOwnerWindow(this);
 
     // Each link runs only when the one before it worked; a broken chain is not reported.
     [&] {
@@ -608,9 +608,29 @@ void mdiHemoMenu::cmdPending_Click()
 
 void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)
 {
-    // "Register" opens the registration search, which is not part of the program yet.
-    if (button == tbrList)
+    if (button == tbrRegister)
+        Forms::showChild(&frmSearch::Get(), frmSearch::kFrame);
+    else if (button == tbrList)
         Forms::showChild(&frmHemoList::Get(), frmHemoList::kFrame);
+}
+
+void mdiHemoMenu::mnuIn_Click()
+{
+    frmSearch& search = frmSearch::Get();
+    search.presetInPatient();
+    Forms::showChild(&search, frmSearch::kFrame);
+}
+
+void mdiHemoMenu::mnuOut_Click()
+{
+    frmSearch& search = frmSearch::Get();
+    search.presetOutPatient();
+    Forms::showChild(&search, frmSearch::kFrame);
+}
+
+void mdiHemoMenu::mnuNew_Click()
+{
+    frmRegister::Open(this);
 }
 
 void mdiHemoMenu::mnuCash_Click()
@@ -622,11 +642,11 @@ void mdiHemoMenu::mnuSOA_Click()
 {
     if (!AccountStatement || !SignedOn)
         throw DbError(QStringLiteral("The statement of account component is not available."));
-    AccountStatement->AdmissionNumber = CurrentPatient.CurrentAdmissionNum.trimmed();
-    AccountStatement->HospitalNumber = CurrentPatient.CurrentHospNum.trimmed();
+    AccountStatement->AdmissionNumber = InquiryPatient.AdmissionNum;
+    AccountStatement->HospitalNumber = InquiryPatient.HospNum;
     AccountStatement->UserID = SignedOn->EmployeeCode();
     AccountStatement->UserName = SignedOn->employeename();
-    AccountStatement->ShowSOA(CurrentPatient.CurrentAdmissionNum.trimmed());
+    AccountStatement->ShowSOA(InquiryPatient.AdmissionNum);
 }
 
 void mdiHemoMenu::mnuPast_Click() { Forms::showChild(&frmInquireCharges::Get(), frmInquireCharges::kFrame); }

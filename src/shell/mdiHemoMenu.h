@@ -88,6 +88,9 @@ public:
     void mnuPast_Click();
     void mnuHemoLocation_Click();
     void mnuPatientSchedule_Click();
+    void mnuIn_Click();
+    void mnuOut_Click();
+    void mnuNew_Click();
     void mnuCash_Click();
     // Opens the application help file in the program's help window (F1).
     void ShowHelp();

@@ -3,10 +3,24 @@
 
 #include <vector>
 
+class MSHFlexGrid;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+
+// The columns of the dialyzer and nurse pickers.
+struct PickerCol
+{
+    enum : int { Blank, Code, Name };
+};
 
 // Tab 5 "Treatment Procedure": the treatment sheet of the dialysis (assessments, weights, dialyzer,
-// access, heparin, bath). It loads after every header load and each time the tab is selected.
+// access, heparin, bath). It loads after every header load, each time the tab is selected and on
+// Refresh, always into the view state; Edit opens it for entry and Save writes it.
 class TreatmentSheetArea : public RecordArea
 {
     Q_OBJECT
@@ -16,4 +30,65 @@ public:
 
     // 0 "Edit ", 1 "Save", 2 "Exit", 3 "Refresh"
     std::vector<QPushButton*> cmdAssess;
+
+    // Assessments: even index before dialysis, odd index after, seven rows.
+    std::vector<QPlainTextEdit*> txtAssessent;
+    // Weight table: 0-11 the last treatment, 12-23 this treatment (pre, post by row), 24 dry weight.
+    std::vector<QLineEdit*> txtTreatment;
+
+    QFrame* Picture1 = nullptr;   // access side
+    QFrame* Picture2 = nullptr;   // access type
+    QFrame* Picture3 = nullptr;   // dialyzer status and re-use number
+    QFrame* Picture4 = nullptr;   // bath
+    QFrame* Picture5 = nullptr;   // dialysate
+    QFrame* Picture8 = nullptr;   // Hepa B
+    QFrame* Picture9 = nullptr;   // Hepa C
+    std::vector<QRadioButton*> optAccess, optAccessType, optHepaB, optHepaC, optDialyzer, optBath, optDialysate;
+    // 0 name, 1 code (hidden), 2 re-use number
+    std::vector<QLineEdit*> txtDialyzer;
+    QPushButton* cmdDialyzer = nullptr;
+    // 0 "Residual Test", 1 "Negative", 2 "Dialyzer ID", 3 "Correct"
+    std::vector<QCheckBox*> chkAccess;
+    std::vector<QLineEdit*> txtHeparin;   // 0 initial, 1 hourly
+    QLineEdit* txtLMWH = nullptr;
+    QLineEdit* txtNSS = nullptr;
+    std::vector<QLineEdit*> txtNurse;     // 0 name, 1 code (hidden)
+    QPushButton* cmdNurse = nullptr;
+    std::vector<QLineEdit*> txtDoctor;    // 0 name, 1 code (hidden)
+    QPushButton* cmdDoctor = nullptr;
+    QLineEdit* txtBF = nullptr;
+    QLineEdit* txtDuration = nullptr;
+    QLineEdit* txtSafety = nullptr;
+    QLineEdit* txtMid = nullptr;
+    QLineEdit* txtHct = nullptr;
+    QLineEdit* txtKTV = nullptr;
+    std::vector<QDateEdit*> dtpBath;      // 0 the Hct date, 1 the KT/V date
+
+    QFrame* Picture6 = nullptr;           // the dialyzer picker
+    MSHFlexGrid* mshflexDialyzer = nullptr;
+    QFrame* Picture7 = nullptr;           // the nurse picker
+    MSHFlexGrid* mshflexNurse = nullptr;
+
+    void Get_Treatment_Info();
+    void cmdAssess_Click(int index);
+    void optDialyzer_Click(int index);
+    void mshflexDialyzer_Click();
+    void mshflexNurse_Click();
+
+protected:
+    void Load() override { Get_Treatment_Info(); }
+    void Save() override;
+
+private:
+    void buildAssessments(ControlBuilder& b);
+    void buildOtherData(ControlBuilder& b);
+    void buildPickers(ControlBuilder& b);
+    void enableOtherData(bool enabled);
+    void readTreatment();
+    void readLastTreatment();
+    void readOtherData();
+    void fillPicker(MSHFlexGrid* grid, const QString& format, const std::vector<int>& widths, const QString& sql);
+    QVariantList treatmentValues() const;
+    QVariantList otherDataValues() const;
+    std::vector<QWidget*> otherDataControls() const;
 };

@@ -1,11 +1,69 @@
 #include "treatment/TreatmentSummaryArea.h"
 
+#include "base/DateText.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+
+namespace {
+
+const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
+const QString kListFormat = QStringLiteral(" |<Hemo Number  |<Admision No. |<Consultation Date/Time     ");
+const std::vector<int> kListWidths = {1, 1400, 1200, 2000};
+
+}  // namespace
 
 TreatmentSummaryArea::TreatmentSummaryArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("Treatment Summary"), Selection::Loads)
 {
-    rtbClinical = controls().richText(QStringLiteral("rtbClinical"), 120, 2400, 14880, 3480);
+    ControlBuilder b = controls();
+    // Personal information: captions with value fields that nothing in this system writes.
+    QFrame* personal = b.frame(QStringLiteral("fraPersonal"), 120, 60, 8400, 2280);
+    b.on(personal).label(QString(), QStringLiteral("PERSONAL INFORMATION"), 60, 30, 3000, 240)->setFont(formFont(9, true));
+    const QStringList captions = {QStringLiteral("ADDRESS :"),     QStringLiteral("BIRTH PLACE :"),
+                                  QStringLiteral("NATIONALITY :"), QStringLiteral("RELIGION :"),
+                                  QStringLiteral("CIVIL STATUS :"), QStringLiteral("SPOUSE :"),
+                                  QStringLiteral("FATHER :"),      QStringLiteral("MOTHER :")};
+    for (int i = 0; i < captions.size(); ++i) {
+        const int left = 60 + (i % 2) * 4170;
+        const int top = 330 + (i / 2) * 450;
+        b.on(personal).label(QString(), captions[i], left, top, 1300, 270);
+        QLabel* value = b.on(personal).label(QString(), QString(), left + 1350, top, 2700, 300);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+    }
+
+    fraConsultations = b.frame(QStringLiteral("fraConsultations"), 8640, 60, 6360, 2280);
+    mshflexClin = b.on(fraConsultations).add<MSHFlexGrid>(QStringLiteral("mshflexClin"), 60, 60, 6240, 2160);
+    rtbClinical = b.richText(QStringLiteral("rtbClinical"), 120, 2400, 14880, 3480);
     cmdClinical = buttonRow(QStringLiteral("cmdClinical"), {QStringLiteral("&View"), QStringLiteral("Exit")}, 12900, 6000, 1);
+}
+
+void TreatmentSummaryArea::Load_Consultations()
+{
+    rtbClinical->clear();
+    mshflexClin->Clear();
+    mshflexClin->setLayout(kListFormat, kListWidths);
+
+    // The server's date as last read: the list is asked for with it until a dated save or a
+    // restart reads the clock again.
+    const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
+    Recordset rs = Db().CallProcedure(kConsultations, {patient().HospNum, day});
+    const bool any = !rs.eof();
+    mshflexClin->setEnabled(any);
+    cmdClinical[0]->setEnabled(any);
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int row = mshflexClin->fillOrAppendRow(ConsultationCol::HemoNum);
+        mshflexClin->setTextMatrix(row, ConsultationCol::HemoNum, rs.text("HemoNum"));
+        mshflexClin->setTextMatrix(row, ConsultationCol::IDNum, rs.text("IDNum"));
+        mshflexClin->setTextMatrix(row, ConsultationCol::AdmDate, rs.text("AdmDate"));
+    }
+    rs.Close();
+    if (mshflexClin->Rows() > 1)
+        mshflexClin->setRow(1);
 }

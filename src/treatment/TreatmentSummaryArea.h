@@ -3,8 +3,16 @@
 
 #include <vector>
 
+class MSHFlexGrid;
+class QFrame;
 class QTextEdit;
 class QPushButton;
+
+// The columns of the consultations list.
+struct ConsultationCol
+{
+    enum : int { Blank, HemoNum, IDNum, AdmDate };
+};
 
 // Tab 3 "Treatment Summary": the patient's consultations, reloaded each time the tab is selected,
 // and the clinical summary composed from one of them for viewing.
@@ -15,8 +23,16 @@ class TreatmentSummaryArea : public RecordArea
 public:
     explicit TreatmentSummaryArea(ClinicalRecordWindow& window);
 
+    QFrame* fraConsultations = nullptr;
+    // the consultations; its current row is the one the summary is composed from
+    MSHFlexGrid* mshflexClin = nullptr;
     // the clinical summary, composed for viewing
     QTextEdit* rtbClinical = nullptr;
     // 0 "&View", 1 "Exit"
     std::vector<QPushButton*> cmdClinical;
+
+    void Load_Consultations();
+
+protected:
+    void Load() override { Load_Consultations(); }
 };

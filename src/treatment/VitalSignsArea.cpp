@@ -1,10 +1,197 @@
 #include "treatment/VitalSignsArea.h"
 
+#include "base/DateText.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "treatment/EntryKeys.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+
+const QString kSaveVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_VitalSigns");
+const QString kGetVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_VitalSigns");
+
+const QString kListFormat =
+    QStringLiteral(" |<Date/Time            |<BP     |<PR  |<BFR |<VP  |<UFR |<UFT |<Remarks");
+const std::vector<int> kListWidths = {0, 1700, 900, 600, 600, 600, 600, 600, 2000};
+
+constexpr int kRemarks = 6;
+
+}  // namespace
 
 VitalSignsArea::VitalSignsArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("Vital Signs"), Selection::Loads)
 {
-    cmdVital = buttonRow(QStringLiteral("cmdVital"), {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Exit")},
-                         11835, 6000, 2);
+    ControlBuilder b = controls();
+    fraVitalSigns = {b.frame(QStringLiteral("fraVitalSigns(0)"), 120, 120, 10000, 6300),
+                     b.frame(QStringLiteral("fraVitalSigns(1)"), 10200, 120, 4800, 6300)};
+    mshflexVitalSigns = b.on(fraVitalSigns[0]).add<MSHFlexGrid>(QStringLiteral("mshflexVitalSigns"), 60, 60, 9880, 6180);
+
+    ControlBuilder entry = b.on(fraVitalSigns[1]);
+    lblDetails = entry.label(QStringLiteral("lblDetails(1)"), QStringLiteral("Vital Signs Entry"), 0, 0, 4800, 300);
+    lblDetails->setFont(formFont(9, true));
+    lblDetails->setAlignment(Qt::AlignCenter);
+    lblDetails->setAutoFillBackground(true);
+    lblDetails->setStyleSheet(QStringLiteral("background-color: #0000FF; color: #FFFF00;"));
+
+    const QStringList captions = {QStringLiteral("Date :"), QStringLiteral("Time :"), QStringLiteral("BP   :"),
+                                  QStringLiteral("PR   :"), QStringLiteral("BFR  :"), QStringLiteral("VP   :"),
+                                  QStringLiteral("UFR  :"), QStringLiteral("UFT  :"), QStringLiteral("Remarks")};
+    lblMedication.assign(5, nullptr);
+    const QFont captionFont = formFont(12, true, QStringLiteral("Courier New"));
+    const QFont boxFont = formFont(9.75, false);
+    for (int i = 0; i < captions.size(); ++i) {
+        const int top = 420 + i * 420;
+        QLabel* caption = entry.label(ControlBuilder::arrayName(QStringLiteral("lblMedication"), 5 + i), captions[i],
+                                      120, top, 1200, 330);
+        caption->setFont(captionFont);
+        lblMedication.push_back(caption);
+    }
+    auto* date = entry.add<QDateEdit>(QStringLiteral("dtpVital(0)"), 1380, 420, 1800, 330);
+    auto* time = entry.add<QTimeEdit>(QStringLiteral("dtpVital(1)"), 1380, 840, 1800, 330);
+    date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    dtpVital = {date, time};
+    for (int i = 0; i < kRemarks; ++i)
+        txtVital.push_back(entry.textBox(ControlBuilder::arrayName(QStringLiteral("txtVital"), i), 1380,
+                                         1260 + i * 420, 3240, 330));
+    txtRemarks = entry.memo(ControlBuilder::arrayName(QStringLiteral("txtVital"), kRemarks), 120, 4200, 4500, 1380);
+    txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget* w : {static_cast<QWidget*>(date), static_cast<QWidget*>(time), static_cast<QWidget*>(txtRemarks)})
+        w->setFont(boxFont);
+    for (QLineEdit* box : txtVital)
+        box->setFont(boxFont);
+
+    cmdVital = entry.buttonArray(QStringLiteral("cmdVital"),
+                                 {QStringLiteral("Add"), QStringLiteral("Save"), QStringLiteral("Exit")}, 660, 5760,
+                                 975, 375, 1200);
+    onArrayClicked(cmdVital, this, [this](int index) { cmdVital_Click(index); });
+    exitThroughWindow(cmdVital[2]);
+
+    std::vector<QWidget*> boxes(txtVital.begin(), txtVital.end());
+    boxes.push_back(txtRemarks);
+    new EntryKeys(boxes, [this](int index, int& keyAscii) { txtVital_KeyPress(index, keyAscii); }, this);
+
+    lockEntry(true);
+    dtpVital[0]->setReadOnly(false);
+    dtpVital[1]->setReadOnly(false);
+    setTabOrder();
+}
+
+// The charge window takes the entry top to bottom; the cash window's order runs the other way.
+void VitalSignsArea::setTabOrder()
+{
+    std::vector<QWidget*> order;
+    if (window().kind() == ClinicalRecordWindow::Kind::Charge) {
+        order = {dtpVital[0], dtpVital[1]};
+        order.insert(order.end(), txtVital.begin(), txtVital.end());
+        order.insert(order.end(), {txtRemarks, cmdVital[1], cmdVital[0], cmdVital[2]});
+    } else {
+        order = {txtRemarks};
+        order.insert(order.end(), txtVital.rbegin(), txtVital.rend());
+        order.insert(order.end(), {dtpVital[0], cmdVital[2], cmdVital[1], cmdVital[0], dtpVital[1]});
+    }
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QString VitalSignsArea::boxText(int index) const
+{
+    return index == kRemarks ? txtRemarks->toPlainText() : txtVital[size_t(index)]->text();
+}
+
+void VitalSignsArea::lockEntry(bool locked)
+{
+    for (QDateTimeEdit* picker : dtpVital)
+        picker->setReadOnly(locked);
+    for (QLineEdit* box : txtVital)
+        box->setReadOnly(locked);
+    txtRemarks->setReadOnly(locked);
+    cmdVital[1]->setEnabled(!locked);
+}
+
+void VitalSignsArea::Get_VitalSigns()
+{
+    mshflexVitalSigns->Clear();
+    mshflexVitalSigns->setLayout(kListFormat, kListWidths);
+    for (QLineEdit* box : txtVital)
+        box->clear();
+    txtRemarks->clear();
+
+    // The range and value follow the server's date as last read; the clock is not read again here.
+    const QDate serverDay = DateText::parse(Session.ServerDate).date();
+    auto* date = static_cast<QDateEdit*>(dtpVital[0]);
+    date->setDateRange(serverDay.addDays(-1), serverDay);
+    date->setDate(serverDay);
+    dtpVital[1]->setTime(QTime::currentTime());
+
+    Recordset rs = Db().CallProcedure(kGetVitalSigns, {patient().HemoNum});
+    static const char* const fields[] = {"Date/Time", "BP", "PR", "BFR", "VP", "UFR", "UFT", "Remarks"};
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int row = mshflexVitalSigns->fillOrAppendRow(VitalCol::DateTime);
+        for (int c = VitalCol::DateTime; c < VitalCol::Count; ++c)
+            mshflexVitalSigns->setTextMatrix(row, c, rs.text(fields[c - VitalCol::DateTime]));
+    }
+    rs.Close();
+}
+
+void VitalSignsArea::cmdVital_Click(int index)
+{
+    switch (index) {
+    case 0:
+        lockEntry(false);
+        break;
+    case 1:
+        // All seven are required; blanks count as content and are saved as typed.
+        for (int i = 0; i <= kRemarks; ++i) {
+            if (boxText(i).isEmpty()) {
+                MsgBox(QStringLiteral("Can't Save Incomplete Data!"));
+                return;
+            }
+        }
+        runSave();
+        break;
+    default:
+        break;   // Exit runs the window's common exit (exitThroughWindow)
+    }
+}
+
+void VitalSignsArea::Save()
+{
+    const QString taken = dtpVital[0]->date().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
+                          + QLocale::c().toString(dtpVital[1]->time(), QStringLiteral("hh:mm:ss AP"));
+    QVariantList values = {patient().HemoNum, patient().IDNum, taken};
+    for (int i = 0; i <= kRemarks; ++i)
+        values << boxText(i);
+    Db().ExecuteProcedure(kSaveVitalSigns, values);
+    lockEntry(true);
+    Get_VitalSigns();
+}
+
+void VitalSignsArea::txtVital_KeyPress(int index, int& keyAscii)
+{
+    if (index == kRemarks)
+        return;
+    if (index == 0) {
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            EntryKeys::sendTab(txtVital[0]);
+        }
+        return;
+    }
+    if (EntryKeys::isNumberKey(keyAscii))
+        return;
+    if (keyAscii == 13)
+        EntryKeys::sendTab(txtVital[size_t(index)]);
+    keyAscii = 0;
 }

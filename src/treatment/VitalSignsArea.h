@@ -3,10 +3,23 @@
 
 #include <vector>
 
+class MSHFlexGrid;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
-// Tab 7 "Vital Signs": the vital signs taken during the run, reloaded each time the tab is
-// selected.
+// The columns of the vital-signs list.
+struct VitalCol
+{
+    enum : int { Blank, DateTime, BP, PR, BFR, VP, UFR, UFT, Remarks, Count };
+};
+
+// Tab 7 "Vital Signs": the readings taken during the run under the patient's hemo number, and an
+// entry that adds one reading at a time. The list and the entry are reset each time the tab is
+// selected and after each save; saved readings are never changed here.
 class VitalSignsArea : public RecordArea
 {
     Q_OBJECT
@@ -14,6 +27,28 @@ class VitalSignsArea : public RecordArea
 public:
     explicit VitalSignsArea(ClinicalRecordWindow& window);
 
+    std::vector<QFrame*> fraVitalSigns;       // 0 the list, 1 the entry
+    MSHFlexGrid* mshflexVitalSigns = nullptr;
+    QLabel* lblDetails = nullptr;             // lblDetails(1), the entry's title
+    std::vector<QLabel*> lblMedication;       // the entry's captions, elements 5 to 13 (others unused)
+    std::vector<QDateTimeEdit*> dtpVital;     // 0 the date, 1 the time
+    // txtVital(0) to txtVital(5): BP, PR, BFR, VP, UFR, UFT; txtVital(6) is the multi-line
+    // Remarks, held apart for its kind.
+    std::vector<QLineEdit*> txtVital;
+    QPlainTextEdit* txtRemarks = nullptr;
     // 0 "Add", 1 "Save", 2 "Exit"
     std::vector<QPushButton*> cmdVital;
+
+    void Get_VitalSigns();
+    void cmdVital_Click(int index);
+    void txtVital_KeyPress(int index, int& keyAscii);
+
+protected:
+    void Load() override { Get_VitalSigns(); }
+    void Save() override;
+
+private:
+    QString boxText(int index) const;
+    void lockEntry(bool locked);
+    void setTabOrder();
 };

@@ -45,6 +45,10 @@ const DialectCase kCases[] = {
      "INSERT INTO \"HEMODIALYSIS..tbNotes\" (Note) VALUES (?)"},
     {"create table", "CREATE TABLE BILLING..tbX(a TEXT)", "CREATE TABLE \"BILLING..tbX\"(a TEXT)"},
     {"comment left alone", "select 1 -- LABORATORY..x\n", "select 1 -- LABORATORY..x\n"},
+    {"double quote inside brackets", "select [a\"b] from [PATIENT_DATA]..[tb\"X]",
+     "select \"a\"\"b\" from \"PATIENT_DATA..tb\"\"X\" AS \"tb\"\"X\""},
+    {"closing bracket written twice", "select [a]]b] , \"c\"\"d\" from REPORTS..t",
+     "select \"a]b\" , \"c\"\"d\" from \"REPORTS..t\" AS \"t\""},
 };
 
 void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }

@@ -299,6 +299,14 @@ TEST_P(NumberProcedures, ANumberDrawnInARolledBackTransactionIsVoidAndIssuedAgai
     EXPECT_EQ(issue(c, GetParam()), drawn);
 }
 
+TEST_P(NumberProcedures, AMissingCounterIsAnErrorNotAnEmptyNumber)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoCounter"));
+    EXPECT_THROW(issue(db.connection(), GetParam()), DbError);
+    EXPECT_FALSE(db.connection().needsRollback());
+}
+
 INSTANTIATE_TEST_SUITE_P(Hemodialysis, NumberProcedures, ::testing::ValuesIn(kNumberProcedures),
                          [](const auto& info) {
                              return std::string(info.param.name).substr(std::string("HEMODIALYSIS..sp_").size());

@@ -2,15 +2,32 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/frmSignOn.h"
 #include "base/DbError.h"
+#include "platform/server/HospitalServer.h"
+#include "platform/server/ServerClock.h"
 #include "support/MessageScript.h"
 #include "support/ProgramSession.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The sign-on dialog, when it shows, is typed into as a user would and OK is clicked.
+void typeSignOn(MessageScript& boxes, const QString& user, const QString& password)
+{
+    boxes.onDialog([user, password](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), user);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), password);
+        dialog->findChild<QPushButton*>("cmdOK")->click();
+        return dialog->result();
+    });
+}
 
 struct SignOnCase
 {
@@ -42,7 +59,7 @@ TEST_F(SignOn, AcceptsOnlyAKnownUserWithTheRightPasswordAndTheDepartment)
         {"password in other case", "NURSE", "RIGHT HORSE", clsSignedOn::kInvalidCredentials},
         {"unknown user", "NOBODY", "right horse", clsSignedOn::kInvalidCredentials},
         {"inactive user", "CLERK", "right horse", clsSignedOn::kInvalidCredentials},
-        {"no access to the department", "BILLING", "right horse", clsSignedOn::kNoDepartmentAccess},
+        {"no access to the department, as a wrong password", "BILLING", "right horse", clsSignedOn::kInvalidCredentials},
         {"apostrophe in the user name", "NURSE' --", "right horse", clsSignedOn::kInvalidCredentials},
     };
     for (const auto& c : cases) {
@@ -104,15 +121,179 @@ TEST_F(SignOn, DialogAcceptsTheRightUser)
     MessageScript boxes;
     clsSignedOn component(db.path());
     component.setPasswordDeptCode("9");
-    boxes.onDialog([&](QDialog* dialog) {
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtUserID"), "NURSE");
-        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtPassword"), "right horse");
-        dialog->findChild<QPushButton*>("cmdOK")->click();
-        return dialog->result();
-    });
+    typeSignOn(boxes, "NURSE", "right horse");
     component.ShowMain();
     EXPECT_TRUE(component.Connected());
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The cost settings of an Argon2id hash: "$argon2id$v=19$m=65536,t=2,p=1".
+QByteArray costOf(const QByteArray& hash) { return hash.left(hash.lastIndexOf('$', hash.lastIndexOf('$') - 1)); }
+
+TEST(SignOnWork, TheFirstTryCostsTheSameForAnUnknownAndAKnownUser)
+{
+    TestDatabase db;
+    // A user as the tool stores one: hashed with the program's own settings.
+    clsSignedOn::addUser(db.path(), {"NURSE", "E-100", "DELA CRUZ", "MARIA", "", {"9"}}, "right horse");
+    struct Try
+    {
+        const char* name;
+        const char* user;
+        const char* password;
+    };
+    const Try tries[] = {{"unknown user", "NOBODY", "right horse"},
+                         {"known user, wrong password", "NURSE", "wrong horse"},
+                         {"known user, right password", "NURSE", "right horse"}};
+    std::vector<QByteArray> costs;
+    for (const Try& t : tries) {
+        // Each try is the first of a fresh component, as at a program's start.
+        clsSignedOn component(db.path());
+        component.setPasswordDeptCode("9");
+        std::vector<QByteArray> verified;
+        clsSignedOn::setVerificationHook([&](const QByteArray& hash) { verified.push_back(hash); });
+        component.signOn(t.user, t.password);
+        clsSignedOn::setVerificationHook({});
+        ASSERT_EQ(verified.size(), 1u) << t.name;
+        costs.push_back(costOf(verified[0]));
+    }
+    EXPECT_EQ(costs[0], costOf(clsSignedOn::hashPassword("anything").toUtf8()));
+    EXPECT_EQ(costs[0], costs[1]);
+    EXPECT_EQ(costs[1], costs[2]);
+}
+
+class LockOut : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramSession::addUser(db, "NURSE", "right horse", {"9"}, "E-100");
+        ServerClock::setFixed(start);
+    }
+    void TearDown() override { ServerClock::reset(); }
+    // A try from a workstation of its own (its own connection to the one file).
+    QString tryOn(const char* user, const char* password)
+    {
+        clsSignedOn workstation(db.path());
+        workstation.setPasswordDeptCode("9");
+        return workstation.signOn(user, password);
+    }
+    void at(int seconds) { ServerClock::setFixed(start.addSecs(seconds)); }
+
+    TestDatabase db;
+    const QDateTime start{QDate(2024, 5, 6), QTime(8, 0)};
+};
+
+TEST_F(LockOut, FiveFailuresLockTheNameForFifteenMinutesOnEveryWorkstation)
+{
+    for (int i = 0; i < clsSignedOn::kLockOutFailures; ++i) {
+        at(i * 60);
+        EXPECT_EQ(tryOn("nurse", "guess"), clsSignedOn::kInvalidCredentials);
+    }
+    // The fifth failure was at 08:04; the right password is refused, in the same words, until 08:19.
+    at(4 * 60 + 1);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+    at(4 * 60 + 15 * 60 - 1);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+    at(4 * 60 + 15 * 60);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+    // A sign-on clears the count.
+    for (int i = 0; i < clsSignedOn::kLockOutFailures - 1; ++i)
+        EXPECT_EQ(tryOn("NURSE", "guess"), clsSignedOn::kInvalidCredentials);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+}
+
+TEST_F(LockOut, FailuresSpreadBeyondTheWindowDoNotLock)
+{
+    for (int i = 0; i < clsSignedOn::kLockOutFailures; ++i) {
+        at(i * 4 * 60);  // the first and the fifth are sixteen minutes apart
+        EXPECT_EQ(tryOn("NURSE", "guess"), clsSignedOn::kInvalidCredentials);
+    }
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+}
+
+TEST_F(LockOut, AnUnknownNameIsCountedAlikeAndOtherNamesAreNotLocked)
+{
+    for (int i = 0; i < clsSignedOn::kLockOutFailures; ++i)
+        EXPECT_EQ(tryOn("NOBODY", "guess"), clsSignedOn::kInvalidCredentials);
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NOBODY'"), clsSignedOn::kLockOutFailures);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+}
+
+TEST(SignOnStart, ANewDatabaseHasNoUsersAndTheProgramSaysHowToMakeTheFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/new-hospital.sqlite";
+    MessageScript boxes;
+    bool dialogShown = false;
+    boxes.onDialog([&](QDialog*) { dialogShown = true; return 0; });
+    clsSignedOn component(path);
+    component.setPasswordDeptCode("9");
+    component.ShowMain();
+    EXPECT_FALSE(component.Connected());
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.last().text.contains("has no users yet")) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains("corvanta-adduser --database \"" + path + "\" --department 9"));
+}
+
+TEST(SignOnStart, TheDemoDatabaseOfRunShSignsOnWithTheReadmesDemoUser)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/demo-hospital.sqlite";
+    qputenv("CORVANTA_DEMO", "1");
+    MessageScript boxes;
+    clsSignedOn component(path);
+    component.setPasswordDeptCode("9");
+    typeSignOn(boxes, "NURSE", "corvanta");
+    component.ShowMain();
+    qunsetenv("CORVANTA_DEMO");
+    EXPECT_TRUE(component.Connected());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The tool as an administrator runs it, the password typed twice on its input.
+int runAddUser(const QStringList& arguments, const QByteArray& input, QString* errors = nullptr)
+{
+    QProcess tool;
+    tool.start(testPath(QStringLiteral("adduser")), arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
+    tool.waitForFinished(60000);
+    if (errors)
+        *errors = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+TEST(AddUserTool, MakesTheFirstUserWhoThenSignsOnThroughTheDialog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/new-hospital.sqlite";
+    const QString password = QString(clsSignedOn::kMaxPasswordLength, u'p');
+    const QStringList arguments = {"--database", path, "--employee", "16009", "--last-name", "REYES",
+                                   "--first-name", "ANA", "AREYES"};
+    QString errors;
+    EXPECT_EQ(runAddUser(arguments, "one password\nanother one\n", &errors), 1);
+    EXPECT_TRUE(errors.contains("The two passwords differ")) << errors.toStdString();
+    EXPECT_EQ(runAddUser(arguments, (password + u'x' + '\n' + password + u'x' + '\n').toUtf8(), &errors), 1);
+    EXPECT_EQ(runAddUser(arguments, (password + '\n' + password + '\n').toUtf8(), &errors), 0) << errors.toStdString();
+    EXPECT_EQ(runAddUser(arguments, (password + '\n' + password + '\n').toUtf8(), &errors), 1);
+    EXPECT_TRUE(errors.contains("exists already")) << errors.toStdString();
+
+    auto c = Connection::open(path);
+    Recordset rs = c->query("SELECT PasswordHash, EmployeeCode FROM Password..tbPasswordUser WHERE UserID = 'AREYES'");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.text(0).startsWith("$argon2id$"));
+    EXPECT_FALSE(rs.text(0).contains(password));
+    EXPECT_EQ(rs.text(1), "16009");
+
+    // The longest password the tool takes goes whole through the sign-on box.
+    MessageScript boxes;
+    clsSignedOn component(path);
+    component.setPasswordDeptCode("9");
+    typeSignOn(boxes, "AREYES", password);
+    component.ShowMain();
+    EXPECT_TRUE(component.Connected());
+    EXPECT_EQ(component.EmployeeCode(), "16009");
 }
 
 TEST(KeyFilter, UpperCasesLettersAndTestsDigits)

@@ -9,6 +9,7 @@
 #include "registration/frmHemoLocation.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "shared/modReport.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/ProgramSession.h"
 
@@ -436,6 +437,45 @@ TEST_F(HemoListTest, MainWindowOpensTheListAndClosingItDisablesTheInquiryMenu)
 
     main.Toolbar1_ButtonClick(main.tbrList);
     EXPECT_TRUE(frmHemoList::Loaded());
+}
+
+TEST_F(HemoListTest, TheLedgerPrintsThePatientOpenedWhateverTheListDidAfterwards)
+{
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    frmHemoList& list = openList();
+    const int opened = rowOf(list, QStringLiteral("H100"));
+    QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, opened));
+    ASSERT_TRUE(frmFinal::Loaded());
+    // The record's own loads run, then the list moves on: a click, an arrow key, Refresh.
+    QTest::qWait(20);
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("H200"))));
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Down);
+    list.Command1[1]->click();
+    QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, rowOf(list, QStringLiteral("C001"))));
+    ASSERT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("C001"));
+
+    session.boxes().clear();
+    main.mnuLedger->trigger();
+    ASSERT_NE(ActiveReport, nullptr);
+    const QVariantList v = ActiveReport->values;
+    ASSERT_EQ(v.size(), 16);
+    EXPECT_EQ(v[4].toString(), QStringLiteral("SANTOS ,ROGELIO MAGBANUA"));
+    EXPECT_TRUE(v[5].toString().contains(QStringLiteral("123 Burgos St."))) << v[5].toString().toStdString();
+    EXPECT_EQ(v[6].toString(), QStringLiteral("ACME"));
+    EXPECT_EQ(v[8].toString(), QStringLiteral("I100"));
+    EXPECT_EQ(v[9].toString(), QStringLiteral("H100"));
+    EXPECT_FALSE(v[10].toString().isEmpty());
+    EXPECT_EQ(v[12].toString(), QStringLiteral("PW-201"));
+    EXPECT_EQ(v[13].toString(), QStringLiteral("H100"));
+    EXPECT_EQ(v[14].toString(), QStringLiteral("I100"));
+    EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join(u'|').toStdString();
+
+    // Once the list is gone, the menu is off and nothing of the patient is kept for it.
+    frmHemoList::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(InquiryPatient.HospNum.isEmpty());
+    ClearActiveReport();
 }
 
 // The demo hospital: every listed registration opens, each in the window of its kind.

@@ -4,6 +4,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerClock.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
 #include "support/ProgramSession.h"
@@ -118,6 +119,33 @@ TEST_F(ReportFamilies, EachReportShowsItsRowsFromTheDatabase)
         for (const QString& s : c.absent)
             EXPECT_FALSE(text.contains(s)) << "unexpected " << s.toStdString();
     }
+}
+
+TEST_F(ReportFamilies, TheLedgerListsChargesAndPaymentsWithTheBalanceAfterEach)
+{
+    session.db().exec("INSERT INTO BILLING..tbPDAFPayment (IDNum, HospNum, CompanyID, Amount, RefNum, RevenueID, PaymentDate) "
+                      "VALUES ('512001', '100101', 'PCSO', 100000, '1001', 'DI', '2026-06-02 09:00:00')");
+    session.db().exec("INSERT INTO BILLING..tbcashassessment (RefNum, HospNum, IDNum, ORNum, Amount, PaymentDate) "
+                      "VALUES ('2001', 'C0000001', '00000003B', 'OR-77', 260000, '2026-06-02 19:30:00')");
+    const Recordset rs = Db().CallProcedure("REPORTS..sp_Hemo_PatientLedger", {"100101", "512001", "DI"});
+    QStringList lines;
+    for (Recordset r = rs; !r.eof(); r.MoveNext())
+        lines << r.text("Description") + "|" + r.text("Net") + "|" + r.text("Payment") + "|" + r.text("Balance");
+    EXPECT_EQ(lines, (QStringList{"HEMODIALYSIS SESSION|450000|0|450000", "HEPARIN VIAL|57600|0|507600",
+                                  "FUND PAYMENT PCSO|0|100000|407600"}));
+
+    const Recordset cash = Db().CallProcedure("REPORTS..sp_Hemo_PatientLedger", {"C0000001", "00000003B", "DI"});
+    Recordset last = cash;
+    last.MoveLast();
+    EXPECT_EQ(last.text("Description"), "PAYMENT, O.R. OR-77");
+    EXPECT_EQ(last.text("Balance"), "0");
+
+    const QString text = render("/Patient_Ledger.RPT",
+                                {"HOSP", "ADDR", "", "PATIENT'S HEMODIALYSIS LEDGER", "SANTOS, ROGELIO M", "123 BURGOS ST.",
+                                 "A00101", "ACME", "512001", "100101", "06/01/2026", "", "PW-201", "100101", "512001", "DI"});
+    for (const char* shown : {"06/01/2026 12:00 PM", "Payment", "Balance", "1,000.00", "4,076.00", "123 BURGOS ST.",
+                              "Room: PW-201", "Account: A00101 ACME"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << "missing " << shown << "\n" << text.toStdString();
 }
 
 TEST(ReportDemo, TheCensusOfTheDemoWeekShowsItsRegistrations)

@@ -163,17 +163,20 @@ TEST_F(ReportMenu, LedgerTakesTheNumbersOfThePatientOpenedFromTheList)
 {
     HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
     HospitalInfo.HospitalAddress = "1 HEALTH ST.";
-    CurrentPatient.CurrentHospNum = "100101 ";
-    CurrentPatient.CurrentAdmissionNum = " 512001";
-    CurrentPatient.CurrentPatientName = "SANTOS, ROGELIO M";
-    CurrentPatient.CurrentAddress = "123 BURGOS ST.";
-    CurrentPatient.CurrentAccountNum = "A00101";
-    CurrentPatient.CurrentAccountName = "ACME CORP.";
-    CurrentPatient.CurrentAdmissionDate = "06/10/2026";
-    CurrentPatient.CurrentDischargeDate = "";
-    CurrentPatient.CurrentRoomID = "PW-201";
-    // A later pick in another list moved the shared row; the ledger does not follow it.
+    InquiryPatient.HospNum = "100101";
+    InquiryPatient.AdmissionNum = "512001";
+    InquiryPatient.CurrentPatientName = "SANTOS, ROGELIO M";
+    InquiryPatient.CurrentAddress = "123 BURGOS ST.";
+    InquiryPatient.CurrentAccountNum = "A00101";
+    InquiryPatient.CurrentAccountName = "ACME CORP.";
+    InquiryPatient.CurrentAdmissionDate = "06/10/2026";
+    InquiryPatient.CurrentDischargeDate = "";
+    InquiryPatient.CurrentRoomID = "PW-201";
+    // A later pick in another list moved the shared row and the current patient; the ledger
+    // does not follow them.
     CurrentPatient.SelectedRow = 7;
+    CurrentPatient.CurrentHospNum = "H999";
+    CurrentPatient.CurrentPatientName = "SOMEONE ELSE";
     ReportMenu_Click("mnuLedger");
     EXPECT_TRUE(session.boxes().dialogs().isEmpty());
     ASSERT_NE(ActiveReport, nullptr);

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -41,18 +43,26 @@ std::vector<HeldStatement> procedureStatements()
     return out;
 }
 
+QString sourceDir()
+{
+    return testPath(QStringLiteral("source"));
+}
+
 QStringList programSources()
 {
     QStringList out;
-    QDirIterator it(QStringLiteral(CORVANTA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+    QDirIterator it(sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << it.next();
     out.sort();
+    // Without the project's folder the check would pass on nothing.
+    if (out.isEmpty())
+        ADD_FAILURE() << "no program source found under " << sourceDir().toStdString();
     return out;
 }
 
-QString relative(const QString& path) { return path.mid(QStringLiteral(CORVANTA_SOURCE_DIR "/").size()); }
+QString relative(const QString& path) { return path.mid(sourceDir().size() + 1); }
 
 int lineAt(const QString& text, qsizetype offset) { return int(text.left(offset).count(u'\n')) + 1; }
 

@@ -184,10 +184,10 @@ struct MenuItem
 TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStates)
 {
     const MenuItem items[] = {
-        {"mnuIn", "In Patient", QKeySequence("Ctrl+I"), false},
-        {"mnuOut", "Out Patient", QKeySequence("Ctrl+O"), false},
+        {"mnuIn", "In Patient", QKeySequence("Ctrl+I"), true},
+        {"mnuOut", "Out Patient", QKeySequence("Ctrl+O"), true},
         {"mnuCash", "Cash Patient", QKeySequence("Ctrl+C"), true},
-        {"mnuNew", "New Patient", QKeySequence("Ctrl+N"), false},
+        {"mnuNew", "New Patient", QKeySequence("Ctrl+N"), true},
         {"mnuHemoList", "&Hemo Patient List", {}, true},
         {"mnuSOA", "View Patient Statement of Acccounts", {}, true},
         {"mnuHemoLocation", "Update Hemo Location", {}, false},  // until a row of the list is picked

@@ -85,9 +85,9 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_EQ(CodeLookup->connection(), &Db());
     EXPECT_EQ(PatientFinder->connection(), &Db());
 
-    // The statement of account of the current patient opens in the workspace.
-    CurrentPatient.CurrentHospNum = "100101 ";
-    CurrentPatient.CurrentAdmissionNum = " 512001";
+    // The statement of account of the patient opened from the list opens in the workspace.
+    InquiryPatient.HospNum = "100101";
+    InquiryPatient.AdmissionNum = "512001";
     w.mnuSOA->trigger();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(" | ").toStdString();
     ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);
@@ -132,12 +132,14 @@ TEST_F(Startup, EachFailureShowsItsWordsAndEndsWithTheShutdown)
              ComponentSeam::refuse("clsDiscountCalculator.InitConnection");
          },
          "Unable to Initialize DiscountEngine.Dll", {}, vbOKOnly | vbCritical, "Message", true, true},
+        // A database lacking a table is refused at the start, before the sign-on (its own box names
+        // the file and the table), not when a component or a window first reaches the table.
         {"discount records missing",
          [](Startup& t) {
              t.answerSignOn();
              t.db->exec("DROP TABLE STATION..tbNurseDiscountSummary");
          },
-         "Unable to Initialize DiscountEngine.Dll", {}, vbOKOnly | vbCritical, "Message", true, true},
+         "Connection Failed", {}, vbOKOnly, "Corvanta", false, false},
         {"character file missing", [](Startup& t) { QFile::remove(t.programFolder + "/merlin.acs"); }, {}, "merlin.acs",
          vbOKOnly | vbCritical, "Corvanta", false, false},
         {"character file damaged",
@@ -185,6 +187,19 @@ TEST_F(Startup, EachFailureShowsItsWordsAndEndsWithTheShutdown)
         if (c.text == "Connection Failed")
             EXPECT_FALSE(called("create clsWardRequest on "));
     }
+}
+
+TEST_F(Startup, ADatabaseLackingATableIsNamedAtTheStart)
+{
+    answerSignOn();
+    db->exec("DROP TABLE INVENTORY..tbInvStockCard");
+    EXPECT_FALSE(makeWindow().Form_Load());
+    ASSERT_EQ(boxes.boxes().size(), 2u) << boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.boxes()[0].text, "The hospital database " + db->path()
+                                         + " lacks tables the program needs: INVENTORY..tbInvStockCard");
+    EXPECT_EQ(boxes.boxes()[0].title, "Sign On");
+    EXPECT_EQ(boxes.last().text, "Connection Failed");
+    EXPECT_TRUE(boxes.dialogs().isEmpty());
 }
 
 TEST_F(Startup, ASecondCopyIsRefusedBeforeAnythingElse)
@@ -235,8 +250,6 @@ TEST_F(Startup, ALinkThatFailsEndsTheChainSilently)
         {"every link connects", false, [](TestDatabase&) {}, kChain.mid(0, 4), true},
         {"patient index refuses", false, refuse("clsPatientFinder.InitConnection"), kChain.mid(0, 1), false},
         {"drug records refuse", false, refuse("clsMedicine.InitConnect"), kChain.mid(0, 2), false},
-        {"stock cards missing", false, [](TestDatabase& d) { d.exec("DROP TABLE INVENTORY..tbInvStockCard"); },
-         kChain.mid(0, 2), false},
         {"drug list refuses", false, refuse("clsMedicineList.InitConnection"), kChain.mid(0, 3), false},
         {"statement connection refuses", false, refuse("clsStatementConnection.EstablishedConnection"), kChain.mid(0, 4), false},
         {"generic list: the supply list connects", true, [](TestDatabase&) {},

@@ -26,3 +26,10 @@ std::unique_ptr<Connection> openComponentConnection(const QString& connectionTex
         return nullptr;
     return c;
 }
+
+QString likeStart(const QString& typed)
+{
+    QString escaped = typed.trimmed();
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return escaped + u'%';
+}

@@ -9,3 +9,6 @@
 std::unique_ptr<Connection> openComponentConnection(const QString& connectionText, const QString& table);
 // The same check on a connection the component was handed.
 bool reachesTable(Connection& connection, const QString& table);
+// A LIKE pattern (with ESCAPE '\') that matches text beginning with the trimmed typed text; the
+// typed text's wildcard characters are matched as themselves.
+QString likeStart(const QString& typed);

@@ -2,12 +2,42 @@
 #include <QString>
 
 class Connection;
+class QWidget;
+
+// What a pick of each kind leaves in the component.
+struct clsAddressLookupRecord
+{
+    QString ResultCode;  // the town code
+    QString Town;
+    QString Province;
+};
+
+struct clsNationalityRecord
+{
+    QString ResultCode;
+    QString Nationality;
+};
+
+struct clsCivilStatusRecord
+{
+    QString ResultCode;
+    QString CivilStatus;
+};
+
+struct clsCompanyRecord
+{
+    QString AccountNumber;
+    QString CompanyName;
+};
 
 // Code searches by kind (addresses, nationalities, civil status, companies, doctors, ...) on the
 // connection it is given.
 class clsCodeLookup
 {
 public:
+    // The kinds of code it searches, as the callers number them.
+    enum Kind : int { Address = 0, Company = 3, Nationality = 7, CivilStatus = 13 };
+
     clsCodeLookup();
     ~clsCodeLookup();
 
@@ -23,6 +53,19 @@ public:
     void setConnection(Connection* connection);
     QString CompanyName() const { return m_company; }
     void setCompanyName(const QString& name) { m_company = name; }
+    // Owner of the pick list.
+    void setOwnerWindow(QWidget* owner) { m_owner = owner; }
+
+    // Finds the code of `kind` that the text names: a code typed in full is taken at once; else
+    // the codes and names that begin with the text are the candidates, one is taken, several are
+    // offered in the pick list (in search mode). True when a code was taken; the record of that
+    // kind then holds it. A kind the component does not know finds nothing. Raises DbError.
+    bool SearchListing(const QString& text, int kind);
+
+    clsAddressLookupRecord AddressRecord;
+    clsNationalityRecord NationalityRecord;
+    clsCivilStatusRecord CivilStatusRecord;
+    clsCompanyRecord CompanyRecord;
 
 private:
     QString m_server;
@@ -30,4 +73,5 @@ private:
     bool m_initialized = false;
     Connection* m_connection = nullptr;
     QString m_company;
+    QWidget* m_owner = nullptr;
 };

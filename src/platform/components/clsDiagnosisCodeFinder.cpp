@@ -2,7 +2,8 @@
 
 #include "base/MsgBox.h"
 #include "platform/components/ComponentSeam.h"
-#include "platform/components/frmDiagnosisCodeSearch.h"
+#include "platform/components/frmPickList.h"
+#include "platform/server/Connection.h"
 
 clsDiagnosisCodeFinder::clsDiagnosisCodeFinder() = default;
 
@@ -22,7 +23,17 @@ QString clsDiagnosisCodeFinder::ValidateICDCode(QWidget* owner)
     // Without its connection the component has nothing to search; the record shows nothing of its own.
     if (!m_connection)
         return {};
-    frmDiagnosisCodeSearch dialog(*m_connection, owner);
+    Connection& connection = *m_connection;
+    frmPickList::Look look;
+    look.objectName = QStringLiteral("frmDiagnosisCodeSearch");
+    look.searchCaption = QStringLiteral("Code or &words");
+    look.format = QStringLiteral("<Code      |<Description");
+    look.widths = {1300, 7700};
+    frmPickList dialog(QStringLiteral("ICD-10 Code Look-up"),
+                       [&connection](const QString& text) {
+                           return connection.CallProcedure(QStringLiteral("BUILD_FILE..sp_Search_ICD10Codes"), {text});
+                       },
+                       true, look, owner);
     ShowModal(&dialog);
-    return dialog.PickedCode();
+    return dialog.PickedKey();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/components/ComponentConnection.h"
 #include "platform/components/ComponentSeam.h"
-#include "platform/components/frmPatientIndexPick.h"
+#include "platform/components/frmPickList.h"
 #include "platform/server/Connection.h"
 #include "base/DbError.h"
 #include "platform/server/ServerFunctions.h"
@@ -85,13 +85,6 @@ UPDATE PATIENT_DATA..tbMaster SET LastName = ?, FirstName = ?, MiddleName = ?, S
     NationalityID = ?, CivilStatusID = ?, HouseStreet = ?, Barangay = ?, ZipCode = ?, AccountNum = ?,
     BarangayCaptain = ?
 WHERE HospNum = ?)sql");
-
-QString likeStart(const QString& typed)
-{
-    QString escaped = typed.trimmed();
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return escaped + u'%';
-}
 
 QDateTime dateTimeOf(const Recordset& rs, const QString& field)
 {
@@ -190,7 +183,7 @@ void clsPatient::Update()
         store();
         c.CommitTrans();
     } catch (...) {
-        if (c.InTransaction())
+        if (c.needsRollback())
             c.RollbackTrans();
         HospitalNumber = numberBefore;
         throw;
@@ -318,7 +311,7 @@ bool clsPatientFinder::ValidatePatient(const QString& lastName, const QString& f
     if (!any)
         return false;
     // Even a single match is confirmed by the user: a new patient may share a known one's name.
-    frmPatientIndexPick dialog(
+    frmPickList dialog(
         QStringLiteral("Patient Master File"),
         [&c, values](const QString&) { return c.OpenRecordset(kNameSearchSql, values); }, false, m_owner);
     if (ShowModal(&dialog) != QDialog::Accepted || dialog.PickedKey().isEmpty())
@@ -331,7 +324,7 @@ bool clsPatientFinder::ValidateAdmission(const QString& admissionNumber)
     Connection& c = require(m_connection);
     if (!admissionNumber.trimmed().isEmpty())
         return Admission.load(admissionNumber);
-    frmPatientIndexPick dialog(
+    frmPickList dialog(
         QStringLiteral("Confined Patients"),
         [&c](const QString& typed) { return c.OpenRecordset(kConfinedSql, {likeStart(typed)}); }, true, m_owner);
     if (ShowModal(&dialog) != QDialog::Accepted || dialog.PickedKey().isEmpty())

@@ -3,14 +3,16 @@
 #include "platform/components/frmSignOn.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
-#include "base/MsgBox.h"
+#include "platform/server/ServerClock.h"
 
+#include "base/MsgBox.h"
+#include "platform/server/ServerFunctions.h"
+
+#include <QDateTime>
 #include <sodium.h>
 
 const QString clsSignedOn::kInvalidCredentials =
     QStringLiteral("The user name or password is not correct. Please try again.");
-const QString clsSignedOn::kNoDepartmentAccess =
-    QStringLiteral("You have no access to this department's program.");
 
 namespace {
 const QString kUserSql = QStringLiteral(R"sql(
@@ -25,20 +27,66 @@ bool sodiumReady()
     return ready;
 }
 
-// Verifies against a hash of an unknown password when the user does not exist, so a wrong user
-// name takes as long to refuse as a wrong password.
-const QByteArray& decoyHash()
+// Verified in place of a user's hash when the name is unknown or locked out, so that such a try
+// takes as long as a wrong password from the very first one. It is the hash of a random password
+// nobody kept, made with the same settings as hashPassword's, and ready before any try.
+const QByteArray kDecoyHash =
+    QByteArrayLiteral("$argon2id$v=19$m=65536,t=2,p=1$eUB2QUo3BAGt51osYKJyNQ$VQ7wtl63y5zIBXMFUdSvzMD1SPWZIV2X+wGx15CLpZc");
+
+clsSignedOn::VerificationHook& verificationHook()
 {
-    static const QByteArray hash = clsSignedOn::hashPassword(QStringLiteral("decoy-password")).toUtf8();
-    return hash;
+    static clsSignedOn::VerificationHook hook;
+    return hook;
 }
 
 bool verify(const QByteArray& hash, const QString& password)
 {
+    if (verificationHook())
+        verificationHook()(hash);
     const QByteArray pw = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
+
+constexpr char kFailuresSql[] = R"sql(SELECT FailedAt FROM Password..tbSignOnFailure WHERE UserID = ?
+ORDER BY FailedAt DESC LIMIT ?)sql";
+constexpr char kRecordFailureSql[] = R"sql(INSERT INTO Password..tbSignOnFailure (UserID, FailedAt) VALUES (?, ?))sql";
+// Tries older than two windows can no longer lock anyone out.
+constexpr char kForgetOldFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure WHERE FailedAt < ?)sql";
+constexpr char kUserCountSql[] = R"sql(SELECT COUNT(*) FROM Password..tbPasswordUser)sql";
+constexpr char kUserExistsSql[] = R"sql(SELECT 1 FROM Password..tbPasswordUser WHERE UserID = ?)sql";
+constexpr char kAddUserSql[] = R"sql(INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName,
+MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1))sql";
+constexpr char kAddUserDeptSql[] = R"sql(INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?))sql";
+constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure WHERE UserID = ?)sql";
+
+QDateTime storedTime(const QString& text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A name is locked out for the window's length from its last failed try, when that try and the
+// ones before it make the limit within one window.
+bool lockedOut(Connection& c, const QString& userId, const QDateTime& now)
+{
+    Recordset rs = c.query(QString::fromLatin1(kFailuresSql), {userId, clsSignedOn::kLockOutFailures});
+    if (rs.RecordCount() < clsSignedOn::kLockOutFailures)
+        return false;
+    const QDateTime last = storedTime(rs.text(0));
+    rs.MoveLast();
+    const QDateTime first = storedTime(rs.text(0));
+    const qint64 window = qint64(clsSignedOn::kLockOutMinutes) * 60;
+    return first.secsTo(last) < window && now < last.addSecs(window);
+}
+
+void recordFailure(Connection& c, const QString& userId, const QDateTime& now)
+{
+    c.exec(QString::fromLatin1(kForgetOldFailuresSql),
+           {ServerFunctions::storageText(now.addSecs(-2 * 60 * qint64(clsSignedOn::kLockOutMinutes)))});
+    c.exec(QString::fromLatin1(kRecordFailureSql), {userId, ServerFunctions::storageText(now)});
+}
 } // namespace
+
+void clsSignedOn::setVerificationHook(VerificationHook hook) { verificationHook() = std::move(hook); }
 
 clsSignedOn::clsSignedOn(const QString& databasePath)
     : m_path(databasePath.isEmpty() ? HospitalServer::databasePath() : databasePath)
@@ -62,7 +110,17 @@ QString clsSignedOn::hashPassword(const QString& password)
 void clsSignedOn::ShowMain()
 {
     try {
-        HospitalServer::prepare(m_path);
+        HospitalServer::prepare(m_path, HospitalServer::demoRequested());
+        auto connection = Connection::open(m_path);
+        if (connection->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
+            MsgBox(QStringLiteral("The hospital database %1 has no users yet. Create the first one with the "
+                                  "program's tool, then start the program again:\n\n"
+                                  "corvanta-adduser --database \"%1\" --department %2 --employee CODE "
+                                  "--last-name NAME USERID")
+                       .arg(m_path, m_deptCode.isEmpty() ? QStringLiteral("9") : m_deptCode),
+                   vbInformation, QStringLiteral("Sign On"));
+            return;
+        }
     } catch (const DbError& e) {
         MsgBox(e.Description(), vbCritical, QStringLiteral("Sign On"));
         return;
@@ -98,18 +156,26 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
     if (!sodiumReady())
         return QStringLiteral("The password library could not start.");
     std::unique_ptr<Connection> connection;
+    const QString name = userId.trimmed();
     try {
         connection = Connection::open(m_path);
-        Recordset user = connection->query(kUserSql, {userId.trimmed()});
-        if (user.eof()) {
-            verify(decoyHash(), password);
+        const QDateTime now = ServerClock::now();
+        Recordset user = connection->query(kUserSql, {name});
+        // A locked-out name is not even checked, but it costs the same work as one that is.
+        const bool locked = lockedOut(*connection, name, now);
+        const bool known = !user.eof() && !locked;
+        const bool passwordRight =
+            verify(known ? user.text(QStringLiteral("PasswordHash")).toUtf8() : kDecoyHash, password) && known;
+        if (locked)
+            return kInvalidCredentials;
+        const bool departmentRight =
+            passwordRight
+            && !connection->query(kDepartmentAccessSql, {user.text(QStringLiteral("UserID")), m_deptCode}).eof();
+        if (!departmentRight) {
+            recordFailure(*connection, name, now);
             return kInvalidCredentials;
         }
-        if (!verify(user.text(QStringLiteral("PasswordHash")).toUtf8(), password))
-            return kInvalidCredentials;
-        Recordset dept = connection->query(kDepartmentAccessSql, {user.text(QStringLiteral("UserID")), m_deptCode});
-        if (dept.eof())
-            return kNoDepartmentAccess;
+        connection->exec(QString::fromLatin1(kForgetFailuresSql), {name});
         m_userId = user.text(QStringLiteral("UserID"));
         m_employeeCode = user.text(QStringLiteral("EmployeeCode"));
         const QString given = (user.text(QStringLiteral("FirstName")) + u' ' + user.text(QStringLiteral("MiddleName"))).trimmed();
@@ -121,4 +187,36 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
     }
     m_connection = std::move(connection);
     return {};
+}
+
+void clsSignedOn::addUser(const QString& path, const NewUser& user, const QString& password)
+{
+    const QString userId = user.userId.trimmed();
+    if (userId.isEmpty() || userId.size() > kMaxUserIdLength)
+        throw DbError(QStringLiteral("A user name has 1 to %1 characters.").arg(kMaxUserIdLength));
+    if (user.employeeCode.trimmed().isEmpty() || user.lastName.trimmed().isEmpty())
+        throw DbError(QStringLiteral("A user needs an employee code and a last name."));
+    if (user.departments.isEmpty())
+        throw DbError(QStringLiteral("A user needs at least one department."));
+    if (password.size() < kMinPasswordLength || password.size() > kMaxPasswordLength)
+        throw DbError(QStringLiteral("A password has %1 to %2 characters.").arg(kMinPasswordLength).arg(kMaxPasswordLength));
+    HospitalServer::prepare(path);
+    auto c = Connection::open(path);
+    const QString hash = hashPassword(password);
+    c->BeginTrans();
+    try {
+        if (!c->query(QString::fromLatin1(kUserExistsSql), {userId}).eof())
+            throw DbError(QStringLiteral("The user %1 exists already.").arg(userId));
+        c->exec(QString::fromLatin1(kAddUserSql),
+                {userId, user.employeeCode.trimmed(), user.lastName.trimmed(), user.firstName.trimmed(),
+                 user.middleName.trimmed(), hash});
+        for (const QString& dept : user.departments)
+            c->exec(QString::fromLatin1(kAddUserDeptSql),
+                    {userId, dept.trimmed()});
+        c->CommitTrans();
+    } catch (...) {
+        if (c->needsRollback())
+            c->RollbackTrans();
+        throw;
+    }
 }

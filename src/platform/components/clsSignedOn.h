@@ -3,7 +3,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // The current-user component: signs the user on with its own dialog and owns the program's one
@@ -36,15 +38,45 @@ public:
     QString employeename() const { return m_employeeName; }
 
     // Checks a user against the department code and, when accepted, opens the connection.
-    // Returns an empty text on success, else the refusal to show.
+    // Returns an empty text on success, else the refusal to show. Every refusal reads the same,
+    // whether the name is unknown, the password wrong, the department not the user's or the name
+    // locked out, so that nothing tells a guesser which part was right.
     QString signOn(const QString& userId, const QString& password);
 
-    // The refusals, as the dialog shows them.
+    // The refusal, as the dialog shows it.
     static const QString kInvalidCredentials;
-    static const QString kNoDepartmentAccess;
+
+    // After this many failed tries for one user name within the window, that name is refused for
+    // the window's length, whichever workstation tries.
+    static constexpr int kLockOutFailures = 5;
+    static constexpr int kLockOutMinutes = 15;
+
+    // The longest user name and password a user may have; the sign-on boxes take as many.
+    static constexpr int kMaxUserIdLength = 30;
+    static constexpr int kMaxPasswordLength = 128;
+    static constexpr int kMinPasswordLength = 8;
 
     // Makes the stored form of a password (a salted Argon2id hash).
     static QString hashPassword(const QString& password);
+
+    // A new user of the hospital's programs, with the departments whose programs they may use.
+    struct NewUser
+    {
+        QString userId;
+        QString employeeCode;
+        QString lastName;
+        QString firstName;
+        QString middleName;
+        QStringList departments;
+    };
+    // Adds a user with the hash of `password` to the database at `path` (made ready first). Raises
+    // DbError when the name is taken or an entry is not acceptable.
+    static void addUser(const QString& path, const NewUser& user, const QString& password);
+
+    // Sees every password hash verified, before it is verified: the same work for a known and an
+    // unknown user is what keeps the two apart from nobody. Empty to stop.
+    using VerificationHook = std::function<void(const QByteArray& hash)>;
+    static void setVerificationHook(VerificationHook hook);
 
 private:
     QString m_path;

@@ -18,13 +18,13 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
     ControlBuilder b(this);
     lblUserID = b.label(QStringLiteral("lblUserID"), QStringLiteral("&User Name"), 240, 300, 1200, 300);
     txtUserID = b.textBox(QStringLiteral("txtUserID"), 1500, 270, 3000, 330);
-    txtUserID->setMaxLength(30);
+    txtUserID->setMaxLength(clsSignedOn::kMaxUserIdLength);
     lblUserID->setBuddy(txtUserID);
 
     lblPassword = b.label(QStringLiteral("lblPassword"), QStringLiteral("&Password"), 240, 780, 1200, 300);
     txtPassword = b.textBox(QStringLiteral("txtPassword"), 1500, 750, 3000, 330);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(64);
+    txtPassword->setMaxLength(clsSignedOn::kMaxPasswordLength);
     lblPassword->setBuddy(txtPassword);
 
     cmdOK = b.button(QStringLiteral("cmdOK"), QStringLiteral("&OK"), 1500, 1500, 1400, 420);

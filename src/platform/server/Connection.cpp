@@ -8,11 +8,24 @@
 #include "platform/server/ServerTrace.h"
 
 #include <QDateTime>
+#include <climits>
 #include <sqlite3.h>
 
 namespace {
-constexpr int kBusyTimeoutMs = 10000;
+constexpr int kDefaultCommandTimeout = 30;
 constexpr int kStatementCacheSize = 256;
+const QString kBusy = QStringLiteral("The database is busy with another workstation; try again.");
+const QString kPatternTooLong =
+    QStringLiteral("The search text is longer than any name or number can be; shorten it and try again.");
+const QString kTransactionEnded =
+    QStringLiteral("The server ended the transaction; nothing of it was saved.");
+
+int busyTimeoutMs(int commandTimeoutSeconds)
+{
+    if (commandTimeoutSeconds <= 0)
+        return INT_MAX;
+    return commandTimeoutSeconds >= INT_MAX / 1000 ? INT_MAX : commandTimeoutSeconds * 1000;
+}
 const QString kConnectionPrefix = QStringLiteral("Provider=Corvanta Embedded Server;Data Source=");
 
 // Binds one value as the server takes it. A type it does not know is refused: turned into text it
@@ -88,7 +101,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
         throw DbError(QStringLiteral("Cannot open the hospital database %1: %2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(c->m_db, 1);
-    sqlite3_busy_timeout(c->m_db, kBusyTimeoutMs);
+    c->setCommandTimeout(kDefaultCommandTimeout);
     sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
     c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -117,12 +130,46 @@ Connection::~Connection()
 
 QString Connection::ConnectionString() const { return kConnectionPrefix + m_path; }
 
-void Connection::raise(int code) const
+void Connection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    // A writer behind another workstation's transaction waits as long as a statement may run.
+    if (m_db)
+        sqlite3_busy_timeout(m_db, busyTimeoutMs(seconds));
+}
+
+void Connection::raise(int code, bool transactionEnded) const
 {
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if ((code & 0xff) == SQLITE_INTERRUPT)
         message = QStringLiteral("Query timeout expired");
+    else if ((code & 0xff) == SQLITE_BUSY)
+        message = kBusy;
+    else if (message == QLatin1String("LIKE or GLOB pattern too complex"))
+        message = kPatternTooLong;
+    if (transactionEnded)
+        message += u' ' + kTransactionEnded;
     throw DbError(message, code);
+}
+
+void Connection::refuseWrite() const
+{
+    throw DbError(kTransactionEnded + QStringLiteral(" Roll it back before writing again."));
+}
+
+// After every statement: has the server ended a transaction it was told to keep? It does so by
+// itself on a full disk, an I/O error or a trigger's RAISE(ROLLBACK); what the caller writes next
+// would otherwise commit on its own, outside the transaction the caller believes open.
+bool Connection::serverEndedTransaction()
+{
+    if (!sqlite3_get_autocommit(m_db))
+        return false;
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        m_transactionEnded = true;
+        return true;
+    }
+    return m_savepointDepth > 0;
 }
 
 void Connection::startCall() { m_callTimer.start(); }
@@ -172,6 +219,8 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         sqlite3_stmt* stmt = prepare(sql);
         if (!stmt)
             continue;
+        if (m_transactionEnded && !sqlite3_stmt_readonly(stmt))
+            refuseWrite();
         const int bindCount = sqlite3_bind_parameter_count(stmt);
         for (int b = 1; b <= bindCount; ++b) {
             const char* bindName = sqlite3_bind_parameter_name(stmt, b);
@@ -237,9 +286,11 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         }
         if (rc != SQLITE_DONE) {
             sqlite3_reset(stmt);
-            raise(rc);
+            raise(rc, serverEndedTransaction());
         }
         sqlite3_reset(stmt);
+        if (serverEndedTransaction())
+            throw DbError(kTransactionEnded);
         if (collect) {
             data = std::move(rows);
             haveRows = true;
@@ -265,18 +316,26 @@ void Connection::exec(const QString& statement, const QVariantList& values)
     run(Dialect::translate(statement), values, nullptr, false);
 }
 
+// Several statements in one call run all or nothing, as one procedure does.
+Recordset Connection::runStatements(const QString& translated, const QVariantList& values, bool wantRows)
+{
+    if (!translated.contains(u';') || Dialect::splitStatements(translated).size() < 2)
+        return run(translated, values, nullptr, wantRows);
+    return allOrNothing(true, [&] { return run(translated, values, nullptr, wantRows); });
+}
+
 void Connection::Execute(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    run(Dialect::translate(statement), values, nullptr, false);
+    runStatements(Dialect::translate(statement), values, false);
 }
 
 Recordset Connection::OpenRecordset(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    return run(Dialect::translate(statement), values, nullptr, true);
+    return runStatements(Dialect::translate(statement), values, true);
 }
 
 Recordset Connection::runProcedure(const Procedure& procedure, const QVariantList& values)
@@ -288,25 +347,37 @@ Recordset Connection::runProcedure(const Procedure& procedure, const QVariantLis
         throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                           .arg(procedure.name, procedure.parameters[values.size()]));
 
-    // A procedure runs all or nothing: in its own transaction, or in a savepoint of the open one.
+    return allOrNothing(procedure.writes, [&] {
+        return procedure.native ? procedure.native(*this, values) : run(QString(), values, &procedure, true);
+    });
+}
+
+// Runs `body` in its own transaction, or in a savepoint of the open one, so that it leaves all of
+// its writes or none.
+Recordset Connection::allOrNothing(bool writes, const std::function<Recordset()>& body)
+{
+    if (m_transactionEnded && writes)
+        refuseWrite();
     const bool own = !m_inTransaction && m_savepointDepth == 0;
     const QString savepoint = QStringLiteral("proc%1").arg(m_savepointDepth);
     if (own)
-        exec(procedure.writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        exec(writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         exec(QStringLiteral("SAVEPOINT ") + savepoint);
     ++m_savepointDepth;
+    bool inside = true;
     try {
-        Recordset rs = procedure.native ? procedure.native(*this, values)
-                                        : run(QString(), values, &procedure, true);
+        Recordset rs = body();
         --m_savepointDepth;
+        inside = false;
         if (own)
             exec(QStringLiteral("COMMIT"));
         else
             exec(QStringLiteral("RELEASE ") + savepoint);
         return rs;
     } catch (...) {
-        --m_savepointDepth;
+        if (inside)
+            --m_savepointDepth;
         if (!sqlite3_get_autocommit(m_db)) {
             if (own) {
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -314,8 +385,8 @@ Recordset Connection::runProcedure(const Procedure& procedure, const QVariantLis
                 const QByteArray sp = savepoint.toUtf8();
                 sqlite3_exec(m_db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
             }
-        } else if (m_inTransaction) {
-            m_inTransaction = false;  // the server ended the transaction itself
+        } else {
+            serverEndedTransaction();
         }
         throw;
     }
@@ -347,8 +418,9 @@ QString Connection::RunOutputProcedure(const QString& name, const QString& outpu
         throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                           .arg(procedure->name, procedure->output.isEmpty() ? outputParameter : procedure->output));
     Recordset rs = runProcedure(*procedure, {});
-    if (rs.RecordCount() == 0 || rs.FieldCount() == 0)
-        return QString();
+    // An empty number would be stored as a key and collide with the next empty one.
+    if (rs.RecordCount() == 0 || rs.FieldCount() == 0 || rs.text(0).trimmed().isEmpty())
+        throw DbError(QStringLiteral("%1 issued no number: its counter is missing.").arg(procedure->name));
     QString value = rs.text(0);
     if (value.size() > size)
         throw DbError(QStringLiteral("String or binary data would be truncated."));
@@ -360,6 +432,8 @@ void Connection::BeginTrans()
     ServerTrace::record(TraceEntry::Kind::Begin, QStringLiteral("BEGIN TRANSACTION"));
     if (m_inTransaction)
         throw DbError(QStringLiteral("A transaction is already open on this connection; transactions are not nested."));
+    if (m_transactionEnded)
+        refuseWrite();
     startCall();
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
@@ -369,18 +443,29 @@ void Connection::CommitTrans()
 {
     ServerTrace::record(TraceEntry::Kind::Commit, QStringLiteral("COMMIT TRANSACTION"));
     if (!m_inTransaction)
-        throw DbError(QStringLiteral("No transaction is open on this connection."));
+        throw DbError(m_transactionEnded ? kTransactionEnded
+                                         : QStringLiteral("No transaction is open on this connection."));
     startCall();
-    exec(QStringLiteral("COMMIT"));
     m_inTransaction = false;
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit that failed may leave the transaction open (a busy reader) or ended.
+        if (sqlite3_get_autocommit(m_db))
+            m_transactionEnded = true;
+        else
+            m_inTransaction = true;
+        throw;
+    }
 }
 
 void Connection::RollbackTrans()
 {
     ServerTrace::record(TraceEntry::Kind::Rollback, QStringLiteral("ROLLBACK TRANSACTION"));
-    if (!m_inTransaction)
+    if (!m_inTransaction && !m_transactionEnded)
         throw DbError(QStringLiteral("No transaction is open on this connection."));
     m_inTransaction = false;
+    m_transactionEnded = false;
     if (!sqlite3_get_autocommit(m_db))
         exec(QStringLiteral("ROLLBACK"));
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -26,6 +27,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Runs one or more statements that return no rows; values bind to the ? marks in order.
+    // Several statements run all or nothing, also outside a transaction.
     void Execute(const QString& statement, const QVariantList& values = {});
     // Opens a result set on a SELECT; values bind to the ? marks in order.
     Recordset OpenRecordset(const QString& statement, const QVariantList& values = {});
@@ -34,16 +36,22 @@ public:
     // Calls a stored procedure for its effect alone.
     void ExecuteProcedure(const QString& name, const QVariantList& values = {});
     // Runs a number procedure: one output parameter, text of at most `size` characters, empty on
-    // entry; returns its value after the procedure ran.
+    // entry; returns its value after the procedure ran. A procedure that issues no number raises.
     QString RunOutputProcedure(const QString& name, const QString& outputParameter, int size = 10);
 
     void BeginTrans();
     void CommitTrans();
+    // Also ends the refusal that follows a transaction the server ended by itself.
     void RollbackTrans();
+    // True while a transaction begun here still stands on the server.
     bool InTransaction() const { return m_inTransaction; }
+    // True when the caller still owes a RollbackTrans: its transaction is open, or the server
+    // ended it (a full disk, an I/O error, a trigger's rollback) and writes are refused until then.
+    bool needsRollback() const { return m_inTransaction || m_transactionEnded; }
 
+    // Seconds a statement may run, and a writer waits behind another workstation; 0 is no limit.
     int CommandTimeout() const { return m_commandTimeout; }
-    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    void setCommandTimeout(int seconds);
     enum CursorLocationEnum { ServerCursor = 2, ClientCursor = 3 };
     int CursorLocation() const { return m_cursorLocation; }
     void setCursorLocation(int location) { m_cursorLocation = location; }
@@ -60,14 +68,19 @@ private:
     explicit Connection(const QString& path);
     Recordset run(const QString& translated, const QVariantList& positional,
                   const Procedure* procedure, bool wantRows);
+    Recordset runStatements(const QString& translated, const QVariantList& values, bool wantRows);
     Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
+    Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
-    void raise(int code) const;
+    bool serverEndedTransaction();
+    [[noreturn]] void raise(int code, bool transactionEnded = false) const;
+    [[noreturn]] void refuseWrite() const;
     void startCall();
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_inTransaction = false;
+    bool m_transactionEnded = false;
     int m_savepointDepth = 0;
     int m_commandTimeout = 30;
     int m_cursorLocation = ClientCursor;

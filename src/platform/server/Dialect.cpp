@@ -53,26 +53,41 @@ bool isFunction(const QString& database, const QString& object)
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
 
+// Reads a delimited name from the opening mark at i up to `close`; the mark written twice inside
+// stands for itself ("]]" in [a]]b], and a doubled quote in a quoted name).
+bool readDelimited(const QString& s, qsizetype& i, QChar close, QString& name)
+{
+    name.clear();
+    for (qsizetype j = i + 1; j < s.size(); ++j) {
+        if (s[j] != close) {
+            name += s[j];
+            continue;
+        }
+        if (j + 1 < s.size() && s[j + 1] == close) {
+            name += close;
+            ++j;
+            continue;
+        }
+        i = j + 1;
+        return true;
+    }
+    return false;
+}
+
+// A name as the embedded server reads it: in double quotes, a quote inside written twice.
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 // Reads an identifier (plain or [bracketed]) at i; returns its text and moves i past it.
 bool readName(const QString& s, qsizetype& i, QString& name)
 {
     const qsizetype n = s.size();
-    if (i < n && s[i] == u'[') {
-        const qsizetype close = s.indexOf(u']', i + 1);
-        if (close < 0)
-            return false;
-        name = s.mid(i + 1, close - i - 1);
-        i = close + 1;
-        return true;
-    }
-    if (i < n && s[i] == u'"') {
-        const qsizetype close = s.indexOf(u'"', i + 1);
-        if (close < 0)
-            return false;
-        name = s.mid(i + 1, close - i - 1);
-        i = close + 1;
-        return true;
-    }
+    if (i < n && s[i] == u'[')
+        return readDelimited(s, i, u']', name);
+    if (i < n && s[i] == u'"')
+        return readDelimited(s, i, u'"', name);
     if (i >= n || !isIdentStart(s[i]))
         return false;
     const qsizetype start = i;
@@ -191,10 +206,10 @@ QString translateUncached(const QString& s)
                 if (followedByParen(s, k) && isFunction(db, object)) {
                     out += functionSymbol(db, object);
                 } else {
-                    out += u'"' + db + QStringLiteral("..") + object + u'"';
+                    out += quoted(db + QStringLiteral("..") + object);
                     if ((lastWord == QStringLiteral("FROM") || lastWord == QStringLiteral("JOIN"))
                         && !aliasFollows(s, k))
-                        out += QStringLiteral(" AS \"") + object + u'"';
+                        out += QStringLiteral(" AS ") + quoted(object);
                 }
                 lastWord.clear();
                 i = k;
@@ -207,7 +222,7 @@ QString translateUncached(const QString& s)
                     name = QStringLiteral("LENGTH");
             }
             if (c == u'"' || c == u'[') {
-                out += u'"' + name + u'"';
+                out += quoted(name);
                 lastWord.clear();
             } else {
                 out += name;

@@ -11,7 +11,9 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QHash>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace HospitalServer {
 namespace {
@@ -62,10 +64,130 @@ int userVersion(Connection& c)
     return rs.eof() ? 0 : rs.Fields(0).toInt();
 }
 
-bool holdsTables(Connection& c)
+// The tables of a database, keyed by their names upper-cased (names compare without case).
+QHash<QString, QString> tableNames(Connection& c)
 {
-    Recordset rs = c.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
-    return rs.Fields(0).toInt() > 0;
+    QHash<QString, QString> names;
+    Recordset rs = c.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (; !rs.eof(); rs.MoveNext())
+        names.insert(rs.text(0).toUpper(), rs.text(0));
+    return names;
+}
+
+// The tables the schema makes, learnt once from the migrations run on an empty database in memory.
+const QHash<QString, QString>& requiredTables()
+{
+    static const QHash<QString, QString> tables = [] {
+        auto c = Connection::open(QStringLiteral(":memory:"));
+        for (const Script& m : migrations())
+            runScript(*c, readResource(m.path));
+        return tableNames(*c);
+    }();
+    return tables;
+}
+
+// What the file holds before anything of ours touches it: read through a plain handle, so that a
+// file of another program is left exactly as it was (no journal mode, no schema, no mark).
+struct FileFacts
+{
+    int applicationId = 0;
+    int version = 0;
+    int tables = 0;
+    bool ours = false;  // holds the hospital's settings table: a file of ours from before the mark
+    QString check;      // the quick check's answer, "ok" when sound
+};
+
+FileFacts inspect(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](const QString& what) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            throw DbError(QStringLiteral("The hospital database %1 is damaged or is no database: %2").arg(path, message), rc);
+        throw DbError(QStringLiteral("The hospital database %1 cannot be read (%2): %3").arg(path, what, message), rc);
+    };
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("open"));
+    auto single = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(QString::fromLatin1(sql));
+        rc = sqlite3_step(stmt);
+        QString value;
+        if (rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(QString::fromLatin1(sql));
+        return value;
+    };
+    FileFacts facts;
+    facts.applicationId = single("PRAGMA application_id").toInt();
+    facts.version = single("PRAGMA user_version").toInt();
+    facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
+    facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
+AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
+    facts.check = single("PRAGMA quick_check(1)");
+    sqlite3_close_v2(db);
+    return facts;
+}
+
+// Read-only as the user means it: not writable by this process, or marked read-only for everyone
+// (which an administrator's account would otherwise write through).
+bool readOnly(const QFileInfo& info)
+{
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+void checkWritable(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        throw DbError(QStringLiteral("The folder of the hospital database %1 cannot be made.").arg(path));
+    // The server keeps its journal beside the file, so the folder must take new files too.
+    if (readOnly(folder))
+        throw DbError(QStringLiteral("The folder of the hospital database %1 is read-only; the program "
+                                     "needs to write there.").arg(path));
+    if (file.exists() && readOnly(file))
+        throw DbError(QStringLiteral("The hospital database %1 is read-only; the program needs to write to it.")
+                          .arg(path));
+}
+
+// Refuses a file the program must not work on, before anything is written to it.
+void checkFile(const QString& path, const FileFacts& facts)
+{
+    if (facts.tables > 0 && facts.applicationId != kApplicationId
+        && !(facts.applicationId == 0 && facts.ours))
+        throw DbError(QStringLiteral("The file %1 is not a hospital database of this program; it was left "
+                                     "untouched.").arg(path));
+    if (facts.version > latestSchemaVersion())
+        throw DbError(QStringLiteral("The hospital database %1 was written by a newer version of the program "
+                                     "(schema %2; this version knows up to %3). Use the newer version.")
+                          .arg(path).arg(facts.version).arg(latestSchemaVersion()));
+    if (facts.check != QLatin1String("ok"))
+        throw DbError(QStringLiteral("The hospital database %1 is damaged: %2").arg(path, facts.check));
+}
+
+void checkTables(const QString& path, Connection& c)
+{
+    const QHash<QString, QString> present = tableNames(c);
+    QStringList missing;
+    for (auto it = requiredTables().cbegin(); it != requiredTables().cend(); ++it)
+        if (!present.contains(it.key()))
+            missing << it.value();
+    if (missing.isEmpty())
+        return;
+    missing.sort();
+    throw DbError(QStringLiteral("The hospital database %1 lacks tables the program needs: %2")
+                      .arg(path, missing.join(QStringLiteral(", "))));
 }
 
 constexpr auto kEnrolAccessCode = R"sql(INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?))sql";
@@ -97,6 +219,11 @@ void enrolDemoAccessCodes(Connection& c)
 }
 
 } // namespace
+
+bool demoRequested()
+{
+    return qEnvironmentVariable("CORVANTA_DEMO") == QLatin1String("1");
+}
 
 QString databasePath()
 {
@@ -140,14 +267,19 @@ int schemaVersion(const QString& path)
 void prepare(const QString& path, bool withDemo)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    checkWritable(path);
     if (!QFileInfo::exists(path)) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
     }
+    const FileFacts facts = inspect(path);
+    checkFile(path, facts);
     auto c = Connection::open(path);
-    const bool fresh = !holdsTables(*c);
-    const int current = userVersion(*c);
+    const bool fresh = facts.tables == 0;
+    const int current = facts.version;
+    if (facts.applicationId != kApplicationId)
+        c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     for (const Script& m : migrations()) {
         if (m.version <= current)
             continue;
@@ -155,9 +287,11 @@ void prepare(const QString& path, bool withDemo)
             runScript(*c, readResource(m.path)
                               + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Schema step %1 failed: %2").arg(QFileInfo(m.path).fileName(), e.Description()));
+            throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
+                              .arg(QFileInfo(m.path).fileName(), path, e.Description()));
         }
     }
+    checkTables(path, *c);
     if (fresh && withDemo) {
         for (const QString& script : demoScripts()) {
             try {

@@ -12,9 +12,19 @@ namespace HospitalServer {
 // "Server/DatabaseFile" of the program's settings, else hospital.sqlite in the user's data folder.
 QString databasePath();
 
+// True when the environment asks for the demo hospital (CORVANTA_DEMO=1): only the demo database
+// receives the demo users and their published password.
+bool demoRequested();
+
 // Makes `path` ready: a missing or empty file gets the schema (and the demo hospital when asked);
-// a file that holds data only receives the schema migrations it lacks, never a rebuild.
-void prepare(const QString& path, bool withDemo = true);
+// a file that holds data only receives the schema migrations it lacks, never a rebuild. Before
+// anything is written the file is checked; a read-only file or folder, a file of another program,
+// one written by a newer version, a damaged file and one lacking a table the program needs are
+// refused with a DbError that names the file.
+void prepare(const QString& path, bool withDemo = false);
+
+// The mark our files carry in their header, so that a database of another program is told apart.
+constexpr int kApplicationId = 0x43525654;
 
 // The newest schema version the program knows, and the version the file at `path` holds.
 int latestSchemaVersion();

@@ -1,5 +1,5 @@
 #include "platform/components/clsDiagnosisCodeFinder.h"
-#include "platform/components/frmDiagnosisCodeSearch.h"
+#include "platform/components/frmPickList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "support/ProgramSession.h"
@@ -21,42 +21,51 @@ INSERT INTO BUILD_FILE..tbCoICD10 (ICDCode, Description) VALUES
     ('T82.4', 'MECHANICAL COMPLICATION OF VASCULAR DIALYSIS CATHETER');
 )";
 
-QStringList codesShown(const frmDiagnosisCodeSearch& dialog)
+QStringList codesShown(const frmPickList& dialog)
 {
     QStringList codes;
-    for (int r = 1; r < dialog.mshflexCodes->Rows(); ++r)
-        if (!dialog.mshflexCodes->TextMatrix(r, 0).isEmpty())
-            codes << dialog.mshflexCodes->TextMatrix(r, 0);
+    for (int r = 1; r < dialog.mshflexList->Rows(); ++r)
+        if (!dialog.mshflexList->TextMatrix(r, 0).isEmpty())
+            codes << dialog.mshflexList->TextMatrix(r, 0);
     return codes;
 }
 
 TEST(DiagnosisLookup, FindsCodesByTheirBeginningOrByEveryWordOfTheDescription)
 {
     ProgramSession session(kCodes);
-    frmDiagnosisCodeSearch dialog(Db());
-    EXPECT_EQ(codesShown(dialog).size(), 6) << "an empty search lists the table";
+    clsDiagnosisCodeFinder finder;
+    finder.setActiveConnection(&Db());
+    session.boxes().onDialog([](QDialog* d) {
+        auto& dialog = *static_cast<frmPickList*>(d);
+        EXPECT_EQ(dialog.windowTitle(), "ICD-10 Code Look-up");
+        EXPECT_EQ(codesShown(dialog).size(), 6) << "an empty search lists the table";
 
-    const struct
-    {
-        const char* typed;
-        QStringList codes;
-    } cases[] = {
-        {"N18", {"N18.4", "N18.5", "N18_X"}},
-        {"n18.5", {"N18.5"}},
-        {"  n18.4 ", {"N18.4"}},
-        {"kidney stage", {"N18.4", "N18.5"}},
-        {"stage kidney 5", {"N18.5"}},
-        {"dialysis catheter", {"T82.4"}},
-        {"chronic kidney", {"D63.1", "N18.4", "N18.5"}},
-        {"N18_", {"N18_X"}},
-        {"N1%", {}},
-        {"renal liver", {}},
-    };
-    for (const auto& c : cases) {
-        dialog.txtSearch->clear();
-        QTest::keyClicks(dialog.txtSearch, QString::fromLatin1(c.typed));
-        EXPECT_EQ(codesShown(dialog), c.codes) << c.typed;
-    }
+        const struct
+        {
+            const char* typed;
+            QStringList codes;
+        } cases[] = {
+            {"N18", {"N18.4", "N18.5", "N18_X"}},
+            {"n18.5", {"N18.5"}},
+            {"  n18.4 ", {"N18.4"}},
+            {"kidney stage", {"N18.4", "N18.5"}},
+            {"stage kidney 5", {"N18.5"}},
+            {"dialysis catheter", {"T82.4"}},
+            {"chronic kidney", {"D63.1", "N18.4", "N18.5"}},
+            {"N18_", {"N18_X"}},
+            {"N1%", {}},
+            {"renal liver", {}},
+        };
+        for (const auto& c : cases) {
+            dialog.txtSearch->clear();
+            QTest::keyClicks(dialog.txtSearch, QString::fromLatin1(c.typed));
+            EXPECT_EQ(codesShown(dialog), c.codes) << c.typed;
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_EQ(finder.ValidateICDCode(), QString());
+    EXPECT_EQ(session.boxes().dialogs(), QStringList{"frmDiagnosisCodeSearch"});
     EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
@@ -69,17 +78,17 @@ TEST(DiagnosisLookup, ValidateICDCodeShowsTheSearchAndAnswersThePickedCode)
 
     finder.setActiveConnection(&Db());
     session.boxes().onDialog([](QDialog* d) {
-        auto* search = static_cast<frmDiagnosisCodeSearch*>(d);
+        auto* search = static_cast<frmPickList*>(d);
         QTest::keyClicks(search->txtSearch, QStringLiteral("end-stage"));
-        search->mshflexCodes->setRow(1);
-        QTest::mouseClick(search->cmdPick, Qt::LeftButton);
+        search->mshflexList->setRow(1);
+        QTest::mouseClick(search->cmdOK, Qt::LeftButton);
         return search->result();
     });
     EXPECT_EQ(finder.ValidateICDCode(), QStringLiteral("N18.5"));
     EXPECT_EQ(session.boxes().dialogs(), QStringList{QStringLiteral("frmDiagnosisCodeSearch")});
 
     session.boxes().onDialog([](QDialog* d) {
-        QTest::mouseClick(static_cast<frmDiagnosisCodeSearch*>(d)->cmdClose, Qt::LeftButton);
+        QTest::mouseClick(static_cast<frmPickList*>(d)->cmdCancel, Qt::LeftButton);
         return d->result();
     });
     EXPECT_EQ(finder.ValidateICDCode(), QString()) << "closed without a pick";

@@ -1,5 +1,5 @@
 #include "platform/components/clsPatientFinder.h"
-#include "platform/components/frmPatientIndexPick.h"
+#include "platform/components/frmPickList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/DbError.h"
 #include "shared/Database.h"
@@ -143,10 +143,10 @@ TEST_F(PatientIndex, AnEmptyAdmissionNumberOffersTheConfinedPatientsOnly)
         EXPECT_EQ(grid->Rows(), 2) << "the discharged admission is not offered";
         EXPECT_EQ(grid->TextMatrix(1, 0), "512001");
         d->findChild<QLineEdit*>("txtSearch")->setText("REYES");
-        static_cast<frmPatientIndexPick*>(d)->Load_List();
+        static_cast<frmPickList*>(d)->Load_List();
         EXPECT_TRUE(grid->TextMatrix(1, 0).isEmpty());
         d->findChild<QLineEdit*>("txtSearch")->setText("san");
-        static_cast<frmPatientIndexPick*>(d)->Load_List();
+        static_cast<frmPickList*>(d)->Load_List();
         grid->setRow(1);
         d->findChild<QPushButton*>("cmdOK")->click();
         return d->result();

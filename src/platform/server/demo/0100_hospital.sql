@@ -152,19 +152,20 @@ INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES
     ('STAT', 'NOW', 'once, now'),
     ('POHD', 'POST HEMODIALYSIS', 'after each session');
 
--- Sign-on. The demo password of every user is "corvanta". Department "9" is the hemodialysis
--- unit's program; CLERK works in admitting and billing only.
+-- Sign-on. The demo password of every user is "corvanta", each hash with a salt of its own; only
+-- the demo database receives these users. Department "9" is the hemodialysis unit's program;
+-- CLERK works in admitting and billing only.
 INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) VALUES
     ('NURSE', '16001', 'DELA CRUZ', 'MARICEL', 'REYES',
-     '$argon2id$v=19$m=65536,t=2,p=1$WqwzwFlS2ekW8IsqJviurA$H68fTqJJFcoQkSwLQ6NNHmtecZNHkvDIJhDs/k4/jWo', 1),
+     '$argon2id$v=19$m=65536,t=2,p=1$QlJaVCky/B0/vyXeG0k4DQ$pYFYelHaTiTrM63aJHkHx35uhBXlvjHNFv3o1MTqRQc', 1),
     ('CLERK', '05014', 'SANTIAGO', 'ARNEL', 'PADILLA',
      '$argon2id$v=19$m=65536,t=2,p=1$A5tlolkVF1KaXPgRWYqq0A$7XuUuGsxvCJXa6dC2ZwGCv/xa1C9KBm4EDpp98SYwL4', 1),
     ('JOCAMPO', '16002', 'OCAMPO', 'JENNIFER', 'LIM',
-     '$argon2id$v=19$m=65536,t=2,p=1$WqwzwFlS2ekW8IsqJviurA$H68fTqJJFcoQkSwLQ6NNHmtecZNHkvDIJhDs/k4/jWo', 1),
+     '$argon2id$v=19$m=65536,t=2,p=1$mhKo1eWB3r4rZzaLrPhy+A$3/bbN7tldI/UiOZndcVMnseVv03/cDEX/BNAJ+acH34', 1),
     ('RFERRER', '16003', 'FERRER', 'RICARDO', 'MANALO',
-     '$argon2id$v=19$m=65536,t=2,p=1$WqwzwFlS2ekW8IsqJviurA$H68fTqJJFcoQkSwLQ6NNHmtecZNHkvDIJhDs/k4/jWo', 1),
+     '$argon2id$v=19$m=65536,t=2,p=1$hxHsTW+MLxaTHRaco8qiGQ$V+f624QVmyVUnEGEjypnWZ7C0GrhSj1S2MKS1ctRvus', 1),
     ('AGONZALES', '16004', 'GONZALES', 'ANALYN', 'PEREZ',
-     '$argon2id$v=19$m=65536,t=2,p=1$WqwzwFlS2ekW8IsqJviurA$H68fTqJJFcoQkSwLQ6NNHmtecZNHkvDIJhDs/k4/jWo', 0);
+     '$argon2id$v=19$m=65536,t=2,p=1$K29oM8b2saJtn8aUI993rg$6oj2S6JHiz7HG/oHbOK6jQFagvNIYPPNvwiHi6Ikmcs', 0);
 
 INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES
     ('NURSE', '9'), ('NURSE', '16'),

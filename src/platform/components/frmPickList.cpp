@@ -1,23 +1,30 @@
-#include "platform/components/frmPatientIndexPick.h"
+#include "platform/components/frmPickList.h"
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/SearchText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, bool searchable, QWidget* owner)
-    : QDialog(owner), m_loader(std::move(loader))
+frmPickList::frmPickList(const QString& caption, Loader loader, bool searchable, QWidget* owner)
+    : frmPickList(caption, std::move(loader), searchable, Look(), owner)
 {
-    setObjectName(QStringLiteral("frmPatientIndexPick"));
+}
+
+frmPickList::frmPickList(const QString& caption, Loader loader, bool searchable, const Look& look, QWidget* owner)
+    : QDialog(owner), m_loader(std::move(loader)), m_look(look)
+{
+    setObjectName(look.objectName);
     setWindowTitle(caption);
     setFixedSize(twips(9600), twips(5400));
 
     ControlBuilder b(this);
-    lblSearch = b.label(QStringLiteral("lblSearch"), QStringLiteral("&Last Name"), 120, 150, 1200, 300);
+    lblSearch = b.label(QStringLiteral("lblSearch"), look.searchCaption, 120, 150, 1200, 300);
     txtSearch = b.textBox(QStringLiteral("txtSearch"), 1350, 120, 3600, 330);
+    txtSearch->setMaxLength(kSearchTextLength);
     lblSearch->setBuddy(txtSearch);
     lblSearch->setVisible(searchable);
     txtSearch->setVisible(searchable);
@@ -30,30 +37,35 @@ frmPatientIndexPick::frmPatientIndexPick(const QString& caption, Loader loader, 
     cmdCancel = b.button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 8040, 4700, 1400, 420);
 
     connect(txtSearch, &QLineEdit::textEdited, this, [this] { Load_List(); });
-    connect(mshflexList, &MSHFlexGrid::DblClick, this, &frmPatientIndexPick::cmdOK_Click);
+    connect(mshflexList, &MSHFlexGrid::DblClick, this, &frmPickList::cmdOK_Click);
     connect(mshflexList, &MSHFlexGrid::KeyPress, this, [this](int& key) {
         if (key == Qt::Key_Return || key == 13) {
             key = 0;
             cmdOK_Click();
         }
     });
-    connect(cmdOK, &QPushButton::clicked, this, &frmPatientIndexPick::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPickList::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     Load_List();
 }
 
-void frmPatientIndexPick::Load_List()
+void frmPickList::Load_List()
 {
     runGuarded({}, [this] {
         Recordset rs = m_loader(txtSearch->text().trimmed());
         mshflexList->Clear();
         mshflexList->setFixedCols(0);
         mshflexList->setRows(2);
-        // The name gets the room; every other field the same width.
-        std::vector<int> widths(size_t(rs.FieldCount()), 1500);
-        if (widths.size() > ListCol::Name)
-            widths[ListCol::Name] = 3000;
-        mshflexList->setDataSource(rs, widths);
+        if (m_look.widths.empty()) {
+            // The name gets the room; every other field the same width.
+            std::vector<int> widths(size_t(rs.FieldCount()), 1500);
+            if (widths.size() > ListCol::Name)
+                widths[ListCol::Name] = 3000;
+            mshflexList->setDataSource(rs, widths);
+        } else {
+            mshflexList->setDataSource(rs);
+            mshflexList->setLayout(m_look.format, m_look.widths, mshflexList->Rows());
+        }
         const int records = rs.RecordCount();
         rs.Close();
         if (records == 0)
@@ -64,7 +76,7 @@ void frmPatientIndexPick::Load_List()
     }, windowTitle());
 }
 
-void frmPatientIndexPick::cmdOK_Click()
+void frmPickList::cmdOK_Click()
 {
     const QString key = mshflexList->TextMatrix(mshflexList->Row(), ListCol::Key).trimmed();
     if (mshflexList->Row() < 1 || key.isEmpty())

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+struct sqlite3_stmt;
+
+// The program signed on to the large synthetic hospital, with the patient index and the main
+// window, for the benchmarks that drive windows. The benchmark's user exists only for the run, so
+// the shared file is left as it was found. Nobody answers in a benchmark: every question is
+// answered No, every dialog cancelled.
+void signOnSyntheticHospital();
+
+// The bare SQLite API on the program's connection, for the baselines the benchmarks run beside
+// the program's own calls.
+sqlite3_stmt* prepareBare(const QString& translated);
+void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
+// Steps a statement, taking every column of every row as text; returns the rows.
+int stepAll(sqlite3_stmt* stmt);

@@ -1,0 +1,384 @@
+#include "registration/RegistrationWindow.h"
+
+#include "base/Controls.h"
+#include "base/DateText.h"
+#include "platform/components/clsCodeLookup.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace {
+
+const QString kIncompleteData =
+    QStringLiteral("Can't Save Incomplete Data ! Please check if all Info. needed are correct...");
+
+const QString kRevokeProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RevokePatient");
+const QString kRecallProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RecallPatient");
+
+QDate serverDay()
+{
+    return DateText::parse(Session.ServerDate).date();
+}
+
+// A picture button with its caption beneath.
+QPushButton* pictureButton(ControlBuilder& b, const QString& name, const QString& caption,
+                           QStyle::StandardPixmap picture, int left, int top)
+{
+    QPushButton* button = b.button(name, QString(), left, top, 1455, 675);
+    button->setIcon(button->style()->standardIcon(picture));
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(caption);
+    QLabel* label = b.label(QString(), caption, left - 60, top + 705, 1575, 255);
+    label->setAlignment(Qt::AlignHCenter);
+    return button;
+}
+
+} // namespace
+
+void clearOptions(const std::vector<QRadioButton*>& options)
+{
+    for (QRadioButton* option : options) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
+
+RegistrationWindow::RegistrationWindow(const QString& objectName, const QString& caption, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    buildLayout();
+}
+
+void RegistrationWindow::buildLayout()
+{
+    setFixedSize(twipsSize(10440, 7560));
+    ControlBuilder b(this);
+
+    QGroupBox* fraName = b.groupBox(QStringLiteral("fraName"), QStringLiteral("Patient Name"), 120, 60, 5880, 1035);
+    ControlBuilder name = b.on(fraName);
+    const QStringList nameCaptions = {QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                                      QStringLiteral("Middle Name")};
+    for (int i = 0; i < 3; ++i) {
+        name.label(QString(), nameCaptions[i], 120 + i * 1905, 300, 1800, 255);
+        txtName.push_back(name.textBox(ControlBuilder::arrayName(QStringLiteral("txtName"), i), 120 + i * 1905, 555,
+                                       1800, 315));
+    }
+
+    QGroupBox* fraSex = b.groupBox(QStringLiteral("fraSex"), QStringLiteral("Sex"), 6120, 60, 1335, 1035);
+    optSex = b.on(fraSex).optionArray(QStringLiteral("optSex"), {QStringLiteral("Male"), QStringLiteral("Female")},
+                                       120, 300, 1100, 285, -330);
+
+    QGroupBox* fraBirth = b.groupBox(QStringLiteral("fraBirth"), QString(), 7575, 60, 2745, 1035);
+    ControlBuilder birth = b.on(fraBirth);
+    birth.label(QString(), QStringLiteral("Birth Date"), 120, 300, 1335, 255);
+    mskBirthDate = birth.textBox(QStringLiteral("mskBirthDate"), 120, 555, 1335, 315);
+    mskBirthDate->setInputMask(QStringLiteral("99/99/9999; "));
+    birth.label(QString(), QStringLiteral("Age"), 1575, 300, 1050, 255);
+    txtBirth = {nullptr, birth.textBox(QStringLiteral("txtBirth(1)"), 1575, 555, 1050, 315)};
+
+    QGroupBox* fraHospital =
+        b.groupBox(QStringLiteral("fraHospital"), QStringLiteral("Hospital Information"), 120, 1155, 4995, 2475);
+    ControlBuilder hospital = b.on(fraHospital);
+    const QStringList numberCaptions = {QStringLiteral("Hospital No."), QString(), QStringLiteral("Admission No."),
+                                        QStringLiteral("Hemo Number")};
+    txtHospital.assign(4, nullptr);
+    int row = 0;
+    for (int i : {0, 2, 3}) {
+        hospital.label(QString(), numberCaptions[i], 120, 315 + row * 390, 1455, 255);
+        txtHospital[i] = hospital.textBox(ControlBuilder::arrayName(QStringLiteral("txtHospital"), i), 1620,
+                                          285 + row * 390, 1815, 315);
+        txtHospital[i]->setReadOnly(true);
+        ++row;
+    }
+    hospital.label(QString(), QStringLiteral("Date Registered"), 120, 1485, 1455, 255);
+    auto* date = hospital.add<QDateEdit>(QStringLiteral("dtpDateRegister(0)"), 1620, 1455, 1815, 315);
+    date->setDisplayFormat(DateText::kShortDateFormat);
+    date->setCalendarPopup(true);
+    hospital.label(QString(), QStringLiteral("Time Registered"), 120, 1875, 1455, 255);
+    auto* time = hospital.add<QTimeEdit>(QStringLiteral("dtpDateRegister(1)"), 1620, 1845, 1815, 315);
+    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    dtpDateRegister = {date, time};
+    QGroupBox* fraType =
+        hospital.groupBox(QStringLiteral("fraType"), QStringLiteral("Type of Patient"), 3555, 285, 1320, 1035);
+    optType = hospital.on(fraType).optionArray(QStringLiteral("optType"), {QStringLiteral("Old"), QStringLiteral("New")},
+                                                120, 300, 1080, 285, -330);
+
+    QGroupBox* fraPersonal =
+        b.groupBox(QStringLiteral("fraPersonal"), QStringLiteral("Personal Information"), 5235, 1155, 5085, 2475);
+    ControlBuilder personal = b.on(fraPersonal);
+    auto entry = [&](const QString& boxName, const QString& caption, int top, int width) {
+        personal.label(QString(), caption, 120, top + 30, 1455, 255);
+        return personal.textBox(boxName, 1620, top, width, 315);
+    };
+    txtBirthPlace = entry(QStringLiteral("txtBirthPlace"), QStringLiteral("Birth Place"), 285, 3345);
+    txtStreet = entry(QStringLiteral("txtStreet"), QStringLiteral("Street/House No."), 645, 3345);
+    txtBarangay = entry(QStringLiteral("txtBarangay"), QStringLiteral("Brgy./Municipality"), 1005, 3345);
+    txtTown = entry(QStringLiteral("txtTown"), QStringLiteral("Town / Prov."), 1365, 735);
+    lblTown = personal.label(QStringLiteral("lblTown"), QString(), 2415, 1395, 2550, 255);
+    txtNationality = entry(QStringLiteral("txtNationality"), QStringLiteral("Nationality"), 1725, 735);
+    lblNationality = personal.label(QStringLiteral("lblNationality"), QString(), 2415, 1755, 2550, 255);
+    txtCivil = entry(QStringLiteral("txtCivil"), QStringLiteral("Civil Status"), 2085, 735);
+    lblCivil = personal.label(QStringLiteral("lblCivil"), QString(), 2415, 2115, 2550, 255);
+
+    QGroupBox* fraPlan = b.groupBox(QStringLiteral("fraPlan"), QStringLiteral("Hospital Plan"), 120, 3690, 4995, 1575);
+    ControlBuilder plan = b.on(fraPlan);
+    optAccountType = plan.optionArray(QStringLiteral("optAccountType"),
+                                      {QStringLiteral("Company"), QStringLiteral("Personal")}, 120, 285, 1335, 285, 1455);
+    plan.label(QString(), QStringLiteral("Acct. No."), 120, 705, 1455, 255);
+    txtAccount = plan.textBox(QStringLiteral("txtAccount"), 1620, 675, 1215, 315);
+    lblAccount = plan.label(QStringLiteral("lblAccount"), QString(), 2955, 705, 1920, 255);
+    plan.label(QString(), QStringLiteral("ID No. of Member"), 120, 1110, 1455, 255);
+    txtIDMember = plan.textBox(QStringLiteral("txtIDMember"), 1620, 1080, 1815, 315);
+
+    // As designed the classification shows under a shorter chief complaints frame.
+    fraChief = b.groupBox(QStringLiteral("fraChief"), QStringLiteral("Chief Complaints"), 5235, 3690, 5085, 795);
+    txtChief = b.on(fraChief).memo(QStringLiteral("txtChief"), 120, 225, 4845, 570);
+    txtChief->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtChief->setTabChangesFocus(true);
+    pctClass = b.frame(QStringLiteral("pctClass"), 5235, 4530, 5085, 735);
+    pctClass->setFrameShape(QFrame::NoFrame);
+    ControlBuilder cls = b.on(pctClass);
+    cls.label(QString(), QStringLiteral("Patient Classification"), 120, 60, 2400, 255);
+    optClass = cls.optionArray(QStringLiteral("optClass"),
+                               {QStringLiteral("Pay Patient"), QStringLiteral("Service Patient")}, 120, 375, 1800, 285,
+                               2040);
+
+    QGroupBox* fraMessage =
+        b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Important Message"), 120, 5325, 10200, 735);
+    lblMsg = b.on(fraMessage).label(
+        QStringLiteral("lblMsg"),
+        QStringLiteral("Before registering a Patient, check  first if it has records on the Hospital Master File by "
+                       "Clicking the Search Patient Button.."),
+        120, 255, 9960, 435);
+    lblMsg->setWordWrap(true);
+    lblMsg->setStyleSheet(QStringLiteral("color: red;"));
+
+    cmdRegistered = pictureButton(b, QStringLiteral("cmdRegistered"), QStringLiteral("Registered Patients"),
+                                  QStyle::SP_FileDialogDetailedView, 1020, 6150);
+    cmdSearch = pictureButton(b, QStringLiteral("cmdSearch"), QStringLiteral("Search Patient"),
+                              QStyle::SP_FileDialogContentsView, 2835, 6150);
+    cmdSave = pictureButton(b, QStringLiteral("cmdSave"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton, 4650,
+                            6150);
+    cmdIgnore = pictureButton(b, QStringLiteral("cmdIgnore"), QStringLiteral("Ignore Entries"),
+                              QStyle::SP_DialogResetButton, 6465, 6150);
+    cmdOptions = pictureButton(b, QStringLiteral("cmdOptions"), QStringLiteral("Exit"), QStyle::SP_DialogCloseButton,
+                               8280, 6150);
+    // Enter belongs to the boxes: it never presses a button of this window.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    for (QLineEdit* box : {txtTown, txtNationality, txtCivil, txtAccount, mskBirthDate})
+        box->installEventFilter(this);
+}
+
+bool RegistrationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            if (box == mskBirthDate)
+                runGuarded(QStringLiteral("mskBirthDate_KeyPress"), [this] { mskBirthDate_Enter(); });
+            else
+                runGuarded(box->objectName() + QStringLiteral("_KeyPress"), [this, box] { txtCode_Enter(box); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RegistrationWindow::Clear_Entries()
+{
+    for (QLineEdit* box : txtName) {
+        box->clear();
+        box->setReadOnly(false);
+    }
+    optSex[0]->setChecked(true);
+    for (QRadioButton* option : optSex)
+        option->setEnabled(true);
+    mskBirthDate->clear();
+    txtBirth[1]->clear();
+    for (int i : {0, 2, 3})
+        txtHospital[i]->clear();
+    const QDateTime server = DateText::parse(Session.ServerDate);
+    dtpDateRegister[0]->setMaximumDate(server.date());
+    dtpDateRegister[0]->setDate(server.date());
+    dtpDateRegister[1]->setTime(server.time());
+    optType[1]->setChecked(true);
+    for (QRadioButton* option : optType)
+        option->setEnabled(true);
+    for (QLineEdit* box : {txtBirthPlace, txtBarangay, txtNationality, txtStreet, txtTown, txtCivil})
+        box->clear();
+    for (QLabel* label : {lblNationality, lblTown, lblCivil})
+        label->clear();
+    optAccountType[1]->setChecked(true);
+    txtAccount->clear();
+    lblAccount->clear();
+    txtIDMember->clear();
+    txtChief->clear();
+    Registration.RegClassification = QString();
+}
+
+void RegistrationWindow::txtCode_Enter(QLineEdit* box)
+{
+    if (!CodeLookup)
+        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    clsCodeLookup& lookup = *CodeLookup;
+    int kind = clsCodeLookup::Address;
+    if (box == txtNationality)
+        kind = clsCodeLookup::Nationality;
+    else if (box == txtCivil)
+        kind = clsCodeLookup::CivilStatus;
+    else if (box == txtAccount)
+        kind = clsCodeLookup::Company;
+    if (!lookup.SearchListing(box->text(), kind)) {
+        MsgBox(QStringLiteral("Code Not Exist!!!"), vbOKOnly, AppTitle);
+        box->setFocus();
+        return;
+    }
+    switch (kind) {
+    case clsCodeLookup::Address:
+        txtTown->setText(lookup.AddressRecord.ResultCode);
+        lblTown->setText(lookup.AddressRecord.Town.trimmed() + QStringLiteral(", ") +
+                         lookup.AddressRecord.Province.trimmed());
+        break;
+    case clsCodeLookup::Nationality:
+        txtNationality->setText(lookup.NationalityRecord.ResultCode);
+        lblNationality->setText(lookup.NationalityRecord.Nationality);
+        break;
+    case clsCodeLookup::CivilStatus:
+        txtCivil->setText(lookup.CivilStatusRecord.ResultCode);
+        lblCivil->setText(lookup.CivilStatusRecord.CivilStatus);
+        break;
+    default:
+        txtAccount->setText(lookup.CompanyRecord.AccountNumber);
+        lblAccount->setText(lookup.CompanyRecord.CompanyName);
+    }
+    focusNextChild();
+}
+
+bool RegistrationWindow::birthDateBlank() const
+{
+    for (QChar c : mskBirthDate->displayText())
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+QDate RegistrationWindow::birthDate() const
+{
+    return QDate::fromString(mskBirthDate->displayText(), DateText::kShortDateFormat);
+}
+
+QString RegistrationWindow::ageFromBirthDate() const
+{
+    const QDate born = birthDate();
+    const QDate today = serverDay();
+    if (!born.isValid() || !today.isValid())
+        return {};
+    return QString::number(born.daysTo(today) / 365);
+}
+
+void RegistrationWindow::mskBirthDate_Enter()
+{
+    const QString age = ageFromBirthDate();
+    if (!age.isEmpty())
+        txtBirth[1]->setText(age);
+}
+
+bool RegistrationWindow::Check_Entries()
+{
+    QWidget* missing = nullptr;
+    if (txtName[0]->text().isEmpty() || txtName[1]->text().isEmpty() || txtName[2]->text().isEmpty())
+        missing = txtName[0];
+    else if (txtNationality->text().isEmpty())
+        missing = txtNationality;
+    else if (txtTown->text().isEmpty())
+        missing = txtTown;
+    else if (txtCivil->text().isEmpty())
+        missing = txtCivil;
+    else if (checksAccount() && optAccountType[0]->isChecked() && txtAccount->text().isEmpty())
+        missing = txtAccount;
+    else if (txtChief->toPlainText().isEmpty())
+        missing = txtChief;
+    if (!missing)
+        return true;
+    MsgBox(kIncompleteData, vbOKOnly, QStringLiteral("Message"));
+    missing->setFocus();
+    return false;
+}
+
+void RegistrationWindow::showClassification(const QString& letter)
+{
+    if (letter == QLatin1String("P"))
+        optClass[0]->setChecked(true);
+    else if (letter == QLatin1String("S"))
+        optClass[1]->setChecked(true);
+    else
+        clearOptions(optClass);
+}
+
+void RegistrationWindow::lockIdentity()
+{
+    for (QLineEdit* box : txtName)
+        box->setReadOnly(true);
+    txtBirth[1]->setReadOnly(true);
+    for (int i : {0, 2, 3})
+        txtHospital[i]->setReadOnly(true);
+    for (QRadioButton* option : optSex)
+        option->setEnabled(false);
+}
+
+void RegistrationWindow::unloadWindow(int result)
+{
+    m_unloaded = true;
+    done(result);
+}
+
+namespace {
+
+// A revoke or a recall: one procedure in its own transaction, committed before the user is told it
+// succeeded. A failure is rolled back, reported with its number, and closes the window.
+void changeRegistration(const QString& procedure, const QVariantList& values, const QString& success,
+                        const QString& failure, const std::function<void()>& closeWindow)
+{
+    try {
+        InTransaction([&] { Db().ExecuteProcedure(procedure, values); });
+    } catch (const DbError& e) {
+        MsgBox(failure + QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), vbOKOnly, AppTitle);
+        closeWindow();
+        return;
+    }
+    MsgBox(success, vbOKOnly, AppTitle);
+}
+
+} // namespace
+
+void RegistrationWindow::Revoke_Patient()
+{
+    changeRegistration(kRevokeProcedure, {CurrentPatient.CurrentHospNum, Registration.RegIDNum},
+                       QStringLiteral("Patient's Records Successfully Revoked!"),
+                       QStringLiteral("Error While Revoking Patient's Records! "), [this] { unloadWindow(); });
+}
+
+void RegistrationWindow::Recall_Patient()
+{
+    changeRegistration(kRecallProcedure, {CurrentPatient.CurrentHospNum, Registration.RegIDNum, statusLetter()},
+                       QStringLiteral("Patient's Records Successfully Recalled!"),
+                       QStringLiteral("Error While Recalling Patient's Records! "), [this] { unloadWindow(); });
+}

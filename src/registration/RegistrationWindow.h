@@ -1,0 +1,100 @@
+#pragma once
+// What the two registration windows (charge and cash patients) share: the layout of their entries,
+// the clearing of the entries, the four code look-ups, the age from the birth date, the check of
+// the entries a save needs, and revoke and recall of a registration. Each window derives from this
+// and adds its loading and its save.
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class RegistrationWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // --- the entries, by frame ----------------------------------------------------------------------
+    std::vector<QLineEdit*> txtName;          // 0 last, 1 first, 2 middle name
+    std::vector<QRadioButton*> optSex;        // 0 "Male", 1 "Female"
+    QLineEdit* mskBirthDate = nullptr;        // "##/##/####", blank "  /  /    "
+    std::vector<QLineEdit*> txtBirth;         // 1 the age (there is no element 0)
+    std::vector<QLineEdit*> txtHospital;      // 0 hospital, 2 admission, 3 hemo number (no element 1)
+    std::vector<QDateTimeEdit*> dtpDateRegister;  // 0 the date, 1 the time registered
+    std::vector<QRadioButton*> optType;       // 0 "Old", 1 "New"
+    QLineEdit* txtBirthPlace = nullptr;
+    QLineEdit* txtStreet = nullptr;
+    QLineEdit* txtBarangay = nullptr;
+    QLineEdit* txtTown = nullptr;
+    QLabel* lblTown = nullptr;
+    QLineEdit* txtNationality = nullptr;
+    QLabel* lblNationality = nullptr;
+    QLineEdit* txtCivil = nullptr;
+    QLabel* lblCivil = nullptr;
+    std::vector<QRadioButton*> optAccountType;  // 0 "Company", 1 "Personal"
+    QLineEdit* txtAccount = nullptr;
+    QLabel* lblAccount = nullptr;
+    QLineEdit* txtIDMember = nullptr;
+    QGroupBox* fraChief = nullptr;
+    QPlainTextEdit* txtChief = nullptr;
+    QFrame* pctClass = nullptr;
+    std::vector<QRadioButton*> optClass;      // 0 "Pay Patient", 1 "Service Patient"
+    QLabel* lblMsg = nullptr;
+    QPushButton* cmdRegistered = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdIgnore = nullptr;
+    QPushButton* cmdOptions = nullptr;
+
+    // --- shared procedures --------------------------------------------------------------------------
+    void Clear_Entries();
+    // True when the entries a save needs are filled; else the refusal has been shown and the focus
+    // put on the first missing box.
+    bool Check_Entries();
+    void Revoke_Patient();
+    void Recall_Patient();
+
+    // Enter in a code box: the look-up of its kind; after a pick the focus moves on.
+    void txtCode_Enter(QLineEdit* box);
+    // Enter in the birth-date box: the age in whole years up to the server's day.
+    void mskBirthDate_Enter();
+
+    // The window closed itself (a save, Exit, a failed revoke or recall).
+    bool Unloaded() const { return m_unloaded; }
+
+protected:
+    explicit RegistrationWindow(const QString& objectName, const QString& caption, QWidget* owner);
+
+    // The status letter this window registers ("H" charge, "C" cash) and recalls with.
+    virtual QString statusLetter() const = 0;
+    // The charge window also needs the company's account when "Company" is chosen.
+    virtual bool checksAccount() const = 0;
+
+    // The birth date typed, or an invalid date when the box is blank, incomplete or impossible.
+    QDate birthDate() const;
+    bool birthDateBlank() const;
+    // The whole years from the birth date to the server's day, or empty text for no birth date.
+    QString ageFromBirthDate() const;
+    // Selects "Pay Patient" for "P", "Service Patient" for "S"; anything else clears both.
+    void showClassification(const QString& letter);
+    // Locks the name, age and number boxes and the sex options, as for a company account.
+    void lockIdentity();
+    // Closes the window from inside one of its handlers or its load.
+    void unloadWindow(int result = QDialog::Rejected);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    bool m_unloaded = false;
+};
+
+// Clears a group of option buttons, none left selected.
+void clearOptions(const std::vector<QRadioButton*>& options);

@@ -1,0 +1,148 @@
+#include "registration/frmSearch.h"
+
+#include "base/Twips.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "registration/frmRegister.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kSearchProcedure = QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient");
+const QString kFormat = QStringLiteral(
+    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    "
+    "|<Billing Date       ");
+
+namespace Option {
+enum : int { InPatient = 0, OutPatient = 1, ERPatient = 2 };
+}
+namespace Link {
+enum : int { ChargeOutPatient = 0, CashOutPatient = 1 };
+}
+
+} // namespace
+
+frmSearch::frmSearch()
+{
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(QStringLiteral("Register Patient"));
+    FamilyLayout layout;
+    layout.title = QStringLiteral("Patient Searching");
+    layout.buttons = 1;
+    layout.enterSearches = false;
+    layout.searchStartsEnabled = false;
+    layout.patientTypeOptionsVisible = true;
+    layout.registrationPick = true;
+    layout.proceduresHeading = QStringLiteral("Register Patient");
+    layout.procedureLinks = {QStringLiteral("Out-Patient ( Charge )"), QStringLiteral("Out-Patient ( Cash )")};
+    buildFamilyLayout(this, layout);
+    // The cash-patient registration window is not part of the program yet.
+    lblProcedures[Link::CashOutPatient]->setEnabled(false);
+    optPatientType[Option::InPatient]->setChecked(true);
+    for (QRadioButton* option : optPatientType)
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                optPatientType_Click();
+        });
+    resize(twips(12735), twips(7800));
+    followWindowSize(height());
+    Form_Load();
+}
+
+void frmSearch::Form_Load()
+{
+    CurrentPatient.SelectedRow = 0;
+    layOutEmptyGrid();
+}
+
+void frmSearch::layOutEmptyGrid()
+{
+    MSHFlexList->Clear();
+    MSHFlexList->setLayout(kFormat, {1, 960, 960, 3840, 2160, 2160, 2160});
+    MSHFlexList->setEnabled(false);
+}
+
+void frmSearch::presetInPatient()
+{
+    optPatientType[Option::InPatient]->setEnabled(true);
+    optPatientType[Option::InPatient]->setChecked(true);
+    optPatientType[Option::OutPatient]->setEnabled(false);
+    optPatientType[Option::ERPatient]->setEnabled(false);
+}
+
+void frmSearch::presetOutPatient()
+{
+    optPatientType[Option::OutPatient]->setEnabled(true);
+    optPatientType[Option::ERPatient]->setEnabled(true);
+    optPatientType[Option::OutPatient]->setChecked(true);
+    optPatientType[Option::InPatient]->setEnabled(false);
+}
+
+void frmSearch::optPatientType_Click()
+{
+    CurrentPatient.CurrentHospNum = QString();
+    Registration.RegIDNum = QString();
+    lblRecNum->clear();
+    CurrentPatient.SelectedRow = 0;
+    layOutEmptyGrid();
+    txtSearch[0]->setFocus();
+}
+
+void frmSearch::Search_Patients()
+{
+    static const GridLayout grid{kFormat,
+                                 {{1, QString()},
+                                  {960, QStringLiteral("Hospital #")},
+                                  {960, QStringLiteral("Admission #")},
+                                  {3840, QStringLiteral("Patient Name")},
+                                  {2160, QStringLiteral("Admission Date")},
+                                  {2160, QStringLiteral("Discharged Date")},
+                                  {2160, QStringLiteral("Billing Date")}}};
+    QString kind;
+    if (optPatientType[Option::InPatient]->isChecked()) {
+        CurrentPatient.CurrentPatientType = QStringLiteral("I");
+        kind = QStringLiteral("A");
+    } else {
+        CurrentPatient.CurrentPatientType = QStringLiteral("O");
+        kind = optPatientType[Option::OutPatient]->isChecked() ? QStringLiteral("O") : QStringLiteral("E");
+    }
+    try {
+        if (fillList(grid, kSearchProcedure, {kind, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
+            MSHFlexList->setFocus();
+    } catch (const DbError& e) {
+        ReportDbError(e);
+    }
+}
+
+void frmSearch::MSHFlexList_Click()
+{
+    const int r = MSHFlexList->Row();
+    CurrentPatient.CurrentHospNum = QString();
+    Registration.RegIDNum = QString();
+    CurrentPatient.CurrentHospNum = MSHFlexList->TextMatrix(r, ListCol::HospNum);
+    Registration.RegIDNum = MSHFlexList->TextMatrix(r, ListCol::AdmissionNum);
+    CurrentPatient.ListRow = r;
+    CurrentPatient.SelectedRow = r;
+}
+
+void frmSearch::MSHFlexList_DblClick()
+{
+    CurrentPatient.CurrentPatientType =
+        optPatientType[Option::InPatient]->isChecked() ? QStringLiteral("I") : QStringLiteral("O");
+    frmRegister::Open(this);
+}
+
+void frmSearch::lblProcedures_Click(int index)
+{
+    CurrentPatient.CurrentHospNum = QString();
+    Registration.RegIDNum = QString();
+    if (index == Link::ChargeOutPatient) {
+        CurrentPatient.CurrentPatientType = QStringLiteral("O");
+        frmRegister::Open(this);
+    }
+}

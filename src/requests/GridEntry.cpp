@@ -1,0 +1,339 @@
+#include "requests/GridEntry.h"
+
+#include "base/Controls.h"
+#include "base/MsgBox.h"
+#include "base/Twips.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "shared/modGlobals.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+constexpr int kNoLimit = 32767;
+
+} // namespace
+
+GridEntry::GridEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, Setup setup, QObject* parent)
+    : QObject(parent ? parent : &form), m_form(form), m_grid(grid), m_text(text), m_prompt(prompt),
+      m_setup(std::move(setup))
+{
+    m_text.setFrame(false);
+    m_text.setFont(formFont(9, true, QStringLiteral("Arial")));
+    QPalette palette = m_text.palette();
+    palette.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+    m_text.setPalette(palette);
+    m_text.hide();
+
+    connect(&m_grid, &MSHFlexGrid::EnterCell, this,
+            [this] { runGuarded(src("MshFlexEntry"), [this] { mshflexEntry_EnterCell(); }); });
+    connect(&m_grid, &MSHFlexGrid::LeaveCell, this,
+            [this] { runGuarded(src("MshFlexEntry"), [this] { mshflexEntry_LeaveCell(); }); });
+    m_text.installEventFilter(this);
+    m_grid.view()->installEventFilter(this);
+    m_form.installEventFilter(this);
+}
+
+QString GridEntry::src(const char* what) const { return m_setup.source + QLatin1Char('_') + QLatin1String(what); }
+
+void GridEntry::Load()
+{
+    runGuarded(src("FormLoad"), [this] {
+        m_text.clear();
+        m_rowCounter = 1;
+        m_grid.Clear();
+        m_grid.setLayout(m_setup.format, m_setup.widths);
+        if (m_setup.numberFirstRow)
+            m_grid.setTextMatrix(1, 0, QStringLiteral("1"));
+        m_grid.setRow(1);
+        m_grid.setCol(1);
+        m_text.setFixedHeight(twips(m_grid.RowHeight(1)));
+        setLengthLimit(1);
+        PutTextBox(1, 1);
+    });
+}
+
+bool GridEntry::servesColumn(int col) const
+{
+    // A cell beyond the tables or the last entry column is reached only through the grid's own
+    // keys or a click: the text box has nothing to offer there.
+    return inTables(col) && col <= m_setup.lastEntryColumn;
+}
+
+void GridEntry::setLengthLimit(int col)
+{
+    if (!inTables(col))
+        return;
+    const int limit = m_setup.ColumnMaxLength[size_t(col)];
+    m_text.setMaxLength(limit > 0 ? limit : kNoLimit);
+}
+
+void GridEntry::PutTextBox(int col, int row)
+{
+    if (!servesColumn(col)) {
+        m_text.hide();
+        return;
+    }
+    if (!ExcemptCol(col)) {
+        if (m_setup.promptOnPlace) {
+            m_prompt.clear();
+            const auto prompt = m_setup.prompts.find(col);
+            if (prompt != m_setup.prompts.end())
+                m_prompt.setText(prompt->second);
+        }
+        const QRect cell = m_grid.cellRect(row, col, m_text.parentWidget());
+        m_text.move(cell.left() + twips(25), cell.top() + twips(25));
+        m_text.setFixedWidth(std::max(0, twips(m_grid.ColWidth(col) - 20)));
+        m_text.show();
+        m_text.raise();
+    }
+    m_text.setText(m_grid.TextMatrix(row, col));
+}
+
+bool GridEntry::ExcemptCol(int col) const
+{
+    if (exemptRule)
+        return exemptRule(col, inTables(col));
+    for (size_t i = 0; i < 6; ++i)
+        if (m_setup.ExemptColumns[i] == col)
+            return true;
+    return false;
+}
+
+bool GridEntry::CompleteRow(int row) const
+{
+    for (int col : m_setup.requiredColumns)
+        if (m_grid.TextMatrix(row, col).isEmpty())
+            return false;
+    return true;
+}
+
+void GridEntry::AddRow(int row)
+{
+    const int last = m_grid.Rows() - 1;
+    if (m_grid.dataRowCount() >= 2 && !CompleteRow(last))
+        return;
+    if (!CompleteRow(row))
+        return;
+    ++m_rowCounter;
+    m_grid.setRows(m_grid.Rows() + 1);
+    m_grid.setTextMatrix(m_grid.Rows() - 1, 0, QString::number(m_rowCounter));
+}
+
+void GridEntry::renumber()
+{
+    for (int r = 1; r < m_grid.Rows(); ++r)
+        m_grid.setTextMatrix(r, 0, QString::number(r));
+}
+
+void GridEntry::DeleteRow(int row)
+{
+    if (cleanUpOnF3 && onDeleteLine)
+        onDeleteLine(row);
+    if (row == 1) {
+        m_grid.blankRow(1, 1, std::min(m_setup.firstRowBlankTo, m_grid.Cols() - 1));
+    } else {
+        m_grid.RemoveItem(row);
+        --m_rowCounter;
+        renumber();
+    }
+    const int last = m_grid.Rows() - 1;
+    moveTo(last, 1);
+    m_text.setText(m_grid.TextMatrix(last, 1));
+    m_text.setFocus();
+    PutTextBox(1, last);
+}
+
+bool GridEntry::Check_Code(const QString& code) const
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const int current = m_grid.Row();
+    const bool byDept = m_setup.deptColumn >= 0;
+    const QString dept = byDept ? m_grid.TextMatrix(current, m_setup.deptColumn).trimmed() : QString();
+    // Every row but the one being entered: the last row may hold a line too, once completed.
+    for (int r = 1; r < m_grid.Rows(); ++r) {
+        if (r == current)
+            continue;
+        if (byDept && m_grid.TextMatrix(r, m_setup.deptColumn).trimmed() != dept)
+            continue;
+        if (m_grid.TextMatrix(r, m_setup.codeColumn).trimmed() == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool GridEntry::QualifiedRow(int row) const
+{
+    for (int c = 1; c < m_grid.Cols(); ++c)
+        if (!m_grid.TextMatrix(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void GridEntry::DeleteCommand()
+{
+    const int row = m_grid.Row();
+    if (!QualifiedRow(row)) {
+        MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation,
+               QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion | vbYesNo, QStringLiteral("MESSAGE")) !=
+        vbYes)
+        return;
+    if (onDeleteLine)
+        onDeleteLine(row);
+    if (m_grid.dataRowCount() == 1) {
+        m_text.clear();
+        m_grid.blankRow(row, 1, m_grid.Cols() - 1);
+        return;
+    }
+    m_grid.RemoveItem(row);
+    --m_rowCounter;
+    m_text.setText(m_grid.TextMatrix(m_grid.Row(), m_grid.Col()));
+    renumber();
+}
+
+void GridEntry::mshflexEntry_EnterCell()
+{
+    const int col = m_grid.Col();
+    if (!servesColumn(col)) {
+        m_text.hide();
+        return;
+    }
+    setLengthLimit(col);
+    m_text.setText(m_grid.TextMatrix(m_grid.Row(), col));
+    PutTextBox(col, m_grid.Row());
+    if (m_text.isVisible())
+        m_text.setFocus();
+}
+
+void GridEntry::mshflexEntry_LeaveCell()
+{
+    m_text.hide();
+    m_text.clear();
+    if (m_grid.Col() < m_setup.leaveCellLimit && CompleteRow(m_grid.Row()))
+        AddRow(m_grid.Row());
+}
+
+void GridEntry::txtEntry_GotFocus() { setLengthLimit(m_grid.Col()); }
+
+int GridEntry::txtEntry_KeyPress(int keyAscii) const
+{
+    const int col = m_grid.Col();
+    if (inTables(col) && m_setup.NumericColumns[size_t(col)]) {
+        const bool passes = keyAscii == 8 || keyAscii == 46 || keyAscii == 47 || (keyAscii >= 48 && keyAscii <= 57);
+        return passes ? keyAscii : 0;
+    }
+    return KeyFilter ? KeyFilter->AllUppers(keyAscii) : QChar(char16_t(keyAscii)).toUpper().unicode();
+}
+
+void GridEntry::moveTo(int row, int col)
+{
+    if (row != m_grid.Row())
+        m_grid.setRow(row);
+    if (col != m_grid.Col())
+        m_grid.setCol(col);
+}
+
+bool GridEntry::txtEntry_KeyDown(int keyCode)
+{
+    const int row = m_grid.Row();
+    const int col = m_grid.Col();
+    const int last = m_grid.Rows() - 1;
+    switch (keyCode) {
+    case KeyCode::Home:
+        for (int c = col - 1; c >= 1; --c)
+            if (!ExcemptCol(c)) {
+                moveTo(row, c);
+                break;
+            }
+        break;
+    case KeyCode::End:
+        for (int c = col + 1; c <= m_setup.lastEntryColumn; ++c)
+            if (!ExcemptCol(c)) {
+                moveTo(row, c);
+                break;
+            }
+        break;
+    case KeyCode::Up:
+        if (row > 1)
+            moveTo(row - 1, col);
+        break;
+    case KeyCode::Down:
+        if (row < last)
+            moveTo(row + 1, col);
+        break;
+    case KeyCode::Left:
+    case KeyCode::Right:
+        break;
+    case KeyCode::Return: {
+        if (onEnter && !onEnter(col, row))
+            return true;
+        if (CompleteRow(row))
+            AddRow(row);
+        if (col == m_setup.lastEntryColumn) {
+            moveTo(m_grid.Row(), 1);
+            if (row < m_grid.Rows() - 1)
+                moveTo(row + 1, 1);
+        } else {
+            for (int c = col + 1; c <= m_setup.lastEntryColumn; ++c)
+                if (!ExcemptCol(c)) {
+                    moveTo(row, c);
+                    break;
+                }
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    setLengthLimit(m_grid.Col());
+    PutTextBox(m_grid.Col(), m_grid.Row());
+    return true;
+}
+
+bool GridEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == &m_text) {
+        runGuarded(src("txtEntry"), [this] { txtEntry_GotFocus(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // The form previews keys: F3 takes the current line away wherever the focus is.
+    if (key->key() == Qt::Key_F3) {
+        runGuarded(src("Form_KeyDown"), [this] { DeleteRow(m_grid.Row()); });
+        return true;
+    }
+    if (watched != &m_text)
+        return false;
+    const int keyCode = key->key() == Qt::Key_Enter ? int(KeyCode::Return) : KeyCode::fromQtKey(key->key());
+    bool handled = false;
+    bool ok = runGuarded(src("txtEntry"), [&] { handled = txtEntry_KeyDown(keyCode); });
+    if (handled || !ok)
+        return true;
+    const QString typed = key->text();
+    if (typed.size() != 1 || keyCode == KeyCode::Return)
+        return false;
+    const int ascii = typed.at(0).unicode();
+    int use = ascii;
+    runGuarded(src("txtEntry"), [&] { use = txtEntry_KeyPress(ascii); });
+    if (use == 0)
+        return true;
+    if (use != ascii) {
+        m_text.insert(QString(QChar(char16_t(use))));
+        return true;
+    }
+    return false;
+}

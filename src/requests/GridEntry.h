@@ -1,0 +1,123 @@
+#pragma once
+// The grid-entry pattern: a list of coded lines taken from the keyboard. The user never types into
+// the grid; a borderless text box is laid over the current cell, every key passes the column's key
+// filter, and Enter runs the window's action for the column, then moves on. The grid grows by one
+// blank row whenever a row becomes complete, so its last row is the empty row for the next line.
+//
+// A window builds its grid, text box and prompt label with the ControlBuilder, fills a
+// GridEntry::Setup with what differs (columns, prompts, its Enter actions) and hands both to a
+// GridEntry it owns. The pattern then handles the grid's EnterCell and LeaveCell, the text box's
+// focus and keys, F3 and the window's Delete button. docs/architecture.md lists the set-up of
+// each window that stands on it.
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class MSHFlexGrid;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+class GridEntry : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The per-column tables cover columns 0 to 7.
+    static constexpr int kTableColumns = 8;
+
+    struct Setup
+    {
+        // The grid: header format string and one width (twips) for each column.
+        QString format;
+        std::vector<int> widths;
+        // The rightmost column the text box serves; Enter there wraps to column 1 of the next row.
+        int lastEntryColumn = 1;
+        std::array<qint16, kTableColumns> ColumnMaxLength{};   // 0: no limit
+        std::array<qint16, kTableColumns> ExemptColumns{};     // the first six are searched; 0 unused
+        std::array<bool, kTableColumns> NumericColumns{};      // digits, ".", "/" and backspace only
+        // The columns CompleteRow tests.
+        std::vector<int> requiredColumns;
+        // The duplicate key Check_Code compares: the code column, with a department column when
+        // the same code may stand once per department (the charge windows).
+        int codeColumn = 1;
+        int deptColumn = -1;
+        // Prompts by column, shown when the text box is placed (promptOnPlace) or left to the
+        // window (which sets lblMessage itself on a change or once at load).
+        std::map<int, QString> prompts;
+        bool promptOnPlace = true;
+        // Leaving a cell of a column below this adds a row when the row is complete.
+        int leaveCellLimit = 7;
+        // Whether row 1 carries its number at load.
+        bool numberFirstRow = false;
+        // F3 on row 1 blanks its cells 1 to this column.
+        int firstRowBlankTo = 12;
+        // The prefix of the failure sources ("FrmRequest" gives "FrmRequest_PutTextBox").
+        QString source;
+    };
+
+    // The action of Enter in a column: false ends the handling (a refused entry, a failed look-up),
+    // so nothing moves. The action writes what it accepts into the grid itself.
+    using EnterAction = std::function<bool(int col, int row)>;
+    // The window's own clean-up before a line is taken away (row about to go).
+    using RowHook = std::function<void(int row)>;
+    // A window whose exempt columns depend on the line (the pharmacy's "00" code) answers here;
+    // unset, ExemptColumns decides.
+    using ExemptRule = std::function<bool(int col, bool inTable)>;
+
+    GridEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, Setup setup, QObject* parent = nullptr);
+
+    EnterAction onEnter;
+    // Run by the Delete command after Yes and, where the window asks for it, by F3.
+    RowHook onDeleteLine;
+    bool cleanUpOnF3 = false;
+    ExemptRule exemptRule;
+
+    // The window's load: tables set, the grid laid out with one data row, the text box on row 1,
+    // column 1.
+    void Load();
+
+    void PutTextBox(int col, int row);
+    bool ExcemptCol(int col) const;
+    bool CompleteRow(int row) const;
+    void AddRow(int row);
+    void DeleteRow(int row);
+    // True when a row other than the current one holds the code (with the current row's
+    // department, when the key has one).
+    bool Check_Code(const QString& code) const;
+    bool QualifiedRow(int row) const;
+    // The window's Delete button.
+    void DeleteCommand();
+
+    Setup& setup() { return m_setup; }
+    qint16 RowCounter() const { return m_rowCounter; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    void txtEntry_GotFocus();
+    // KeyPress: the character to use, 0 to swallow it.
+    int txtEntry_KeyPress(int keyAscii) const;
+    // KeyDown: true when the key was handled here.
+    bool txtEntry_KeyDown(int keyCode);
+    void moveTo(int row, int col);
+    bool inTables(int col) const { return col >= 0 && col < kTableColumns; }
+    bool servesColumn(int col) const;
+    void setLengthLimit(int col);
+    void renumber();
+    QString src(const char* what) const;
+
+    QWidget& m_form;
+    MSHFlexGrid& m_grid;
+    QLineEdit& m_text;
+    QLabel& m_prompt;
+    Setup m_setup;
+    qint16 m_rowCounter = 1;
+};

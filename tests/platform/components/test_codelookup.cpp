@@ -1,0 +1,82 @@
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/frmPickList.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "shared/Database.h"
+#include "support/ProgramSession.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kCodes = R"(
+INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES
+    ('3100', 'CABANATUAN CITY', 'NUEVA ECIJA'), ('3105', 'GAPAN CITY', 'NUEVA ECIJA'), ('3119', 'TALAVERA', 'NUEVA ECIJA');
+INSERT INTO BUILD_FILE..tbCoNationality (NationalityID, Nationality) VALUES ('01', 'FILIPINO'), ('02', 'AMERICAN');
+INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, CivilStatus) VALUES ('S', 'SINGLE'), ('M', 'MARRIED');
+INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('A00101', 'PHILHEALTH'), ('A_1', 'ACME 100%');
+)";
+
+struct CodeLookUp : ::testing::Test
+{
+    ProgramSession session{QString::fromLatin1(kCodes)};
+    clsCodeLookup lookup;
+    CodeLookUp()
+    {
+        lookup.setSearchMode(true);
+        lookup.Initialize_Classes();
+        lookup.setConnection(&Db());
+    }
+};
+
+TEST_F(CodeLookUp, AFullCodeOrASingleMatchIsTakenWithoutTheList)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int kind;
+        std::function<QString(const clsCodeLookup&)> read;
+    };
+    const Case cases[] = {
+        {"town code", "3105", clsCodeLookup::Address, [](const clsCodeLookup& l) { return l.AddressRecord.ResultCode + u'|' + l.AddressRecord.Town + u'|' + l.AddressRecord.Province; }},
+        {"town name start", "tala", clsCodeLookup::Address, [](const clsCodeLookup& l) { return l.AddressRecord.ResultCode + u'|' + l.AddressRecord.Town + u'|' + l.AddressRecord.Province; }},
+        {"nationality name", "FIL", clsCodeLookup::Nationality, [](const clsCodeLookup& l) { return l.NationalityRecord.ResultCode + u'|' + l.NationalityRecord.Nationality; }},
+        {"civil status code", "m", clsCodeLookup::CivilStatus, [](const clsCodeLookup& l) { return l.CivilStatusRecord.ResultCode + u'|' + l.CivilStatusRecord.CivilStatus; }},
+        {"company's wildcards as themselves", "ACME 100%", clsCodeLookup::Company, [](const clsCodeLookup& l) { return l.CompanyRecord.AccountNumber + u'|' + l.CompanyRecord.CompanyName; }},
+    };
+    const QStringList expected = {"3105|GAPAN CITY|NUEVA ECIJA", "3119|TALAVERA|NUEVA ECIJA", "01|FILIPINO", "M|MARRIED",
+                                  "A_1|ACME 100%"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(lookup.SearchListing(cases[i].text, cases[i].kind));
+        EXPECT_EQ(cases[i].read(lookup), expected[int(i)]);
+    }
+    EXPECT_TRUE(session.boxes().dialogs().isEmpty());
+    EXPECT_FALSE(lookup.SearchListing(QStringLiteral("ZZ"), clsCodeLookup::Nationality));
+    EXPECT_FALSE(lookup.SearchListing(QStringLiteral("3100"), 99));
+}
+
+TEST_F(CodeLookUp, SeveralMatchesAreOfferedInTheListAndACancelTakesNothing)
+{
+    session.boxes().onDialog([](QDialog* d) {
+        auto* pick = qobject_cast<frmPickList*>(d);
+        EXPECT_EQ(pick->txtSearch->text(), QStringLiteral("CITY"));
+        EXPECT_EQ(pick->mshflexList->Rows(), 3);  // the two cities, by a later word of their names
+        pick->mshflexList->setRow(2);
+        pick->cmdOK->click();
+        return d->result();
+    });
+    ASSERT_TRUE(lookup.SearchListing(QStringLiteral("CITY"), clsCodeLookup::Address));
+    EXPECT_EQ(lookup.AddressRecord.ResultCode, QStringLiteral("3105"));
+
+    session.boxes().onDialog([](QDialog*) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(lookup.SearchListing(QString(), clsCodeLookup::Nationality));
+    EXPECT_EQ(session.boxes().dialogs().size(), 2);
+    lookup.setSearchMode(false);
+    EXPECT_FALSE(lookup.SearchListing(QString(), clsCodeLookup::Nationality));
+    EXPECT_EQ(session.boxes().dialogs().size(), 2);
+}
+
+} // namespace

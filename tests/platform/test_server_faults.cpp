@@ -1,0 +1,220 @@
+#include "base/DbError.h"
+#include "platform/server/Connection.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// How the server is made to fail at one statement of a save.
+enum class Fault { TriggerRollback, TriggerAbort, TriggerFail, DiskFull };
+
+struct FaultCase
+{
+    const char* name;
+    Fault fault;
+    bool procedure;          // a stored procedure, else one Execute of several statements
+    bool insideTransaction;  // the caller's own transaction is open around the call
+};
+
+std::vector<FaultCase> faultCases()
+{
+    const std::pair<const char*, Fault> faults[] = {{"rollback", Fault::TriggerRollback},
+                                                    {"abort", Fault::TriggerAbort},
+                                                    {"fail", Fault::TriggerFail},
+                                                    {"disk_full", Fault::DiskFull}};
+    std::vector<FaultCase> out;
+    for (const auto& [name, fault] : faults)
+        for (bool procedure : {true, false})
+            for (bool inside : {true, false})
+                out.push_back({name, fault, procedure, inside});
+    return out;
+}
+
+constexpr int kStatements = 3;
+
+const char* kFixture = R"(
+CREATE TABLE HEMODIALYSIS..tbTestNotes (Note TEXT NOT NULL, Data BLOB);
+)";
+
+QString raiseKind(Fault fault)
+{
+    switch (fault) {
+    case Fault::TriggerRollback: return QStringLiteral("ROLLBACK");
+    case Fault::TriggerAbort: return QStringLiteral("ABORT");
+    default: return QStringLiteral("FAIL");
+    }
+}
+
+// Three inserts of a save; the one at `failing` (1-based) is the one the server refuses.
+QString saveStatements(Fault fault, int failing)
+{
+    QString out;
+    for (int i = 1; i <= kStatements; ++i) {
+        const QString value = i != failing ? QStringLiteral("'s%1', NULL").arg(i)
+                              : fault == Fault::DiskFull ? QStringLiteral("'s%1', randomblob(4000000)").arg(i)
+                                                         : QStringLiteral("'fail', NULL");
+        out += QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note, Data) VALUES (%1);\n").arg(value);
+    }
+    return out;
+}
+
+class ServerFault : public ::testing::TestWithParam<FaultCase>
+{
+protected:
+    void arm(Fault fault)
+    {
+        Connection& c = db.connection();
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS trInjected"));
+        if (fault != Fault::DiskFull)
+            c.exec(QStringLiteral("CREATE TRIGGER trInjected BEFORE INSERT ON HEMODIALYSIS..tbTestNotes "
+                                  "WHEN NEW.Note = 'fail' BEGIN SELECT RAISE(%1, 'injected failure'); END;")
+                       .arg(raiseKind(fault)));
+    }
+    // Room for a few small rows, none for a large one: the disk is full at that statement. The
+    // limit belongs to a connection, so it is set on the caller's.
+    void armCaller(Connection& caller, Fault fault)
+    {
+        if (fault != Fault::DiskFull)
+            return;
+        Recordset rs = caller.query(QStringLiteral("PRAGMA page_count"));
+        caller.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(rs.Fields(0).toInt() + 40));
+    }
+    int notes() { return db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")); }
+
+    TestDatabase db{QString::fromLatin1(kFixture)};
+};
+
+bool serverHoldsTransaction(Connection& c) { return sqlite3_get_autocommit(c.handle()) == 0; }
+
+TEST_P(ServerFault, ASaveFailingAtAnyStatementLeavesNothingBehind)
+{
+    const FaultCase& fc = GetParam();
+    for (int failing = 1; failing <= kStatements; ++failing) {
+        SCOPED_TRACE(failing);
+        db.exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbTestNotes"));
+        arm(fc.fault);
+        auto caller = Connection::open(db.path());
+        armCaller(*caller, fc.fault);
+        const QString statements = saveStatements(fc.fault, failing);
+        ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Test_Save"),
+                                      QStringLiteral("-- params: @Unused = NULL\n") + statements);
+
+        if (fc.insideTransaction) {
+            caller->BeginTrans();
+            caller->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('before')"));
+        }
+        if (fc.procedure)
+            EXPECT_THROW(caller->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Test_Save")), DbError);
+        else
+            EXPECT_THROW(caller->Execute(statements), DbError);
+
+        // Whatever the server did with the transaction, the connection says so.
+        EXPECT_EQ(caller->InTransaction(), serverHoldsTransaction(*caller));
+        if (fc.fault == Fault::TriggerRollback && fc.insideTransaction) {
+            EXPECT_FALSE(caller->InTransaction());
+            EXPECT_TRUE(caller->needsRollback());
+        }
+        if (fc.insideTransaction) {
+            ASSERT_TRUE(caller->needsRollback());
+            if (!caller->InTransaction()) {
+                // The caller does not know yet: its next writes are refused, not committed alone.
+                EXPECT_THROW(caller->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('after')")),
+                             DbError);
+                EXPECT_THROW(caller->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Test_Save")), DbError);
+                EXPECT_THROW(caller->CommitTrans(), DbError);
+                EXPECT_THROW(caller->BeginTrans(), DbError);
+                // Reading goes on (the poll reads while a failed save shows its box).
+                EXPECT_NO_THROW(caller->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbTestNotes")));
+            }
+            caller->RollbackTrans();
+        }
+        EXPECT_FALSE(caller->needsRollback());
+        EXPECT_EQ(notes(), 0) << "rows of the failed save survived";
+
+        // After the roll-back the connection works as before.
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS trInjected"));
+        caller->exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        caller->BeginTrans();
+        caller->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('later')"));
+        caller->CommitTrans();
+        EXPECT_EQ(notes(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ServerFault, ::testing::ValuesIn(faultCases()), [](const auto& info) {
+    const FaultCase& c = info.param;
+    return std::string(c.name) + (c.procedure ? "_procedure" : "_execute")
+           + (c.insideTransaction ? "_inside_transaction" : "_alone");
+});
+
+TEST(ServerExecute, SeveralStatementsOutsideATransactionAreAllOrNothing)
+{
+    TestDatabase db(QString::fromLatin1(kFixture));
+    Connection& c = db.connection();
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('one');"
+                                          "INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES (NULL)")),
+                 DbError);
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")), 0);
+    EXPECT_FALSE(c.InTransaction());
+    c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('one');"
+                             "INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('two')"));
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")), 2);
+}
+
+TEST(ServerExecute, AStatementThatEndsTheTransactionIsReported)
+{
+    TestDatabase db(QString::fromLatin1(kFixture));
+    Connection& c = db.connection();
+    c.BeginTrans();
+    c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('one')"));
+    EXPECT_THROW(c.Execute(QStringLiteral("ROLLBACK")), DbError);
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('two')")), DbError);
+    c.RollbackTrans();
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")), 0);
+}
+
+TEST(ServerBusy, AWriterBehindAnotherWorkstationGivesUpWithASentence)
+{
+    TestDatabase db(QString::fromLatin1(kFixture));
+    auto first = Connection::open(db.path());
+    auto second = Connection::open(db.path());
+    EXPECT_EQ(second->CommandTimeout(), 30);
+    first->BeginTrans();
+    first->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('held')"));
+    second->setCommandTimeout(1);
+    for (auto attempt : {0, 1}) {
+        try {
+            if (attempt == 0)
+                second->BeginTrans();
+            else
+                second->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('waits')"));
+            ADD_FAILURE() << "the second writer was not held back";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), "The database is busy with another workstation; try again.");
+        }
+    }
+    EXPECT_FALSE(second->needsRollback());
+    first->CommitTrans();
+    second->BeginTrans();
+    second->Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('now')"));
+    second->CommitTrans();
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")), 2);
+}
+
+TEST(ServerSearch, ASearchTextBeyondThePatternLimitIsRefusedWithASentence)
+{
+    TestDatabase db;
+    try {
+        db.connection().OpenRecordset(QStringLiteral("SELECT 'DELA CRUZ' LIKE ?"), {QString(60000, u'A') + u'%'});
+        ADD_FAILURE() << "the search ran";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(),
+                  "The search text is longer than any name or number can be; shorten it and try again.");
+    }
+}
+
+} // namespace

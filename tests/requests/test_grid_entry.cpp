@@ -1,0 +1,257 @@
+#include "platform/controls/MSHFlexGrid.h"
+#include "requests/GridEntry.h"
+#include "support/ProgramSession.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The request entry's columns: CODE, DESCRIPTION, QTY, AMOUNT, SECTION, STAT, REMARKS and six
+// hidden ones.
+GridEntry::Setup requestSetup()
+{
+    GridEntry::Setup s;
+    s.format = QStringLiteral(" |<CODE|<DESCRIPTION|QTY|<AMOUNT|<SECTION|STAT|<REMARKS|A|B|C|D|E");
+    s.widths = {1, 700, 3000, 500, 900, 700, 500, 2000, 0, 0, 0, 0, 0};
+    s.lastEntryColumn = 7;
+    s.ColumnMaxLength = {0, 4, 45, 1, 6, 3, 1, 100};
+    s.ExemptColumns = {2, 3, 4, 5, 0, 0, 0, 0};
+    s.NumericColumns = {false, false, false, true, false, false, false, false};
+    s.requiredColumns = {1, 2, 3, 4};
+    s.prompts = {{1, QStringLiteral("Type the code")}, {6, QStringLiteral("Type Y or N")}, {7, QStringLiteral("Remarks")}};
+    s.source = QStringLiteral("FrmTest");
+    return s;
+}
+
+// A small form standing on the pattern. Enter on column 1 looks the code up: "BAD" is refused,
+// "NOAM" gives a line without an amount, anything else a complete line; the other columns keep
+// what was typed.
+class Host
+{
+public:
+    explicit Host(GridEntry::Setup setup)
+    {
+        form.resize(900, 400);
+        grid = new MSHFlexGrid(&form);
+        grid->setObjectName(QStringLiteral("mshflexEntry"));
+        grid->setGeometry(10, 10, 860, 300);
+        text = new QLineEdit(&form);
+        prompt = new QLabel(&form);
+        entry = new GridEntry(form, *grid, *text, *prompt, std::move(setup));
+        entry->onEnter = [this](int col, int row) {
+            const QString typed = text->text();
+            if (col == 1) {
+                if (typed == QLatin1String("BAD"))
+                    return false;
+                grid->setTextMatrix(row, 1, typed);
+                grid->setTextMatrix(row, 2, QStringLiteral("EXAM ") + typed);
+                grid->setTextMatrix(row, 3, QStringLiteral("1"));
+                grid->setTextMatrix(row, 4, typed == QLatin1String("NOAM") ? QString() : QStringLiteral("100.00"));
+            } else {
+                grid->setTextMatrix(row, col, typed);
+            }
+            return true;
+        };
+        form.show();
+        QApplication::setActiveWindow(&form);
+        entry->Load();
+    }
+
+    // Types a script: plain characters, and {Enter}, {Home}, {End}, {Up}, {Down}, {Left}, {Right},
+    // {F3}.
+    void type(const QString& script)
+    {
+        static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|([^{]))"));
+        static const std::map<QString, Qt::Key> keys{
+            {"Enter", Qt::Key_Return}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
+            {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"F3", Qt::Key_F3}};
+        for (auto it = token.globalMatch(script); it.hasNext();) {
+            const auto m = it.next();
+            QWidget* target = text->isVisible() ? static_cast<QWidget*>(text) : grid->view();
+            if (m.hasCaptured(1))
+                QTest::keyClick(target, keys.at(m.captured(1)));
+            else
+                QTest::keyClicks(target, m.captured(2));
+        }
+    }
+
+    QString cells(int row, int to = 7) const
+    {
+        QStringList out;
+        for (int c = 0; c <= to; ++c)
+            out << grid->TextMatrix(row, c);
+        return out.join(QLatin1Char('|'));
+    }
+
+    QWidget form;
+    MSHFlexGrid* grid = nullptr;
+    QLineEdit* text = nullptr;
+    QLabel* prompt = nullptr;
+    GridEntry* entry = nullptr;
+};
+
+struct KeyCase
+{
+    const char* name;
+    const char* keys;
+    int row;
+    int col;
+    int rows;
+    const char* textBox;
+};
+
+class GridEntryTest : public ::testing::Test
+{
+protected:
+    ProgramSession session;
+};
+
+TEST_F(GridEntryTest, KeysMoveTheTextBoxAsTheyShould)
+{
+    const KeyCase cases[] = {
+        {"Enter on CODE completes the row, adds one and goes to STAT", "l001{Enter}", 1, 6, 3, ""},
+        {"Enter on STAT goes to REMARKS", "L001{Enter}Y{Enter}", 1, 7, 3, ""},
+        {"Enter on REMARKS goes to CODE of the new row", "L001{Enter}Y{Enter}done{Enter}", 2, 1, 3, ""},
+        {"a refused code moves nothing and keeps the typing", "BAD{Enter}", 1, 1, 2, "BAD"},
+        {"an incomplete last row gets no row after it", "NOAM{Enter}{Down}", 1, 6, 2, ""},
+        {"Enter on the last column of an incomplete last row stays in the row", "NOAM{Enter}{End}x{Enter}", 1, 1, 2,
+         "NOAM"},
+        {"Home on CODE stays", "{Home}", 1, 1, 2, ""},
+        {"End on REMARKS stays", "L001{Enter}{End}{End}", 1, 7, 3, ""},
+        {"Home skips the exempt columns", "L001{Enter}{Home}", 1, 1, 3, "L001"},
+        {"Up on row 1 stays", "{Up}", 1, 1, 2, ""},
+        {"Down on the last row stays", "L001{Enter}{Down}{Down}", 2, 6, 3, ""},
+        {"typed text is dropped by Left", "L001{Enter}xyz{Left}", 1, 6, 3, ""},
+        {"typed text is dropped by Right", "abc{Right}", 1, 1, 2, ""},
+        {"typed text is dropped by Up and Down", "L001{Enter}Y{Down}{Up}", 1, 6, 3, ""},
+        {"letters come out upper case", "l0a", 1, 1, 2, "L0A"},
+        {"the code column takes four characters", "L00123", 1, 1, 2, "L001"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host(requestSetup());
+        host.type(QString::fromUtf8(c.keys));
+        EXPECT_EQ(host.grid->Row(), c.row);
+        EXPECT_EQ(host.grid->Col(), c.col);
+        EXPECT_EQ(host.grid->Rows(), c.rows);
+        EXPECT_EQ(host.text->text(), QString::fromUtf8(c.textBox));
+        EXPECT_TRUE(host.text->isVisible());
+    }
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(GridEntryTest, PromptsAndTheTextBoxFollowTheCell)
+{
+    Host host(requestSetup());
+    EXPECT_EQ(host.prompt->text(), QStringLiteral("Type the code"));
+    host.type(QStringLiteral("L001{Enter}Y{Enter}"));
+    EXPECT_EQ(host.prompt->text(), QStringLiteral("Remarks"));
+    EXPECT_EQ(host.cells(1), QStringLiteral("|L001|EXAM L001|1|100.00||Y|"));
+    EXPECT_EQ(host.text->maxLength(), 100);
+    const QRect cell = host.grid->cellRect(1, 7, &host.form);
+    EXPECT_NEAR(host.text->x(), cell.left(), 3);
+    EXPECT_NEAR(host.text->y(), cell.top(), 3);
+    EXPECT_EQ(host.cells(2, 0), QStringLiteral("2"));  // the new row carries its number
+}
+
+TEST_F(GridEntryTest, ANumericColumnTakesDigitsPointAndSlashOnly)
+{
+    GridEntry::Setup setup = requestSetup();
+    setup.ExemptColumns = {2, 4, 5, 0, 0, 0, 0, 0};
+    setup.ColumnMaxLength[3] = 10;
+    Host host(setup);
+    host.type(QStringLiteral("L001{Enter}"));   // to QTY
+    ASSERT_EQ(host.grid->Col(), 3);
+    EXPECT_EQ(host.text->text(), QStringLiteral("1"));   // the quantity the look-up wrote
+    host.text->clear();
+    host.type(QStringLiteral("1a .-5/2x"));
+    EXPECT_EQ(host.text->text(), QStringLiteral("1.5/2"));
+}
+
+TEST_F(GridEntryTest, AClickBeyondTheTablesDoesNothing)
+{
+    Host host(requestSetup());
+    host.type(QStringLiteral("ab"));
+    host.grid->setCol(10);
+    EXPECT_FALSE(host.text->isVisible());
+    EXPECT_EQ(host.text->maxLength(), 4);   // unchanged
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(GridEntryTest, F3BlanksTheFirstRowAndRemovesAnyOtherRenumbering)
+{
+    Host host(requestSetup());
+    host.type(QStringLiteral("L001{Enter}{Down}{Home}L002{Enter}{Down}{Home}L003{Enter}"));
+    ASSERT_EQ(host.grid->Rows(), 5);
+    host.grid->setRow(1);
+    host.type(QStringLiteral("{F3}"));
+    EXPECT_EQ(host.grid->Rows(), 5);   // nothing removed
+    EXPECT_EQ(host.cells(1, 4), QStringLiteral("||||"));
+    EXPECT_EQ(host.grid->Row(), 4);
+    EXPECT_EQ(host.grid->Col(), 1);
+
+    host.grid->setRow(2);
+    host.type(QStringLiteral("{F3}"));
+    EXPECT_EQ(host.grid->Rows(), 4);
+    QStringList numbers;
+    for (int r = 1; r < host.grid->Rows(); ++r)
+        numbers << host.grid->TextMatrix(r, 0);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(host.grid->TextMatrix(2, 1), QStringLiteral("L003"));
+    EXPECT_EQ(host.entry->RowCounter(), 3);
+}
+
+TEST_F(GridEntryTest, DeleteCommandAsksFirstAndRenumbersWithoutGaps)
+{
+    Host host(requestSetup());
+    host.entry->DeleteCommand();
+    EXPECT_EQ(session.boxes().last().text, QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    EXPECT_EQ(session.boxes().last().title, QStringLiteral("MESSAGE"));
+    EXPECT_EQ(session.boxes().last().icon(), vbInformation);
+
+    host.type(QStringLiteral("L001{Enter}{Down}{Home}L002{Enter}{Down}{Home}L003{Enter}"));
+    ASSERT_EQ(host.grid->Rows(), 5);
+    std::vector<int> cleaned;
+    host.entry->onDeleteLine = [&](int row) { cleaned.push_back(row); };
+    host.grid->setRow(2);
+    session.boxes().answer(vbNo);
+    host.entry->DeleteCommand();
+    EXPECT_EQ(session.boxes().last().text, QStringLiteral("Are you sure to delete the request?"));
+    EXPECT_EQ(session.boxes().last().buttons(), vbYesNo);
+    EXPECT_EQ(host.grid->Rows(), 5);
+    EXPECT_TRUE(cleaned.empty());
+
+    session.boxes().answer(vbYes);
+    host.entry->DeleteCommand();
+    EXPECT_EQ(cleaned, std::vector<int>{2});
+    ASSERT_EQ(host.grid->Rows(), 4);
+    host.grid->setRow(3);
+    host.grid->setCol(1);
+    host.type(QStringLiteral("L004{Enter}"));
+    QStringList numbers;
+    for (int r = 1; r < host.grid->Rows(); ++r)
+        numbers << host.grid->TextMatrix(r, 0);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(GridEntryTest, CheckCodeLooksAtEveryRowButTheCurrentOne)
+{
+    Host host(requestSetup());
+    // The second line has no amount: it stays the last row, with no blank row after it.
+    host.type(QStringLiteral("L001{Enter}{Down}{Home}NOAM{Enter}"));
+    ASSERT_EQ(host.grid->Rows(), 3);
+    host.grid->setRow(1);
+    EXPECT_TRUE(host.entry->Check_Code(QStringLiteral("NOAM ")));
+    EXPECT_FALSE(host.entry->Check_Code(QStringLiteral("L001")));
+    host.grid->setRow(2);
+    EXPECT_TRUE(host.entry->Check_Code(QStringLiteral("L001")));
+    EXPECT_FALSE(host.entry->Check_Code(QString()));
+}
+
+} // namespace
