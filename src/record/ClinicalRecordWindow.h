@@ -154,5 +154,4 @@ private:
     bool m_reopenQueued = false;
     bool m_loading = false;
     bool m_loadAgain = false;
-    bool m_framed = false;
 };
