@@ -18,7 +18,9 @@ struct CodeKind
     QString byCode;
     QString candidates;
     void (*take)(clsCodeLookup&, const Recordset&);
-    // The statements also take the component's OtherSectionID, after the other values.
+    // The statements also take a department after the other values: this one, or, with
+    // bySection, the component's OtherSectionID.
+    QString department = {};
     bool bySection = false;
 };
 
@@ -60,22 +62,15 @@ SELECT LabexamID AS "Code", LabExam AS "Examination", LabSectionID AS "Section" 
 WHERE Status = 'A' AND (LabexamID LIKE ? ESCAPE '\' OR LabExam LIKE ? ESCAPE '\' OR LabExam LIKE ? ESCAPE '\')
 ORDER BY LabExam LIMIT 500)sql");
 
-const QString kXRayExamByCodeSql = QStringLiteral(R"sql(
+// X-ray and ultrasound exams share the departments' catalogue; the kind binds its department.
+const QString kDeptExamByCodeSql = QStringLiteral(R"sql(
 SELECT ExamID AS "Code", Description AS "Examination", RateA, RateB, RateC, RateD, RateE
-FROM BUILD_FILE..tbCoExam WHERE RevenueID = 'XR' AND ExamID = ? AND Status = 'A')sql");
-const QString kXRayExamCandidatesSql = QStringLiteral(R"sql(
+FROM BUILD_FILE..tbCoExam WHERE ExamID = ? AND Status = 'A' AND RevenueID = ?)sql");
+const QString kDeptExamCandidatesSql = QStringLiteral(R"sql(
 SELECT ExamID AS "Code", Description AS "Examination" FROM BUILD_FILE..tbCoExam
-WHERE RevenueID = 'XR' AND Status = 'A'
+WHERE Status = 'A'
   AND (ExamID LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\')
-ORDER BY Description LIMIT 500)sql");
-
-const QString kUltrasoundByCodeSql = QStringLiteral(R"sql(
-SELECT ExamID AS "Code", Description AS "Examination", RateA, RateB, RateC, RateD, RateE
-FROM BUILD_FILE..tbCoExam WHERE RevenueID = 'US' AND ExamID = ? AND Status = 'A')sql");
-const QString kUltrasoundCandidatesSql = QStringLiteral(R"sql(
-SELECT ExamID AS "Code", Description AS "Examination" FROM BUILD_FILE..tbCoExam
-WHERE RevenueID = 'US' AND Status = 'A'
-  AND (ExamID LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\')
+  AND RevenueID = ?
 ORDER BY Description LIMIT 500)sql");
 
 const QString kOtherServiceByCodeSql = QStringLiteral(R"sql(
@@ -129,21 +124,23 @@ const CodeKind kKinds[] = {
          c.LabExamRecord.LabSectionID = rs.text(2);
          takeRates(c.LabExamRecord, rs);
      }},
-    {clsCodeLookup::XRayExam, QStringLiteral("X-Ray Examinations"), kXRayExamByCodeSql, kXRayExamCandidatesSql,
+    {clsCodeLookup::XRayExam, QStringLiteral("X-Ray Examinations"), kDeptExamByCodeSql, kDeptExamCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.XRayExamRecord = {};
          c.XRayExamRecord.ResultCode = rs.text(0);
          c.XRayExamRecord.XrayExam = rs.text(1);
          takeRates(c.XRayExamRecord, rs);
-     }},
-    {clsCodeLookup::UltrasoundExam, QStringLiteral("Ultrasound Examinations"), kUltrasoundByCodeSql,
-     kUltrasoundCandidatesSql,
+     },
+     QStringLiteral("XR")},
+    {clsCodeLookup::UltrasoundExam, QStringLiteral("Ultrasound Examinations"), kDeptExamByCodeSql,
+     kDeptExamCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.UltrasoundRecord = {};
          c.UltrasoundRecord.ResultCode = rs.text(0);
          c.UltrasoundRecord.UltraExam = rs.text(1);
          takeRates(c.UltrasoundRecord, rs);
-     }},
+     },
+     QStringLiteral("US")},
     {clsCodeLookup::OtherService, QStringLiteral("Services"), kOtherServiceByCodeSql, kOtherServiceCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.OtherRevenueRecord = {rs.text(0)};
@@ -152,6 +149,7 @@ const CodeKind kKinds[] = {
          c.OtherRevenue.OtherRevenue = rs.text(1);
          takeRates(c.OtherRevenue, rs);
      },
+     {},
      true},
 };
 
@@ -164,13 +162,20 @@ const CodeKind* kindOf(int kind)
 }
 
 // The name may begin with the text, or one of its later words may ("CITY" finds "GAPAN CITY").
+// The department a kind's statements take last, if any.
+QVariantList withDepartment(const CodeKind& kind, QVariantList values, const QString& section)
+{
+    if (!kind.department.isEmpty())
+        values << kind.department;
+    else if (kind.bySection)
+        values << section;
+    return values;
+}
+
 Recordset candidates(Connection& c, const CodeKind& kind, const QString& text, const QString& section)
 {
     const QString start = likeStart(text);
-    QVariantList values{start, start, QStringLiteral("% ") + start};
-    if (kind.bySection)
-        values << section;
-    return c.OpenRecordset(kind.candidates, values);
+    return c.OpenRecordset(kind.candidates, withDepartment(kind, {start, start, QStringLiteral("% ") + start}, section));
 }
 
 } // namespace
@@ -215,10 +220,7 @@ bool clsCodeLookup::SearchListing(const QString& text, int kind)
     Connection& c = *m_connection;
     const QString section = m_otherSection.trimmed();
     auto takeCode = [&](const QString& code) {
-        QVariantList values{code};
-        if (k->bySection)
-            values << section;
-        Recordset rs = c.OpenRecordset(k->byCode, values);
+        Recordset rs = c.OpenRecordset(k->byCode, withDepartment(*k, {code}, section));
         if (rs.eof())
             return false;
         k->take(*this, rs);
