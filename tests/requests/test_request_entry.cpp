@@ -368,6 +368,26 @@ TEST_F(RequestEntryTest, OtherDepartmentsLongCodesAndRoomClasses)
               QStringLiteral("RS|RS01|NEBULIZATION|1|||Y|FASTING"));
 }
 
+TEST_F(RequestEntryTest, AFailingLookUpIsShownAndTheLinesStay)
+{
+    QString kept;
+    bool open_ = false;
+    open(QStringLiteral("LB"), [&](frmRequest& w) {
+        type(w, QStringLiteral("L001{Enter}{Enter}{Enter}"));
+        session->db().exec(QStringLiteral("DROP TABLE BUILD_FILE..tbcoLabExam"));
+        type(w, QStringLiteral("L002{Enter}"));
+        kept = w.mshflexEntry->TextMatrix(1, Col::Code) + u'|' + w.txtEntry->text();
+        open_ = w.isVisible();
+    },
+         {answerDetails});
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("FrmRequest_txtEntry: ")))
+        << session->boxes().last().text.toStdString();
+    EXPECT_TRUE(session->boxes().last().text.contains(QStringLiteral("tbcoLabExam"), Qt::CaseInsensitive));
+    EXPECT_EQ(kept, QStringLiteral("L001|L002"));
+    EXPECT_TRUE(open_);
+}
+
 TEST_F(RequestEntryTest, ExitAndAnEmptyAcceptLeaveTheRecordAlone)
 {
     open(QStringLiteral("LB"), [&](frmRequest& w) {
