@@ -8,6 +8,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "shared/modLookups.h"
 #include "shell/frmMessage.h"
 
 #include <QDateTimeEdit>
@@ -36,6 +37,8 @@ const QString kUpdateHemoMasterProcedure = QStringLiteral("HEMODIALYSIS..sp_Upda
 
 const QString kRevokedQuestion =
     QStringLiteral("Records indicate that the patient's registration had been revoked. Do you want to Recall?");
+const QString kOpenConfinementSql = QStringLiteral(R"sql(
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
 const QString kChargeRegistered = QStringLiteral("Patient is Already Registered As Charged Patient!");
 
 QDate serverDay()
@@ -74,6 +77,20 @@ RegistrationWindow::RegistrationWindow(const QString& objectName, const QString&
     setObjectName(objectName);
     setWindowTitle(caption);
     buildLayout(picks);
+    connect(cmdIgnore, &QPushButton::clicked, this, guarded("cmdIgnore_Click", [this] { cmdIgnore_Click(); }));
+    connect(cmdOptions, &QPushButton::clicked, this, guarded("cmdOptions_Click", [this] { cmdOptions_Click(); }));
+}
+
+void RegistrationWindow::cmdIgnore_Click()
+{
+    Registration.PatientRegistered = false;
+    Clear_Entries();
+}
+
+void RegistrationWindow::cmdOptions_Click()
+{
+    Registration.PatientRegistered = false;
+    unloadWindow();
 }
 
 void RegistrationWindow::buildLayout(const PickButtons& picks)
@@ -540,4 +557,40 @@ void RegistrationWindow::layOutForPatientType()
     pctClass->setVisible(showClass);
     fraChief->resize(fraChief->width(), twips(showClass ? 795 : 1155));
     txtChief->resize(txtChief->width(), twips(showClass ? 570 : 930));
+}
+
+QString RegistrationWindow::firstRowText(const QString& sql, const QVariantList& values, const QString& field)
+{
+    Recordset rs = Db().OpenRecordset(sql, values);
+    return rs.eof() ? QString() : rs.text(field);
+}
+
+QString RegistrationWindow::openConfinementOf(const QString& hospNum)
+{
+    return firstRowText(kOpenConfinementSql, {hospNum}, QStringLiteral("IDNum"));
+}
+
+void RegistrationWindow::forgetShownNumbers()
+{
+    if (CurrentPatient.CurrentHospNum.isEmpty())
+        return;
+    txtHospital[2]->clear();
+    txtHospital[3]->clear();
+}
+
+void RegistrationWindow::showPickedClassification()
+{
+    // Each patient's own classification: never one held from a patient loaded before.
+    Registration.RegClassification = Get_PatientClassification(
+        CurrentPatient.CurrentHospNum, Registration.RegIDNum, CurrentPatient.CurrentPatientType);
+    showClassification(Registration.RegClassification);
+    if (!txtBirthPlace->isHidden())
+        txtBirthPlace->setFocus();
+}
+
+void RegistrationWindow::showPersonalAccount(const QString& accountNumber, const QString& label)
+{
+    optAccountType[1]->setChecked(true);
+    txtAccount->setText(accountNumber);
+    lblAccount->setText(label);
 }

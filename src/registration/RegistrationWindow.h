@@ -5,6 +5,7 @@
 // and adds its loading and its save.
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 class QDateTimeEdit;
@@ -62,6 +63,9 @@ public:
     bool Check_Entries();
     void Revoke_Patient();
     void Recall_Patient();
+    // Ignore Entries and Exit: neither leaves a saved registration behind.
+    void cmdIgnore_Click();
+    void cmdOptions_Click();
 
     // The numbers a save draws when their boxes are empty.
     static QString New_HemoIDNum();
@@ -94,6 +98,16 @@ protected:
     virtual bool refusesOtherStatus() const { return false; }
 
     static clsPatientFinder& patientIndex();
+    // A field of a statement's first row, empty text when it returns none.
+    static QString firstRowText(const QString& sql, const QVariantList& values, const QString& field);
+    // The admission of the patient's open confinement (the latest), empty when none is open.
+    static QString openConfinementOf(const QString& hospNum);
+    // A load's first step: no number of a patient shown before survives into a new pick.
+    void forgetShownNumbers();
+    // A load's last step: the picked patient's own classification, then the focus on the birth place.
+    void showPickedClassification();
+    // "Personal" with the account number and the label's text.
+    void showPersonalAccount(const QString& accountNumber, const QString& label = {});
     // The registration-row step of a load: false when the load ends there.
     bool loadRegistrationRow();
     // Fills the identity from the master file's patient, the age from the birth date or from the

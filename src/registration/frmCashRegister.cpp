@@ -7,7 +7,6 @@
 #include "registration/frmCashPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shared/modLookups.h"
 
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -29,14 +28,6 @@ const QString kTodaysOrOpenERVisitSql = QStringLiteral(R"sql(
 SELECT IDNum AS idnum FROM PATIENT_DATA..tbOutpatient
 WHERE HospNum = ? AND ((AdmDate >= ? AND AdmDate <= ?) OR (ERNum <> '' AND DcrDate IS NULL))
 ORDER BY AdmDate)sql");
-const QString kOpenConfinementSql = QStringLiteral(R"sql(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
-
-QString firstRowText(const QString& sql, const QVariantList& values, const QString& field)
-{
-    Recordset rs = Db().OpenRecordset(sql, values);
-    return rs.eof() ? QString() : rs.text(field);
-}
 
 } // namespace
 
@@ -59,8 +50,6 @@ frmCashRegister::frmCashRegister(QWidget* owner)
             guarded("cmdRegistered_Click", [this] { cmdRegistered_Click(); }));
     connect(cmdSearch, &QPushButton::clicked, this, guarded("cmdSearch_Click", [this] { cmdSearch_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, guarded("cmdSave_Click", [this] { cmdSave_Click(); }));
-    connect(cmdIgnore, &QPushButton::clicked, this, guarded("cmdIgnore_Click", [this] { cmdIgnore_Click(); }));
-    connect(cmdOptions, &QPushButton::clicked, this, guarded("cmdOptions_Click", [this] { cmdOptions_Click(); }));
 }
 
 int frmCashRegister::Open()
@@ -85,18 +74,6 @@ void frmCashRegister::Clear_Entries()
 {
     RegistrationWindow::Clear_Entries();
     CurrentPatient.CurrentPatientType = QStringLiteral("O");
-}
-
-void frmCashRegister::cmdIgnore_Click()
-{
-    Registration.PatientRegistered = false;
-    Clear_Entries();
-}
-
-void frmCashRegister::cmdOptions_Click()
-{
-    Registration.PatientRegistered = false;
-    unloadWindow();
 }
 
 void frmCashRegister::cmdMaster_Click()
@@ -156,11 +133,7 @@ void frmCashRegister::Load_SelectedPatient()
         QString& hospNum = CurrentPatient.CurrentHospNum;
         QString& idNum = Registration.RegIDNum;
         QString& patientType = CurrentPatient.CurrentPatientType;
-        // No number of a patient shown before may survive into this one's registration.
-        if (!hospNum.isEmpty()) {
-            txtHospital[2]->clear();
-            txtHospital[3]->clear();
-        }
+        forgetShownNumbers();
 
         {
             Recordset rs = Db().CallProcedure(kCheckRegisteredProcedure, {hospNum});
@@ -182,12 +155,7 @@ void frmCashRegister::Load_SelectedPatient()
                 Load_MasterPatientInfo(false);
         }
 
-        // Each patient's own classification: never one held from a patient loaded before.
-        Registration.RegClassification = Get_PatientClassification(hospNum, idNum, patientType);
-        showClassification(Registration.RegClassification);
-
-        if (!txtBirthPlace->isHidden())
-            txtBirthPlace->setFocus();
+        showPickedClassification();
     } catch (const DbError& e) {
         ReportDbError(e);
     }
@@ -233,7 +201,7 @@ void frmCashRegister::Load_MasterPatientInfo(bool confinement)
         return;
     if (confinement) {
         const QString admission =
-            firstRowText(kOpenConfinementSql, {CurrentPatient.CurrentHospNum}, QStringLiteral("IDNum"));
+            openConfinementOf(CurrentPatient.CurrentHospNum);
         if (!admission.isEmpty()) {
             Registration.RegIDNum = admission;
             CurrentPatient.CurrentPatientType = QStringLiteral("I");
@@ -244,9 +212,7 @@ void frmCashRegister::Load_MasterPatientInfo(bool confinement)
     fillFromMaster(true);
     const clsAccountRecord& account = index.PatientMaster.Account;
     if (account.AccountNumber == txtHospital[0]->text()) {
-        optAccountType[1]->setChecked(true);
-        txtAccount->setText(account.AccountNumber);
-        lblAccount->clear();
+        showPersonalAccount(account.AccountNumber);
         txtAccount->setEnabled(false);
         lblAccount->setEnabled(false);
     } else {

@@ -28,8 +28,6 @@ public:
     void cmdRegistered_Click();
     void cmdSearch_Click();
     void cmdSave_Click();
-    void cmdIgnore_Click();
-    void cmdOptions_Click();
     void Load_SelectedPatient();
     void Clear_Entries() override;
 

@@ -6,7 +6,6 @@
 #include "registration/frmOPDListing.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shared/modLookups.h"
 
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -21,9 +20,7 @@ namespace {
 
 const QString kCheckRegisteredProcedure = QStringLiteral("HEMODIALYSIS..sp_Check_OPDRegistered");
 
-// An open confinement of the patient, any admission (the search) or the picked one (the load).
-const QString kOpenConfinementSql = QStringLiteral(R"sql(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
+// An open confinement of the picked admission.
 const QString kOpenPickedConfinementSql = QStringLiteral(R"sql(
 SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND DcrDate IS NULL)sql");
 // Today's out-patient visit that is still open and neither revoked nor held by a charge registration.
@@ -34,12 +31,6 @@ ORDER BY AdmDate)sql");
 
 const QString kConfined = QStringLiteral("Patient Indicates that He/She is currently confined !");
 const QString kRegistered = QStringLiteral("Patient Indicates that He/She is currently Registered!");
-
-QString firstRowText(const QString& sql, const QVariantList& values, const QString& field)
-{
-    Recordset rs = Db().OpenRecordset(sql, values);
-    return rs.eof() ? QString() : rs.text(field);
-}
 
 QDate serverDay()
 {
@@ -56,8 +47,6 @@ frmRegister::frmRegister(QWidget* owner)
     connect(cmdRegistered, &QPushButton::clicked, this,
             guarded("cmdRegistered_Click", [this] { cmdRegistered_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, guarded("cmdSave_Click", [this] { cmdSave_Click(); }));
-    connect(cmdIgnore, &QPushButton::clicked, this, guarded("cmdIgnore_Click", [this] { cmdIgnore_Click(); }));
-    connect(cmdOptions, &QPushButton::clicked, this, guarded("cmdOptions_Click", [this] { cmdOptions_Click(); }));
 }
 
 int frmRegister::Open(QWidget* owner)
@@ -81,18 +70,6 @@ void frmRegister::Form_Load()
     layOutForPatientType();
 }
 
-void frmRegister::cmdIgnore_Click()
-{
-    Registration.PatientRegistered = false;
-    Clear_Entries();
-}
-
-void frmRegister::cmdOptions_Click()
-{
-    Registration.PatientRegistered = false;
-    unloadWindow();
-}
-
 void frmRegister::cmdRegistered_Click()
 {
     CurrentPatient.CurrentHospNum = QString();
@@ -113,7 +90,7 @@ void frmRegister::cmdSearch_Click()
     CurrentPatient.CurrentHospNum = index.PatientMaster.HospitalNumber;
 
     const QString confinement =
-        firstRowText(kOpenConfinementSql, {CurrentPatient.CurrentHospNum}, QStringLiteral("IDNum"));
+        openConfinementOf(CurrentPatient.CurrentHospNum);
     if (!confinement.isEmpty()) {
         MsgBox(kConfined, vbOKOnly, AppTitle);
         Registration.RegIDNum = confinement;
@@ -130,9 +107,7 @@ void frmRegister::cmdSearch_Click()
     fillFromMaster(true);
     const clsAccountRecord& account = index.PatientMaster.Account;
     if (account.AccountNumber == txtHospital[0]->text()) {
-        optAccountType[1]->setChecked(true);
-        txtAccount->setText(account.AccountNumber);
-        lblAccount->clear();
+        showPersonalAccount(account.AccountNumber);
     } else {
         showCompanyAccount(account.AccountNumber, account.company);
     }
@@ -145,11 +120,7 @@ void frmRegister::Load_SelectedPatient()
         QString& hospNum = CurrentPatient.CurrentHospNum;
         QString& idNum = Registration.RegIDNum;
         QString& patientType = CurrentPatient.CurrentPatientType;
-        // No number of a patient shown before may survive into this one's registration.
-        if (!hospNum.isEmpty()) {
-            txtHospital[2]->clear();
-            txtHospital[3]->clear();
-        }
+        forgetShownNumbers();
 
         {
             Recordset rs = Db().CallProcedure(kCheckRegisteredProcedure, {hospNum});
@@ -190,9 +161,7 @@ void frmRegister::Load_SelectedPatient()
                 if (!admission.trimmed().isEmpty() && index.ValidateAdmission(admission)) {
                     const clsAccountRecord& account = index.Admission.Patient.Account;
                     if (account.AccountNumber.trimmed() == hospital.trimmed()) {
-                        optAccountType[1]->setChecked(true);
-                        txtAccount->setText(account.AccountNumber);
-                        lblAccount->setText(QStringLiteral("PERSONAL"));
+                        showPersonalAccount(account.AccountNumber, QStringLiteral("PERSONAL"));
                     } else {
                         showCompanyAccount(account.AccountNumber, account.company);
                         if (!txtBirthPlace->isHidden())
@@ -203,9 +172,7 @@ void frmRegister::Load_SelectedPatient()
                 clsOutPatientRecord& visit = index.PatientClass.clsOutPatient;
                 if (visit.OpenOutPatient(admission, hospital)) {
                     if (visit.Account.AccountNumber == hospital) {
-                        optAccountType[1]->setChecked(true);
-                        txtAccount->setText(visit.Account.AccountNumber);
-                        lblAccount->clear();
+                        showPersonalAccount(visit.Account.AccountNumber);
                     } else {
                         showCompanyAccount(visit.Account.AccountNumber, visit.Account.company);
                         if (!txtBirthPlace->isHidden())
@@ -215,12 +182,7 @@ void frmRegister::Load_SelectedPatient()
             }
         }
 
-        // Each patient's own classification: never one held from a patient loaded before.
-        Registration.RegClassification = Get_PatientClassification(hospNum, idNum, patientType);
-        showClassification(Registration.RegClassification);
-
-        if (!txtBirthPlace->isHidden())
-            txtBirthPlace->setFocus();
+        showPickedClassification();
     } catch (const DbError& e) {
         ReportDbError(e);
     }

@@ -20,8 +20,6 @@ public:
     void cmdSearch_Click();
     void cmdRegistered_Click();
     void cmdSave_Click();
-    void cmdIgnore_Click();
-    void cmdOptions_Click();
     void Load_SelectedPatient();
 
 protected:

@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "RegistrationFixture.h"
 
 #include "platform/components/frmPickList.h"
@@ -52,13 +53,6 @@ struct CashRegisterWindow : RegistrationTest
         QApplication::setActiveWindow(window.get());
         return *window;
     }
-    static void type(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-    }
-    static void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
-    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
     void fillNewPatient(frmCashRegister& w)
     {
         type(w.txtName[0], QStringLiteral("AQUINO"));
@@ -80,24 +74,8 @@ struct CashRegisterWindow : RegistrationTest
         return [hospNum](QDialog* d) {
             auto* picker = qobject_cast<frmCashPatient*>(d);
             EXPECT_NE(picker, nullptr);
-            MSHFlexGrid* grid = picker->MSHFlexList;
-            for (int r = 1; r < grid->Rows(); ++r)
-                if (grid->TextMatrix(r, frmCashPatient::CashCol::HospNum) == hospNum)
-                    grid->setRow(r);
-            emit grid->DblClick();
-            return d->result();
-        };
-    }
-    // The patient index's pick list, answered by its row of a hospital number or admission number.
-    static std::function<int(QDialog*)> pickFromIndex(const QString& key)
-    {
-        return [key](QDialog* d) {
-            auto* pick = qobject_cast<frmPickList*>(d);
-            EXPECT_NE(pick, nullptr);
-            for (int r = 1; r < pick->mshflexList->Rows(); ++r)
-                if (pick->mshflexList->TextMatrix(r, 0) == key)
-                    pick->mshflexList->setRow(r);
-            QTest::mouseClick(pick->cmdOK, Qt::LeftButton);
+            picker->show();
+            GridClicks::doubleClick(picker->MSHFlexList, GridClicks::rowOf(picker->MSHFlexList, hospNum));
             return d->result();
         };
     }
@@ -437,7 +415,7 @@ TEST_F(CashRegisterWindow, TheCashPatientPickerSearchesByNameOrNumberAndHandsBac
     QTest::keyClick(picker.MSHFlexList->view(), Qt::Key_Return);
     EXPECT_TRUE(CurrentPatient.CurrentHospNum.isEmpty());
     EXPECT_TRUE(picker.isVisible());
-    emit picker.MSHFlexList->DblClick();
+    GridClicks::doubleClick(picker.MSHFlexList, 1);
     EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("C0000002"));
     EXPECT_EQ(CurrentPatient.CurrentPatientType, QStringLiteral("C"));
     EXPECT_EQ(picker.result(), int(QDialog::Accepted));

@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "RegistrationFixture.h"
 
 #include "base/Forms.h"
@@ -72,7 +73,7 @@ TEST_F(PendingRequests, TheListShowsTheRequestsByPositionWithTheirWidths)
     EXPECT_TRUE(w.cmdOption[1]->isEnabled());
     // Printing waits for a click on the grid.
     EXPECT_FALSE(w.cmdPrint->isEnabled());
-    emit w.mshflexLsitHemodialysis->Click();
+    GridClicks::click(w.mshflexLsitHemodialysis, 1);
     EXPECT_TRUE(w.cmdPrint->isEnabled());
 }
 
@@ -138,7 +139,7 @@ TEST_F(PendingRequests, OnlyCashSpelledSoOpensTheCashRegistrationWithTheRequests
             return int(QDialog::Rejected);
         });
         frmPendingRequest& w = open();
-        emit w.mshflexLsitHemodialysis->DblClick();
+        GridClicks::doubleClick(w.mshflexLsitHemodialysis, 1);
         ASSERT_EQ(session.boxes().dialogs(), QStringList{QString::fromLatin1(c.window)});
         EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("100100"));
         EXPECT_EQ(Registration.RegIDNum, QStringLiteral("I100"));
@@ -212,7 +213,7 @@ TEST_F(PendingRequests, TheFormPrintsStraightToThePrinterForTheCurrentRequest)
     qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
     addRequest(QStringLiteral("100200"), QStringLiteral("O200"), QStringLiteral("2026-12-14 13:00:00"));
     frmPendingRequest& w = open();
-    emit w.mshflexLsitHemodialysis->Click();
+    GridClicks::click(w.mshflexLsitHemodialysis, 1);
     click(w.cmdPrint);
     qunsetenv("CORVANTA_PRINTOUT_DIR");
     EXPECT_EQ(ActiveReport, nullptr);
