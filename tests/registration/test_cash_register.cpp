@@ -5,6 +5,8 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmCashPatient.h"
 #include "registration/frmCashRegister.h"
+#include "registration/frmSearch.h"
+#include "shell/mdiHemoMenu.h"
 #include "base/Twips.h"
 #include "shell/frmMessage.h"
 
@@ -426,6 +428,35 @@ TEST_F(CashRegisterWindow, TheCashPatientPickerSearchesByNameOrNumberAndHandsBac
     EXPECT_EQ(picker.MSHFlexList->Rows(), 2);
     EXPECT_FALSE(picker.MSHFlexList->isEnabled());
     EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+TEST_F(CashRegisterWindow, TheRegistrationSearchsCashLinkOpensABlankCashRegistration)
+{
+    struct UnloadSearch
+    {
+        ~UnloadSearch()
+        {
+            frmSearch::Unload();
+            mdiHemoMenu::Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    } unload;
+    frmSearch& search = frmSearch::Get();
+    CurrentPatient.CurrentHospNum = QStringLiteral("C0000002");
+    Registration.RegIDNum = QStringLiteral("00000009B");
+    QString openedWith;
+    session.boxes().onDialog([&openedWith](QDialog* d) {
+        auto* cash = qobject_cast<frmCashRegister*>(d);
+        EXPECT_NE(cash, nullptr);
+        openedWith = cash->txtHospital[0]->text() + u'/' + cash->txtName[0]->text() + u'/' +
+                     CurrentPatient.CurrentHospNum + u'/' + Registration.RegIDNum;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(search.lblProcedures[1]->isEnabled());
+    search.lblProcedures[1]->click();
+    EXPECT_EQ(session.boxes().dialogs(), QStringList{QStringLiteral("frmCashRegister")});
+    EXPECT_EQ(openedWith, QStringLiteral("///"));
+    EXPECT_FALSE(Registration.PatientRegistered);
 }
 
 } // namespace
