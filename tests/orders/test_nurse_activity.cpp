@@ -1,6 +1,4 @@
 #include "orders/NurseActivityArea.h"
-#include "platform/components/clsPatientFinder.h"
-#include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
@@ -14,7 +12,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
-#include "support/ProgramSession.h"
+#include "treatment/TreatmentFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -28,20 +26,10 @@
 
 namespace {
 
-// Two patients on the unit's list: the charge in-patient 512001, whose requests stand in every
-// state (and a second admission's, which no list of 512001 shows), and the cash patient
-// 00000006B, whose one request is pending.
+// The requests of the two patients of the record window's tests: those of the charge in-patient
+// 512001 stand in every state (beside a second admission's, which no list of 512001 shows); the
+// cash patient 00000006B has one pending.
 const char* const kFixture = R"SQL(
-INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID) VALUES ('PW-201', 'C');
-INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, Age) VALUES
-    ('100101', 'DELA CRUZ', 'JUAN', 'SANTOS', 'M', '64');
-INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, Age) VALUES
-    ('512001', '100101', '2026-12-08 10:30:00', 'PW-201', '64');
-INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType) VALUES
-    ('00000011', '100101', '512001', '2026-12-14 07:00:00', 'H', 'I'),
-    ('00000013', 'C0000004', '00000006B', '2026-12-14 07:30:00', 'C', 'O');
-INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, Age, Sex, AdmDate) VALUES
-    ('C0000004', 'BAUTISTA', 'LINA', '', '44', 'F', '2026-12-14 07:45:00');
 INSERT INTO Password..tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('16001', 'REYES', 'MARICEL'), ('05014', 'SANTIAGO', 'ARNEL');
 INSERT INTO STATION..tbNurseLogBook (LogBookID, HospNum, IDNum, ItemID, Description, Quantity, RequestDate, RevenueID,
                                      RequestedBy, Remarks, RequestingDept, Status, ProcessDate, ProcessedBy, ResultDate, ResultBy, RequestNum) VALUES
@@ -62,59 +50,29 @@ QString statusOf(TestDatabase& db, int key)
     return db.scalar(QStringLiteral("SELECT Status FROM STATION..tbNurseLogBook WHERE LogBookID = ?"), {key});
 }
 
-class NurseActivity : public ::testing::Test
+class NurseActivity : public TreatmentTest
 {
 protected:
     void SetUp() override
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5)));
-        session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
+        start(QString::fromUtf8(kFixture));
         Session.UnitDeptCode = QStringLiteral("DI");
-        PatientFinder = new clsPatientFinder();
-        ASSERT_TRUE(PatientFinder->InitConnection(&Db(), QString()));
     }
     void TearDown() override
     {
-        ServerTrace::clearHook();
         for (QWidget* w : QApplication::allWidgets())
             if (auto* v = qobject_cast<frmReportViewer*>(w))
                 v->close();
         ClearActiveReport();
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete PatientFinder;
-        PatientFinder = nullptr;
-        session.reset();
+        TreatmentTest::TearDown();
         ServerClock::reset();
     }
 
-    static void settle()
+    // The record opened as the patient list opens it, then the nurse picks the activity tab.
+    NurseActivityArea& activity(bool cash = false)
     {
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    // As the hemodialysis patient list opens a record, then the nurse picks the activity tab.
-    NurseActivityArea& open(bool cash = false)
-    {
-        const QString hospNum = cash ? QStringLiteral("C0000004") : QStringLiteral("100101");
-        const QString idNum = cash ? QStringLiteral("00000006B") : QStringLiteral("512001");
-        CurrentPatient.CurrentHospNum = hospNum;
-        CurrentPatient.CurrentAdmissionNum = idNum;
-        CurrentPatient.CurrentPatientType = cash ? QStringLiteral("O") : QStringLiteral("I");
-        CurrentPatient.CurrentOPDStatus = cash ? QStringLiteral("C") : QStringLiteral("H");
-        ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
-                                       : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
-        w.txtPno->setText(hospNum);
-        w.txtId->setText(idNum);
-        w.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
-        settle();
+        ClinicalRecordWindow& w = open(cash);
         w.tabSSTab1->setCurrentIndex(1);
         return *w.nurseActivity;
     }
@@ -144,14 +102,11 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
 
-    static QString mdy(const char* at) { return QString::fromLatin1(at); }
-
-    std::unique_ptr<ProgramSession> session;
 };
 
 TEST_F(NurseActivity, TheThreeListsShowTheAdmissionsRequestsByStateInTheComponentsOrder)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     EXPECT_EQ(text(rows(grid(a, NurseActivityArea::PendingGrid))),
               text(QStringList{
                   "COMPLETE BLOOD COUNT|1|LB|12/14/2026 08:05:00 AM|L001|REYES, MARICEL|||||fasting|11",
@@ -203,7 +158,7 @@ TEST_F(NurseActivity, TheMeterClimbsOverEachListAndAnEmptyListShowsTheShortHeade
 {
     ClinicalRecordWindow& w = frmFinal::Get();
     QSignalSpy values(w.ProgressBarMeter, &QProgressBar::valueChanged);
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     // Pending (four), processed (one: already at 100), with results (two).
     QList<int> seen;
     for (const QList<QVariant>& v : values)
@@ -211,7 +166,7 @@ TEST_F(NurseActivity, TheMeterClimbsOverEachListAndAnEmptyListShowsTheShortHeade
     EXPECT_EQ(seen, (QList<int>{25, 50, 75, 100, 50, 100}));
 
     // The cash patient has a pending request only.
-    NurseActivityArea& cash = open(true);
+    NurseActivityArea& cash = activity(true);
     EXPECT_EQ(grid(cash, NurseActivityArea::PendingGrid)->Rows(), 2);
     EXPECT_TRUE(grid(cash, NurseActivityArea::PendingGrid)->isEnabled());
     for (int index : {int(NurseActivityArea::ProcessedGrid), int(NurseActivityArea::ResultsGrid)}) {
@@ -231,7 +186,7 @@ TEST_F(NurseActivity, TheMeterClimbsOverEachListAndAnEmptyListShowsTheShortHeade
 
 TEST_F(NurseActivity, RefreshEnablesEveryGridThatAnEarlierEmptyLoadDisabled)
 {
-    NurseActivityArea& cash = open(true);
+    NurseActivityArea& cash = activity(true);
     ASSERT_FALSE(grid(cash, NurseActivityArea::ProcessedGrid)->isEnabled());
     ASSERT_FALSE(grid(cash, NurseActivityArea::ResultsGrid)->isEnabled());
     session->db().exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET Status = 'X', ProcessDate = '2026-12-14 09:00:00' "
@@ -256,7 +211,7 @@ TEST_F(NurseActivity, RefreshEnablesEveryGridThatAnEarlierEmptyLoadDisabled)
 
 TEST_F(NurseActivity, ADoubleClickedPendingRequestIsCancelledByItsKeyInOneTransaction)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     // Two requests of one exam at one minute: only the key tells them apart.
     session->db().exec(QStringLiteral(
         "INSERT INTO STATION..tbNurseLogBook (LogBookID, HospNum, IDNum, ItemID, Description, RequestDate, RevenueID, Status) "
@@ -300,7 +255,7 @@ TEST_F(NurseActivity, ADoubleClickedPendingRequestIsCancelledByItsKeyInOneTransa
 
 TEST_F(NurseActivity, NoCancelWithoutYesAndOnlyThePendingGridAsks)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     const struct
     {
         const char* name;
@@ -326,7 +281,7 @@ TEST_F(NurseActivity, NoCancelWithoutYesAndOnlyThePendingGridAsks)
 
 TEST_F(NurseActivity, ARequestProcessedSinceTheLoadIsNotCancelledAndTheNurseIsTold)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     const struct
     {
         const char* name;
@@ -362,7 +317,7 @@ TEST_F(NurseActivity, ARequestProcessedSinceTheLoadIsNotCancelledAndTheNurseIsTo
 
 TEST_F(NurseActivity, AFailingCancelIsRolledBackAndTheGridsKeepTheirRows)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     session->db().exec(QStringLiteral(
         "CREATE TRIGGER refuseCancel BEFORE UPDATE OF Status ON \"STATION..tbNurseLogBook\" "
         "BEGIN SELECT RAISE(ABORT, 'the log book is closed for the night'); END"));
@@ -383,7 +338,7 @@ TEST_F(NurseActivity, AFailingCancelIsRolledBackAndTheGridsKeepTheirRows)
 
 TEST_F(NurseActivity, AReloadFailingAfterTheCancelSaysTheCancelWasSaved)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     bool failReload = true;
     QObject::connect(a.window().nurseActivity, &RecordArea::loaded, &a, [&] {
         if (std::exchange(failReload, false))
@@ -407,7 +362,7 @@ TEST_F(NurseActivity, AReloadFailingAfterTheCancelSaysTheCancelWasSaved)
 
 TEST_F(NurseActivity, ExitLeavesThroughTheWindowsCommonExit)
 {
-    NurseActivityArea& a = open(true);
+    NurseActivityArea& a = activity(true);
     session->boxes().answer(vbNo);
     QTest::mouseClick(a.cmdView[1], Qt::LeftButton);
     ASSERT_EQ(session->boxes().boxes().size(), 1u);
@@ -470,7 +425,7 @@ TEST_F(NurseActivity, TheAdmissionsReportsShowItsRequestsAndPostingsInViewersWit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NurseActivityArea& a = open(c.cash);
+        NurseActivityArea& a = activity(c.cash);
         QTest::mouseClick(a.lblReports[size_t(c.label)], Qt::LeftButton);
         ASSERT_EQ(openViewers().size(), 1u) << session->boxes().texts().join(" | ").toStdString();
         frmReportViewer* v = openViewers().front();
@@ -490,7 +445,7 @@ TEST_F(NurseActivity, TheAdmissionsReportsShowItsRequestsAndPostingsInViewersWit
 TEST_F(NurseActivity, ProcessedRequestsAskTheirDatesAndPrintTheStationsOwnForThem)
 {
     session->db().exec(QString::fromUtf8(kPostings));
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     QLabel* link = a.lblReports[NurseActivityArea::ProcessedRequests];
 
     // Cancelled: nothing prints and nothing is said.
@@ -530,7 +485,7 @@ TEST_F(NurseActivity, ProcessedRequestsAskTheirDatesAndPrintTheStationsOwnForThe
 
 TEST_F(NurseActivity, ReportLinksHighlightUnderTheMouseAndTheFirstThreeStayDisabled)
 {
-    NurseActivityArea& a = open();
+    NurseActivityArea& a = activity();
     const QColor blue(0, 0, 192);
     const QColor yellow(255, 255, 0);
     auto colour = [&](int i) { return a.lblReports[size_t(i)]->palette().color(QPalette::WindowText); };
@@ -561,7 +516,7 @@ TEST_F(NurseActivity, ReportLinksHighlightUnderTheMouseAndTheFirstThreeStayDisab
     EXPECT_TRUE(openViewers().empty());
 
     // The cash window has the same links, the same three disabled.
-    NurseActivityArea& cash = open(true);
+    NurseActivityArea& cash = activity(true);
     for (int i = 0; i < NurseActivityArea::ReportCount; ++i) {
         EXPECT_EQ(cash.lblReports[size_t(i)]->text(), captions[i]);
         EXPECT_EQ(cash.lblReports[size_t(i)]->isEnabled(), i >= NurseActivityArea::RequestOrders) << i;

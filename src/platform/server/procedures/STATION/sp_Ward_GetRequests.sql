@@ -1,23 +1,13 @@
 -- params: @IDNum, @Kind
 -- The admission's requests of one kind, as the nursing request component hands them to the record
 -- window's lists: "1" processed by the department and awaiting results, "2" pending, "3" with
--- results. Oldest request first. A name is shown for an employee code the hospital knows.
-SELECT COALESCE(l.Description, l.ItemID) AS "ITEM DESCRIPTION",
-       l.Quantity AS "QTY",
-       l.RevenueID AS "DEPT",
-       MDYTIME(l.RequestDate) AS "Request Date/Time",
-       l.ItemID AS "code",
-       COALESCE((SELECT e.Lastname || ', ' || e.Firstname FROM Password..tbPasswordMain e WHERE e.EmployeeID = l.RequestedBy),
-                l.RequestedBy) AS "REQUESTED BY",
-       MDYTIME(l.ProcessDate) AS "PROCESS DATE/TIME",
-       COALESCE((SELECT e.Lastname || ', ' || e.Firstname FROM Password..tbPasswordMain e WHERE e.EmployeeID = l.ProcessedBy),
-                l.ProcessedBy) AS "PROCESSED BY",
-       MDYTIME(l.ResultDate) AS "RESULT DATE/TIME",
-       COALESCE((SELECT e.Lastname || ', ' || e.Firstname FROM Password..tbPasswordMain e WHERE e.EmployeeID = l.ResultBy),
-                l.ResultBy) AS "RESULT BY",
-       l.Remarks AS "Remarks",
-       l.LogBookID AS "RequestKey"
-FROM STATION..tbNurseLogBook l
-WHERE l.IDNum = @IDNum
-  AND l.Status = CASE @Kind WHEN '1' THEN 'X' WHEN '2' THEN 'P' WHEN '3' THEN 'R' END
-ORDER BY l.RequestDate, l.LogBookID;
+-- results. Oldest request first.
+SELECT v.ItemText AS "ITEM DESCRIPTION", v.Quantity AS "QTY", v.RevenueID AS "DEPT",
+       MDYTIME(v.RequestDate) AS "Request Date/Time", v.ItemID AS "code", v.RequestedByName AS "REQUESTED BY",
+       MDYTIME(v.ProcessDate) AS "PROCESS DATE/TIME", v.ProcessedByName AS "PROCESSED BY",
+       MDYTIME(v.ResultDate) AS "RESULT DATE/TIME", v.ResultByName AS "RESULT BY", v.Remarks AS "Remarks",
+       v.LogBookID AS "RequestKey"
+FROM STATION..vwNurseLogBook v
+WHERE v.IDNum = @IDNum
+  AND v.Status = CASE @Kind WHEN '1' THEN 'X' WHEN '2' THEN 'P' WHEN '3' THEN 'R' END
+ORDER BY v.RequestDate, v.LogBookID;
