@@ -6,8 +6,8 @@ SELECT l.ItemID AS CODE, l.Description AS DESCRIPTION, l.ChargeSlip AS [CHARGE S
        MDYTIME(IFNULL(c.TransDate, l.RequestDate)) AS [CHARGE DATE/TIME], IFNULL(l.SectionID, '') AS SECTION,
        IFNULL(l.Stat, '') AS TYPE, IFNULL(l.SpecimenID, '') AS SPECIMEN, IFNULL(l.DialysisID, '') AS DIALYSIS,
        IFNULL(l.TransplantID, '') AS TRANSPLANT, l.RequestNum AS REQUESTNUM, l.RequestedBy AS NURSE,
-       (SELECT u.LastName || ', ' || u.FirstName FROM Password..tbPasswordUser u WHERE u.EmployeeCode = l.RequestedBy
-        LIMIT 1) AS CNURSE,
+       COALESCE((SELECT e.Lastname || ', ' || e.Firstname FROM Password..tbPasswordMain e WHERE e.EmployeeID = l.RequestedBy),
+                l.RequestedBy) AS CNURSE,
        IFNULL(c.TransDate, l.RequestDate) AS [CHARGE DATE]
 FROM STATION..tbNurseLogBook l
 LEFT JOIN BILLING..tbBillCharge c ON c.RefNum = l.ChargeSlip AND c.ItemID = l.ItemID AND c.IDNum = l.IDNum
