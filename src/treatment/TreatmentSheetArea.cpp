@@ -1,6 +1,7 @@
 #include "treatment/TreatmentSheetArea.h"
 
 #include "base/DateText.h"
+#include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
@@ -132,6 +133,7 @@ TreatmentSheetArea::TreatmentSheetArea(ClinicalRecordWindow& window)
     connect(cmdNurse, &QPushButton::clicked, this, [this] { Picture7->setVisible(true); Picture7->raise(); });
     connect(mshflexDialyzer, &MSHFlexGrid::Click, this, [this] { mshflexDialyzer_Click(); });
     connect(mshflexNurse, &MSHFlexGrid::Click, this, [this] { mshflexNurse_Click(); });
+    connect(cmdDoctor, &QPushButton::clicked, this, guarded(QString(), [this] { cmdDoctor_Click(); }));
 
     // The number boxes take digits, ".", "/" and Backspace only.
     std::vector<QWidget*> numberBoxes = {txtBF, txtDuration, txtHct, txtKTV, txtHeparin[0], txtHeparin[1], txtDialyzer[2]};
@@ -521,4 +523,13 @@ void TreatmentSheetArea::mshflexNurse_Click()
     txtNurse[0]->setText(mshflexNurse->TextMatrix(row, PickerCol::Name));
     txtNurse[1]->setText(mshflexNurse->TextMatrix(row, PickerCol::Code));
     Picture7->setVisible(false);
+}
+
+void TreatmentSheetArea::cmdDoctor_Click()
+{
+    if (!CodeLookup->SearchListing(QString(), clsCodeLookup::Doctor))
+        return;
+    const clsDoctorLookupRecord& doctor = CodeLookup->DoctorRecord;
+    txtDoctor[1]->setText(doctor.ResultCode);
+    txtDoctor[0]->setText(doctor.LastName.trimmed() + QStringLiteral(" ,") + doctor.FirstName.trimmed());
 }

@@ -2,8 +2,10 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "treatment/ClinicalSummary.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -42,6 +44,20 @@ TreatmentSummaryArea::TreatmentSummaryArea(ClinicalRecordWindow& window)
     mshflexClin = b.on(fraConsultations).add<MSHFlexGrid>(QStringLiteral("mshflexClin"), 60, 60, 6240, 2160);
     rtbClinical = b.richText(QStringLiteral("rtbClinical"), 120, 2400, 14880, 3480);
     cmdClinical = buttonRow(QStringLiteral("cmdClinical"), {QStringLiteral("&View"), QStringLiteral("Exit")}, 12900, 6000, 1);
+    connect(cmdClinical[0], &QPushButton::clicked, this, guarded(QString(), [this] { cmdClinical_Click(0); }));
+}
+
+void TreatmentSummaryArea::cmdClinical_Click(int index)
+{
+    if (index != 0) {
+        window().cmdExit_Click();
+        return;
+    }
+    mshflexClin->setFocus();
+    const int row = mshflexClin->Row();
+    // The consultation's day picks the treatment before it as the last one.
+    const QString day = mshflexClin->TextMatrix(row, ConsultationCol::AdmDate).left(10);
+    composeClinicalSummary(rtbClinical, patient().HospNum, mshflexClin->TextMatrix(row, ConsultationCol::HemoNum), day);
 }
 
 void TreatmentSummaryArea::Load_Consultations()

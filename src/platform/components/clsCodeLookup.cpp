@@ -48,6 +48,22 @@ SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..t
 WHERE CivilStatusID LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\'
 ORDER BY CivilStatus LIMIT 500)sql");
 
+// Doctors still in practice.
+const QString kDoctorByCodeSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE DoctorID = ? AND Status = 'A')sql");
+const QString kDoctorCandidatesSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE Status = 'A' AND (DoctorID LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\')
+ORDER BY LastName, FirstName LIMIT 500)sql");
+
+const QString kDosageByCodeSql = QStringLiteral(R"sql(
+SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage WHERE DosageID = ?)sql");
+const QString kDosageCandidatesSql = QStringLiteral(R"sql(
+SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage
+WHERE DosageID LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\'
+ORDER BY Dosage LIMIT 500)sql");
+
 const CodeKind kKinds[] = {
     {clsCodeLookup::Address, QStringLiteral("Towns and Provinces"), kAddressByCodeSql, kAddressCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
@@ -64,6 +80,14 @@ const CodeKind kKinds[] = {
     {clsCodeLookup::CivilStatus, QStringLiteral("Civil Status"), kCivilStatusByCodeSql, kCivilStatusCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.CivilStatusRecord = {rs.text(0), rs.text(1)};
+     }},
+    {clsCodeLookup::Doctor, QStringLiteral("Doctors"), kDoctorByCodeSql, kDoctorCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DoctorRecord = {rs.text(0), rs.text(1), rs.text(2)};
+     }},
+    {clsCodeLookup::Dosage, QStringLiteral("Dosages"), kDosageByCodeSql, kDosageCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DosageRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
 };
 

@@ -30,13 +30,31 @@ struct clsCompanyRecord
     QString CompanyName;
 };
 
+struct clsDoctorLookupRecord
+{
+    QString ResultCode;  // the doctor's code
+    QString LastName;
+    QString FirstName;
+};
+
+struct clsDosageRecord
+{
+    QString ResultCode;
+    QString Dosage;
+    QString Frequency;
+};
+
 // Code searches by kind (addresses, nationalities, civil status, companies, doctors, ...) on the
 // connection it is given.
 class clsCodeLookup
 {
 public:
     // The kinds of code it searches, as the callers number them.
-    enum Kind : int { Address = 0, Company = 3, Nationality = 7, CivilStatus = 13 };
+    enum Kind : int {
+        Address = 0, Company = 3, Nationality = 7, CivilStatus = 13,
+        Doctor = 1,
+        Dosage = 16,
+    };
 
     clsCodeLookup();
     ~clsCodeLookup();
@@ -66,6 +84,8 @@ public:
     clsNationalityRecord NationalityRecord;
     clsCivilStatusRecord CivilStatusRecord;
     clsCompanyRecord CompanyRecord;
+    clsDoctorLookupRecord DoctorRecord;
+    clsDosageRecord DosageRecord;
 
 private:
     QString m_server;
