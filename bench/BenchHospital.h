@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/server/ServerTrace.h"
+
 #include <QString>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -15,3 +18,7 @@ sqlite3_stmt* prepareBare(const QString& translated);
 void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
 // Steps a statement, taking every column of every row as text; returns the rows.
 int stepAll(sqlite3_stmt* stmt);
+// The statements a window's calls ran, recorded through the trace hook, prepared once on the
+// bare API with the values they were called with: each procedure's statements in its order, each
+// plain statement as translated. Native procedures are left out. The caller finalizes them.
+std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls);

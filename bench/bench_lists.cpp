@@ -43,16 +43,6 @@ frmHemoList& listWithSearch(int box, const QString& text)
     return list;
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    const QByteArray bytes = value.toString().toUtf8();
-    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // A charge in-patient of the list's first rows.
 int inPatientRow(frmHemoList& list)
 {
@@ -152,26 +142,7 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         return;
     }
     list.MSHFlexList->setRow(row);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const TraceEntry& call : recordedOpening(list)) {
-        if (call.kind == TraceEntry::Kind::Statement) {
-            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
-            for (int i = 0; i < call.values.size(); ++i)
-                bindValue(stmt, i + 1, call.values[i]);
-            prepared.push_back(stmt);
-        } else if (call.kind == TraceEntry::Kind::Procedure) {
-            const Procedure* p = ProcedureCatalog::find(call.text);
-            if (!p || p->native)
-                continue;
-            for (const QString& statement : p->statements) {
-                sqlite3_stmt* stmt = prepareBare(statement);
-                for (int i = 0; i < p->parameters.size(); ++i)
-                    if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
-                        bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
-                prepared.push_back(stmt);
-            }
-        }
-    }
+    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);
