@@ -24,8 +24,7 @@ protected:
     ProgressNotesArea& select(ClinicalRecordWindow& w)
     {
         Session.UnitDeptCode = QStringLiteral("DI");
-        w.tabSSTab1->setCurrentIndex(4);
-        settle();
+        selectTab(w, 4);
         return *w.progressNotes;
     }
     QString stored(const char* columns)

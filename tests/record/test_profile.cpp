@@ -26,8 +26,7 @@ class ProfileTest : public TreatmentTest
 protected:
     PatientProfileArea& select(ClinicalRecordWindow& w)
     {
-        w.tabSSTab1->setCurrentIndex(2);
-        settle();
+        selectTab(w, 2);
         return *w.patientProfile;
     }
     static void tick(const std::vector<QCheckBox*>& group, std::initializer_list<int> order)

@@ -81,6 +81,13 @@ protected:
         }
     }
 
+    // Selects a tab of the record as a click on it does, and lets its load run.
+    static void selectTab(ClinicalRecordWindow& w, int tab)
+    {
+        w.tabSSTab1->setCurrentIndex(tab);
+        settle();
+    }
+
     // As the hemodialysis patient list opens a record, then the header's load.
     ClinicalRecordWindow& open(bool cash)
     {

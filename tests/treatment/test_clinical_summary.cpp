@@ -37,8 +37,7 @@ class ClinicalSummaryTest : public TreatmentTest
 protected:
     TreatmentSummaryArea& select(ClinicalRecordWindow& w)
     {
-        w.tabSSTab1->setCurrentIndex(3);
-        settle();
+        selectTab(w, 3);
         return *w.treatmentSummary;
     }
     // Views the summary of the listed consultation of that hemo number.

@@ -33,8 +33,7 @@ class MedicationsTest : public TreatmentTest
 protected:
     MedicationsArea& select(ClinicalRecordWindow& w)
     {
-        w.tabSSTab1->setCurrentIndex(6);
-        settle();
+        selectTab(w, 6);
         return *w.medications;
     }
     // The dialog picks the row whose first cell is `code`.
