@@ -3,17 +3,13 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
 
 namespace {
-
-const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
-const QString kTreatmentInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Treatment_Info");
-const QString kMedications = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Medications");
-const QString kVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_VitalSigns");
 
 // The box keeps each line as a paragraph of its own.
 const QString kLineEnd = QStringLiteral("\n");
@@ -87,7 +83,7 @@ LastTreatment readLastTreatment(const QString& hospNum, const QString& day)
     static const char* const numberFields[6] = {"PreWeight", "PostWeight", "PreWtGain", "PostWtGain", "PreUF", "PostUF"};
     static const char* const textFields[6] = {"PreBP1", "PostBP1", "PreBP2", "PostBP2", "PreTerm", "PostTerm"};
     LastTreatment last;
-    Recordset rs = Db().CallProcedure(kConsultations, {hospNum, day});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {hospNum, day});
     if (!rs.eof()) {
         for (int i = 0; i < 6; ++i) {
             const QVariant v = rs.Fields(numberFields[i]);
@@ -159,12 +155,12 @@ void composeClinicalSummary(QTextEdit* rtbClinical, const QString& hospNum, cons
 
     const LastTreatment last = readLastTreatment(hospNum, consultationDay);
 
-    Recordset treatment = Db().CallProcedure(kTreatmentInfo, {hemoNum});
+    Recordset treatment = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {hemoNum});
     if (!treatment.eof())
         writeTreatment(rtbClinical, treatment, last);
     treatment.Close();
 
-    Recordset medications = Db().CallProcedure(kMedications, {hemoNum});
+    Recordset medications = Db().CallProcedure(TreatmentProcedures::Medications, {hemoNum});
     if (!medications.eof()) {
         heading(rtbClinical, blanks(30) + QStringLiteral("MEDICATIONS") + blanks(30) + QStringLiteral("PHYSICIAN ORDER/S")
                                  + kLineEnd);
@@ -180,7 +176,7 @@ void composeClinicalSummary(QTextEdit* rtbClinical, const QString& hospNum, cons
     medications.Close();
     line(rtbClinical, QString(), kSmall);
 
-    Recordset vitals = Db().CallProcedure(kVitalSigns, {hemoNum});
+    Recordset vitals = Db().CallProcedure(TreatmentProcedures::VitalSigns, {hemoNum});
     if (!vitals.eof()) {
         heading(rtbClinical, blanks(30) + QStringLiteral("VITAL SIGNS") + kLineEnd);
         line(rtbClinical, QStringLiteral("    Date/Time      BP     PR   BFR  VP   UFR  UFT        REMARKS/INITIAL"),

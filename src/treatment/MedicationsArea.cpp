@@ -9,6 +9,7 @@
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -23,7 +24,6 @@
 namespace {
 
 const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medication");
-const QString kGetMedications = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Medications");
 const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
 
@@ -136,7 +136,7 @@ void MedicationsArea::loadMedications()
     date->setDate(server.date());
     dtpMedication[1]->setTime(server.time());
 
-    Recordset rs = Db().CallProcedure(kGetMedications, {patient().HemoNum});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Medications, {patient().HemoNum});
     static const char* const fields[] = {"Date/Time", "Description", "Dosage", "Route", "Initial"};
     for (; !rs.eof(); rs.MoveNext()) {
         const int row = mshflexMedication->fillOrAppendRow(MedicationCol::DateTime);

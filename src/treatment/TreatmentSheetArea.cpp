@@ -7,6 +7,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/EntryKeys.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,8 +21,6 @@
 
 namespace {
 
-const QString kTreatmentInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Treatment_Info");
-const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
 const QString kOtherInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Other_Info");
 const QString kSaveTreatment = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Treatment");
 const QString kSaveOtherData = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_OtherData");
@@ -353,11 +352,11 @@ void TreatmentSheetArea::Get_Treatment_Info()
 
 void TreatmentSheetArea::readTreatment()
 {
-    Recordset rs = Db().CallProcedure(kTreatmentInfo, {patient().HemoNum});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
     // The columns are read by position; a procedure that lost one would fill the wrong boxes.
     if (rs.FieldCount() < kTreatmentColumns)
         throw DbError(QStringLiteral("%1 returned %2 columns; the treatment sheet needs %3.")
-                          .arg(kTreatmentInfo)
+                          .arg(TreatmentProcedures::TreatmentInfo)
                           .arg(rs.FieldCount())
                           .arg(kTreatmentColumns));
     if (!rs.eof()) {
@@ -375,7 +374,7 @@ void TreatmentSheetArea::readTreatment()
 void TreatmentSheetArea::readLastTreatment()
 {
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
-    Recordset rs = Db().CallProcedure(kConsultations, {patient().HospNum, day});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     if (!rs.eof())
         for (int i = 0; i < 12; ++i)
             txtTreatment[size_t(i)]->setText(rs.text(kLastTreatmentFields[i]));

@@ -6,6 +6,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/ClinicalSummary.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
 const QString kListFormat = QStringLiteral(" |<Hemo Number  |<Admision No. |<Consultation Date/Time     ");
 const std::vector<int> kListWidths = {1, 1400, 1200, 2000};
 
@@ -69,7 +69,7 @@ void TreatmentSummaryArea::Load_Consultations()
     // The server's date as last read: the list is asked for with it until a dated save or a
     // restart reads the clock again.
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
-    Recordset rs = Db().CallProcedure(kConsultations, {patient().HospNum, day});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     const bool any = !rs.eof();
     mshflexClin->setEnabled(any);
     cmdClinical[0]->setEnabled(any);
