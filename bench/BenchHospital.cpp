@@ -5,6 +5,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
@@ -20,6 +21,16 @@ namespace {
 
 const QString kUser = QStringLiteral("BENCHNURSE");
 const QString kPassword = QStringLiteral("bench-password");
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const QByteArray bytes = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
 
 void removeBenchUser()
 {
@@ -95,20 +106,6 @@ void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
     if (const int i = sqlite3_bind_parameter_index(stmt, name))
         sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
-
-namespace {
-
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    const QByteArray bytes = value.toString().toUtf8();
-    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
-} // namespace
 
 std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
 {

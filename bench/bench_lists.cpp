@@ -4,7 +4,6 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Connection.h"
-#include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
@@ -142,7 +141,7 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         return;
     }
     list.MSHFlexList->setRow(row);
-    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
+    std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);
