@@ -75,15 +75,6 @@ void removeReadings(const QString& hemoNum)
     Db().exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoVitalSigns WHERE HemoNum = ?"), {hemoNum});
 }
 
-std::vector<TraceEntry> recorded(const std::function<void()>& action)
-{
-    std::vector<TraceEntry> calls;
-    ServerTrace::setHook([&calls](const TraceEntry& e) { calls.push_back(e); });
-    action();
-    ServerTrace::clearHook();
-    return calls;
-}
-
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach)
 {
     const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
