@@ -28,8 +28,6 @@ const QString kOrdersFormat = QStringLiteral(
 
 const QString kLaboratory = QStringLiteral("LB");
 const QString kLaboratoryList = QStringLiteral("lstListLaboratory");
-const QString kXrayList = QStringLiteral("lstListXray");
-const QString kUltraList = QStringLiteral("lstListUltra");
 
 // The line's item as the list now holds it: putting lines back re-creates items.
 QListWidgetItem* lineItem(QListWidget& list, const QString& line)
@@ -229,28 +227,45 @@ void SendRequestsArea::settlePick(QListWidget& list)
     list.update();
 }
 
-void SendRequestsArea::lstListLaboratory_Click(int row, const QString& line)
+void SendRequestsArea::pickExam(QListWidget& list, int row, const QString& line, const QString& dept,
+                                const std::function<void(QListWidgetItem&)>& order)
 {
-    QListWidget& list = *lstListLaboratory;
     QListWidgetItem* item = list.item(row);
     PickedListText = line;
-    bool profileLoaded = false;
     runGuarded(QString(), [&] {
         RequestGates gates(window());
-        if (!gates.passAll(*findDepartment(kLaboratory)))
+        if (!gates.passAll(*findDepartment(dept)))
             return;
         PickedExamCode = ExamListLine::code(*item);
         if (item->checkState() != Qt::Checked) {
-            Remove_ProfileRows(PickedExamCode, *mshflexProfileList);
-            Remove_OrderRow(*mshflexOrders, Find_ListOrder(*mshflexOrders, kLaboratoryList, PickedListText));
+            // A laboratory profile withdrawn takes its member exams out of the profile list.
+            if (dept == kLaboratory)
+                Remove_ProfileRows(PickedExamCode, *mshflexProfileList);
+            Remove_OrderRow(*mshflexOrders, Find_ListOrder(*mshflexOrders, list.objectName(), PickedListText));
             return;
         }
-        orderLaboratoryExam(list, *item, profileLoaded);
+        order(*item);
     });
+    settlePick(list);
+}
+
+void SendRequestsArea::pickedFrom(OrderValues& row, QListWidget& list, QListWidgetItem& item) const
+{
+    row.list = list.objectName();
+    row.string = PickedListText;
+    QListWidgetItem* now = lineItem(list, PickedListText);
+    row.index = QString::number(list.row(now ? now : &item));
+}
+
+void SendRequestsArea::lstListLaboratory_Click(int row, const QString& line)
+{
+    QListWidget& list = *lstListLaboratory;
+    bool profileLoaded = false;
+    pickExam(list, row, line, kLaboratory,
+             [&](QListWidgetItem& item) { orderLaboratoryExam(list, item, profileLoaded); });
     // A profile whose pick was abandoned takes its member exams back with it.
     if (profileLoaded && !Find_ListOrder(*mshflexOrders, kLaboratoryList, PickedListText))
         Remove_ProfileRows(PickedExamCode, *mshflexProfileList);
-    settlePick(list);
 }
 
 void SendRequestsArea::orderLaboratoryExam(QListWidget& list, QListWidgetItem& item, bool& profileLoaded)
@@ -277,10 +292,7 @@ void SendRequestsArea::orderLaboratoryExam(QListWidget& list, QListWidgetItem& i
     row.qty = QString::number(RemarksAnswer.RequestQuantity);
     row.section = fields.section;
     takeRemarksAnswer(row);
-    row.list = kLaboratoryList;
-    row.string = PickedListText;
-    QListWidgetItem* now = lineItem(list, PickedListText);
-    row.index = QString::number(list.row(now ? now : &item));
+    pickedFrom(row, list, item);
     row.specimen = ExamChecks.SpecimenCode;
     row.studyAccount = RemarksAnswer.StudyCode;
     Write_OrderRow(*mshflexOrders, row);
@@ -299,20 +311,8 @@ void SendRequestsArea::lstListUltra_Click(int row, const QString& line)
 void SendRequestsArea::pickDepartmentExam(QListWidget& list, int row, const QString& line, const QString& dept,
                                           bool trimCells)
 {
-    QListWidgetItem* item = list.item(row);
-    PickedListText = line;
-    runGuarded(QString(), [&] {
-        RequestGates gates(window());
-        if (!gates.passAll(*findDepartment(dept)))
-            return;
-        PickedExamCode = ExamListLine::code(*item);
-        if (item->checkState() != Qt::Checked) {
-            Remove_OrderRow(*mshflexOrders, Find_ListOrder(*mshflexOrders, list.objectName(), PickedListText));
-            return;
-        }
-        orderDepartmentExam(list, *item, dept, trimCells);
-    });
-    settlePick(list);
+    pickExam(list, row, line, dept,
+             [&](QListWidgetItem& item) { orderDepartmentExam(list, item, dept, trimCells); });
 }
 
 void SendRequestsArea::orderDepartmentExam(QListWidget& list, QListWidgetItem& item, const QString& dept,
@@ -338,10 +338,7 @@ void SendRequestsArea::orderDepartmentExam(QListWidget& list, QListWidgetItem& i
     }
     row.qty = QStringLiteral("1");
     takeRemarksAnswer(row);
-    row.list = list.objectName();
-    row.string = PickedListText;
-    QListWidgetItem* now = lineItem(list, PickedListText);
-    row.index = QString::number(list.row(now ? now : &item));
+    pickedFrom(row, list, item);
     // The details dialog takes no specimen for these exams; the last laboratory exam's is not theirs.
     row.specimen = QStringLiteral("0");
     Write_OrderRow(*mshflexOrders, row);

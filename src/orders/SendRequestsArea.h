@@ -2,9 +2,11 @@
 #include "orders/OrderRow.h"
 #include "record/RecordArea.h"
 
+#include <functional>
 #include <vector>
 
 class MSHFlexGrid;
+struct OrderValues;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -86,6 +88,11 @@ signals:
 private:
     void layoutOrdersGrid();
     bool launcherPresent(int index) const;
+    // A tick of a catalogue list: the gates, then the withdrawal or `order`; the line's tick settled.
+    void pickExam(QListWidget& list, int row, const QString& line, const QString& dept,
+                  const std::function<void(QListWidgetItem&)>& order);
+    // The list, line and index an order row keeps of the line it was picked from.
+    void pickedFrom(OrderValues& row, QListWidget& list, QListWidgetItem& item) const;
     // The x-ray and ultrasound lists: one way, the department's values apart.
     void pickDepartmentExam(QListWidget& list, int row, const QString& line, const QString& dept, bool trimCells);
     void orderLaboratoryExam(QListWidget& list, QListWidgetItem& item, bool& profileLoaded);

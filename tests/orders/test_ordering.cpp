@@ -11,6 +11,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,24 +73,14 @@ protected:
     }
     void TearDown() override
     {
-        frmFinal::Unload();
-        frmCashFinal::Unload();
         ExamPicker::UnloadAll(true);
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         delete PatientFinder;
         PatientFinder = nullptr;
         session.reset();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QTest::qWait(2);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleEvents(4, 2); }
 
     // As the hemodialysis patient list opens a charge patient's record; the send-requests tab shown.
     SendRequestsArea& open(const QString& hospNum = QStringLiteral("100101"),
