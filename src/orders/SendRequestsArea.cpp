@@ -6,6 +6,7 @@
 #include "orders/OrderRows.h"
 #include "orders/RequestGates.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -80,6 +81,17 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(mshflexOrders, &MSHFlexGrid::DblClick, this, [this] { mshflexOrders_DblClick(); });
     exitThroughWindow(cmdExit);
+
+    // The cash window's stay off: it orders nothing.
+    cmdLabMore = b.button(QStringLiteral("cmdLabMore"), QStringLiteral("Search Laboratory Exams"), 4305, 5580, 2300, 375);
+    cmdXrayMore = b.button(QStringLiteral("cmdXrayMore"), QStringLiteral("Search Xray Exams"), 6665, 5580, 2300, 375);
+    cmdUltraMore =
+        b.button(QStringLiteral("cmdUltraMore"), QStringLiteral("Search Ultrasound Exams"), 9025, 5580, 2300, 375);
+    for (QPushButton* search : {cmdLabMore, cmdXrayMore, cmdUltraMore})
+        search->setEnabled(m_variant.canOrder);
+    connect(cmdLabMore, &QPushButton::clicked, this, [this] { cmdLabMore_Click(); });
+    connect(cmdXrayMore, &QPushButton::clicked, this, [this] { cmdXrayMore_Click(); });
+    connect(cmdUltraMore, &QPushButton::clicked, this, [this] { cmdUltraMore_Click(); });
 
     cmdNextPatient = b.buttonArray(QStringLiteral("cmdNextPatient"),
                                    {QStringLiteral("Re-print Req. Form"), QStringLiteral("&Pharmacy"),
@@ -361,8 +373,10 @@ void SendRequestsArea::lstListOthers_Click(int row, const QString& line)
         const QString code = ExamListLine::readOtherDepartment(line).dept;
         const ExamPicker::Member* member = ExamPicker::memberOfDept(code);
         if (!member) {
-            // A department without a picker takes its requests through request entry.
-            putBack = true;
+            // A department without a picker takes its requests through request entry, under the
+            // line's name and the blanks that part it from the code; the line stays ticked.
+            const QString trimmed = line.trimmed();
+            frmRequest::Open(trimmed.left(trimmed.size() - 2), code);
             return;
         }
         ExamPicker& picker = ExamPicker::Get(member->catalogue);
@@ -381,6 +395,30 @@ void SendRequestsArea::lstListOthers_Click(int row, const QString& line)
             ExamListLine::untick(list, list.row(item));
         list.update();
     }
+}
+
+void SendRequestsArea::searchExams(const QString& dept, const QString& caption)
+{
+    runGuarded(QString(), [&] {
+        RequestGates gates(window());
+        if (gates.passAll(*findDepartment(dept)))
+            frmRequest::Open(caption, dept);
+    });
+}
+
+void SendRequestsArea::cmdLabMore_Click()
+{
+    searchExams(kLaboratory, QStringLiteral("Laboratory Request Entry"));
+}
+
+void SendRequestsArea::cmdXrayMore_Click()
+{
+    searchExams(QStringLiteral("XR"), QStringLiteral("Xray Request Entry"));
+}
+
+void SendRequestsArea::cmdUltraMore_Click()
+{
+    searchExams(QStringLiteral("US"), QStringLiteral("Ultrasound Request Entry"));
 }
 
 QListWidget* SendRequestsArea::sourceList(const QString& listName) const

@@ -41,6 +41,10 @@ public:
     QListWidget* lstListXray = nullptr;
     QListWidget* lstListUltra = nullptr;
     QListWidget* lstListOthers = nullptr;
+    // "Search Laboratory Exams", "Search Xray Exams", "Search Ultrasound Exams": request entry.
+    QPushButton* cmdLabMore = nullptr;
+    QPushButton* cmdXrayMore = nullptr;
+    QPushButton* cmdUltraMore = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdExit = nullptr;
@@ -73,6 +77,10 @@ public:
     void lstListUltra_Click(int row, const QString& line);
     // A tick of a department: its gates, then its exam picker (or request entry).
     void lstListOthers_Click(int row, const QString& line);
+    // The exam search buttons: the department's gates, then its request entry.
+    void cmdLabMore_Click();
+    void cmdXrayMore_Click();
+    void cmdUltraMore_Click();
     // Takes the current order row back and returns its line, unticked, to the list it came from.
     void mshflexOrders_DblClick();
     void cmdDelete_Click();
@@ -101,6 +109,7 @@ private:
     bool passRequestChecks(const QString& dept);
     // The list an order row's LIST cell names: the three catalogue lists here, a loaded picker's.
     QListWidget* sourceList(const QString& listName) const;
+    void searchExams(const QString& dept, const QString& caption);
     // Makes the picked line's tick say whether its order stands.
     void settlePick(QListWidget& list);
 

@@ -7,6 +7,8 @@
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
+#include "orders/ExamListLine.h"
 #include "base/Forms.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -286,6 +288,73 @@ TEST_F(OrderingTest, AnOutPatientPassesCashBasisAndNeurologySkipsTheDepartmentGa
     EXPECT_TRUE(session->boxes().boxes().empty());
     EXPECT_EQ(session->boxes().dialogs(), QStringList{QStringLiteral("frmNeuRoExams")});
     EXPECT_EQ(ExamPicker::Get(Catalogue::Neuro).deptBox->text(), "NEUROLOGY" + blanks(30) + "NE");
+}
+
+TEST_F(OrderingTest, TheSearchButtonsAndOtherServicesOpenRequestEntryAfterTheirGates)
+{
+    SendRequestsArea& area = open();
+    struct Search
+    {
+        QPushButton* button;
+        const char* buttonCaption;
+        const char* dept;
+        const char* caption;
+        const char* flag;
+        const char* charge;
+    };
+    const Search searches[] = {
+        {area.cmdLabMore, "Search Laboratory Exams", "LB", "Laboratory Request Entry", "OkeyLab", "Laboratory"},
+        {area.cmdXrayMore, "Search Xray Exams", "XR", "Xray Request Entry", "OkeyXray", "Xray"},
+        {area.cmdUltraMore, "Search Ultrasound Exams", "US", "Ultrasound Request Entry", "OkeyUltra", "Ultrasound"},
+    };
+    // What request entry was opened with, answered by closing it.
+    QStringList opened;
+    auto expectEntry = [&] {
+        session->boxes().onDialog([&](QDialog* d) {
+            auto* entry = qobject_cast<frmRequest*>(d);
+            EXPECT_TRUE(entry);
+            if (entry)
+                opened << entry->windowTitle() << entry->txtDept->text();
+            return int(QDialog::Rejected);
+        });
+    };
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.dept);
+        EXPECT_EQ(s.button->text(), QString::fromLatin1(s.buttonCaption));
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET %1 = 0").arg(QLatin1String(s.flag)));
+        session->boxes().clear();
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        ASSERT_EQ(session->boxes().boxes().size(), 1u);
+        EXPECT_EQ(session->boxes().last().text, cashBasis(s.charge, "Billing"));
+        EXPECT_TRUE(session->boxes().dialogs().isEmpty());
+
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET %1 = 1").arg(QLatin1String(s.flag)));
+        opened.clear();
+        expectEntry();
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(opened, (QStringList{QString::fromLatin1(s.caption), QString::fromLatin1(s.dept)}));
+    }
+
+    // A service of the other departments without a picker of its own: request entry under its name
+    // and the blanks before its code, with no department gate; the line stays ticked.
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseClearance (IDNum, DeptCode, ClearDate) VALUES "
+                        "('512001', 'DC', '2026-12-13')"));
+    ExamListLine::add(*area.lstListOthers, ExamListLine::otherDepartment(QStringLiteral("DIET COUNSELLING"),
+                                                                        QStringLiteral("DC")),
+                      QString());
+    session->boxes().clear();
+    opened.clear();
+    expectEntry();
+    toggle(*area.lstListOthers, QStringLiteral("DIET COUNSELLING"));
+    EXPECT_TRUE(session->boxes().boxes().empty());
+    EXPECT_EQ(opened, (QStringList{"DIET COUNSELLING" + blanks(30), QStringLiteral("DC")}));
+    EXPECT_TRUE(ticked(*area.lstListOthers, QStringLiteral("DIET COUNSELLING")));
+
+    // The cash record orders nothing: its search buttons never enable.
+    SendRequestsArea& cash = *frmCashFinal::Get().sendRequests;
+    EXPECT_FALSE(cash.cmdLabMore->isEnabled());
+    EXPECT_FALSE(cash.cmdXrayMore->isEnabled());
+    EXPECT_FALSE(cash.cmdUltraMore->isEnabled());
 }
 
 // --- the laboratory list ------------------------------------------------------------------------------
