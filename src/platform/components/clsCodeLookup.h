@@ -30,13 +30,27 @@ struct clsCompanyRecord
     QString CompanyName;
 };
 
+struct clsDietRecord
+{
+    QString ResultCode;
+    QString Diet;
+    QString Remarks;   // the diet's standing remarks
+};
+
+struct clsDosageRecord
+{
+    QString ResultCode;
+    QString Dosage;
+    QString Frequency;
+};
+
 // Code searches by kind (addresses, nationalities, civil status, companies, doctors, ...) on the
 // connection it is given.
 class clsCodeLookup
 {
 public:
     // The kinds of code it searches, as the callers number them.
-    enum Kind : int { Address = 0, Company = 3, Nationality = 7, CivilStatus = 13 };
+    enum Kind : int { Address = 0, Company = 3, Diet = 6, Nationality = 7, CivilStatus = 13, Dosage = 16 };
 
     clsCodeLookup();
     ~clsCodeLookup();
@@ -66,6 +80,8 @@ public:
     clsNationalityRecord NationalityRecord;
     clsCivilStatusRecord CivilStatusRecord;
     clsCompanyRecord CompanyRecord;
+    clsDietRecord DietRecord;
+    clsDosageRecord DosageRecord;
 
 private:
     QString m_server;
