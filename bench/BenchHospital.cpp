@@ -3,6 +3,9 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/Connection.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
@@ -18,6 +21,16 @@ namespace {
 
 const QString kUser = QStringLiteral("BENCHNURSE");
 const QString kPassword = QStringLiteral("bench-password");
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const QByteArray bytes = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
 
 void removeBenchUser()
 {
@@ -92,4 +105,29 @@ void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
     const QByteArray bytes = value.toUtf8();
     if (const int i = sqlite3_bind_parameter_index(stmt, name))
         sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
+{
+    std::vector<sqlite3_stmt*> prepared;
+    for (const TraceEntry& call : calls) {
+        if (call.kind == TraceEntry::Kind::Statement) {
+            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
+            for (int i = 0; i < call.values.size(); ++i)
+                bindValue(stmt, i + 1, call.values[i]);
+            prepared.push_back(stmt);
+        } else if (call.kind == TraceEntry::Kind::Procedure) {
+            const Procedure* p = ProcedureCatalog::find(call.text);
+            if (!p || p->native)
+                continue;
+            for (const QString& statement : p->statements) {
+                sqlite3_stmt* stmt = prepareBare(statement);
+                for (int i = 0; i < p->parameters.size(); ++i)
+                    if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
+                        bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
+                prepared.push_back(stmt);
+            }
+        }
+    }
+    return prepared;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 struct sqlite3_stmt;
+struct TraceEntry;
 
 // The program signed on to the large synthetic hospital, with the patient index and the main
 // window, for the benchmarks that drive windows. The benchmark's user exists only for the run, so
@@ -15,3 +17,9 @@ sqlite3_stmt* prepareBare(const QString& translated);
 void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
 // Steps a statement, taking every column of every row as text; returns the rows.
 int stepAll(sqlite3_stmt* stmt);
+
+// The calls a window made (recorded with ServerTrace), prepared once through the bare API with the
+// values they were given: statements as written (translated), procedures as their statements.
+// Replaying them is the work the window asks of the database, without the call layer and the
+// window. The caller finalizes them.
+std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls);

@@ -4,7 +4,6 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Connection.h"
-#include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
@@ -41,16 +40,6 @@ frmHemoList& listWithSearch(int box, const QString& text)
     if (box >= 0)
         list.txtSearch[box]->setText(text);
     return list;
-}
-
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    const QByteArray bytes = value.toString().toUtf8();
-    sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 // A charge in-patient of the list's first rows.
@@ -152,26 +141,7 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         return;
     }
     list.MSHFlexList->setRow(row);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const TraceEntry& call : recordedOpening(list)) {
-        if (call.kind == TraceEntry::Kind::Statement) {
-            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
-            for (int i = 0; i < call.values.size(); ++i)
-                bindValue(stmt, i + 1, call.values[i]);
-            prepared.push_back(stmt);
-        } else if (call.kind == TraceEntry::Kind::Procedure) {
-            const Procedure* p = ProcedureCatalog::find(call.text);
-            if (!p || p->native)
-                continue;
-            for (const QString& statement : p->statements) {
-                sqlite3_stmt* stmt = prepareBare(statement);
-                for (int i = 0; i < p->parameters.size(); ++i)
-                    if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
-                        bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
-                prepared.push_back(stmt);
-            }
-        }
-    }
+    std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);

@@ -2,9 +2,14 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "base/Twips.h"
 #include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/components/clsSignedOn.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "shared/modLookups.h"
+#include "shell/frmMessage.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -12,11 +17,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <utility>
 
 namespace {
 
@@ -25,6 +32,14 @@ const QString kIncompleteData =
 
 const QString kRevokeProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RevokePatient");
 const QString kRecallProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RecallPatient");
+const QString kPatientInfoProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_PatientInfo");
+const QString kUpdateHemoMasterProcedure = QStringLiteral("HEMODIALYSIS..sp_UpdateHemoMaster");
+
+const QString kRevokedQuestion =
+    QStringLiteral("Records indicate that the patient's registration had been revoked. Do you want to Recall?");
+const QString kOpenConfinementSql = QStringLiteral(R"sql(
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
+const QString kChargeRegistered = QStringLiteral("Patient is Already Registered As Charged Patient!");
 
 QDate serverDay()
 {
@@ -55,15 +70,30 @@ void clearOptions(const std::vector<QRadioButton*>& options)
     }
 }
 
-RegistrationWindow::RegistrationWindow(const QString& objectName, const QString& caption, QWidget* owner)
+RegistrationWindow::RegistrationWindow(const QString& objectName, const QString& caption, const PickButtons& picks,
+                                       QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    buildLayout();
+    buildLayout(picks);
+    connect(cmdIgnore, &QPushButton::clicked, this, guarded("cmdIgnore_Click", [this] { cmdIgnore_Click(); }));
+    connect(cmdOptions, &QPushButton::clicked, this, guarded("cmdOptions_Click", [this] { cmdOptions_Click(); }));
 }
 
-void RegistrationWindow::buildLayout()
+void RegistrationWindow::cmdIgnore_Click()
+{
+    Registration.PatientRegistered = false;
+    Clear_Entries();
+}
+
+void RegistrationWindow::cmdOptions_Click()
+{
+    Registration.PatientRegistered = false;
+    unloadWindow();
+}
+
+void RegistrationWindow::buildLayout(const PickButtons& picks)
 {
     setFixedSize(twipsSize(10440, 7560));
     ControlBuilder b(this);
@@ -167,16 +197,23 @@ void RegistrationWindow::buildLayout()
     lblMsg->setWordWrap(true);
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
 
-    cmdRegistered = pictureButton(b, QStringLiteral("cmdRegistered"), QStringLiteral("Registered Patients"),
-                                  QStyle::SP_FileDialogDetailedView, 1020, 6150);
-    cmdSearch = pictureButton(b, QStringLiteral("cmdSearch"), QStringLiteral("Search Patient"),
-                              QStyle::SP_FileDialogContentsView, 2835, 6150);
-    cmdSave = pictureButton(b, QStringLiteral("cmdSave"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton, 4650,
+    // Five buttons stand 1815 twips apart from 1020; six, 1650 apart from 360.
+    const int step = picks.masterFileList ? 1650 : 1815;
+    int left = picks.masterFileList ? 360 : 1020;
+    auto next = [&left, step] { return std::exchange(left, left + step); };
+    if (picks.masterFileList)
+        cmdMaster = pictureButton(b, QStringLiteral("cmdMaster"), QStringLiteral("Master File List"),
+                                  QStyle::SP_DirIcon, next(), 6150);
+    cmdRegistered = pictureButton(b, QStringLiteral("cmdRegistered"), picks.registered,
+                                  QStyle::SP_FileDialogDetailedView, next(), 6150);
+    cmdSearch = pictureButton(b, QStringLiteral("cmdSearch"), picks.search, QStyle::SP_FileDialogContentsView, next(),
+                              6150);
+    cmdSave = pictureButton(b, QStringLiteral("cmdSave"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton, next(),
                             6150);
     cmdIgnore = pictureButton(b, QStringLiteral("cmdIgnore"), QStringLiteral("Ignore Entries"),
-                              QStyle::SP_DialogResetButton, 6465, 6150);
+                              QStyle::SP_DialogResetButton, next(), 6150);
     cmdOptions = pictureButton(b, QStringLiteral("cmdOptions"), QStringLiteral("Exit"), QStyle::SP_DialogCloseButton,
-                               8280, 6150);
+                               next(), 6150);
     // Enter belongs to the boxes: it never presses a button of this window.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -381,4 +418,179 @@ void RegistrationWindow::Recall_Patient()
     changeRegistration(kRecallProcedure, {CurrentPatient.CurrentHospNum, Registration.RegIDNum, statusLetter()},
                        QStringLiteral("Patient's Records Successfully Recalled!"),
                        QStringLiteral("Error While Recalling Patient's Records! "), [this] { unloadWindow(); });
+}
+
+clsPatientFinder& RegistrationWindow::patientIndex()
+{
+    if (!PatientFinder)
+        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    return *PatientFinder;
+}
+
+bool RegistrationWindow::loadRegistrationRow()
+{
+    Recordset rs = Db().CallProcedure(kPatientInfoProcedure, {CurrentPatient.CurrentHospNum});
+    if (rs.eof())
+        return true;
+    CurrentPatient.CurrentPatientType = rs.text(QStringLiteral("PatientType"));
+    const QString complaints = rs.text(QStringLiteral("Complaints"));
+    if (!refusesOtherStatus())
+        txtChief->setPlainText(complaints);
+    Registration.RegOPDStatus = rs.text(QStringLiteral("OPDStatus"));
+    showClassification(rs.text(QStringLiteral("Classification")));
+    const QString idNum = rs.text(QStringLiteral("IDNum"));
+    const QString hemoNum = rs.text(QStringLiteral("HemoNum"));
+    rs.Close();
+
+    if (Registration.RegOPDStatus == QLatin1String("R")) {
+        if (MsgBox(kRevokedQuestion, vbYesNo | vbExclamation, AppTitle) == vbYes) {
+            Registration.RegIDNum = idNum;
+            txtHospital[3]->setText(hemoNum);
+            Recall_Patient();
+        } else {
+            Registration.RegIDNum = QString();
+            txtHospital[2]->clear();
+            txtHospital[3]->clear();
+        }
+        return false;
+    }
+
+    Registration.RegIDNum = idNum;
+    txtHospital[3]->setText(hemoNum);
+    if (refusesOtherStatus()) {
+        if (Registration.RegOPDStatus != statusLetter()) {
+            MsgBox(kChargeRegistered, vbOKOnly, AppTitle);
+            Registration.RegIDNum = QString();
+            txtHospital[3]->clear();
+            return false;
+        }
+        txtChief->setPlainText(complaints);
+    }
+    frmMessage question(this);
+    ShowModal(&question);
+    if (DialogAnswers.MessageChoice == QLatin1String("C")) {
+        Clear_Entries();
+        return false;
+    }
+    if (DialogAnswers.MessageChoice == QLatin1String("R")) {
+        Revoke_Patient();
+        return false;
+    }
+    return true;
+}
+
+void RegistrationWindow::fillFromMaster(bool ageFromBirth)
+{
+    const clsPatient& master = patientIndex().PatientMaster;
+    txtName[0]->setText(master.LastName);
+    txtName[1]->setText(master.FirstName);
+    txtName[2]->setText(master.MiddleName);
+    (master.sex == QLatin1String("M") ? optSex[0] : optSex[1])->setChecked(true);
+    if (master.BirthDate.isValid())
+        mskBirthDate->setText(master.BirthDate.toString(DateText::kShortDateFormat));
+    else
+        mskBirthDate->clear();
+    txtBirth[1]->setText(ageFromBirth ? ageFromBirthDate() : master.age);
+    optType[0]->setChecked(true);
+    for (QRadioButton* option : optType)
+        option->setEnabled(false);
+    txtHospital[0]->setText(master.HospitalNumber);
+    txtHospital[2]->setText(Registration.RegIDNum);
+    txtNationality->setText(master.Nationality.code);
+    lblNationality->setText(master.Nationality.Description);
+    txtBarangay->setText(master.Address.Barangay);
+    txtStreet->setText(master.Address.HouseStreet);
+    txtTown->setText(master.Address.ZipCode);
+    lblTown->setText(master.Address.Town + QStringLiteral(", ") + master.Address.Province);
+    txtCivil->setText(master.CivilStatus.code);
+    lblCivil->setText(master.CivilStatus.Description);
+}
+
+void RegistrationWindow::showCompanyAccount(const QString& accountNumber, const QString& company)
+{
+    txtAccount->setEnabled(true);
+    lblAccount->setEnabled(true);
+    optAccountType[0]->setChecked(true);
+    txtAccount->setText(accountNumber);
+    lblAccount->setText(company);
+    lockIdentity();
+}
+
+QString RegistrationWindow::New_HemoIDNum()
+{
+    return Db().RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoIDNum"), QStringLiteral("@HemoIDNum"), 10);
+}
+
+QString RegistrationWindow::New_HemoNum()
+{
+    return Db().RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoNum"), QStringLiteral("@HemoNum"), 10);
+}
+
+void RegistrationWindow::writeRegistrationRow()
+{
+    QString classification;
+    if (optClass[1]->isChecked())
+        classification = QStringLiteral("S");
+    else if (optClass[0]->isChecked())
+        classification = QStringLiteral("P");
+    const QLocale c = QLocale::c();
+    const QString registered = c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() + u' ' +
+                               c.toString(dtpDateRegister[1]->time(), QStringLiteral("hh:mm:ss AP")).trimmed();
+    Db().ExecuteProcedure(
+        kUpdateHemoMasterProcedure,
+        {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registered, txtAccount->text(),
+         statusLetter(), optType[0]->isChecked() ? QStringLiteral("O") : QStringLiteral("N"),
+         optAccountType[0]->isChecked() ? QStringLiteral("C") : QStringLiteral("P"), txtChief->toPlainText(),
+         CurrentPatient.CurrentPatientType, classification, SignedOn ? SignedOn->EmployeeCode() : QString()});
+}
+
+void RegistrationWindow::showSavedNumbers()
+{
+    MsgBox(QStringLiteral("Hospital Number :") + txtHospital[0]->text() + QStringLiteral("  Admission Number :") +
+               txtHospital[2]->text() + QStringLiteral("  Hemo Number :") + txtHospital[3]->text(),
+           vbOKOnly, AppTitle);
+}
+
+void RegistrationWindow::layOutForPatientType()
+{
+    const bool showClass = CurrentPatient.CurrentPatientType != QLatin1String("I");
+    pctClass->setVisible(showClass);
+    fraChief->resize(fraChief->width(), twips(showClass ? 795 : 1155));
+    txtChief->resize(txtChief->width(), twips(showClass ? 570 : 930));
+}
+
+QString RegistrationWindow::firstRowText(const QString& sql, const QVariantList& values, const QString& field)
+{
+    Recordset rs = Db().OpenRecordset(sql, values);
+    return rs.eof() ? QString() : rs.text(field);
+}
+
+QString RegistrationWindow::openConfinementOf(const QString& hospNum)
+{
+    return firstRowText(kOpenConfinementSql, {hospNum}, QStringLiteral("IDNum"));
+}
+
+void RegistrationWindow::forgetShownNumbers()
+{
+    if (CurrentPatient.CurrentHospNum.isEmpty())
+        return;
+    txtHospital[2]->clear();
+    txtHospital[3]->clear();
+}
+
+void RegistrationWindow::showPickedClassification()
+{
+    // Each patient's own classification: never one held from a patient loaded before.
+    Registration.RegClassification = Get_PatientClassification(
+        CurrentPatient.CurrentHospNum, Registration.RegIDNum, CurrentPatient.CurrentPatientType);
+    showClassification(Registration.RegClassification);
+    if (!txtBirthPlace->isHidden())
+        txtBirthPlace->setFocus();
+}
+
+void RegistrationWindow::showPersonalAccount(const QString& accountNumber, const QString& label)
+{
+    optAccountType[1]->setChecked(true);
+    txtAccount->setText(accountNumber);
+    lblAccount->setText(label);
 }

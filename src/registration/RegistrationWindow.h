@@ -5,9 +5,11 @@
 // and adds its loading and its save.
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 class QDateTimeEdit;
+class clsPatientFinder;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -47,6 +49,7 @@ public:
     QFrame* pctClass = nullptr;
     std::vector<QRadioButton*> optClass;      // 0 "Pay Patient", 1 "Service Patient"
     QLabel* lblMsg = nullptr;
+    QPushButton* cmdMaster = nullptr;      // the cash window's "Master File List"; the charge window has none
     QPushButton* cmdRegistered = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdSave = nullptr;
@@ -54,12 +57,19 @@ public:
     QPushButton* cmdOptions = nullptr;
 
     // --- shared procedures --------------------------------------------------------------------------
-    void Clear_Entries();
+    virtual void Clear_Entries();
     // True when the entries a save needs are filled; else the refusal has been shown and the focus
     // put on the first missing box.
     bool Check_Entries();
     void Revoke_Patient();
     void Recall_Patient();
+    // Ignore Entries and Exit: neither leaves a saved registration behind.
+    void cmdIgnore_Click();
+    void cmdOptions_Click();
+
+    // The numbers a save draws when their boxes are empty.
+    static QString New_HemoIDNum();
+    static QString New_HemoNum();
 
     // Enter in a code box: the look-up of its kind; after a pick the focus moves on.
     void txtCode_Enter(QLineEdit* box);
@@ -70,12 +80,47 @@ public:
     bool Unloaded() const { return m_unloaded; }
 
 protected:
-    explicit RegistrationWindow(const QString& objectName, const QString& caption, QWidget* owner);
+    // The captions of the pick buttons left of Save; the cash window has "Master File List" first.
+    struct PickButtons
+    {
+        QString registered;
+        QString search;
+        bool masterFileList = false;
+    };
+    RegistrationWindow(const QString& objectName, const QString& caption, const PickButtons& picks, QWidget* owner);
 
     // The status letter this window registers ("H" charge, "C" cash) and recalls with.
     virtual QString statusLetter() const = 0;
     // The charge window also needs the company's account when "Company" is chosen.
     virtual bool checksAccount() const = 0;
+    // The cash window refuses a patient registered with another status and takes the complaints
+    // only from a registration it may edit.
+    virtual bool refusesOtherStatus() const { return false; }
+
+    static clsPatientFinder& patientIndex();
+    // A field of a statement's first row, empty text when it returns none.
+    static QString firstRowText(const QString& sql, const QVariantList& values, const QString& field);
+    // The admission of the patient's open confinement (the latest), empty when none is open.
+    static QString openConfinementOf(const QString& hospNum);
+    // A load's first step: no number of a patient shown before survives into a new pick.
+    void forgetShownNumbers();
+    // A load's last step: the picked patient's own classification, then the focus on the birth place.
+    void showPickedClassification();
+    // "Personal" with the account number and the label's text.
+    void showPersonalAccount(const QString& accountNumber, const QString& label = {});
+    // The registration-row step of a load: false when the load ends there.
+    bool loadRegistrationRow();
+    // Fills the identity from the master file's patient, the age from the birth date or from the
+    // master file's age.
+    void fillFromMaster(bool ageFromBirthDate);
+    // A company account: the account entries enabled and filled, the identity locked.
+    void showCompanyAccount(const QString& accountNumber, const QString& company);
+    // The registration row of the numbers in the boxes, with this window's status letter.
+    void writeRegistrationRow();
+    // An in-patient has no classification to choose: the chief complaints take the strip's place.
+    void layOutForPatientType();
+    // The three numbers of a saved registration, in a box.
+    void showSavedNumbers();
 
     // The birth date typed, or an invalid date when the box is blank, incomplete or impossible.
     QDate birthDate() const;
@@ -92,7 +137,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildLayout();
+    void buildLayout(const PickButtons& picks);
     bool m_unloaded = false;
 };
 

@@ -2,21 +2,16 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
-#include "base/Twips.h"
 #include "platform/components/clsPatientFinder.h"
-#include "platform/components/clsSignedOn.h"
 #include "registration/frmOPDListing.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shared/modLookups.h"
-#include "shell/frmMessage.h"
 
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,12 +19,8 @@
 namespace {
 
 const QString kCheckRegisteredProcedure = QStringLiteral("HEMODIALYSIS..sp_Check_OPDRegistered");
-const QString kPatientInfoProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_PatientInfo");
-const QString kUpdateHemoMasterProcedure = QStringLiteral("HEMODIALYSIS..sp_UpdateHemoMaster");
 
-// An open confinement of the patient, any admission (the search) or the picked one (the load).
-const QString kOpenConfinementSql = QStringLiteral(R"sql(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
+// An open confinement of the picked admission.
 const QString kOpenPickedConfinementSql = QStringLiteral(R"sql(
 SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND DcrDate IS NULL)sql");
 // Today's out-patient visit that is still open and neither revoked nor held by a charge registration.
@@ -40,21 +31,6 @@ ORDER BY AdmDate)sql");
 
 const QString kConfined = QStringLiteral("Patient Indicates that He/She is currently confined !");
 const QString kRegistered = QStringLiteral("Patient Indicates that He/She is currently Registered!");
-const QString kRevokedQuestion =
-    QStringLiteral("Records indicate that the patient's registration had been revoked. Do you want to Recall?");
-
-clsPatientFinder& patientIndex()
-{
-    if (!PatientFinder)
-        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *PatientFinder;
-}
-
-QString firstRowText(const QString& sql, const QVariantList& values, const QString& field)
-{
-    Recordset rs = Db().OpenRecordset(sql, values);
-    return rs.eof() ? QString() : rs.text(field);
-}
 
 QDate serverDay()
 {
@@ -64,14 +40,13 @@ QDate serverDay()
 } // namespace
 
 frmRegister::frmRegister(QWidget* owner)
-    : RegistrationWindow(QStringLiteral("frmRegister"), QStringLiteral("Register Charge Patient"), owner)
+    : RegistrationWindow(QStringLiteral("frmRegister"), QStringLiteral("Register Charge Patient"),
+                         {QStringLiteral("Registered Patients"), QStringLiteral("Search Patient")}, owner)
 {
     connect(cmdSearch, &QPushButton::clicked, this, guarded("cmdSearch_Click", [this] { cmdSearch_Click(); }));
     connect(cmdRegistered, &QPushButton::clicked, this,
             guarded("cmdRegistered_Click", [this] { cmdRegistered_Click(); }));
     connect(cmdSave, &QPushButton::clicked, this, guarded("cmdSave_Click", [this] { cmdSave_Click(); }));
-    connect(cmdIgnore, &QPushButton::clicked, this, guarded("cmdIgnore_Click", [this] { cmdIgnore_Click(); }));
-    connect(cmdOptions, &QPushButton::clicked, this, guarded("cmdOptions_Click", [this] { cmdOptions_Click(); }));
 }
 
 int frmRegister::Open(QWidget* owner)
@@ -92,22 +67,7 @@ void frmRegister::Form_Load()
     Load_SelectedPatient();
     if (Unloaded())
         return;
-    const bool showClass = CurrentPatient.CurrentPatientType != QLatin1String("I");
-    pctClass->setVisible(showClass);
-    fraChief->resize(fraChief->width(), twips(showClass ? 795 : 1155));
-    txtChief->resize(txtChief->width(), twips(showClass ? 570 : 930));
-}
-
-void frmRegister::cmdIgnore_Click()
-{
-    Registration.PatientRegistered = false;
-    Clear_Entries();
-}
-
-void frmRegister::cmdOptions_Click()
-{
-    Registration.PatientRegistered = false;
-    unloadWindow();
+    layOutForPatientType();
 }
 
 void frmRegister::cmdRegistered_Click()
@@ -130,7 +90,7 @@ void frmRegister::cmdSearch_Click()
     CurrentPatient.CurrentHospNum = index.PatientMaster.HospitalNumber;
 
     const QString confinement =
-        firstRowText(kOpenConfinementSql, {CurrentPatient.CurrentHospNum}, QStringLiteral("IDNum"));
+        openConfinementOf(CurrentPatient.CurrentHospNum);
     if (!confinement.isEmpty()) {
         MsgBox(kConfined, vbOKOnly, AppTitle);
         Registration.RegIDNum = confinement;
@@ -147,50 +107,11 @@ void frmRegister::cmdSearch_Click()
     fillFromMaster(true);
     const clsAccountRecord& account = index.PatientMaster.Account;
     if (account.AccountNumber == txtHospital[0]->text()) {
-        optAccountType[1]->setChecked(true);
-        txtAccount->setText(account.AccountNumber);
-        lblAccount->clear();
+        showPersonalAccount(account.AccountNumber);
     } else {
         showCompanyAccount(account.AccountNumber, account.company);
     }
     Load_SelectedPatient();
-}
-
-void frmRegister::fillFromMaster(bool ageFromBirth)
-{
-    const clsPatient& master = patientIndex().PatientMaster;
-    txtName[0]->setText(master.LastName);
-    txtName[1]->setText(master.FirstName);
-    txtName[2]->setText(master.MiddleName);
-    (master.sex == QLatin1String("M") ? optSex[0] : optSex[1])->setChecked(true);
-    if (master.BirthDate.isValid())
-        mskBirthDate->setText(master.BirthDate.toString(DateText::kShortDateFormat));
-    else
-        mskBirthDate->clear();
-    txtBirth[1]->setText(ageFromBirth ? ageFromBirthDate() : master.age);
-    optType[0]->setChecked(true);
-    for (QRadioButton* option : optType)
-        option->setEnabled(false);
-    txtHospital[0]->setText(master.HospitalNumber);
-    txtHospital[2]->setText(Registration.RegIDNum);
-    txtNationality->setText(master.Nationality.code);
-    lblNationality->setText(master.Nationality.Description);
-    txtBarangay->setText(master.Address.Barangay);
-    txtStreet->setText(master.Address.HouseStreet);
-    txtTown->setText(master.Address.ZipCode);
-    lblTown->setText(master.Address.Town + QStringLiteral(", ") + master.Address.Province);
-    txtCivil->setText(master.CivilStatus.code);
-    lblCivil->setText(master.CivilStatus.Description);
-}
-
-void frmRegister::showCompanyAccount(const QString& accountNumber, const QString& company)
-{
-    txtAccount->setEnabled(true);
-    lblAccount->setEnabled(true);
-    optAccountType[0]->setChecked(true);
-    txtAccount->setText(accountNumber);
-    lblAccount->setText(company);
-    lockIdentity();
 }
 
 void frmRegister::Load_SelectedPatient()
@@ -199,11 +120,7 @@ void frmRegister::Load_SelectedPatient()
         QString& hospNum = CurrentPatient.CurrentHospNum;
         QString& idNum = Registration.RegIDNum;
         QString& patientType = CurrentPatient.CurrentPatientType;
-        // No number of a patient shown before may survive into this one's registration.
-        if (!hospNum.isEmpty()) {
-            txtHospital[2]->clear();
-            txtHospital[3]->clear();
-        }
+        forgetShownNumbers();
 
         {
             Recordset rs = Db().CallProcedure(kCheckRegisteredProcedure, {hospNum});
@@ -244,9 +161,7 @@ void frmRegister::Load_SelectedPatient()
                 if (!admission.trimmed().isEmpty() && index.ValidateAdmission(admission)) {
                     const clsAccountRecord& account = index.Admission.Patient.Account;
                     if (account.AccountNumber.trimmed() == hospital.trimmed()) {
-                        optAccountType[1]->setChecked(true);
-                        txtAccount->setText(account.AccountNumber);
-                        lblAccount->setText(QStringLiteral("PERSONAL"));
+                        showPersonalAccount(account.AccountNumber, QStringLiteral("PERSONAL"));
                     } else {
                         showCompanyAccount(account.AccountNumber, account.company);
                         if (!txtBirthPlace->isHidden())
@@ -257,9 +172,7 @@ void frmRegister::Load_SelectedPatient()
                 clsOutPatientRecord& visit = index.PatientClass.clsOutPatient;
                 if (visit.OpenOutPatient(admission, hospital)) {
                     if (visit.Account.AccountNumber == hospital) {
-                        optAccountType[1]->setChecked(true);
-                        txtAccount->setText(visit.Account.AccountNumber);
-                        lblAccount->clear();
+                        showPersonalAccount(visit.Account.AccountNumber);
                     } else {
                         showCompanyAccount(visit.Account.AccountNumber, visit.Account.company);
                         if (!txtBirthPlace->isHidden())
@@ -269,66 +182,10 @@ void frmRegister::Load_SelectedPatient()
             }
         }
 
-        // Each patient's own classification: never one held from a patient loaded before.
-        Registration.RegClassification = Get_PatientClassification(hospNum, idNum, patientType);
-        showClassification(Registration.RegClassification);
-
-        if (!txtBirthPlace->isHidden())
-            txtBirthPlace->setFocus();
+        showPickedClassification();
     } catch (const DbError& e) {
         ReportDbError(e);
     }
-}
-
-bool frmRegister::loadRegistrationRow()
-{
-    Recordset rs = Db().CallProcedure(kPatientInfoProcedure, {CurrentPatient.CurrentHospNum});
-    if (rs.eof())
-        return true;
-    CurrentPatient.CurrentPatientType = rs.text(QStringLiteral("PatientType"));
-    txtChief->setPlainText(rs.text(QStringLiteral("Complaints")));
-    Registration.RegOPDStatus = rs.text(QStringLiteral("OPDStatus"));
-    showClassification(rs.text(QStringLiteral("Classification")));
-    const QString idNum = rs.text(QStringLiteral("IDNum"));
-    const QString hemoNum = rs.text(QStringLiteral("HemoNum"));
-    rs.Close();
-
-    if (Registration.RegOPDStatus == QLatin1String("R")) {
-        if (MsgBox(kRevokedQuestion, vbYesNo | vbExclamation, AppTitle) == vbYes) {
-            Registration.RegIDNum = idNum;
-            txtHospital[3]->setText(hemoNum);
-            Recall_Patient();
-        } else {
-            Registration.RegIDNum = QString();
-            txtHospital[2]->clear();
-            txtHospital[3]->clear();
-        }
-        return false;
-    }
-
-    Registration.RegIDNum = idNum;
-    txtHospital[3]->setText(hemoNum);
-    frmMessage question(this);
-    ShowModal(&question);
-    if (DialogAnswers.MessageChoice == QLatin1String("C")) {
-        Clear_Entries();
-        return false;
-    }
-    if (DialogAnswers.MessageChoice == QLatin1String("R")) {
-        Revoke_Patient();
-        return false;
-    }
-    return true;
-}
-
-QString frmRegister::New_HemoIDNum()
-{
-    return Db().RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoIDNum"), QStringLiteral("@HemoIDNum"), 10);
-}
-
-QString frmRegister::New_HemoNum()
-{
-    return Db().RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoNum"), QStringLiteral("@HemoNum"), 10);
 }
 
 void frmRegister::cmdSave_Click()
@@ -347,9 +204,7 @@ void frmRegister::cmdSave_Click()
         MsgBox(e.Description(), vbOKOnly, AppTitle);
         return;
     }
-    MsgBox(QStringLiteral("Hospital Number :") + txtHospital[0]->text() + QStringLiteral("  Admission Number :") +
-               txtHospital[2]->text() + QStringLiteral("  Hemo Number :") + txtHospital[3]->text(),
-           vbOKOnly, AppTitle);
+    showSavedNumbers();
     Registration.PatientRegistered = true;
     unloadWindow(QDialog::Accepted);
 }
@@ -394,20 +249,7 @@ void frmRegister::saveRegistration()
         master.Account.AccountNumber = txtAccount->text();
         master.Update();
 
-        QString classification;
-        if (optClass[1]->isChecked())
-            classification = QStringLiteral("S");
-        else if (optClass[0]->isChecked())
-            classification = QStringLiteral("P");
-        const QLocale c = QLocale::c();
-        const QString registered = (c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() +
-                                    u' ' + c.toString(dtpDateRegister[1]->time(), QStringLiteral("hh:mm:ss AP")).trimmed());
-        Db().ExecuteProcedure(
-            kUpdateHemoMasterProcedure,
-            {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registered, txtAccount->text(),
-             statusLetter(), optType[0]->isChecked() ? QStringLiteral("O") : QStringLiteral("N"),
-             optAccountType[0]->isChecked() ? QStringLiteral("C") : QStringLiteral("P"), txtChief->toPlainText(),
-             CurrentPatient.CurrentPatientType, classification, SignedOn ? SignedOn->EmployeeCode() : QString()});
+        writeRegistrationRow();
     } catch (...) {
         if (newToHospital)
             m_voidHospitalNumber = master.HospitalNumber;

@@ -20,24 +20,13 @@ public:
     void cmdSearch_Click();
     void cmdRegistered_Click();
     void cmdSave_Click();
-    void cmdIgnore_Click();
-    void cmdOptions_Click();
     void Load_SelectedPatient();
-
-    // The numbers a save draws when its boxes are empty.
-    static QString New_HemoIDNum();
-    static QString New_HemoNum();
 
 protected:
     QString statusLetter() const override { return QStringLiteral("H"); }
     bool checksAccount() const override { return true; }
 
 private:
-    // The registration-row step of the load: false when the load ends there.
-    bool loadRegistrationRow();
-    // Fills the entries from the master file's patient (the load's and the search's common part).
-    void fillFromMaster(bool ageFromBirthDate);
-    void showCompanyAccount(const QString& accountNumber, const QString& company);
     void saveRegistration();
 
     // A hospital number the index issued in a save that was then rolled back.

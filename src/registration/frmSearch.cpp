@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "registration/frmCashRegister.h"
 #include "registration/frmRegister.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -41,8 +42,6 @@ frmSearch::frmSearch()
     layout.proceduresHeading = QStringLiteral("Register Patient");
     layout.procedureLinks = {QStringLiteral("Out-Patient ( Charge )"), QStringLiteral("Out-Patient ( Cash )")};
     buildFamilyLayout(this, layout);
-    // The cash-patient registration window is not part of the program yet.
-    lblProcedures[Link::CashOutPatient]->setEnabled(false);
     optPatientType[Option::InPatient]->setChecked(true);
     for (QRadioButton* option : optPatientType)
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
@@ -144,5 +143,8 @@ void frmSearch::lblProcedures_Click(int index)
     if (index == Link::ChargeOutPatient) {
         CurrentPatient.CurrentPatientType = QStringLiteral("O");
         frmRegister::Open(this);
+    } else {
+        frmCashRegister registration(this);
+        registration.Open();
     }
 }

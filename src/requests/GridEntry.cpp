@@ -71,8 +71,9 @@ void GridEntry::setLengthLimit(int col)
 {
     if (!inTables(col))
         return;
+    // A limit below the text held would cut it: a cell's whole text stays in the box.
     const int limit = m_setup.ColumnMaxLength[size_t(col)];
-    m_text.setMaxLength(limit > 0 ? limit : kNoLimit);
+    m_text.setMaxLength(limit > 0 ? std::max(limit, int(m_text.text().size())) : kNoLimit);
 }
 
 void GridEntry::PutTextBox(int col, int row)
@@ -94,7 +95,24 @@ void GridEntry::PutTextBox(int col, int row)
         m_text.show();
         m_text.raise();
     }
-    m_text.setText(m_grid.TextMatrix(row, col));
+    LoadTextBox(m_grid.TextMatrix(row, col));
+}
+
+void GridEntry::LoadTextBox(const QString& text)
+{
+    if (text.size() > m_text.maxLength())
+        m_text.setMaxLength(int(text.size()));
+    m_text.setText(text);
+}
+
+void GridEntry::RowsRemoved(int row)
+{
+    m_rowCounter = qint16(m_grid.dataRowCount());
+    renumber();
+    const int col = m_grid.Col();
+    moveTo(std::clamp(row, 1, m_grid.Rows() - 1), col);
+    setLengthLimit(col);
+    PutTextBox(col, m_grid.Row());
 }
 
 bool GridEntry::ExcemptCol(int col) const
@@ -146,7 +164,7 @@ void GridEntry::DeleteRow(int row)
     }
     const int last = m_grid.Rows() - 1;
     moveTo(last, 1);
-    m_text.setText(m_grid.TextMatrix(last, 1));
+    LoadTextBox(m_grid.TextMatrix(last, 1));
     m_text.setFocus();
     PutTextBox(1, last);
 }
@@ -199,7 +217,7 @@ void GridEntry::DeleteCommand()
     }
     m_grid.RemoveItem(row);
     --m_rowCounter;
-    m_text.setText(m_grid.TextMatrix(m_grid.Row(), m_grid.Col()));
+    LoadTextBox(m_grid.TextMatrix(m_grid.Row(), m_grid.Col()));
     renumber();
 }
 
@@ -211,7 +229,7 @@ void GridEntry::mshflexEntry_EnterCell()
         return;
     }
     setLengthLimit(col);
-    m_text.setText(m_grid.TextMatrix(m_grid.Row(), col));
+    LoadTextBox(m_grid.TextMatrix(m_grid.Row(), col));
     PutTextBox(col, m_grid.Row());
     if (m_text.isVisible())
         m_text.setFocus();

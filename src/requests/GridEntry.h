@@ -93,6 +93,13 @@ public:
     // The window's Delete button.
     void DeleteCommand();
 
+    // Loads the text box with a text, whole even where it is longer than the column's limit (a
+    // code of five characters under a limit of four): the limit is for typing.
+    void LoadTextBox(const QString& text);
+    // After the window itself took rows away (the exams of a profile): the rows are numbered 1 to
+    // n again, RowCounter follows, and the text box goes to the same column of `row`.
+    void RowsRemoved(int row);
+
     Setup& setup() { return m_setup; }
     qint16 RowCounter() const { return m_rowCounter; }
 

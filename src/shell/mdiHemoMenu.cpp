@@ -19,6 +19,7 @@
 #include "base/Controls.h"
 #include "platform/controls/VbColor.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmPendingRequest.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
 #include "shared/Database.h"
@@ -336,8 +337,6 @@ void mdiHemoMenu::buildToolbar()
     cmdPending->setIconSize(QSize(28, 28));
     cmdPending->setToolTip(QStringLiteral("List of Pending Requests"));
     cmdPending->setAutoFillBackground(true);
-    // The list of pending requests comes with the registration windows.
-    cmdPending->setEnabled(false);
     setPendingBackColor(kYellow);
     cmdPending->hide();
     connect(cmdPending, &QPushButton::clicked, this, &mdiHemoMenu::cmdPending_Click);
@@ -603,7 +602,9 @@ void mdiHemoMenu::Announce_PendingRequests()
 
 void mdiHemoMenu::cmdPending_Click()
 {
-    // The list of pending requests is not part of the program yet; the button stays disabled.
+    frmPendingRequest::Open(this);
+    // What the list processed or revoked shows in the banner at once.
+    Timer1_Timer();
 }
 
 void mdiHemoMenu::Toolbar1_ButtonClick(QAction* button)

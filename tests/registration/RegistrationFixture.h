@@ -3,6 +3,8 @@
 // tells apart, the code tables its look-ups read, and the components it calls, signed on with the
 // server's clock at 10:00 on 12/14/2026.
 #include "platform/components/clsCodeLookup.h"
+#include "platform/components/frmPickList.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
@@ -11,7 +13,11 @@
 #include "support/ProgramSession.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -71,6 +77,27 @@ struct RegistrationTest : ::testing::Test
         ServerTrace::clearHook();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ServerClock::reset();
+    }
+
+    static void type(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+    static void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    // The patient index's pick list, answered by picking the row whose first column holds the key
+    // (a hospital number, or the admission number among the confined patients).
+    static std::function<int(QDialog*)> pickFromIndex(const QString& key)
+    {
+        return [key](QDialog* d) {
+            auto* pick = qobject_cast<frmPickList*>(d);
+            EXPECT_NE(pick, nullptr);
+            for (int r = 1; r < pick->mshflexList->Rows(); ++r)
+                if (pick->mshflexList->TextMatrix(r, 0) == key)
+                    pick->mshflexList->setRow(r);
+            QTest::mouseClick(pick->cmdOK, Qt::LeftButton);
+            return d->result();
+        };
     }
 
     QString scalar(const QString& sql, const QVariantList& values = {}) { return session.db().scalar(sql, values); }

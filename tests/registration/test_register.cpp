@@ -35,12 +35,6 @@ struct RegisterWindow : RegistrationTest
         QApplication::setActiveWindow(window.get());
         return *window;
     }
-    static void type(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-    }
-    static void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
     // A new patient's entries, each code through its look-up.
     void fillNewPatient(frmRegister& w)
     {
@@ -432,20 +426,6 @@ TEST_F(RegisterWindow, AFailedRevokeIsReportedWithItsNumberAndClosesTheWindow)
     EXPECT_FALSE(Db().InTransaction());
 }
 
-// The patient index's pick list, answered by picking the row of a hospital number.
-std::function<int(QDialog*)> pickPatient(const QString& hospNum)
-{
-    return [hospNum](QDialog* d) {
-        auto* pick = qobject_cast<frmPickList*>(d);
-        EXPECT_NE(pick, nullptr);
-        for (int r = 1; r < pick->mshflexList->Rows(); ++r)
-            if (pick->mshflexList->TextMatrix(r, 0) == hospNum)
-                pick->mshflexList->setRow(r);
-        QTest::mouseClick(pick->cmdOK, Qt::LeftButton);
-        return d->result();
-    };
-}
-
 TEST_F(RegisterWindow, SearchPatientTakesTodaysVisitAndLooksTheClassificationUpForEachPatient)
 {
     frmRegister& w = open(QStringLiteral("100200"), QStringLiteral("O200"));
@@ -454,7 +434,7 @@ TEST_F(RegisterWindow, SearchPatientTakesTodaysVisitAndLooksTheClassificationUpF
     // A patient with nothing open: no classification of the patient before survives.
     w.Clear_Entries();
     type(w.txtName[0], QStringLiteral("LIM"));
-    session.boxes().onDialog(pickPatient(QStringLiteral("100700")));
+    session.boxes().onDialog(pickFromIndex(QStringLiteral("100700")));
     QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
     EXPECT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("100700"));
     EXPECT_FALSE(w.optClass[0]->isChecked());
@@ -469,7 +449,7 @@ TEST_F(RegisterWindow, SearchPatientTakesTodaysVisitAndLooksTheClassificationUpF
     w.Clear_Entries();
     type(w.txtName[0], QStringLiteral("SANTOS"));
     session.boxes().clear();
-    session.boxes().onDialog(pickPatient(QStringLiteral("100100")));
+    session.boxes().onDialog(pickFromIndex(QStringLiteral("100100")));
     QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
     EXPECT_EQ(session.boxes().texts(),
               QStringList{QStringLiteral("Patient Indicates that He/She is currently confined !")});

@@ -1,11 +1,11 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/GridEntry.h"
+#include "support/KeyScript.h"
 #include "support/ProgramSession.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,23 +63,7 @@ public:
         entry->Load();
     }
 
-    // Types a script: plain characters, and {Enter}, {Home}, {End}, {Up}, {Down}, {Left}, {Right},
-    // {F3}.
-    void type(const QString& script)
-    {
-        static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|([^{]))"));
-        static const std::map<QString, Qt::Key> keys{
-            {"Enter", Qt::Key_Return}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
-            {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"F3", Qt::Key_F3}};
-        for (auto it = token.globalMatch(script); it.hasNext();) {
-            const auto m = it.next();
-            QWidget* target = text->isVisible() ? static_cast<QWidget*>(text) : grid->view();
-            if (m.hasCaptured(1))
-                QTest::keyClick(target, keys.at(m.captured(1)));
-            else
-                QTest::keyClicks(target, m.captured(2));
-        }
-    }
+    void type(const QString& script) { typeKeys(*text, *grid->view(), script); }
 
     QString cells(int row, int to = 7) const
     {

@@ -18,6 +18,10 @@ struct CodeKind
     QString byCode;
     QString candidates;
     void (*take)(clsCodeLookup&, const Recordset&);
+    // The statements also take a department after the other values: this one, or, with
+    // bySection, the component's OtherSectionID.
+    QString department = {};
+    bool bySection = false;
 };
 
 const QString kAddressByCodeSql = QStringLiteral(R"sql(
@@ -61,6 +65,52 @@ const QString kDosageCandidatesSql = QStringLiteral(R"sql(
 SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage
 WHERE DosageID LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\'
 ORDER BY Dosage LIMIT 500)sql");
+// The exam kinds: the list offers code, name (and section); a pick reads the whole record by its
+// code, rates included. Inactive exams are not offered.
+const QString kLabExamByCodeSql = QStringLiteral(R"sql(
+SELECT LabexamID AS "Code", LabExam AS "Examination", LabSectionID AS "Section", RateA, RateB, RateC, RateD, RateE
+FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ? AND Status = 'A')sql");
+const QString kLabExamCandidatesSql = QStringLiteral(R"sql(
+SELECT LabexamID AS "Code", LabExam AS "Examination", LabSectionID AS "Section" FROM BUILD_FILE..tbcoLabExam
+WHERE Status = 'A' AND (LabexamID LIKE ? ESCAPE '\' OR LabExam LIKE ? ESCAPE '\' OR LabExam LIKE ? ESCAPE '\')
+ORDER BY LabExam LIMIT 500)sql");
+
+// X-ray and ultrasound exams share the departments' catalogue; the kind binds its department.
+const QString kDeptExamByCodeSql = QStringLiteral(R"sql(
+SELECT ExamID AS "Code", Description AS "Examination", RateA, RateB, RateC, RateD, RateE
+FROM BUILD_FILE..tbCoExam WHERE ExamID = ? AND Status = 'A' AND RevenueID = ?)sql");
+const QString kDeptExamCandidatesSql = QStringLiteral(R"sql(
+SELECT ExamID AS "Code", Description AS "Examination" FROM BUILD_FILE..tbCoExam
+WHERE Status = 'A'
+  AND (ExamID LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\' OR Description LIKE ? ESCAPE '\')
+  AND RevenueID = ?
+ORDER BY Description LIMIT 500)sql");
+
+const QString kOtherServiceByCodeSql = QStringLiteral(R"sql(
+SELECT OtherRevenueID AS "Code", OtherRevenue AS "Service", RateA, RateB, RateC, RateD, RateE
+FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherRevenueID = ? AND Status = 'A' AND OtherSectionID = ?)sql");
+const QString kOtherServiceCandidatesSql = QStringLiteral(R"sql(
+SELECT OtherRevenueID AS "Code", OtherRevenue AS "Service" FROM BUILD_FILE..tbCoOtherRevenue
+WHERE Status = 'A'
+  AND (OtherRevenueID LIKE ? ESCAPE '\' OR OtherRevenue LIKE ? ESCAPE '\' OR OtherRevenue LIKE ? ESCAPE '\')
+  AND OtherSectionID = ?
+ORDER BY OtherRevenue LIMIT 500)sql");
+
+std::optional<Money> rateField(const Recordset& rs, const char* name)
+{
+    if (rs.isNull(QLatin1String(name)))
+        return std::nullopt;
+    return rs.money(QLatin1String(name));
+}
+
+void takeRates(clsRoomClassRates& rates, const Recordset& rs)
+{
+    rates.RateA = rateField(rs, "RateA");
+    rates.RateB = rateField(rs, "RateB");
+    rates.RateC = rateField(rs, "RateC");
+    rates.RateD = rateField(rs, "RateD");
+    rates.RateE = rateField(rs, "RateE");
+}
 
 const CodeKind kKinds[] = {
     {clsCodeLookup::Address, QStringLiteral("Towns and Provinces"), kAddressByCodeSql, kAddressCandidatesSql,
@@ -87,6 +137,41 @@ const CodeKind kKinds[] = {
      [](clsCodeLookup& c, const Recordset& rs) {
          c.DosageRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
+    {clsCodeLookup::LabExam, QStringLiteral("Laboratory Examinations"), kLabExamByCodeSql, kLabExamCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.LabExamRecord = {};
+         c.LabExamRecord.ResultCode = rs.text(0);
+         c.LabExamRecord.LabExam = rs.text(1);
+         c.LabExamRecord.LabSectionID = rs.text(2);
+         takeRates(c.LabExamRecord, rs);
+     }},
+    {clsCodeLookup::XRayExam, QStringLiteral("X-Ray Examinations"), kDeptExamByCodeSql, kDeptExamCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.XRayExamRecord = {};
+         c.XRayExamRecord.ResultCode = rs.text(0);
+         c.XRayExamRecord.XrayExam = rs.text(1);
+         takeRates(c.XRayExamRecord, rs);
+     },
+     QStringLiteral("XR")},
+    {clsCodeLookup::UltrasoundExam, QStringLiteral("Ultrasound Examinations"), kDeptExamByCodeSql,
+     kDeptExamCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.UltrasoundRecord = {};
+         c.UltrasoundRecord.ResultCode = rs.text(0);
+         c.UltrasoundRecord.UltraExam = rs.text(1);
+         takeRates(c.UltrasoundRecord, rs);
+     },
+     QStringLiteral("US")},
+    {clsCodeLookup::OtherService, QStringLiteral("Services"), kOtherServiceByCodeSql, kOtherServiceCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.OtherRevenueRecord = {rs.text(0)};
+         c.OtherRevenue = {};
+         c.OtherRevenue.ResultCode = rs.text(0);
+         c.OtherRevenue.OtherRevenue = rs.text(1);
+         takeRates(c.OtherRevenue, rs);
+     },
+     {},
+     true},
 };
 
 const CodeKind* kindOf(int kind)
@@ -98,16 +183,41 @@ const CodeKind* kindOf(int kind)
 }
 
 // The name may begin with the text, or one of its later words may ("CITY" finds "GAPAN CITY").
-Recordset candidates(Connection& c, const CodeKind& kind, const QString& text)
+// The department a kind's statements take last, if any.
+QVariantList withDepartment(const CodeKind& kind, QVariantList values, const QString& section)
+{
+    if (!kind.department.isEmpty())
+        values << kind.department;
+    else if (kind.bySection)
+        values << section;
+    return values;
+}
+
+Recordset candidates(Connection& c, const CodeKind& kind, const QString& text, const QString& section)
 {
     const QString start = likeStart(text);
-    return c.OpenRecordset(kind.candidates, {start, start, QStringLiteral("% ") + start});
+    return c.OpenRecordset(kind.candidates, withDepartment(kind, {start, start, QStringLiteral("% ") + start}, section));
 }
 
 } // namespace
 
 clsCodeLookup::clsCodeLookup() = default;
 clsCodeLookup::~clsCodeLookup() { ComponentSeam::record(QStringLiteral("release clsCodeLookup")); }
+
+std::optional<Money> clsRoomClassRates::forRoomClass(const QString& roomClass) const
+{
+    if (roomClass == QLatin1String("A"))
+        return RateA;
+    if (roomClass == QLatin1String("B"))
+        return RateB;
+    if (roomClass == QLatin1String("C"))
+        return RateC;
+    if (roomClass == QLatin1String("D"))
+        return RateD;
+    if (roomClass == QLatin1String("E"))
+        return RateE;
+    return std::nullopt;
+}
 
 void clsCodeLookup::Initialize_Classes()
 {
@@ -129,8 +239,9 @@ bool clsCodeLookup::SearchListing(const QString& text, int kind)
     if (!m_connection || !m_initialized)
         throw DbError(QStringLiteral("The code look-up is not connected."));
     Connection& c = *m_connection;
+    const QString section = m_otherSection.trimmed();
     auto takeCode = [&](const QString& code) {
-        Recordset rs = c.OpenRecordset(k->byCode, {code});
+        Recordset rs = c.OpenRecordset(k->byCode, withDepartment(*k, {code}, section));
         if (rs.eof())
             return false;
         k->take(*this, rs);
@@ -139,19 +250,19 @@ bool clsCodeLookup::SearchListing(const QString& text, int kind)
     const QString typed = text.trimmed();
     if (!typed.isEmpty() && takeCode(typed))
         return true;
-    Recordset found = candidates(c, *k, typed);
+    Recordset found = candidates(c, *k, typed, section);
     const int count = found.RecordCount();
-    if (count == 1) {
-        k->take(*this, found);
-        return true;
-    }
+    // A single match is taken as a pick is: its whole record, by its code.
+    if (count == 1)
+        return takeCode(found.text(0));
     if (count == 0 || !m_searchMode)
         return false;
     found.Close();
     frmPickList::Look look;
     look.searchCaption = QStringLiteral("&Search");
     frmPickList pick(
-        k->caption, [&c, k](const QString& search) { return candidates(c, *k, search); }, true, look, m_owner);
+        k->caption, [&c, k, section](const QString& search) { return candidates(c, *k, search, section); }, true, look,
+        m_owner);
     pick.txtSearch->setText(typed);
     pick.Load_List();
     if (ShowModal(&pick) != QDialog::Accepted || pick.PickedKey().isEmpty())

@@ -1,5 +1,8 @@
 #pragma once
+#include "base/Money.h"
+
 #include <QString>
+#include <optional>
 
 class Connection;
 class QWidget;
@@ -44,6 +47,46 @@ struct clsDosageRecord
     QString Frequency;
 };
 
+// An exam's or service's price for each room class, "A" to "E"; none where the catalogue has none.
+struct clsRoomClassRates
+{
+    std::optional<Money> RateA, RateB, RateC, RateD, RateE;
+    // The rate of a room class letter; none for any other text.
+    std::optional<Money> forRoomClass(const QString& roomClass) const;
+};
+
+struct clsLabExamRecord : clsRoomClassRates
+{
+    QString ResultCode;
+    QString LabExam;
+    QString LabSectionID;
+};
+
+struct clsXRayExamRecord : clsRoomClassRates
+{
+    QString ResultCode;
+    QString XrayExam;
+};
+
+struct clsUltrasoundRecord : clsRoomClassRates
+{
+    QString ResultCode;
+    QString UltraExam;
+};
+
+// The service picked among another department's (OtherSectionID); its name and rates are in
+// OtherRevenue.
+struct clsOtherRevenueRecord
+{
+    QString ResultCode;
+};
+
+struct clsOtherRevenue : clsRoomClassRates
+{
+    QString ResultCode;
+    QString OtherRevenue;
+};
+
 // Code searches by kind (addresses, nationalities, civil status, companies, doctors, ...) on the
 // connection it is given.
 class clsCodeLookup
@@ -51,6 +94,7 @@ class clsCodeLookup
 public:
     // The kinds of code it searches, as the callers number them.
     enum Kind : int { Address = 0, Company = 3, Diet = 6, Nationality = 7, CivilStatus = 13, Dosage = 16 };
+    enum ExamKind : int { LabExam = 18, OtherService = 21, UltrasoundExam = 27, XRayExam = 29 };
 
     clsCodeLookup();
     ~clsCodeLookup();
@@ -67,6 +111,9 @@ public:
     void setConnection(Connection* connection);
     QString CompanyName() const { return m_company; }
     void setCompanyName(const QString& name) { m_company = name; }
+    // The department whose services the other-services kind searches.
+    QString OtherSectionID() const { return m_otherSection; }
+    void setOtherSectionID(const QString& section) { m_otherSection = section; }
     // Owner of the pick list.
     void setOwnerWindow(QWidget* owner) { m_owner = owner; }
 
@@ -82,6 +129,11 @@ public:
     clsCompanyRecord CompanyRecord;
     clsDietRecord DietRecord;
     clsDosageRecord DosageRecord;
+    clsLabExamRecord LabExamRecord;
+    clsXRayExamRecord XRayExamRecord;
+    clsUltrasoundRecord UltrasoundRecord;
+    clsOtherRevenueRecord OtherRevenueRecord;
+    clsOtherRevenue OtherRevenue;
 
 private:
     QString m_server;
@@ -89,5 +141,6 @@ private:
     bool m_initialized = false;
     Connection* m_connection = nullptr;
     QString m_company;
+    QString m_otherSection;
     QWidget* m_owner = nullptr;
 };

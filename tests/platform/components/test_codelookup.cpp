@@ -16,6 +16,15 @@ INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES
 INSERT INTO BUILD_FILE..tbCoNationality (NationalityID, Nationality) VALUES ('01', 'FILIPINO'), ('02', 'AMERICAN');
 INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, CivilStatus) VALUES ('S', 'SINGLE'), ('M', 'MARRIED');
 INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('A00101', 'PHILHEALTH'), ('A_1', 'ACME 100%');
+INSERT INTO BUILD_FILE..tbcoLabExam (LabexamID, LabExam, LabSectionID, Status, RateA, RateB, RateC, RateD, RateE) VALUES
+    ('L001', 'COMPLETE BLOOD COUNT', 'H', 'A', 35000, 30000, 25000, 20000, NULL),
+    ('L009', 'RETIRED TEST', 'H', 'I', 1, 1, 1, 1, 1);
+INSERT INTO BUILD_FILE..tbCoExam (RevenueID, ExamID, Description, Status, RateA, RateB, RateC, RateD, RateE) VALUES
+    ('XR', 'X001', 'CHEST PA', 'A', 45000, 40000, 35000, 30000, 25000),
+    ('US', 'X001', 'PELVIC ULTRASOUND', 'A', 150000, 140000, 130000, 120000, 110000);
+INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, Status, RateA, RateB, RateC, RateD, RateE) VALUES
+    ('RS01', 'NEBULIZATION', 'RS', 'A', 30000, 25000, 20000, 15000, 10000),
+    ('DI01', 'NEBULIZER RENTAL', 'DI', 'A', 5000, 5000, 5000, 5000, 5000);
 )";
 
 struct CodeLookUp : ::testing::Test
@@ -77,6 +86,62 @@ TEST_F(CodeLookUp, SeveralMatchesAreOfferedInTheListAndACancelTakesNothing)
     lookup.setSearchMode(false);
     EXPECT_FALSE(lookup.SearchListing(QString(), clsCodeLookup::Nationality));
     EXPECT_EQ(session.boxes().dialogs().size(), 2);
+}
+
+TEST_F(CodeLookUp, ExamKindsFindActiveExamsOfTheirOwnCatalogueWithTheirRates)
+{
+    auto rates = [](const clsRoomClassRates& r) {
+        QStringList out;
+        for (const char* roomClass : {"A", "B", "C", "D", "E", "b", ""})
+            out << pesoText(r.forRoomClass(QString::fromLatin1(roomClass)), PesoForm::Plain);
+        return out.join(u',');
+    };
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int kind;
+        QString section;
+        QString found;   // empty: nothing found
+    };
+    const Case cases[] = {
+        {"laboratory code", "L001", clsCodeLookup::LabExam, {}, "L001|COMPLETE BLOOD COUNT|H|350.00,300.00,250.00,200.00,,,"},
+        {"an inactive exam is not offered", "L009", clsCodeLookup::LabExam, {}, {}},
+        {"x-ray by name", "chest", clsCodeLookup::XRayExam, {}, "X001|CHEST PA|450.00,400.00,350.00,300.00,250.00,,"},
+        {"the same code in the ultrasound catalogue", "X001", clsCodeLookup::UltrasoundExam, {},
+         "X001|PELVIC ULTRASOUND|1500.00,1400.00,1300.00,1200.00,1100.00,,"},
+        {"not an ultrasound exam", "CHEST", clsCodeLookup::UltrasoundExam, {}, {}},
+        {"a service of the department asked", "NEB", clsCodeLookup::OtherService, "RS",
+         "RS01|RS01|NEBULIZATION|300.00,250.00,200.00,150.00,100.00,,"},
+        {"another department's service is not found", "RS01", clsCodeLookup::OtherService, "DI", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lookup.setOtherSectionID(c.section);
+        const bool found = lookup.SearchListing(c.text, c.kind);
+        EXPECT_EQ(found, !c.found.isEmpty());
+        if (!found)
+            continue;
+        QString read;
+        switch (c.kind) {
+        case clsCodeLookup::LabExam:
+            read = lookup.LabExamRecord.ResultCode + u'|' + lookup.LabExamRecord.LabExam + u'|' +
+                   lookup.LabExamRecord.LabSectionID + u'|' + rates(lookup.LabExamRecord);
+            break;
+        case clsCodeLookup::XRayExam:
+            read = lookup.XRayExamRecord.ResultCode + u'|' + lookup.XRayExamRecord.XrayExam + u'|' + rates(lookup.XRayExamRecord);
+            break;
+        case clsCodeLookup::UltrasoundExam:
+            read = lookup.UltrasoundRecord.ResultCode + u'|' + lookup.UltrasoundRecord.UltraExam + u'|' +
+                   rates(lookup.UltrasoundRecord);
+            break;
+        default:
+            read = lookup.OtherRevenueRecord.ResultCode + u'|' + lookup.OtherRevenue.ResultCode + u'|' +
+                   lookup.OtherRevenue.OtherRevenue + u'|' + rates(lookup.OtherRevenue);
+        }
+        EXPECT_EQ(read, c.found);
+    }
+    EXPECT_TRUE(session.boxes().dialogs().isEmpty());
 }
 
 } // namespace
