@@ -158,6 +158,22 @@ TEST_F(PostDietTest, ADietNameNotFoundIsRefusedNeverPostedAsTheOldDiet)
     EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(PostDietTest, AFailedPostLeavesTheDietAndTheWindow)
+{
+    session->db().exec(QStringLiteral(R"(CREATE TRIGGER planted BEFORE UPDATE ON "PATIENT_DATA..tbPatient2" )"
+                                      "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+    frmPostDiet& w = open();
+    QTest::keyClicks(w.txtNewDiet, QStringLiteral("regular"));
+    QTest::keyClick(w.txtNewDiet, Qt::Key_Return);
+    vouch();
+    w.Command1[0]->click();
+    EXPECT_EQ(session->boxes().last().text, "Error While Saving New Diet  planted failure");
+    EXPECT_EQ(posts(), 0) << "the diet history is rolled back with the patient's diet";
+    EXPECT_EQ(current("DietID"), "02");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(frmFinal::Get().txtAdiet->text(), "RENAL DIET");
+}
+
 TEST_F(PostDietTest, WithoutACurrentDietTheFirstSaveOnlyOpensTheList)
 {
     record(QStringLiteral("512003"), QString());
