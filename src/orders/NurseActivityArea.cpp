@@ -1,9 +1,313 @@
 #include "orders/NurseActivityArea.h"
 
+#include "platform/components/clsSignedOn.h"
+#include "platform/components/clsWardActivity.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
+#include "reports/frmReport.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shared/modReport.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+
+namespace {
+
+// The captions of the full layout, columns 1 to 11, and each one's width: a fixed width beside
+// column 0's, or a share of the grid's own width.
+struct FullColumn
+{
+    const char* caption;
+    int besideBlank;   // width of column 0 plus this, when not 0
+    int share;         // else the grid's width divided by this
+};
+const FullColumn kFullColumns[] = {
+    {"ITEM DESCRIPTION", 3000, 0}, {"QTY", 0, 13},          {"DEPT", 0, 13},       {"REQUEST DATE/TIME", 2000, 0},
+    {"Code", 0, 13},               {"REQUESTED BY", 0, 5},  {"PROCESS DATE/TIME", 2000, 0},
+    {"PROCESSED BY", 0, 5},        {"RESULT DATE/TIME", 2000, 0}, {"RESULT BY", 0, 5},
+    {"REMARKS", 3000, 0},
+};
+// The component's field for each of columns 1 to 11, then the hidden key.
+const char* const kFields[] = {"ITEM DESCRIPTION", "QTY",          "DEPT",          "Request Date/Time",
+                               "code",             "REQUESTED BY", "PROCESS DATE/TIME", "PROCESSED BY",
+                               "RESULT DATE/TIME", "RESULT BY",    "Remarks",       "RequestKey"};
+
+// An empty list shows six columns whose widths follow their padded captions.
+const QString kShortHeader = QStringLiteral(
+    " |<ITEM DESCRIPTION                                     |QTY|DEPT|<DATE/TIME                     |<Code");
+
+const QString kConfirmCancel = QStringLiteral("Are you sure you want to Cancel this request?");
+const QString kCancelFailed = QStringLiteral("Error While Canceling Request  ");
+const QString kCancelledNotReloaded =
+    QStringLiteral("The request has been cancelled, but the lists of requests could not be reloaded: ");
+const QString kAlreadyProcessed = QStringLiteral(
+    "This request has already been processed by the department and can no longer be cancelled.");
+const QString kNoLongerPending = QStringLiteral("This request is no longer pending; nothing was cancelled.");
+
+const QColor kLinkColour(0, 0, 192);
+const QColor kHoverColour(255, 255, 0);
+
+// The description of any failure that reaches a handler.
+template <typename Action>
+bool failureOf(Action&& action, QString* description)
+{
+    try {
+        action();
+        return false;
+    } catch (const DbError& e) {
+        *description = e.Description();
+    } catch (const std::exception& e) {
+        *description = QString::fromUtf8(e.what());
+    }
+    return true;
+}
+
+clsWardRequest& wardRequest()
+{
+    if (!WardRequest)
+        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    return *WardRequest;
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace
 
 NurseActivityArea::NurseActivityArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("Nurses Activity Request"), Selection::LoadsNothing)
 {
-    cmdView = buttonRow(QStringLiteral("cmdView"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 12900, 6000, 1);
+    ControlBuilder b = controls();
+    const struct
+    {
+        const char* heading;
+        int left, top, width, height;
+    } grids[] = {
+        {"List of Processed Requests", 60, 960, 5865, 2655},
+        {"List of Pending Requests", 6015, 960, 5625, 2655},
+        {"List of Exams with Results", 60, 3960, 5955, 2625},
+    };
+    const QFont headingFont = formFont(12, true);
+    for (int i = 0; i < GridCount; ++i) {
+        const auto& g = grids[i];
+        QLabel* heading = b.label(QString(), QString::fromLatin1(g.heading), g.left, g.top - 360, g.width, 330);
+        heading->setFont(headingFont);
+        auto* grid = b.add<MSHFlexGrid>(ControlBuilder::arrayName(QStringLiteral("mshflexProcessed"), i), g.left,
+                                        g.top, g.width, g.height);
+        grid->setSelectionMode(MSHFlexGrid::SelectionByRow);
+        connect(grid, &MSHFlexGrid::DblClick, this, [this, i] { mshflexProcessed_DblClick(i); });
+        mshflexProcessed.push_back(grid);
+    }
+
+    b.label(QString(), QStringLiteral("Reports"), 6750, 3840, 2700, 330)->setFont(headingFont);
+    const char* const captions[] = {"Diet List",
+                                    "Census Report",
+                                    "Discharges for the Day",
+                                    "List of Requests / Orders",
+                                    "List of Medicines Posted",
+                                    "List of Supplies Posted",
+                                    "List of Processed Request"};
+    const QFont linkFont = formFont(12, true, QStringLiteral("Times New Roman"));
+    for (int i = 0; i < ReportCount; ++i) {
+        QLabel* link = b.label(ControlBuilder::arrayName(QStringLiteral("lblReports"), i),
+                               QString::fromLatin1(captions[i]), 6750, 4200 + 330 * i, 2715, 330);
+        link->setFont(linkFont);
+        setTextColour(link, kLinkColour);
+        // These three print nothing in this unit.
+        link->setEnabled(i >= RequestOrders);
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+        lblReports.push_back(link);
+    }
+
+    cmdView = b.buttonArray(QStringLiteral("cmdView"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 9480,
+                            6240, 855, 435, 1020);
+    onArrayClicked(cmdView, this, [this](int index) { cmdView_Click(index); });
+}
+
+// --- the request lists ------------------------------------------------------------------------------
+
+void NurseActivityArea::layoutRequestGrid(MSHFlexGrid* grid)
+{
+    grid->setRedraw(false);
+    grid->Clear();
+    grid->setRows(2);
+    grid->setCols(RequestCol::Count);
+    grid->setColWidth(RequestCol::Blank, 1);
+    const int blank = grid->ColWidth(RequestCol::Blank);
+    const float width = float(pixelsToTwips(grid->width()));
+    for (int c = RequestCol::Description; c <= RequestCol::Remarks; ++c) {
+        const FullColumn& column = kFullColumns[c - 1];
+        grid->setColWidth(c, column.besideBlank ? blank + column.besideBlank : qRound(width / float(column.share)));
+        grid->setColAlignment(c, {});
+        grid->setTextMatrix(0, c, QString::fromLatin1(column.caption));
+    }
+    grid->setColWidth(RequestCol::Key, 0);
+    grid->setRedraw(true);
+}
+
+void NurseActivityArea::Load_RequestLists()
+{
+    for (MSHFlexGrid* grid : mshflexProcessed)
+        layoutRequestGrid(grid);
+    Db().setCursorLocation(Connection::ClientCursor);
+    loadRequestList(QString::fromLatin1(clsWardRequest::Pending), mshflexProcessed[PendingGrid]);
+    loadRequestList(QString::fromLatin1(clsWardRequest::Processed), mshflexProcessed[ProcessedGrid]);
+    loadRequestList(QString::fromLatin1(clsWardRequest::WithResults), mshflexProcessed[ResultsGrid]);
+}
+
+void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid)
+{
+    Recordset rs = wardRequest().GetRequests(Db(), patient().IDNum, kind);
+    if (rs.eof()) {
+        grid->setFormatString(kShortHeader);
+        grid->setRows(2);
+        // Nothing on it to double-click.
+        grid->setEnabled(false);
+    } else {
+        // A grid an earlier empty list disabled takes clicks again now that it has rows.
+        grid->setEnabled(true);
+        QProgressBar* meter = window().ProgressBarMeter;
+        int row = 1;
+        while (!rs.eof()) {
+            meter->setValue(qRound(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
+            if (row > 1)
+                grid->AddItem(QString());
+            for (int c = RequestCol::Description; c <= RequestCol::Key; ++c)
+                grid->setTextMatrix(row, c, rs.text(QLatin1String(kFields[c - 1])));
+            ++row;
+            rs.MoveNext();
+        }
+    }
+    rs.Close();
+}
+
+void NurseActivityArea::cmdView_Click(int index)
+{
+    if (index == 0)
+        runLoad();
+    else
+        window().cmdExit_Click();
+}
+
+// --- cancelling a pending request --------------------------------------------------------------------
+
+NurseActivityArea::CancelOutcome NurseActivityArea::cancelSelectedRequest()
+{
+    MSHFlexGrid* pending = mshflexProcessed[PendingGrid];
+    const int row = pending->Row();
+    Get_ServerDate();
+    QString status;
+    bool cancelled = false;
+    InTransaction([&] {
+        Recordset rs = Db().CallProcedure(
+            QStringLiteral("STATION..Nurse_UpdateNurseLogBook"),
+            {patient().HospNum, patient().IDNum, pending->TextMatrix(row, RequestCol::Code),
+             pending->TextMatrix(row, RequestCol::Dept), pending->TextMatrix(row, RequestCol::Key),
+             QStringLiteral(" "), Session.ServerDate, SignedOn ? SignedOn->EmployeeCode() : QString()});
+        cancelled = !rs.eof() && rs.Fields(QStringLiteral("Cancelled")).toInt() > 0;
+        status = rs.eof() ? QString() : rs.text(QStringLiteral("Status"));
+    });
+    if (cancelled)
+        return CancelOutcome::Cancelled;
+    // A department took the request up (or it went otherwise) since the list was read.
+    const bool processed = status.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0
+                           || status.compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
+    MsgBox(processed ? kAlreadyProcessed : kNoLongerPending, vbInformation, AppTitle);
+    return CancelOutcome::NotPending;
+}
+
+void NurseActivityArea::mshflexProcessed_DblClick(int index)
+{
+    bool cancelled = false;
+    QString description;
+    if (failureOf(
+            [&] {
+                if (index == PendingGrid && MsgBox(kConfirmCancel, vbYesNo + vbQuestion, AppTitle) == vbYes)
+                    cancelled = cancelSelectedRequest() == CancelOutcome::Cancelled;
+            },
+            &description)) {
+        MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+        return;
+    }
+    if (failureOf([&] { load(); }, &description)) {
+        // The cancel is committed: only the reload failed.
+        if (cancelled)
+            MsgBox(kCancelledNotReloaded + description, vbExclamation, AppTitle);
+        else
+            MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+    }
+}
+
+// --- the station reports -----------------------------------------------------------------------------
+
+bool NurseActivityArea::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < ReportCount; ++i) {
+        if (watched != lblReports[size_t(i)])
+            continue;
+        if (!lblReports[size_t(i)]->isEnabled())
+            break;
+        if (event->type() == QEvent::MouseMove) {
+            lblReports_MouseMove(i);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* release = static_cast<QMouseEvent*>(event);
+            if (release->button() == Qt::LeftButton && lblReports[size_t(i)]->rect().contains(release->position().toPoint()))
+                runGuarded(QString(), [this, i] { lblReports_Click(i); });
+        }
+        break;
+    }
+    return RecordArea::eventFilter(watched, event);
+}
+
+void NurseActivityArea::lblReports_MouseMove(int index)
+{
+    for (int i = 0; i < ReportCount; ++i)
+        setTextColour(lblReports[size_t(i)], i == index ? kHoverColour : kLinkColour);
+}
+
+void NurseActivityArea::lblReports_Click(int index)
+{
+    switch (index) {
+    case RequestOrders:
+    case MedicinesPosted:
+    case SuppliesPosted: printAdmissionReport(index); break;
+    case ProcessedRequests: printProcessedRequests(); break;
+    default: break;
+    }
+}
+
+void NurseActivityArea::printAdmissionReport(int index)
+{
+    const QString file = index == RequestOrders     ? QStringLiteral("\\List_of_RequestOrders.Rpt")
+                         : index == MedicinesPosted ? QStringLiteral("/Posted Medicines.RPT")
+                                                    : QStringLiteral("/Posted Supplies.RPT");
+    if (!Open_Report(App_Path() + file, {patient().IDNum}))
+        return;
+    Show_Report(index == RequestOrders, QString(), false);
+}
+
+void NurseActivityArea::printProcessedRequests()
+{
+    ReportDates.ReportDateMode = QString();
+    frmReport dialog;
+    ShowModal(&dialog);
+    const QString from = ReportDates.ReportDateFrom;
+    const QString to = ReportDates.ReportDateTo;
+    if (from.isEmpty() && to.isEmpty())
+        return;
+    const QString unit = Session.UnitDeptCode;
+    const QVariantList values{from, to, unit, QStringLiteral("STATION ( ") + unit.trimmed() + QStringLiteral(" )"),
+                              QStringLiteral("AS OF ") + from.trimmed() + QStringLiteral(" - ") + to.trimmed()};
+    if (!Open_Report(App_Path() + QStringLiteral("/List_Of_Proccess_Request.rpt"), values))
+        return;
+    Show_Report(false, QStringLiteral("List of Processed Request"), false);
 }

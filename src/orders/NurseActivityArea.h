@@ -1,20 +1,68 @@
 #pragma once
 #include "record/RecordArea.h"
 
+#include <QString>
 #include <vector>
 
+class MSHFlexGrid;
+class QLabel;
 class QPushButton;
 
+// The columns of a request grid in its full layout. Key is hidden: the request's own key, by
+// which a cancel names it.
+struct RequestCol
+{
+    enum : int {
+        Blank, Description, Qty, Dept, RequestDate, Code, RequestedBy, ProcessDate, ProcessedBy, ResultDate, ResultBy,
+        Remarks, Key, Count
+    };
+};
+
 // Tab 1 "Nurses Activity Request": the patient's requests to the departments as the nursing
-// request component reports them, and the station report links. Its load (the request lists)
-// runs with every header load, behind the window's loading meter.
+// request component reports them (processed, pending, with results), the cancel of a pending
+// request, and the station report links. Its load (the request lists) runs with every header
+// load, behind the window's loading meter.
 class NurseActivityArea : public RecordArea
 {
     Q_OBJECT
 
 public:
+    // The grids of mshflexProcessed, by index.
+    enum Grid : int { ProcessedGrid, PendingGrid, ResultsGrid, GridCount };
+    // The report links of lblReports, by index; the first three are never enabled.
+    enum Report : int { DietList, CensusReport, Discharges, RequestOrders, MedicinesPosted, SuppliesPosted,
+                        ProcessedRequests, ReportCount };
+
     explicit NurseActivityArea(ClinicalRecordWindow& window);
 
+    // By Grid.
+    std::vector<MSHFlexGrid*> mshflexProcessed;
     // 0 "Refresh", 1 "&Exit"
     std::vector<QPushButton*> cmdView;
+    // By Report.
+    std::vector<QLabel*> lblReports;
+
+    // Fills the three grids from the nursing request component. A failure passes to the caller;
+    // the grids keep what was written before it.
+    void Load_RequestLists();
+
+    void cmdView_Click(int index);
+    // A double-click on a grid: on the pending grid it offers to cancel the selected request; on
+    // every grid it reloads the lists.
+    void mshflexProcessed_DblClick(int index);
+    void lblReports_Click(int index);
+    void lblReports_MouseMove(int index);
+
+protected:
+    void Load() override { Load_RequestLists(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class CancelOutcome { Cancelled, NotPending };
+
+    void layoutRequestGrid(MSHFlexGrid* grid);
+    void loadRequestList(const QString& kind, MSHFlexGrid* grid);
+    CancelOutcome cancelSelectedRequest();
+    void printAdmissionReport(int index);
+    void printProcessedRequests();
 };

@@ -47,7 +47,8 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, PatientName, AssessD
 INSERT INTO HEMODIALYSIS..tbHemoNurseReport (HospNum, IDNum, PatientName, RoomID, Shift, StartTime, EndTime, Highlights, ValidatedBy, DateSaved) VALUES
   ('100101', '512001', 'SANTOS, ROGELIO M', 'PW-201', '', '06/01/2026 09:15:00 AM', '06/01/2026 01:15:00 PM', 'STABLE ALL THROUGH', '16001', '2026-06-01 13:30:00');
 INSERT INTO HEMODIALYSIS..tbHemoRequest (HospNum, IDNum, RequestDate, DateSent, StationID, RoomID, RequestedBy, PatientType, Remarks) VALUES
-  ('100101', '512001', '2026-06-04 08:00:00', '2026-06-03 20:00:00', 'PW', 'PW-201', '16005', 'I', 'FOR URGENT HD, ANASARCA');
+  ('100101', '512001', '2026-06-04 08:00:00', '2026-06-03 20:00:00', 'PW', 'PW-201', '16005', 'I', 'FOR URGENT HD, ANASARCA'),
+  ('C0000001', '00000007B', '2026-06-05 08:00:00', '2026-06-04 20:00:00', 'PW', 'PW-202', '16005', 'O', 'CASH PATIENT REQUEST');
 )";
 
 class ReportFamilies : public ::testing::Test
@@ -110,6 +111,8 @@ TEST_F(ReportFamilies, EachReportShowsItsRowsFromTheDatabase)
           "PW-201", "100101", "512001", "DI"},
          {"HEMODIALYSIS SESSION", "HEPARIN VIAL", "5,140.00", "Admission #: 512001"}, {"REYES", "CANCELLED LINE"}},
         {"\\Notification.RPT", {"512001"}, {"HEMODIALYSIS REQUEST FORM", "FOR URGENT HD, ANASARCA", "SANTOS"}, {}},
+        // A patient only the unit's cash master knows is named on the form too.
+        {"\\Notification.RPT", {"00000007B"}, {"CASH PATIENT REQUEST", "PANGANIBAN, LORENZO D"}, {"SANTOS"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

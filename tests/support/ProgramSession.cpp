@@ -1,6 +1,7 @@
 #include "support/ProgramSession.h"
 
 #include "platform/components/clsSignedOn.h"
+#include "platform/components/clsWardActivity.h"
 #include "reports/frmReportViewer.h"
 #include "shared/modGlobals.h"
 
@@ -57,10 +58,13 @@ ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(
     if (!refusal.isEmpty())
         throw std::runtime_error(refusal.toStdString());
     Session.IsConnected = true;
+    // Every record window lists the patient's requests through it.
+    WardRequest = new clsWardRequest(QString());
 }
 
 ProgramSession::~ProgramSession()
 {
+    delete WardRequest;
     delete SignedOn;
     SignedOn = nullptr;
     ResetGlobals();

@@ -4,8 +4,8 @@
 #include "base/modEncryption.h"
 
 // The program as a test sees it: a fresh database with the test's fixture, a signed-on user of
-// the unit ("TESTNURSE", employee code "E-0001") owning the shared connection, every shared
-// variable at its start value, and every box answered by the script.
+// the unit ("TESTNURSE", employee code "E-0001") owning the shared connection, the nursing request
+// component, every other shared variable at its start value, and every box answered by the script.
 class ProgramSession
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/components/clsWardActivity.h"
 
 #include "platform/components/ComponentSeam.h"
+#include "platform/server/Connection.h"
 
 clsWardComponent::clsWardComponent(const QString& className, const QString& serverName)
     : m_className(className), m_server(serverName)
@@ -16,4 +17,9 @@ void clsWardComponent::Class_Terminate()
         return;
     m_ended = true;
     ComponentSeam::record(m_className + QStringLiteral(".Class_Terminate"));
+}
+
+Recordset clsWardRequest::GetRequests(Connection& connection, const QString& idNum, const QString& kind) const
+{
+    return connection.CallProcedure(QStringLiteral("STATION..sp_Ward_GetRequests"), {idNum, kind});
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "platform/server/Recordset.h"
+
 #include <QString>
+
+class Connection;
 
 // The nursing request and result components, created on the application server the hospital
 // settings name (the local computer when the name is empty) and ended at shutdown.
@@ -24,7 +28,20 @@ private:
 class clsWardRequest : public clsWardComponent
 {
 public:
+    // The request kinds of GetRequests.
+    static constexpr const char* Processed = "1";
+    static constexpr const char* Pending = "2";
+    static constexpr const char* WithResults = "3";
+
     explicit clsWardRequest(const QString& serverName) : clsWardComponent(QStringLiteral("clsWardRequest"), serverName) {}
+
+    // The admission's requests of one kind, oldest first, read over the connection the caller
+    // hands it (the program's own: the component keeps no connection and is given no log-on).
+    // Fields: "ITEM DESCRIPTION", "QTY", "DEPT", "Request Date/Time", "code", "REQUESTED BY",
+    // "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME", "RESULT BY", "Remarks", and
+    // "RequestKey", the request's own key in the log book. An unknown kind has no requests.
+    // A failure of the server raises DbError.
+    Recordset GetRequests(Connection& connection, const QString& idNum, const QString& kind) const;
 };
 
 class clsWardResults : public clsWardComponent

@@ -1,13 +1,14 @@
 -- params: @IDNum
--- The pending hemodialysis requests of one admission, with the patient and the ward.
+-- The pending hemodialysis requests of one admission, with the patient (from the master index, else the
+-- unit's cash patients) and the ward.
 SELECT r.RequestDate,
        r.DateSent,
        r.HospNum,
        r.IDNum,
-       COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = r.HospNum AND n.Source = 'M'),
+       COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = r.HospNum),
                 r.HospNum) AS PatientName,
-       COALESCE(m.Age, '') AS Age,
-       COALESCE(m.Sex, '') AS Sex,
+       COALESCE(m.Age, c.Age, '') AS Age,
+       COALESCE(m.Sex, c.Sex, '') AS Sex,
        COALESCE(s.Station, r.StationID, '') AS Station,
        COALESCE(r.RoomID, '') AS RoomID,
        COALESCE('DR. ' || d.FirstName || ' ' || d.LastName, r.DoctorID, '') AS Doctor,
@@ -17,6 +18,7 @@ SELECT r.RequestDate,
        COALESCE(r.Remarks, '') AS Remarks
 FROM HEMODIALYSIS..tbHemoRequest r
 LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = r.HospNum
+LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = r.HospNum AND m.HospNum IS NULL
 LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID
 LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.DoctorID
 WHERE r.IDNum = @IDNum
