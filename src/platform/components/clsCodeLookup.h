@@ -33,6 +33,20 @@ struct clsCompanyRecord
     QString CompanyName;
 };
 
+struct clsDietRecord
+{
+    QString ResultCode;
+    QString Diet;
+    QString Remarks;   // the diet's standing remarks
+};
+
+struct clsDosageRecord
+{
+    QString ResultCode;
+    QString Dosage;
+    QString Frequency;
+};
+
 // An exam's or service's price for each room class, "A" to "E"; none where the catalogue has none.
 struct clsRoomClassRates
 {
@@ -79,7 +93,7 @@ class clsCodeLookup
 {
 public:
     // The kinds of code it searches, as the callers number them.
-    enum Kind : int { Address = 0, Company = 3, Nationality = 7, CivilStatus = 13 };
+    enum Kind : int { Address = 0, Company = 3, Diet = 6, Nationality = 7, CivilStatus = 13, Dosage = 16 };
     enum ExamKind : int { LabExam = 18, OtherService = 21, UltrasoundExam = 27, XRayExam = 29 };
 
     clsCodeLookup();
@@ -113,6 +127,8 @@ public:
     clsNationalityRecord NationalityRecord;
     clsCivilStatusRecord CivilStatusRecord;
     clsCompanyRecord CompanyRecord;
+    clsDietRecord DietRecord;
+    clsDosageRecord DosageRecord;
     clsLabExamRecord LabExamRecord;
     clsXRayExamRecord XRayExamRecord;
     clsUltrasoundRecord UltrasoundRecord;
