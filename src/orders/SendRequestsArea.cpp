@@ -102,8 +102,8 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));
-        // The windows they open come later; a kind's absent launchers never enable.
-        launcher->setEnabled(false);
+        // The re-print and charging windows come later; a kind's absent launchers never enable.
+        launcher->setEnabled(launcherPresent(i) && i != ReprintForm && i != PostCharges);
         connect(launcher, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
 
@@ -196,6 +196,27 @@ void SendRequestsArea::cmdSave_Click() { runSave(); }
 
 void SendRequestsArea::cmdNextPatient_Click(int index)
 {
+    if (!launcherPresent(index))
+        return;
+    const bool cash = window().kind() == ClinicalRecordWindow::Kind::Cash;
+    switch (index) {
+    case Pharmacy:
+    case CentralSupply: {
+        const QString dept = index == Pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+        if (cash) {
+            Request_WardOrders(dept);
+            break;
+        }
+        if (!Pass_LauncherGates(dept))
+            break;
+        Request_WardOrders(dept);
+        Load_RequestLists();
+        break;
+    }
+    case Cytology: Request_Histopathology(); break;
+    case NewDiet: Post_NewDiet(); break;
+    default: break;
+    }
     emit launched(index);
 }
 

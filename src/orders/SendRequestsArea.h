@@ -63,8 +63,12 @@ public:
 
     // Sends the orders grid (the common exit runs it too).
     void cmdSave_Click();
-    // A launcher, by its button or by the window's function key.
+    // A launcher, by its button.
     void cmdNextPatient_Click(int index);
+    // Pharmacy and central-supply requests (also F6, F7): the charge window's account check, the
+    // entry window, then the request lists reloaded.
+    void Request_Pharmacy();
+    void Request_CentralSupply();
     // Closes the exam pickers this area fills; the neurology picker only when asked, as the
     // charge window's exit does.
     void Close_ExamPickers(bool withNeurology);
@@ -94,6 +98,14 @@ signals:
     void examPickersClosed(bool withNeurology);
 
 private:
+    // The ward-order, diet and histopathology launchers.
+    bool Pass_LauncherGates(const QString& deptCode);
+    bool Check_LauncherClearance(const QString& deptCode);
+    void Request_WardOrders(const QString& deptCode);
+    void Post_NewDiet();
+    void Request_Histopathology();
+    void Load_RequestLists();
+
     void layoutOrdersGrid();
     bool launcherPresent(int index) const;
     // A tick of a catalogue list: the gates, then the withdrawal or `order`; the line's tick settled.

@@ -464,7 +464,8 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
     w.txtStatus->setText(QStringLiteral("MARRIED"));
     for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F10, Qt::Key_F8})
         QTest::keyClick(w.txtStatus, key);
-    EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd"}));
+    // The ward-order keys reload the request lists once their entry window has closed.
+    EXPECT_EQ(calls, (QStringList{"requests", "pharmacy", "requests", "supply", "icd"}));
     QTest::keyClick(w.txtStatus, Qt::Key_A);
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
 
@@ -477,7 +478,7 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
         return d->result();
     });
     QTest::keyClick(w.txtStatus, Qt::Key_F10);
-    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmDiagnosisCodeSearch"});
+    EXPECT_EQ(session->boxes().dialogs(), (QStringList{"frmPHEntry", "frmCSREntry", "frmDiagnosisCodeSearch"}));
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
     DiagnosisCodeFinder = nullptr;
 

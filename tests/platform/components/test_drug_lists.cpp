@@ -79,6 +79,50 @@ TEST(DrugLists, TheListOffersDrugsInUseAndReturnsTheCodePicked)
     EXPECT_THROW(notConnected.ShowList(search, true), DbError);
 }
 
+TEST(DrugLists, WhatEachListOffersBesideTheStockDrugs)
+{
+    ProgramSession session{QString::fromLatin1(kItems) + QStringLiteral(R"(
+INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationName) VALUES ('G01', 'PARACETAMOL', 'ANALGESIC');
+INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, IsDrug, Status, Unit) VALUES ('CS002', 'SYRINGE 10CC', 0, 0, 'PC');
+INSERT INTO INVENTORY..tbInvLocationStock (ItemID, LocationID, OnHand) VALUES ('CS001', '21', 10), ('CS002', '20', 5);
+)")};
+    clsGenericNameList byGeneric;
+    clsMedicineList supplies;
+    ASSERT_TRUE(byGeneric.InitConnection(Db().ConnectionString()));
+    ASSERT_TRUE(supplies.InitConnection(Db().ConnectionString()));
+    supplies.setDrugsORCSR(false);
+
+    // The pharmacy may be asked for the generic name itself; the chart, which records a drug
+    // given, is offered the drugs in use only.
+    struct Case
+    {
+        const char* name;
+        bool inUseOnly;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"every item and the generic name", false, {"G01", "PH001", "PH003"}},
+        {"drugs in use only", true, {"PH001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer offer;
+        session.boxes().onDialog(pickCode(offer, QString(), QStringLiteral("para")));
+        QString search;
+        EXPECT_EQ(byGeneric.ShowList(search, c.inUseOnly), QString());
+        EXPECT_EQ(offer.codes, c.codes);
+    }
+
+    // A location offers its own stock only: the one supply stocked there is taken without a list.
+    Offer shown;
+    session.boxes().onDialog(pickCode(shown, QString()));
+    QString search = QStringLiteral("syr");
+    EXPECT_EQ(supplies.ShowList(search, false, QStringLiteral("21")), QStringLiteral("CS001"));
+    EXPECT_TRUE(shown.codes.isEmpty());
+    EXPECT_EQ(supplies.ShowList(search, false), QString());
+    EXPECT_EQ(shown.codes, (QStringList{"CS002", "CS001"})) << "without a location, both (by name)";
+}
+
 TEST(DrugLists, TheDrugRecordFindsADrugByItsCodeOnly)
 {
     ProgramSession session{QString::fromLatin1(kItems)};
