@@ -60,7 +60,8 @@ bool frmCSREntry::enterCode(int row)
 
     QString code = txtEntry->text();
     if (!LeadingNumber::of(code).aboveZero()) {
-        code = SupplyList->ShowList(txtEntry->text(), false, kLocation);
+        QString typed = txtEntry->text();
+        code = SupplyList->ShowList(typed, false, kLocation);
         txtEntry->setText(code);
         if (code.isEmpty())
             return false;

@@ -1,5 +1,8 @@
 #pragma once
 #include "base/Forms.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
@@ -41,6 +44,15 @@ protected:
         Get_ServerDate();
         PatientFinder = new clsPatientFinder();
         PatientFinder->InitConnection(&Db(), QString());
+        // The look-ups as start-up connects them.
+        CodeLookup = new clsCodeLookup();
+        CodeLookup->setSearchMode(true);
+        CodeLookup->Initialize_Classes();
+        CodeLookup->setConnection(&Db());
+        MedicineList = HospitalInfo.ByGeneric ? new clsGenericNameList() : new clsMedicineList();
+        MedicineList->InitConnection(Db().ConnectionString());
+        MedicineInfo = new clsMedicine();
+        MedicineInfo->InitConnect(Db().ConnectionString());
     }
     void TearDown() override
     {
@@ -52,6 +64,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete PatientFinder;
         PatientFinder = nullptr;
+        delete CodeLookup;
+        CodeLookup = nullptr;
+        delete MedicineList;
+        MedicineList = nullptr;
+        delete MedicineInfo;
+        MedicineInfo = nullptr;
         session.reset();
     }
 
@@ -61,6 +79,13 @@ protected:
             QTest::qWait(5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    // Selects a tab of the record as a click on it does, and lets its load run.
+    static void selectTab(ClinicalRecordWindow& w, int tab)
+    {
+        w.tabSSTab1->setCurrentIndex(tab);
+        settle();
     }
 
     // As the hemodialysis patient list opens a record, then the header's load.

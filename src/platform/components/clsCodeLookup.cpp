@@ -52,6 +52,15 @@ SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..t
 WHERE CivilStatusID LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\'
 ORDER BY CivilStatus LIMIT 500)sql");
 
+// Doctors still in practice.
+const QString kDoctorByCodeSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE DoctorID = ? AND Status = 'A')sql");
+const QString kDoctorCandidatesSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE Status = 'A' AND (DoctorID LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\')
+ORDER BY LastName, FirstName LIMIT 500)sql");
+
 const QString kDietByCodeSql = QStringLiteral(R"sql(
 SELECT DietID AS "Code", Diet AS "Diet", Remarks AS "Remarks" FROM BUILD_FILE..tbCoDiet WHERE DietID = ?)sql");
 const QString kDietCandidatesSql = QStringLiteral(R"sql(
@@ -65,6 +74,7 @@ const QString kDosageCandidatesSql = QStringLiteral(R"sql(
 SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage
 WHERE DosageID LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\'
 ORDER BY Dosage LIMIT 500)sql");
+
 // The exam kinds: the list offers code, name (and section); a pick reads the whole record by its
 // code, rates included. Inactive exams are not offered.
 const QString kLabExamByCodeSql = QStringLiteral(R"sql(
@@ -116,6 +126,10 @@ const CodeKind kKinds[] = {
     {clsCodeLookup::Address, QStringLiteral("Towns and Provinces"), kAddressByCodeSql, kAddressCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.AddressRecord = {rs.text(0), rs.text(1), rs.text(2)};
+     }},
+    {clsCodeLookup::Doctor, QStringLiteral("Doctors"), kDoctorByCodeSql, kDoctorCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DoctorRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
     {clsCodeLookup::Company, QStringLiteral("Companies"), kCompanyByCodeSql, kCompanyCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {

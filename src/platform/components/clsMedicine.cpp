@@ -7,10 +7,11 @@
 namespace {
 
 const QString kDrugSql = QStringLiteral(R"sql(
-SELECT ItemID, ItemName, Status, SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvMaster
+SELECT ItemID, ItemName, GenericName, Unit, Status, SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvMaster
 WHERE ItemID = ? AND IsDrug = 1)sql");
 const QString kStockedItemSql = QStringLiteral(R"sql(
-SELECT m.ItemID, m.ItemName, m.Status, m.SellingPriceIn, m.SellingPriceOut FROM INVENTORY..tbInvMaster m
+SELECT m.ItemID, m.ItemName, m.GenericName, m.Unit, m.Status, m.SellingPriceIn, m.SellingPriceOut
+FROM INVENTORY..tbInvMaster m
 JOIN INVENTORY..tbInvLocationStock s ON s.ItemID = m.ItemID
 WHERE m.ItemID = ? AND s.LocationID = ?)sql");
 const QString kGenericSql = QStringLiteral(R"sql(
@@ -42,12 +43,22 @@ Connection& clsMedicine::connection() const
 bool clsDrugRecord::SearchDrug(const QString& code, const QString& location)
 {
     Connection& c = m_owner->connection();
+    Status = false;
+    DrugCode.clear();
+    DrugName.clear();
+    GenericName.clear();
+    Unit.clear();
+    Invent = {};
+    if (code.trimmed().isEmpty())
+        return false;
     Recordset rs = location.isEmpty() ? c.OpenRecordset(kDrugSql, {code.trimmed()})
                                       : c.OpenRecordset(kStockedItemSql, {code.trimmed(), location});
     if (rs.eof())
         return false;
     DrugCode = rs.text(QStringLiteral("ItemID"));
     DrugName = rs.text(QStringLiteral("ItemName"));
+    GenericName = rs.text(QStringLiteral("GenericName"));
+    Unit = rs.text(QStringLiteral("Unit"));
     Status = rs.text(QStringLiteral("Status")).toInt() != 0;
     Invent.SellingPriceIn = rs.money(QStringLiteral("SellingPriceIn"));
     Invent.SellingPriceOut = rs.money(QStringLiteral("SellingPriceOut"));
@@ -56,7 +67,10 @@ bool clsDrugRecord::SearchDrug(const QString& code, const QString& location)
 
 bool clsGenericRecord::Search(const QString& code)
 {
-    Recordset rs = m_owner->connection().OpenRecordset(kGenericSql, {code.trimmed()});
+    Connection& c = m_owner->connection();
+    GenericName.clear();
+    ClassificationName.clear();
+    Recordset rs = c.OpenRecordset(kGenericSql, {code.trimmed()});
     if (rs.eof())
         return false;
     GenericName = rs.text(QStringLiteral("GenericName"));

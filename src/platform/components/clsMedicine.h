@@ -12,7 +12,8 @@ class clsGenericRecord
 {
 public:
     explicit clsGenericRecord(clsMedicine* owner) : m_owner(owner) {}
-    // True when the code is a generic-name code; the fields then describe it. Raises DbError.
+    // True when the code is a generic-name code; the fields then describe it. False (and the
+    // fields emptied) when not. Raises DbError when the component is not connected.
     bool Search(const QString& code);
 
     QString GenericName;
@@ -28,18 +29,22 @@ struct clsInventRecord
     Money SellingPriceOut;
 };
 
-// One drug or supply of the inventory.
+// One drug or supply of the inventory, loaded by its code.
 class clsDrugRecord
 {
 public:
     explicit clsDrugRecord(clsMedicine* owner) : Generic(owner), m_owner(owner) {}
     // True when the code is a drug (no location) or an item stocked at the location ("21" the
-    // central supply); the record then holds it. Raises DbError.
+    // central supply); the record then holds it. False (and the record emptied) when not, so no
+    // earlier item's name or price is left behind. Raises DbError when the component is not
+    // connected.
     bool SearchDrug(const QString& code, const QString& location = {});
 
     bool Status = false;     // True: the item is inactive
     QString DrugCode;
     QString DrugName;
+    QString GenericName;     // the item's own generic name, as the inventory names it
+    QString Unit;
     clsInventRecord Invent;
     clsGenericRecord Generic;
 
@@ -60,6 +65,7 @@ public:
     // The component's connection; raises DbError when it was never opened.
     Connection& connection() const;
 
+    // The drug last searched; it reads through the component's connection.
     clsDrugRecord Drug{this};
 
 private:
