@@ -27,6 +27,7 @@ public:
     QString className() const { return m_className; }
     // Owner of the pick list.
     void setOwnerWindow(QWidget* owner) { m_owner = owner; }
+    QWidget* ownerWindow() const { return m_owner; }
 
     // Offers the items in the pick list, searched by the text the user types, starting from
     // `search` (which holds the last search typed when the list closes); letters that match one
