@@ -11,6 +11,7 @@
 #include "shell/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -85,11 +86,7 @@ protected:
     void TearDown() override
     {
         ServerTrace::clearHook();
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         delete PatientFinder;
         PatientFinder = nullptr;
         delete AccountStatement;
@@ -100,10 +97,7 @@ protected:
     // Lets queued work and the load timer run.
     static void settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        settleEvents();
     }
 
     // As the hemodialysis patient list opens a record.

@@ -10,6 +10,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -57,11 +58,7 @@ protected:
     void TearDown() override
     {
         ServerTrace::clearHook();
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         delete PatientFinder;
         PatientFinder = nullptr;
         delete CodeLookup;
@@ -75,10 +72,7 @@ protected:
 
     static void settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        settleEvents();
     }
 
     // Selects a tab of the record as a click on it does, and lets its load run.
