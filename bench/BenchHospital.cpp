@@ -131,3 +131,12 @@ std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
     }
     return prepared;
 }
+
+std::vector<TraceEntry> recorded(const std::function<void()>& action)
+{
+    std::vector<TraceEntry> calls;
+    ServerTrace::setHook([&calls](const TraceEntry& e) { calls.push_back(e); });
+    action();
+    ServerTrace::clearHook();
+    return calls;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -23,3 +24,5 @@ int stepAll(sqlite3_stmt* stmt);
 // Replaying them is the work the window asks of the database, without the call layer and the
 // window. The caller finalizes them.
 std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls);
+// The calls to the server that `action` makes, in order, as the trace hook sees them.
+std::vector<TraceEntry> recorded(const std::function<void()>& action);

@@ -94,15 +94,6 @@ void freeAll(std::vector<sqlite3_stmt*>& statements)
         sqlite3_finalize(stmt);
 }
 
-std::vector<TraceEntry> recorded(const std::function<void()>& action)
-{
-    std::vector<TraceEntry> calls;
-    ServerTrace::setHook([&calls](const TraceEntry& e) { calls.push_back(e); });
-    action();
-    ServerTrace::clearHook();
-    return calls;
-}
-
 void BM_RecordInitialize_Catalogues5000(benchmark::State& state)
 {
     SendRequestsArea& area = record();

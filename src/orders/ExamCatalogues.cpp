@@ -48,7 +48,14 @@ void Fill_ExamList(QListWidget& list, Catalogue catalogue)
     {
         QListWidget& list;
         bool sorted;
-        ~Restore() { list.setSortingEnabled(sorted); }
+        ~Restore()
+        {
+            list.setSortingEnabled(sorted);
+            // Enabling sorting does not sort a list widget: it would sort itself only at its next
+            // change, moving lines under a tick.
+            if (sorted)
+                list.sortItems();
+        }
     } restore{list, sorted};
 
     Recordset rs = Db().CallProcedure(QString::fromLatin1(source.procedure));
@@ -86,3 +93,5 @@ QListWidget* examPickerList(Catalogue catalogue)
     const auto& reach = pickerReach().at(size_t(catalogue));
     return reach ? reach() : nullptr;
 }
+
+bool hasExamPickerList(Catalogue catalogue) { return bool(pickerReach().at(size_t(catalogue))); }

@@ -40,3 +40,4 @@ void Fill_ExamList(QListWidget& list, Catalogue catalogue);
 // installed yet has no list to fill.
 void setExamPickerList(Catalogue catalogue, std::function<QListWidget*()> reach);
 QListWidget* examPickerList(Catalogue catalogue);
+bool hasExamPickerList(Catalogue catalogue);

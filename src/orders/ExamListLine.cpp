@@ -1,7 +1,10 @@
 #include "orders/ExamListLine.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <memory>
 
 namespace ExamListLine {
 
@@ -108,6 +111,47 @@ QListWidgetItem* untick(QListWidget& list, int index)
     const QVariant data = old->data(kCodeRole);
     delete old;
     return add(list, line, data.isValid() ? data.toString() : QString());
+}
+
+void tick(QListWidgetItem& item)
+{
+    QListWidget* list = item.listWidget();
+    const QSignalBlocker quiet(list);
+    item.setCheckState(Qt::Checked);
+}
+
+QListWidgetItem* settle(QListWidget& list, QListWidgetItem* item, bool ordered)
+{
+    if (!item || item->listWidget() != &list)
+        return item;
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (ordered && !ticked)
+        tick(*item);
+    else if (!ordered && ticked)
+        return untick(list, list.row(item));
+    return item;
+}
+
+void onUserTick(QListWidget& list, QObject* context, std::function<void(int row, const QString& line)> handler)
+{
+    QPointer<QListWidget> guard(&list);
+    // Ticks given faster than they are handled are handled once, for the tick the item has then.
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&list, &QListWidget::itemChanged, context,
+                     [guard, context, handler, pending](QListWidgetItem* item) {
+                         if (*pending)
+                             return;
+                         *pending = true;
+                         const QString line = item->text();
+                         QTimer::singleShot(0, context, [guard, line, handler, pending] {
+                             *pending = false;
+                             // A list emptied or rebuilt meanwhile holds no such tick any more.
+                             const QList<QListWidgetItem*> found =
+                                 guard ? guard->findItems(line, Qt::MatchExactly) : QList<QListWidgetItem*>();
+                             if (!found.isEmpty())
+                                 handler(guard->row(found.first()), line);
+                         });
+                     });
 }
 
 } // namespace ExamListLine

@@ -6,7 +6,10 @@
 // every reader takes the code from the item, never from the positions.
 #include <QString>
 
+#include <functional>
+
 class QListWidget;
+class QObject;
 class QListWidgetItem;
 
 namespace ExamListLine {
@@ -46,5 +49,16 @@ QListWidgetItem* add(QListWidget& list, const QString& line, const QString& code
 // Takes an item out of its list and adds its text back, unticked, the same quiet way; the new
 // item (at its sorted place) is returned.
 QListWidgetItem* untick(QListWidget& list, int index);
+// Ticks an item again, the same quiet way.
+void tick(QListWidgetItem& item);
+// Makes an item's tick say whether its order stands: ticked, or put back unticked at its sorted
+// place. Returns the item as it now stands.
+QListWidgetItem* settle(QListWidget& list, QListWidgetItem* item, bool ordered);
+
+// Runs `handler` for every tick or untick the user gives an item of the list (mouse or space bar),
+// once the list has finished handling the input: the handler may take items out and put them back
+// and show dialogs without pulling the item from under the list. Quiet changes (add, untick, tick)
+// never reach it. `handler` gets the row the line then stands at, and its text.
+void onUserTick(QListWidget& list, QObject* context, std::function<void(int row, const QString& line)> handler);
 
 } // namespace ExamListLine

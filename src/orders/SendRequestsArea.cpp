@@ -1,6 +1,12 @@
 #include "orders/SendRequestsArea.h"
 
 #include "orders/ExamCatalogues.h"
+#include "orders/ExamListLine.h"
+#include "orders/ExamPicker.h"
+#include "orders/OrderRows.h"
+#include "orders/RequestGates.h"
+#include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -9,6 +15,7 @@
 #include "shared/modRequestChecks.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
@@ -19,6 +26,16 @@ namespace {
 const QString kOrdersFormat = QStringLiteral(
     " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|STRING|"
     "INDEX|SPECIMEN|TRANSPLANT|DIALYSIS");
+
+const QString kLaboratory = QStringLiteral("LB");
+const QString kLaboratoryList = QStringLiteral("lstListLaboratory");
+
+// The line's item as the list now holds it: putting lines back re-creates items.
+QListWidgetItem* lineItem(QListWidget& list, const QString& line)
+{
+    const QList<QListWidgetItem*> found = list.findItems(line, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
 
 } // namespace
 
@@ -57,9 +74,24 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     cmdDelete = b.button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), 1155, 5160, 975, 375);
     cmdExit = b.button(QStringLiteral("cmdExit"), QStringLiteral("&Exit"), 2190, 5160, 975, 375);
     cmdSave->setEnabled(false);
-    cmdDelete->setEnabled(false);
+    // Only the charge window orders, so only its grid has rows to take back.
+    cmdDelete->setEnabled(m_variant.canOrder);
+    mshflexOrders->setEnabled(m_variant.canOrder);
     connect(cmdSave, &QPushButton::clicked, this, &SendRequestsArea::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(mshflexOrders, &MSHFlexGrid::DblClick, this, [this] { mshflexOrders_DblClick(); });
     exitThroughWindow(cmdExit);
+
+    // The cash window's stay off: it orders nothing.
+    cmdLabMore = b.button(QStringLiteral("cmdLabMore"), QStringLiteral("Search Laboratory Exams"), 4305, 5580, 2300, 375);
+    cmdXrayMore = b.button(QStringLiteral("cmdXrayMore"), QStringLiteral("Search Xray Exams"), 6665, 5580, 2300, 375);
+    cmdUltraMore =
+        b.button(QStringLiteral("cmdUltraMore"), QStringLiteral("Search Ultrasound Exams"), 9025, 5580, 2300, 375);
+    for (QPushButton* search : {cmdLabMore, cmdXrayMore, cmdUltraMore})
+        search->setEnabled(m_variant.canOrder);
+    connect(cmdLabMore, &QPushButton::clicked, this, [this] { cmdLabMore_Click(); });
+    connect(cmdXrayMore, &QPushButton::clicked, this, [this] { cmdXrayMore_Click(); });
+    connect(cmdUltraMore, &QPushButton::clicked, this, [this] { cmdUltraMore_Click(); });
 
     cmdNextPatient = b.buttonArray(QStringLiteral("cmdNextPatient"),
                                    {QStringLiteral("Re-print Req. Form"), QStringLiteral("&Pharmacy"),
@@ -70,9 +102,20 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));
-        // The windows they open come later; a kind's absent launchers never enable.
-        launcher->setEnabled(false);
+        // The re-print and charging windows come later; a kind's absent launchers never enable.
+        launcher->setEnabled(launcherPresent(i) && i != ReprintForm && i != PostCharges);
         connect(launcher, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
+    }
+
+    if (m_variant.canOrder) {
+        ExamListLine::onUserTick(*lstListLaboratory, this,
+                                 [this](int row, const QString& line) { lstListLaboratory_Click(row, line); });
+        ExamListLine::onUserTick(*lstListXray, this,
+                                 [this](int row, const QString& line) { lstListXray_Click(row, line); });
+        ExamListLine::onUserTick(*lstListUltra, this,
+                                 [this](int row, const QString& line) { lstListUltra_Click(row, line); });
+        ExamListLine::onUserTick(*lstListOthers, this,
+                                 [this](int row, const QString& line) { lstListOthers_Click(row, line); });
     }
 
     if (m_variant.profileList) {
@@ -97,6 +140,7 @@ void SendRequestsArea::Initialize()
     if (mshflexProfileList)
         setUpProfileList(*mshflexProfileList);
 
+    ExamPicker::installLists();
     // Every list is emptied before any is read, so a catalogue that cannot be read leaves the
     // lists after it empty rather than holding an earlier patient's ticks.
     std::vector<std::pair<QListWidget*, Catalogue>> lists;
@@ -152,10 +196,285 @@ void SendRequestsArea::cmdSave_Click() { runSave(); }
 
 void SendRequestsArea::cmdNextPatient_Click(int index)
 {
+    if (!launcherPresent(index))
+        return;
+    const bool cash = window().kind() == ClinicalRecordWindow::Kind::Cash;
+    switch (index) {
+    case Pharmacy:
+    case CentralSupply: {
+        const QString dept = index == Pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+        if (cash) {
+            Request_WardOrders(dept);
+            break;
+        }
+        if (!Pass_LauncherGates(dept))
+            break;
+        Request_WardOrders(dept);
+        Load_RequestLists();
+        break;
+    }
+    case Cytology: Request_Histopathology(); break;
+    case NewDiet: Post_NewDiet(); break;
+    default: break;
+    }
     emit launched(index);
 }
 
 void SendRequestsArea::Close_ExamPickers(bool withNeurology)
 {
-    emit examPickersClosed(withNeurology && m_variant.neurologyList);
+    const bool neurology = withNeurology && m_variant.neurologyList;
+    ExamPicker::UnloadAll(neurology);
+    emit examPickersClosed(neurology);
 }
+
+// --- ordering exams --------------------------------------------------------------------------------
+
+bool SendRequestsArea::askExamDetails(const QString& examId, const QString& deptId)
+{
+    // Enter, the dialog's one way out, always leaves a priority; none means it never showed.
+    RemarksAnswer.StatFlag.clear();
+    frmRemarks::ShowFor(examId, deptId);
+    return !RemarksAnswer.StatFlag.isEmpty();
+}
+
+bool SendRequestsArea::passRequestChecks(const QString& dept)
+{
+    const QString admission = window().txtId->text();
+    if (Check_PendingRequest(admission, PickedExamCode, dept))
+        return false;
+    if (Check_ProcessedRequest(admission, PickedExamCode, dept))
+        return false;
+    if (ExamAlreadyOrdered) {
+        MsgBox(QStringLiteral("Examination is already in the Orders List!"), vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
+    return true;
+}
+
+void SendRequestsArea::settlePick(QListWidget& list)
+{
+    // A line is ticked exactly while its order stands, whatever refused or failed: a line ticked
+    // without an order, or unticked while Save would still send its order, would mislead.
+    const bool ordered = Find_ListOrder(*mshflexOrders, list.objectName(), PickedListText) != 0;
+    ExamListLine::settle(list, lineItem(list, PickedListText), ordered);
+    list.update();
+}
+
+void SendRequestsArea::pickExam(QListWidget& list, int row, const QString& line, const QString& dept,
+                                const std::function<void(QListWidgetItem&)>& order)
+{
+    QListWidgetItem* item = list.item(row);
+    PickedListText = line;
+    runGuarded(QString(), [&] {
+        RequestGates gates(window());
+        if (!gates.passAll(*findDepartment(dept)))
+            return;
+        PickedExamCode = ExamListLine::code(*item);
+        if (item->checkState() != Qt::Checked) {
+            // A laboratory profile withdrawn takes its member exams out of the profile list.
+            if (dept == kLaboratory)
+                Remove_ProfileRows(PickedExamCode, *mshflexProfileList);
+            Remove_OrderRow(*mshflexOrders, Find_ListOrder(*mshflexOrders, list.objectName(), PickedListText));
+            return;
+        }
+        order(*item);
+    });
+    settlePick(list);
+}
+
+void SendRequestsArea::pickedFrom(OrderValues& row, QListWidget& list, QListWidgetItem& item) const
+{
+    row.list = list.objectName();
+    row.string = PickedListText;
+    QListWidgetItem* now = lineItem(list, PickedListText);
+    row.index = QString::number(list.row(now ? now : &item));
+}
+
+void SendRequestsArea::lstListLaboratory_Click(int row, const QString& line)
+{
+    QListWidget& list = *lstListLaboratory;
+    bool profileLoaded = false;
+    pickExam(list, row, line, kLaboratory,
+             [&](QListWidgetItem& item) { orderLaboratoryExam(list, item, profileLoaded); });
+    // A profile whose pick was abandoned takes its member exams back with it.
+    if (profileLoaded && !Find_ListOrder(*mshflexOrders, kLaboratoryList, PickedListText))
+        Remove_ProfileRows(PickedExamCode, *mshflexProfileList);
+}
+
+void SendRequestsArea::orderLaboratoryExam(QListWidget& list, QListWidgetItem& item, bool& profileLoaded)
+{
+    MSHFlexGrid& profiles = *mshflexProfileList;
+    ExamAlreadyOrdered = Check_OrderExists(*mshflexOrders, kLaboratory, PickedExamCode);
+    if (!passRequestChecks(kLaboratory))
+        return;
+    if (Load_ProfileList(PickedExamCode, profiles)) {
+        profileLoaded = true;
+        if (Check_OrderInProfile(profiles, *mshflexOrders, OrderCol::Code))
+            Remove_ProfileOrders(profiles, *mshflexOrders, OrderCol::Code, &list);
+    } else if (Check_ExamInProfile(PickedExamCode, profiles)) {
+        return;
+    }
+    if (!askExamDetails(PickedExamCode, kLaboratory))
+        return;
+    const ExamListLine::Fields fields = ExamListLine::readLaboratory(PickedListText);
+    OrderValues row;
+    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode), PesoForm::SignPosition);
+    row.dept = fields.dept;
+    row.code = PickedExamCode;
+    row.description = fields.description;
+    row.qty = QString::number(RemarksAnswer.RequestQuantity);
+    row.section = fields.section;
+    takeRemarksAnswer(row);
+    pickedFrom(row, list, item);
+    row.specimen = ExamChecks.SpecimenCode;
+    row.studyAccount = RemarksAnswer.StudyCode;
+    Write_OrderRow(*mshflexOrders, row);
+}
+
+void SendRequestsArea::lstListXray_Click(int row, const QString& line)
+{
+    pickDepartmentExam(*lstListXray, row, line, QStringLiteral("XR"), false);
+}
+
+void SendRequestsArea::lstListUltra_Click(int row, const QString& line)
+{
+    pickDepartmentExam(*lstListUltra, row, line, QStringLiteral("US"), true);
+}
+
+void SendRequestsArea::pickDepartmentExam(QListWidget& list, int row, const QString& line, const QString& dept,
+                                          bool trimCells)
+{
+    pickExam(list, row, line, dept,
+             [&](QListWidgetItem& item) { orderDepartmentExam(list, item, dept, trimCells); });
+}
+
+void SendRequestsArea::orderDepartmentExam(QListWidget& list, QListWidgetItem& item, const QString& dept,
+                                           bool trimCells)
+{
+    ExamAlreadyOrdered = Check_OrderExists(*mshflexOrders, dept, PickedExamCode);
+    if (!passRequestChecks(dept))
+        return;
+    if (!askExamDetails(QString(), dept))
+        return;
+    const ExamListLine::Fields fields = ExamListLine::readDepartment(PickedListText);
+    OrderValues row;
+    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode), PesoForm::SignPosition);
+    if (trimCells) {
+        row.dept = fields.dept;
+        row.code = PickedExamCode;
+        row.description = fields.description;
+    } else {
+        // The x-ray list's cells keep the line's own blanks; every reader trims them.
+        row.dept = PickedListText.mid(50, 2);
+        row.code = PickedListText.mid(53);
+        row.description = PickedListText.left(45);
+    }
+    row.qty = QStringLiteral("1");
+    takeRemarksAnswer(row);
+    pickedFrom(row, list, item);
+    // The details dialog takes no specimen for these exams; the last laboratory exam's is not theirs.
+    row.specimen = QStringLiteral("0");
+    Write_OrderRow(*mshflexOrders, row);
+}
+
+void SendRequestsArea::lstListOthers_Click(int row, const QString& line)
+{
+    QListWidget& list = *lstListOthers;
+    const bool ticked = list.item(row)->checkState() == Qt::Checked;
+    bool putBack = false;
+    const bool ran = runGuarded(QString(), [&] {
+        RequestGates gates(window());
+        gates.refreshRecord();
+        if (!gates.dischargeNotice() || !gates.closedAccount()) {
+            putBack = true;
+            return;
+        }
+        if (!ticked)
+            return;
+        const QString code = ExamListLine::readOtherDepartment(line).dept;
+        const ExamPicker::Member* member = ExamPicker::memberOfDept(code);
+        if (!member) {
+            // A department without a picker takes its requests through request entry, under the
+            // line's name and the blanks that part it from the code; the line stays ticked.
+            const QString trimmed = line.trimmed();
+            frmRequest::Open(trimmed.left(trimmed.size() - 2), code);
+            return;
+        }
+        ExamPicker& picker = ExamPicker::Get(member->catalogue);
+        if (member->catalogue != Catalogue::Neuro) {
+            picker.deptBox->setText(line);
+            const DepartmentCode& dept = *findDepartment(code);
+            if (!gates.departmentClearance(dept) || !gates.cashBasis(dept)) {
+                putBack = true;
+                return;
+            }
+        }
+        picker.showFor(line);
+    });
+    if (!ran || putBack) {
+        if (QListWidgetItem* item = lineItem(list, line))
+            ExamListLine::untick(list, list.row(item));
+        list.update();
+    }
+}
+
+void SendRequestsArea::searchExams(const QString& dept, const QString& caption)
+{
+    runGuarded(QString(), [&] {
+        RequestGates gates(window());
+        if (gates.passAll(*findDepartment(dept)))
+            frmRequest::Open(caption, dept);
+    });
+}
+
+void SendRequestsArea::cmdLabMore_Click()
+{
+    searchExams(kLaboratory, QStringLiteral("Laboratory Request Entry"));
+}
+
+void SendRequestsArea::cmdXrayMore_Click()
+{
+    searchExams(QStringLiteral("XR"), QStringLiteral("Xray Request Entry"));
+}
+
+void SendRequestsArea::cmdUltraMore_Click()
+{
+    searchExams(QStringLiteral("US"), QStringLiteral("Ultrasound Request Entry"));
+}
+
+QListWidget* SendRequestsArea::sourceList(const QString& listName) const
+{
+    for (QListWidget* own : {lstListUltra, lstListXray, lstListLaboratory})
+        if (listName == own->objectName())
+            return own;
+    // A picker not loaded holds no lines to put back.
+    const ExamPicker::Member* member = ExamPicker::memberOfList(listName);
+    return member && ExamPicker::Loaded(member->catalogue) ? ExamPicker::Get(member->catalogue).list : nullptr;
+}
+
+void SendRequestsArea::mshflexOrders_DblClick()
+{
+    MSHFlexGrid& g = *mshflexOrders;
+    const int r = g.Row();
+    if (r < 1 || r >= g.Rows() || (g.Rows() == 2 && g.TextMatrix(1, OrderCol::Dept).isEmpty()))
+        return;
+    if (QListWidget* list = sourceList(g.TextMatrix(r, OrderCol::List))) {
+        // The line the row was picked from: at the index the row kept, else wherever the list now
+        // holds that text; a list rebuilt since without it has nothing to put back.
+        const QString line = g.TextMatrix(r, OrderCol::String);
+        bool numeric = false;
+        const int index = g.TextMatrix(r, OrderCol::Index).toInt(&numeric);
+        QListWidgetItem* item = numeric ? list->item(index) : nullptr;
+        if (!item || item->text() != line)
+            item = lineItem(*list, line);
+        if (item)
+            ExamListLine::untick(*list, list->row(item));
+        list->update();
+    }
+    // Only a laboratory order can be a profile; another department's exam of the same code is not.
+    if (mshflexProfileList && g.TextMatrix(r, OrderCol::Dept).trimmed() == kLaboratory)
+        Remove_ProfileRows(g.TextMatrix(r, OrderCol::Code).trimmed(), *mshflexProfileList);
+    Remove_OrderRow(g, r);
+}
+
+void SendRequestsArea::cmdDelete_Click() { mshflexOrders_DblClick(); }

@@ -2,10 +2,13 @@
 #include "orders/OrderRow.h"
 #include "record/RecordArea.h"
 
+#include <functional>
 #include <vector>
 
 class MSHFlexGrid;
+struct OrderValues;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // Tab 0 "&Send Requests": the exam catalogue lists, the orders grid, Save, Delete, the window's
@@ -38,6 +41,10 @@ public:
     QListWidget* lstListXray = nullptr;
     QListWidget* lstListUltra = nullptr;
     QListWidget* lstListOthers = nullptr;
+    // "Search Laboratory Exams", "Search Xray Exams", "Search Ultrasound Exams": request entry.
+    QPushButton* cmdLabMore = nullptr;
+    QPushButton* cmdXrayMore = nullptr;
+    QPushButton* cmdUltraMore = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdExit = nullptr;
@@ -56,19 +63,72 @@ public:
 
     // Sends the orders grid (the common exit runs it too).
     void cmdSave_Click();
-    // A launcher, by its button or by the window's function key.
+    // A launcher, by its button.
     void cmdNextPatient_Click(int index);
+    // Pharmacy and central-supply requests (also F6, F7): the charge window's account check, the
+    // entry window, then the request lists reloaded.
+    void Request_Pharmacy();
+    void Request_CentralSupply();
     // Closes the exam pickers this area fills; the neurology picker only when asked, as the
     // charge window's exit does.
     void Close_ExamPickers(bool withNeurology);
+
+    // --- ordering exams (the charge window) -------------------------------------------------------
+    // A tick or untick of a catalogue list's line: the gates, the request checks, the details, the
+    // price and the order row, or its withdrawal.
+    void lstListLaboratory_Click(int row, const QString& line);
+    void lstListXray_Click(int row, const QString& line);
+    void lstListUltra_Click(int row, const QString& line);
+    // A tick of a department: its gates, then its exam picker (or request entry).
+    void lstListOthers_Click(int row, const QString& line);
+    // The exam search buttons: the department's gates, then its request entry.
+    void cmdLabMore_Click();
+    void cmdXrayMore_Click();
+    void cmdUltraMore_Click();
+    // Takes the current order row back and returns its line, unticked, to the list it came from.
+    void mshflexOrders_DblClick();
+    void cmdDelete_Click();
+
+    // Shows the per-exam details dialog (a laboratory exam with its code, any other without a
+    // specimen): false when it could not be shown, the failure reported, so the pick is abandoned.
+    static bool askExamDetails(const QString& examId, const QString& deptId);
 
 signals:
     void launched(int index);
     void examPickersClosed(bool withNeurology);
 
 private:
+    // The ward-order, diet and histopathology launchers.
+    bool Pass_LauncherGates(const QString& deptCode);
+    bool Check_LauncherClearance(const QString& deptCode);
+    void Request_WardOrders(const QString& deptCode);
+    void Post_NewDiet();
+    void Request_Histopathology();
+    void Load_RequestLists();
+
     void layoutOrdersGrid();
     bool launcherPresent(int index) const;
+    // A tick of a catalogue list: the gates, then the withdrawal or `order`; the line's tick settled.
+    void pickExam(QListWidget& list, int row, const QString& line, const QString& dept,
+                  const std::function<void(QListWidgetItem&)>& order);
+    // The list, line and index an order row keeps of the line it was picked from.
+    void pickedFrom(OrderValues& row, QListWidget& list, QListWidgetItem& item) const;
+    // The x-ray and ultrasound lists: one way, the department's values apart.
+    void pickDepartmentExam(QListWidget& list, int row, const QString& line, const QString& dept, bool trimCells);
+    void orderLaboratoryExam(QListWidget& list, QListWidgetItem& item, bool& profileLoaded);
+    void orderDepartmentExam(QListWidget& list, QListWidgetItem& item, const QString& dept, bool trimCells);
+    // The pending, processed-today and duplicate checks: false when the exam may not be ordered.
+    bool passRequestChecks(const QString& dept);
+    // The list an order row's LIST cell names: the three catalogue lists here, a loaded picker's.
+    QListWidget* sourceList(const QString& listName) const;
+    void searchExams(const QString& dept, const QString& caption);
+    // Makes the picked line's tick say whether its order stands.
+    void settlePick(QListWidget& list);
+
+    // The picking state: the line the current tick concerns and its exam code.
+    QString PickedListText;
+    QString PickedExamCode;
+    bool ExamAlreadyOrdered = false;
 
     Variant m_variant;
 };

@@ -368,7 +368,7 @@ void ClinicalRecordWindow::loadCashPatient()
 
 void ClinicalRecordWindow::loadDiet()
 {
-    Recordset rs = Db().OpenRecordset(kDietLookup, {m_patient.IDNum});
+    Recordset rs = Db().OpenRecordset(kDietLookup, {txtId->text()});
     txtAdiet->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Diet")));
 }
 
@@ -420,8 +420,8 @@ void ClinicalRecordWindow::Function_Key(int key)
 {
     switch (key) {
     case Qt::Key_F5: Timer1->start(); break;
-    case Qt::Key_F6: sendRequests->cmdNextPatient_Click(SendRequestsArea::Pharmacy); break;
-    case Qt::Key_F7: sendRequests->cmdNextPatient_Click(SendRequestsArea::CentralSupply); break;
+    case Qt::Key_F6: sendRequests->Request_Pharmacy(); break;
+    case Qt::Key_F7: sendRequests->Request_CentralSupply(); break;
     case Qt::Key_F10: ValidateICDCode(); break;
     case Qt::Key_F11: showStatementOfAccount(); break;
     default: return;

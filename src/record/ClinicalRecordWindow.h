@@ -98,6 +98,9 @@ public:
     void tabSSTab1_Click(int previousTab);
     void Timer1_Timer();
     void Load_PatientInfo();
+    // Reads the diet box again for the admission in txtId (also after a new diet is posted).
+    // Raises DbError.
+    void loadDiet();
 
 signals:
     // One of the window's function keys was answered.
@@ -139,7 +142,6 @@ private:
     void loadInPatient();
     void loadChargeOutPatient();
     void loadCashPatient();
-    void loadDiet();
     void offerFreeLab();
 
     // Another patient written into an open window.

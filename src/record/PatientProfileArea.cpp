@@ -1,10 +1,79 @@
 #include "record/PatientProfileArea.h"
 
+#include "platform/components/clsPatientFinder.h"
+#include "platform/components/clsSignedOn.h"
 #include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "treatment/EntryKeys.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
+
+namespace {
+
+const QString kSaveAllergy = QStringLiteral("STATION..Nurse_SaveAllergy");
+const QString kSaveProfile = QStringLiteral("STATION..Nurse_SaveProfile");
+const QString kProfileSql = QStringLiteral(R"sql(
+SELECT PH1, PH2, PH3, PH4, FH1, FH2, FH3, FH4, PSH1, PSH2, PSH3, briefhistory, PEskin, PEheadneck, PEthorax,
+       PEabdomen, PEextremeties, PElympnodes, PEgenitalia, PErectal, PEneurological
+FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?)sql");
+
+struct Allergy
+{
+    const char* caption;
+    const char* code;
+};
+const Allergy kAllergies[] = {{"Fish (tuna)", "F1"},   {"Eggs", "F2"},          {"Shrimps", "F3"},
+                              {"Crabs", "F4"},         {"Chicken", "F5"},       {"Salted Fish", "F6"},
+                              {"Anchovy Sauce", "F7"}, {"Penicillin", "M1"},    {"Aspirin", "M2"},
+                              {"Urobison (IVP)", "M3"}, {"Pollens", "O1"},      {"House Dust", "O2"}};
+
+const QStringList kPastHistory = {"Measles",   "Whooping Cough", "Mumps",         "Chicken Pox", "Tonsilitis",
+                                  "Scarlet Fever", "Diptheria",  "Rhuematic Fever", "Typhoid Fever", "Malaria",
+                                  "Pleurisy",  "Asthma",         "Influenza",     "Arthritis",   "Amoebiasis",
+                                  "HIV",       "Gonorrhea",      "Syphilis"};
+const QStringList kFamilyHistory = {"Cancer",   "Tuberculosis", "Kidney Disease", "Heart Disease",
+                                    "Diabetes", "Henophilia",   "Arthritis",      "Nervous"};
+const QStringList kPersonalHistory = {"Smoking", "Alcohol Intake", "Use/Abuse of Prohibited Drugs"};
+
+// The stored column of each profile box, in the order of the box list.
+const char* const kProfileColumns[] = {"briefhistory",  "PEskin",      "PEheadneck",  "PEthorax",
+                                       "PEabdomen",     "PEextremeties", "PElympnodes", "PEgenitalia",
+                                       "PErectal",      "PEneurological"};
+
+// A history box's code is its index plus one.
+QString historyCode(int index) { return QString::number(index + 1); }
+
+// Puts each ticked box of a group, lowest index first, into the next slot.
+template <size_t N>
+void fillSlots(std::array<QString, N>& codes, const std::vector<QCheckBox*>& group,
+               const std::function<QString(int)>& codeOf)
+{
+    codes.fill(QString());
+    size_t next = 0;
+    for (size_t i = 0; i < group.size() && next < N; ++i)
+        if (group[i]->isChecked())
+            codes[next++] = codeOf(int(i));
+}
+
+// Ticks the box whose code a slot holds exactly; any other text ticks nothing.
+template <size_t N>
+void tickSlots(const std::array<QString, N>& codes, const std::vector<QCheckBox*>& group,
+               const std::function<QString(int)>& codeOf)
+{
+    for (const QString& slot : codes)
+        for (size_t i = 0; i < group.size(); ++i)
+            if (slot == codeOf(int(i)))
+                group[i]->setChecked(true);
+}
+
+QString allergyCode(int index) { return QString::fromLatin1(kAllergies[index].code); }
+
+} // namespace
 
 PatientProfileArea::PatientProfileArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("Patient Profile"), Selection::LoadsNothing)
@@ -19,14 +88,199 @@ PatientProfileArea::PatientProfileArea(ClinicalRecordWindow& window)
     const Box admission[] = {{&txtADMDiagnosis, "txtADMDiagnosis", "Adm. Diagnosis:"},
                              {&txtChiefComplaints, "txtChiefComplaints", "Chief Complaints:"},
                              {&txtMannerOfAdmission, "txtMannerOfAdmission", "Manner of ADM:"},
+                             {&txtBriefHistory, "txtBriefHistory", "Brief History:"},
                              {&txtImpression, "txtImpression", "Impression:"}};
-    ControlBuilder frame = b.on(b.frame(QString(), 120, 120, 14880, 1620));
-    for (int i = 0; i < 4; ++i) {
-        frame.label(QString(), QString::fromLatin1(admission[i].label), 60 + i * 3700, 60, 3640, 255);
-        QPlainTextEdit* box = frame.memo(QString::fromLatin1(admission[i].name), 60 + i * 3700, 330, 3640, 1200);
+    ControlBuilder frame = b.on(b.frame(QString(), 120, 60, 14880, 1200));
+    for (int i = 0; i < 5; ++i) {
+        frame.label(QString(), QString::fromLatin1(admission[i].label), 60 + i * 2960, 30, 2900, 240);
+        QPlainTextEdit* box = frame.memo(QString::fromLatin1(admission[i].name), 60 + i * 2960, 270, 2900, 870);
         box->setReadOnly(true);
         *admission[i].box = box;
     }
-    cmdEXitProfile = b.button(QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"), 13935, 6000, 975, 375);
+    txtBriefHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    b.label(QString(), QStringLiteral("Physical Examinations:"), 120, 1290, 3000, 240)->setFont(formFont(9, true));
+    const Box examination[] = {{&txtSkin, "txtSkin", "Skin:"},
+                               {&txtHeadNeck, "txtHeadNeck", "Head/Neck:"},
+                               {&txtThorax, "txtThorax", "Thorax:"},
+                               {&txtAbdomen, "txtAbdomen", "Abdomen:"},
+                               {&txtExtremeties, "txtExtremeties", "Extremeties:"},
+                               {&txtLympNodes, "txtLympNodes", "Lymp Nodes:"},
+                               {&txtGenitalia, "txtGenitalia", "Genitalia:"},
+                               {&txtRectal, "txtRectal", "Rectal:"},
+                               {&txtNeurological, "txtNeurological", "Neurological:"}};
+    for (int i = 0; i < 9; ++i) {
+        const int left = 120 + (i % 3) * 4960;
+        const int top = 1530 + (i / 3) * 510;
+        b.label(QString(), QString::fromLatin1(examination[i].label), left, top + 60, 1100, 240);
+        QPlainTextEdit* box = b.memo(QString::fromLatin1(examination[i].name), left + 1140, top, 3760, 480);
+        // The first six take long findings; genitalia, rectal and neurological are short.
+        if (i < 6)
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        *examination[i].box = box;
+    }
+
+    auto group = [&](const QString& caption, const QString& name, const QStringList& captions, int left, int top,
+                     int width, int height, int columns) {
+        QFrame* box = b.frame(QString(), left, top, width, height);
+        ControlBuilder inside = b.on(box);
+        inside.label(QString(), caption, 60, 30, width - 120, 240)->setFont(formFont(9, true));
+        const int rows = int((captions.size() + columns - 1) / columns);
+        const int columnWidth = (width - 120) / columns;
+        std::vector<QCheckBox*> checks;
+        for (int i = 0; i < captions.size(); ++i)
+            checks.push_back(inside.checkBox(ControlBuilder::arrayName(name, i), captions[i],
+                                             60 + (i / rows) * columnWidth, 300 + (i % rows) * 270, columnWidth - 30,
+                                             255));
+        return checks;
+    };
+    QStringList allergyCaptions;
+    for (const Allergy& a : kAllergies)
+        allergyCaptions << QString::fromLatin1(a.caption);
+    chkPH = group(QStringLiteral("Past History:"), QStringLiteral("chkPH"), kPastHistory, 120, 3090, 8400, 1980, 3);
+    chkAllergy = group(QStringLiteral("Allergies:"), QStringLiteral("chkAllergy"), allergyCaptions, 8640, 3090, 6360,
+                       1980, 2);
+    chkPSH = group(QStringLiteral("Personal and Social History:"), QStringLiteral("chkPSH"), kPersonalHistory, 120,
+                   5130, 3600, 1140, 1);
+    chkFH = group(QStringLiteral("Family History:"), QStringLiteral("chkFH"), kFamilyHistory, 3840, 5130, 6600, 1140, 3);
+
+    cmdUpdate = b.button(QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"), 10800, 5490, 975, 375);
+    cmdSaveprofile = b.button(QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"), 11835, 5490, 975, 375);
+    cmdProfileRefresh = b.button(QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"), 12870, 5490, 975, 375);
+    cmdEXitProfile = b.button(QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"), 13905, 5490, 975, 375);
+
+    connect(cmdProfileRefresh, &QPushButton::clicked, this, [this] { runLoad(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdSaveprofile, &QPushButton::clicked, this, [this] { cmdSaveprofile_Click(); });
     connect(cmdEXitProfile, &QPushButton::clicked, &window, &ClinicalRecordWindow::exitIfPatientShown);
+    // The limits hold however a box changes: the user's tick, or the load's.
+    for (size_t i = 0; i < chkAllergy.size(); ++i)
+        connect(chkAllergy[i], &QCheckBox::toggled, this,
+                [this, i] { tickLimit(chkAllergy, int(i), 5, QStringLiteral("Choose only Five")); });
+    for (size_t i = 0; i < chkPH.size(); ++i)
+        connect(chkPH[i], &QCheckBox::toggled, this,
+                [this, i] { tickLimit(chkPH, int(i), 4, QStringLiteral("Choose only Four")); });
+    for (size_t i = 0; i < chkFH.size(); ++i)
+        connect(chkFH[i], &QCheckBox::toggled, this,
+                [this, i] { tickLimit(chkFH, int(i), 4, QStringLiteral("Choose only Four")); });
+
+    // Enter in the lymph-nodes box moves on; the other boxes take it as a new line.
+    new EntryKeys({txtLympNodes}, [this](int, int& keyAscii) {
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            EntryKeys::sendTab(txtLympNodes);
+        }
+    }, this);
+
+    setEditMode(false);
+}
+
+std::vector<QPlainTextEdit*> PatientProfileArea::profileBoxes() const
+{
+    return {txtBriefHistory, txtSkin,         txtHeadNeck, txtThorax, txtAbdomen,
+            txtExtremeties,  txtLympNodes,    txtGenitalia, txtRectal, txtNeurological};
+}
+
+void PatientProfileArea::setEditMode(bool editing)
+{
+    for (QPlainTextEdit* box : profileBoxes())
+        box->setReadOnly(!editing);
+    cmdSaveprofile->setEnabled(editing);
+}
+
+void PatientProfileArea::tickLimit(const std::vector<QCheckBox*>& group, int index, int limit, const QString& message)
+{
+    int ticked = 0;
+    for (QCheckBox* box : group)
+        ticked += box->isChecked() ? 1 : 0;
+    if (ticked <= limit)
+        return;
+    MsgBox(message);
+    group[size_t(index)]->setChecked(false);
+}
+
+void PatientProfileArea::Load_PatientProfile()
+{
+    for (const auto* group : {&chkAllergy, &chkPH, &chkFH, &chkPSH})
+        for (QCheckBox* box : *group)
+            box->setChecked(false);
+    for (QPlainTextEdit* box : profileBoxes())
+        box->clear();
+    m_slots.Allergy.fill(QString());
+
+    const QString hospNum = patient().HospNum;
+    if (PatientFinder->ValidatePatient(hospNum)) {
+        const clsPatient& master = PatientFinder->PatientMaster;
+        m_slots.Allergy = {master.Allergy1.code, master.Allergy2.code, master.Allergy3.code, master.Allergy4.code,
+                           master.Allergy5.code};
+    }
+    tickSlots(m_slots.Allergy, chkAllergy, allergyCode);
+
+    m_slots.PH.fill(QString());
+    m_slots.PSH.fill(QString());
+    m_slots.FH.fill(QString());
+    Recordset rs = Db().OpenRecordset(kProfileSql, {hospNum, patient().IDNum});
+    if (!rs.eof()) {
+        for (size_t i = 0; i < 4; ++i) {
+            m_slots.PH[i] = rs.text(QStringLiteral("PH%1").arg(i + 1));
+            m_slots.FH[i] = rs.text(QStringLiteral("FH%1").arg(i + 1));
+        }
+        for (size_t i = 0; i < 3; ++i)
+            m_slots.PSH[i] = rs.text(QStringLiteral("PSH%1").arg(i + 1));
+        const std::vector<QPlainTextEdit*> boxes = profileBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setPlainText(rs.text(kProfileColumns[i]));
+    }
+    rs.Close();
+    tickSlots(m_slots.PH, chkPH, historyCode);
+    tickSlots(m_slots.FH, chkFH, historyCode);
+    tickSlots(m_slots.PSH, chkPSH, historyCode);
+    m_profileLoaded = true;
+}
+
+void PatientProfileArea::cmdUpdate_Click()
+{
+    if (!m_profileLoaded && !runGuarded(QString(), [this] { load(); }))
+        return;
+    setEditMode(true);
+}
+
+void PatientProfileArea::collectCodes()
+{
+    fillSlots(m_slots.Allergy, chkAllergy, allergyCode);
+    fillSlots(m_slots.PH, chkPH, historyCode);
+    fillSlots(m_slots.PSH, chkPSH, historyCode);
+    fillSlots(m_slots.FH, chkFH, historyCode);
+}
+
+void PatientProfileArea::cmdSaveprofile_Click()
+{
+    collectCodes();
+    try {
+        Get_ServerDate();
+        InTransaction([this] {
+            const QString hospNum = patient().HospNum;
+            QVariantList allergies = {hospNum};
+            for (const QString& code : m_slots.Allergy)
+                allergies << code;
+            Db().ExecuteProcedure(kSaveAllergy, allergies);
+
+            QVariantList profile = {hospNum, patient().IDNum};
+            for (QPlainTextEdit* box : profileBoxes())
+                profile << box->toPlainText();
+            for (const QString& code : m_slots.PH)
+                profile << code;
+            for (const QString& code : m_slots.PSH)
+                profile << code;
+            for (const QString& code : m_slots.FH)
+                profile << code;
+            profile << Session.ServerDate << SignedOn->EmployeeCode();
+            Db().ExecuteProcedure(kSaveProfile, profile);
+            setEditMode(false);
+        });
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Error While Saving Patient Profile  ") + e.Description());
+        return;
+    }
+    emit saved();
 }

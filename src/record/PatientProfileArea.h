@@ -1,11 +1,16 @@
 #pragma once
 #include "record/RecordArea.h"
 
+#include <array>
+#include <vector>
+
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-// Tab 2 "Patient Profile": allergies, histories and the physical examination, kept by its own
-// Refresh and Save; the admission summary at its top is written by the header load.
+// Tab 2 "Patient Profile": the patient's allergies (kept on the master record) and the nurse's
+// profile of the admission (histories, brief history, physical examination). Selecting the tab
+// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction.
 class PatientProfileArea : public RecordArea
 {
     Q_OBJECT
@@ -13,10 +18,60 @@ class PatientProfileArea : public RecordArea
 public:
     explicit PatientProfileArea(ClinicalRecordWindow& window);
 
-    // The admission summary the header load fills.
+    // The admission summary the header load fills, and the brief history of the profile.
     QPlainTextEdit* txtADMDiagnosis = nullptr;
     QPlainTextEdit* txtChiefComplaints = nullptr;
     QPlainTextEdit* txtMannerOfAdmission = nullptr;
+    QPlainTextEdit* txtBriefHistory = nullptr;
     QPlainTextEdit* txtImpression = nullptr;
-    QPushButton* cmdEXitProfile = nullptr;
+
+    // The physical examination.
+    QPlainTextEdit* txtSkin = nullptr;
+    QPlainTextEdit* txtHeadNeck = nullptr;
+    QPlainTextEdit* txtThorax = nullptr;
+    QPlainTextEdit* txtAbdomen = nullptr;
+    QPlainTextEdit* txtExtremeties = nullptr;
+    QPlainTextEdit* txtLympNodes = nullptr;
+    QPlainTextEdit* txtGenitalia = nullptr;
+    QPlainTextEdit* txtRectal = nullptr;
+    QPlainTextEdit* txtNeurological = nullptr;
+
+    std::vector<QCheckBox*> chkPH;        // past history, codes "1".."18"
+    std::vector<QCheckBox*> chkAllergy;   // codes by the allergy table
+    std::vector<QCheckBox*> chkPSH;       // personal and social history, codes "1".."3"
+    std::vector<QCheckBox*> chkFH;        // family history, codes "1".."8"
+
+    QPushButton* cmdUpdate = nullptr;          // "&Edit"
+    QPushButton* cmdSaveprofile = nullptr;     // "&Save"
+    QPushButton* cmdProfileRefresh = nullptr;  // "Refresh"
+    QPushButton* cmdEXitProfile = nullptr;     // "Exit"
+
+    // The codes between a load and a save, each slot a code or "".
+    struct CodeSlots
+    {
+        std::array<QString, 5> Allergy;
+        std::array<QString, 4> PH;
+        std::array<QString, 3> PSH;
+        std::array<QString, 4> FH;
+    };
+    const CodeSlots& codeSlots() const { return m_slots; }
+
+    void cmdUpdate_Click();
+    void cmdSaveprofile_Click();
+
+protected:
+    void Load() override { Load_PatientProfile(); }
+
+private:
+    void Load_PatientProfile();
+    // The ten boxes of the profile, in the order they are stored.
+    std::vector<QPlainTextEdit*> profileBoxes() const;
+    void setEditMode(bool editing);
+    void tickLimit(const std::vector<QCheckBox*>& group, int index, int limit, const QString& message);
+    void collectCodes();
+
+    CodeSlots m_slots;
+    // Edit loads the stored profile first when this window has not loaded it, so a Save never
+    // sends empty slots over what is stored.
+    bool m_profileLoaded = false;
 };

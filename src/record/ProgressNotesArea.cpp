@@ -1,12 +1,155 @@
 #include "record/ProgressNotesArea.h"
 
+#include "base/DateText.h"
+#include "platform/components/clsSignedOn.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+const QString kSaveNotes = QStringLiteral("STATION..Nurse_SaveNursingNotes");
+const QString kGetNotes = QStringLiteral("STATION..Nurse_GetNotes");
+// A note is found again by its admission and the server's long text of its time stamp.
+const QString kNoteSql = QStringLiteral(R"sql(
+SELECT * FROM STATION..tbNurseNotes WHERE IDNum = ? AND LONGDATETIME(Transdate) = ? ORDER BY NoteID)sql");
+
+// The list's width in twips; its columns share it.
+constexpr int kListWidth = 4755;
+
+std::vector<int> listWidths(bool afterSave)
+{
+    const double w = kListWidth;
+    return {1, int(std::lround(2 * (w / 6) + (afterSave ? 350 : 450))), int(std::lround(2 * (w / 15) + 350)),
+            int(std::lround(2 * (w / 3) + 350))};
+}
+
+QString serverDay() { return DateText::parse(Session.ServerDate).toString(DateText::kShortDateFormat); }
+
+} // namespace
 
 ProgressNotesArea::ProgressNotesArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("&Medical Progress Notes"), Selection::Loads)
 {
-    cmdNotesExit = controls().button(QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"), 13935, 6000, 975, 375);
+    ControlBuilder b = controls();
+    SSNotebookNotes = b.add<QTabWidget>(QStringLiteral("SSNotebookNotes"), 120, 60, 14880, 5820);
+    auto* entryPage = new QWidget;
+    auto* pastPage = new QWidget;
+    SSNotebookNotes->addTab(entryPage, QStringLiteral("Notes Entry"));
+    SSNotebookNotes->addTab(pastPage, QStringLiteral("Past Notes"));
+
+    // Both pages: date and shift side by side above the notes, in the right half.
+    ControlBuilder entry(entryPage);
+    entry.label(QString(), QStringLiteral("Date:"), 7500, 150, 600, 255);
+    txtDateNotes = entry.textBox(QStringLiteral("txtDateNotes"), 8100, 120, 1800, 300);
+    entry.label(QString(), QStringLiteral("Shift:"), 10200, 150, 600, 255);
+    cboShift = entry.comboBox(QStringLiteral("cboShift"), 10800, 120, 2000, 300);
+    cboShift->setEditable(true);
+    cboShift->addItems({QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"), QStringLiteral("11PM-7AM")});
+    cboShift->setCurrentIndex(-1);
+    cboShift->setEditText(QString());
+    entry.label(QString(), QStringLiteral("Notes...."), 7500, 540, 1500, 255);
+    txtNotesEntry = entry.memo(QStringLiteral("txtNotesEntry"), 7500, 810, 7200, 4500);
+    txtNotesEntry->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    ControlBuilder past(pastPage);
+    mshflexPrevNotes = past.add<MSHFlexGrid>(QStringLiteral("mshflexPrevNotes"), 120, 120, kListWidth, 5190);
+    past.label(QString(), QStringLiteral("Date:"), 7500, 150, 600, 255);
+    txtPrevDate = past.textBox(QStringLiteral("txtPrevDate"), 8100, 120, 2700, 300);
+    past.label(QString(), QStringLiteral("Shift:"), 11000, 150, 600, 255);
+    txtPrevShift = past.textBox(QStringLiteral("txtPrevShift"), 11600, 120, 2000, 300);
+    past.label(QString(), QStringLiteral("Notes...."), 7500, 540, 1500, 255);
+    txtPrevNotes = past.memo(QStringLiteral("txtPrevNotes"), 7500, 810, 7200, 4500);
+    txtPrevNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPrevDate->setReadOnly(true);
+    txtPrevShift->setReadOnly(true);
+    txtPrevNotes->setReadOnly(true);
+
+    cmdSaveNotes = b.button(QStringLiteral("cmdSaveNotes"), QStringLiteral("Save"), 12870, 6000, 975, 375);
+    cmdNotesExit = b.button(QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"), 13905, 6000, 975, 375);
+    connect(cmdSaveNotes, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(); });
     connect(cmdNotesExit, &QPushButton::clicked, &window, &ClinicalRecordWindow::exitIfPatientShown);
+    connect(mshflexPrevNotes, &MSHFlexGrid::Click, this, guarded(QString(), [this] { mshflexPrevNotes_Click(); }));
+    // A change of the note offers Save once a shift is named; nothing here takes Save away.
+    connect(txtNotesEntry, &QPlainTextEdit::textChanged, this, [this] {
+        if (!cboShift->currentText().isEmpty() && !txtNotesEntry->toPlainText().isEmpty())
+            cmdSaveNotes->setEnabled(true);
+    });
+}
+
+void ProgressNotesArea::Load_NurseNotes()
+{
+    // The server's date as last read; the clock is read again only by a dated save.
+    txtDateNotes->setText(serverDay());
+    listNotes(false);
+}
+
+void ProgressNotesArea::listNotes(bool afterSave)
+{
+    Recordset rs = Db().CallProcedure(kGetNotes, {patient().IDNum});
+    mshflexPrevNotes->Clear();
+    mshflexPrevNotes->setLayout(QString(), listWidths(afterSave));
+    mshflexPrevNotes->setTextMatrix(0, NotesCol::Blank, QString());
+    for (int f = 0; f < rs.FieldCount() && NotesCol::DateTime + f < mshflexPrevNotes->Cols(); ++f)
+        mshflexPrevNotes->setTextMatrix(0, NotesCol::DateTime + f, rs.FieldName(f));
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int row = mshflexPrevNotes->fillOrAppendRow(NotesCol::DateTime);
+        for (int f = 0; f < rs.FieldCount() && NotesCol::DateTime + f < mshflexPrevNotes->Cols(); ++f)
+            mshflexPrevNotes->setTextMatrix(row, NotesCol::DateTime + f, rs.text(f));
+    }
+    rs.Close();
+}
+
+void ProgressNotesArea::cmdSaveNotes_Click()
+{
+    const QString note = txtNotesEntry->toPlainText();
+    if (note.isEmpty()) {
+        MsgBox(QStringLiteral("No Data to Save?"));
+        cmdSaveNotes->setEnabled(false);
+        return;
+    }
+    try {
+        InTransaction([&] {
+            Get_ServerDate();
+            cmdSaveNotes->setEnabled(false);
+            Db().ExecuteProcedure(kSaveNotes, {patient().IDNum, Session.ServerDate, note, cboShift->currentText(),
+                                               SignedOn->EmployeeCode(), Session.UnitDeptCode});
+            txtDateNotes->setText(serverDay());
+            txtNotesEntry->clear();
+            listNotes(true);
+        });
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Error While Saving Nurse Notes   ") + e.Description());
+        // Nothing was stored, so the note stays to be saved again; putting it back is no change
+        // of the user's, so Save keeps the state the failure left.
+        if (txtNotesEntry->toPlainText() != note) {
+            const QSignalBlocker quiet(txtNotesEntry);
+            txtNotesEntry->setPlainText(note);
+        }
+        return;
+    }
+    emit saved();
+}
+
+void ProgressNotesArea::mshflexPrevNotes_Click()
+{
+    if (mshflexPrevNotes->Rows() == 2 && mshflexPrevNotes->TextMatrix(1, NotesCol::DateTime).isEmpty())
+        return;
+    const QString stamp = mshflexPrevNotes->TextMatrix(mshflexPrevNotes->Row(), NotesCol::DateTime);
+    Recordset rs = Db().OpenRecordset(kNoteSql, {patient().IDNum, stamp});
+    if (!rs.eof()) {
+        const QDateTime at = DateText::parse(rs.text(QStringLiteral("Transdate")));
+        txtPrevDate->setText(at.isValid() ? DateText::serverDateText(at) : QString());
+        txtPrevShift->setText(rs.text(QStringLiteral("Dayshift")));
+        txtPrevNotes->setPlainText(rs.text(QStringLiteral("Notes")));
+    }
+    rs.Close();
 }

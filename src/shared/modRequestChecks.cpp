@@ -29,6 +29,13 @@ QString cell(const MSHFlexGrid& grid, int row, int col)
     return grid.TextMatrix(row, col).trimmed();
 }
 
+// In the record's orders grid (codes in column 2) a row of another department is never a member of a
+// laboratory profile, whatever its code: only laboratory rows are compared.
+bool comparable(const MSHFlexGrid& orders, int row, qint16 codeColumn)
+{
+    return codeColumn != 2 || orders.TextMatrix(row, 1).trimmed() == QLatin1String("LB");
+}
+
 // Two rows and an empty first cell: the grid holds nothing.
 bool holdsNothing(const MSHFlexGrid& grid)
 {
@@ -147,7 +154,7 @@ bool Check_OrderInProfile(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 
 {
     for (int i = 1; i < orders.Rows(); ++i) {
         for (int j = 1; j < profileList.Rows(); ++j) {
-            if (cell(profileList, j, 1) != cell(orders, i, codeColumn))
+            if (!comparable(orders, i, codeColumn) || cell(profileList, j, 1) != cell(orders, i, codeColumn))
                 continue;
             MsgBox(QStringLiteral("The Exam ") + cell(profileList, j, 2) +
                        QStringLiteral(" in the ORDER LIST is included in this Profile(") + cell(profileList, j, 4) +
@@ -181,9 +188,12 @@ void Remove_ProfileOrders(MSHFlexGrid& profileList, MSHFlexGrid& orders, qint16 
         const int rows = orders.Rows() - 1;
         for (int i = 1; i <= rows && !removed; ++i) {
             for (int j = 1; j < profileList.Rows(); ++j) {
-                if (holdsNothing(orders) || cell(orders, i, codeColumn) != cell(profileList, j, 1))
+                if (holdsNothing(orders) || !comparable(orders, i, codeColumn) ||
+                    cell(orders, i, codeColumn) != cell(profileList, j, 1))
                     continue;
-                if (codeColumn == 2 && laboratoryList && !orders.TextMatrix(i, 11).isEmpty())
+                // Only a row picked from the laboratory list goes back into it.
+                if (codeColumn == 2 && laboratoryList && orders.TextMatrix(i, 9) == laboratoryList->objectName() &&
+                    !orders.TextMatrix(i, 11).isEmpty())
                     untickLaboratoryExam(laboratoryList, orders.TextMatrix(i, 11), orders.TextMatrix(i, 10));
                 if (orders.Rows() == 2) {
                     blankCells(orders, 1, 1, 11);

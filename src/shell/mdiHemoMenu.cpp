@@ -427,6 +427,9 @@ bool mdiHemoMenu::startUp()
     PatientFinder->setOwnerWindow(this);
     MedicineInfo = new clsMedicine();
     SupplyList = new clsMedicineList();
+    // Their pick lists open over the program, never behind it.
+    MedicineList->setOwnerWindow(this);
+    SupplyList->setOwnerWindow(this);
     LabResultBrowser = new clsLabResultBrowser();
     KeyFilter = new clsKeyFilter();
     StatementConnection = new clsStatementConnection();

@@ -1,10 +1,235 @@
 #include "treatment/MedicationsArea.h"
 
+#include "base/DateText.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "platform/components/clsSignedOn.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "treatment/TreatmentProcedures.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimeEdit>
+
+namespace {
+
+const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medication");
+const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
+const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
+
+const QString kListFormat = QStringLiteral(
+    " |<Date/Time        |<Description/s                 |<Dosage             |<Route        |<Initial");
+const std::vector<int> kListWidths = {1, 1500, 3000, 900, 1000, 500};
+
+QGroupBox* captionedFrame(ControlBuilder& b, const QString& name, const QString& caption, int left, int width)
+{
+    QGroupBox* frame = b.groupBox(name, caption, left, 60, width, 6060);
+    QFont font = formFont(9, true, QStringLiteral("Arial"));
+    frame->setFont(font);
+    frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: #000080; }").arg(name));
+    return frame;
+}
+
+} // namespace
 
 MedicationsArea::MedicationsArea(ClinicalRecordWindow& window)
     : RecordArea(window, QStringLiteral("Medication/s and Physician Order/s"), Selection::Loads)
 {
-    cmdOrders = buttonRow(QStringLiteral("cmdOrders"), {QStringLiteral("Edit"), QStringLiteral("Save"), QStringLiteral("Exit")},
-                          1305, 5565, 2);
+    ControlBuilder b = controls();
+    fraMedications = captionedFrame(b, QStringLiteral("fraMedications"), QStringLiteral("Medication/s"), 120, 7155);
+    fraPhsycianOrders =
+        captionedFrame(b, QStringLiteral("fraPhsycianOrders"), QStringLiteral("Physician Order/s"), 7395, 4425);
+
+    ControlBuilder m = b.on(fraMedications);
+    mshflexMedication = m.add<MSHFlexGrid>(QStringLiteral("mshflexMedication"), 45, 225, 7050, 4260);
+    lblDetails = m.label(QStringLiteral("lblDetails(0)"), QStringLiteral("Medication Entry"), 45, 4530, 7035, 375);
+    lblDetails->setAlignment(Qt::AlignCenter);
+    lblDetails->setAutoFillBackground(true);
+    lblDetails->setStyleSheet(QStringLiteral("background-color: #0000FF; color: #FFFF00;"));
+
+    struct Caption
+    {
+        const char* text;
+        int left, top, width;
+    };
+    const Caption captions[] = {{"Date :", 45, 5700, 1050},        {"Time :", 2475, 5700, 510},
+                                {"Description :", 45, 5025, 1050}, {"Dosage :", 4425, 5025, 765},
+                                {"Route :", 45, 5370, 1050}};
+    const QFont labelFont = formFont(9, false, QStringLiteral("Arial"));
+    for (int i = 0; i < 5; ++i) {
+        QLabel* label = m.label(ControlBuilder::arrayName(QStringLiteral("lblMedication"), i),
+                                QString::fromLatin1(captions[i].text), captions[i].left, captions[i].top,
+                                captions[i].width, 285);
+        label->setFont(labelFont);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        lblMedication.push_back(label);
+    }
+    txtMedication = {m.textBox(QStringLiteral("txtMedication(0)"), 1125, 4980, 2850, 360),
+                     m.textBox(QStringLiteral("txtMedication(1)"), 5220, 4980, 1455, 360),
+                     m.textBox(QStringLiteral("txtMedication(2)"), 1125, 5340, 3255, 315)};
+    cmdSearch = m.buttonArray(QStringLiteral("cmdSearch"), std::vector<ControlBuilder::Placed>{
+                                                               {QString(), 4005, 4980, 375, 330},
+                                                               {QString(), 6705, 4980, 375, 330}});
+    for (QPushButton* search : cmdSearch)
+        search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto* date = m.add<QDateEdit>(QStringLiteral("dtpMedication(0)"), 1125, 5655, 1320, 330);
+    auto* time = m.add<QTimeEdit>(QStringLiteral("dtpMedication(1)"), 3015, 5655, 1365, 330);
+    date->setDisplayFormat(DateText::kShortDateFormat);
+    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    dtpMedication = {date, time};
+    cmdMedication = m.buttonArray(QStringLiteral("cmdMedication"), {QStringLiteral("Add"), QStringLiteral("Save")}, 5085,
+                                  5565, 960, 420, 1035);
+
+    ControlBuilder o = b.on(fraPhsycianOrders);
+    txtPrescription = o.memo(QStringLiteral("txtPrescription"), 45, 225, 4305, 5295);
+    txtPrescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cmdOrders = o.buttonArray(QStringLiteral("cmdOrders"), {QStringLiteral("Edit"), QStringLiteral("Save"), QStringLiteral("Exit")},
+                              1305, 5565, 960, 420, 1035);
+
+    onArrayClicked(cmdMedication, this, [this](int index) { cmdMedication_Click(index); });
+    onArrayClicked(cmdSearch, this, [this](int index) { runGuarded(QString(), [&] { cmdSearch_Click(index); }); });
+    onArrayClicked(cmdOrders, this, [this](int index) { cmdOrders_Click(index); });
+    exitThroughWindow(cmdOrders[2]);
+
+    setEntryEnabled(false);
+    dtpMedication[0]->setEnabled(true);
+    dtpMedication[1]->setEnabled(true);
+    cmdOrders[1]->setEnabled(false);
+}
+
+void MedicationsArea::setEntryEnabled(bool enabled)
+{
+    for (QLineEdit* box : txtMedication)
+        box->setEnabled(enabled);
+    for (QPushButton* search : cmdSearch)
+        search->setEnabled(enabled);
+    for (QDateTimeEdit* picker : dtpMedication)
+        picker->setEnabled(enabled);
+    cmdMedication[1]->setEnabled(enabled);
+}
+
+void MedicationsArea::Get_Medications()
+{
+    loadMedications();
+    loadOrders();
+}
+
+void MedicationsArea::loadMedications()
+{
+    mshflexMedication->Clear();
+    mshflexMedication->setLayout(kListFormat, kListWidths);
+
+    // The server's time as last read: only its day and the day before can be chosen.
+    const QDateTime server = DateText::parse(Session.ServerDate);
+    auto* date = static_cast<QDateEdit*>(dtpMedication[0]);
+    date->setDateRange(server.date().addDays(-1), server.date());
+    date->setDate(server.date());
+    dtpMedication[1]->setTime(server.time());
+
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Medications, {patient().HemoNum});
+    static const char* const fields[] = {"Date/Time", "Description", "Dosage", "Route", "Initial"};
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int row = mshflexMedication->fillOrAppendRow(MedicationCol::DateTime);
+        for (int c = MedicationCol::DateTime; c < MedicationCol::Count; ++c)
+            mshflexMedication->setTextMatrix(row, c, rs.text(fields[c - MedicationCol::DateTime]));
+    }
+    rs.Close();
+}
+
+void MedicationsArea::loadOrders()
+{
+    txtPrescription->clear();
+    m_ordersStored.clear();
+    Recordset rs = Db().CallProcedure(kGetPrescription, {patient().HemoNum});
+    if (!rs.eof()) {
+        m_ordersStored = rs.text(QStringLiteral("Prescription"));
+        txtPrescription->setPlainText(m_ordersStored);
+    }
+    rs.Close();
+}
+
+void MedicationsArea::cmdMedication_Click(int index)
+{
+    if (index == 0) {
+        setEntryEnabled(true);
+        txtMedication[0]->setFocus();
+        return;
+    }
+    // Blanks are content; only an empty box is missing.
+    for (QLineEdit* box : txtMedication) {
+        if (box->text().isEmpty()) {
+            MsgBox(QStringLiteral("Can't Save Incomplete Data!"));
+            return;
+        }
+    }
+    runSave();
+}
+
+void MedicationsArea::saveMedication()
+{
+    const QString given = dtpMedication[0]->date().toString(DateText::kShortDateFormat) + QLatin1Char(' ')
+                          + QLocale::c().toString(dtpMedication[1]->time(), QStringLiteral("hh:mm:ss AP"));
+    Db().ExecuteProcedure(kSaveMedication, {patient().HemoNum, given, txtMedication[0]->text(), txtMedication[1]->text(),
+                                            txtMedication[2]->text(), SignedOn->EmployeeCode()});
+    setEntryEnabled(false);
+    for (QLineEdit* box : txtMedication)
+        box->clear();
+    loadMedications();
+    // The orders box is read again only when it holds nothing the user has not saved.
+    if (txtPrescription->toPlainText() == m_ordersStored)
+        loadOrders();
+}
+
+void MedicationsArea::cmdSearch_Click(int index)
+{
+    if (index == 0) {
+        QString search;
+        const QString code = MedicineList->ShowList(search, true);
+        if (MedicineInfo->Drug.SearchDrug(code))
+            txtMedication[0]->setText(MedicineInfo->Drug.DrugName);
+        return;
+    }
+    if (CodeLookup->SearchListing(QString(), clsCodeLookup::Dosage))
+        txtMedication[1]->setText(CodeLookup->DosageRecord.Dosage);
+}
+
+void MedicationsArea::cmdOrders_Click(int index)
+{
+    switch (index) {
+    case 0:
+        cmdOrders[1]->setEnabled(true);
+        break;
+    case 1:
+        if (txtPrescription->toPlainText().isEmpty()) {
+            MsgBox(QStringLiteral("Can't Save Incomplete Data!"));
+            return;
+        }
+        runGuarded(QString(), [this] { saveOrders(); });
+        break;
+    default:
+        break;   // Exit runs the window's common exit (exitThroughWindow)
+    }
+}
+
+void MedicationsArea::saveOrders()
+{
+    // Stored orders carry a backquote for each apostrophe.
+    const QString typed = txtPrescription->toPlainText();
+    QString stored = typed;
+    stored.replace(QLatin1Char('\''), QLatin1Char('`'));
+    Db().ExecuteProcedure(kSavePrescription, {patient().HemoNum, stored, SignedOn->EmployeeCode()});
+    cmdOrders[1]->setEnabled(false);
+    // The box keeps the text as typed; it is what the user last saved.
+    m_ordersStored = typed;
+    emit saved();
 }

@@ -1,11 +1,13 @@
 #include "treatment/TreatmentSheetArea.h"
 
 #include "base/DateText.h"
+#include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/EntryKeys.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,8 +21,6 @@
 
 namespace {
 
-const QString kTreatmentInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Treatment_Info");
-const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
 const QString kOtherInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Other_Info");
 const QString kSaveTreatment = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Treatment");
 const QString kSaveOtherData = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_OtherData");
@@ -132,6 +132,7 @@ TreatmentSheetArea::TreatmentSheetArea(ClinicalRecordWindow& window)
     connect(cmdNurse, &QPushButton::clicked, this, [this] { Picture7->setVisible(true); Picture7->raise(); });
     connect(mshflexDialyzer, &MSHFlexGrid::Click, this, [this] { mshflexDialyzer_Click(); });
     connect(mshflexNurse, &MSHFlexGrid::Click, this, [this] { mshflexNurse_Click(); });
+    connect(cmdDoctor, &QPushButton::clicked, this, guarded(QString(), [this] { cmdDoctor_Click(); }));
 
     // The number boxes take digits, ".", "/" and Backspace only.
     std::vector<QWidget*> numberBoxes = {txtBF, txtDuration, txtHct, txtKTV, txtHeparin[0], txtHeparin[1], txtDialyzer[2]};
@@ -351,11 +352,11 @@ void TreatmentSheetArea::Get_Treatment_Info()
 
 void TreatmentSheetArea::readTreatment()
 {
-    Recordset rs = Db().CallProcedure(kTreatmentInfo, {patient().HemoNum});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
     // The columns are read by position; a procedure that lost one would fill the wrong boxes.
     if (rs.FieldCount() < kTreatmentColumns)
         throw DbError(QStringLiteral("%1 returned %2 columns; the treatment sheet needs %3.")
-                          .arg(kTreatmentInfo)
+                          .arg(TreatmentProcedures::TreatmentInfo)
                           .arg(rs.FieldCount())
                           .arg(kTreatmentColumns));
     if (!rs.eof()) {
@@ -373,7 +374,7 @@ void TreatmentSheetArea::readTreatment()
 void TreatmentSheetArea::readLastTreatment()
 {
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
-    Recordset rs = Db().CallProcedure(kConsultations, {patient().HospNum, day});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     if (!rs.eof())
         for (int i = 0; i < 12; ++i)
             txtTreatment[size_t(i)]->setText(rs.text(kLastTreatmentFields[i]));
@@ -521,4 +522,13 @@ void TreatmentSheetArea::mshflexNurse_Click()
     txtNurse[0]->setText(mshflexNurse->TextMatrix(row, PickerCol::Name));
     txtNurse[1]->setText(mshflexNurse->TextMatrix(row, PickerCol::Code));
     Picture7->setVisible(false);
+}
+
+void TreatmentSheetArea::cmdDoctor_Click()
+{
+    if (!CodeLookup->SearchListing(QString(), clsCodeLookup::Doctor))
+        return;
+    const clsDoctorLookupRecord& doctor = CodeLookup->DoctorRecord;
+    txtDoctor[1]->setText(doctor.ResultCode);
+    txtDoctor[0]->setText(doctor.LastName.trimmed() + QStringLiteral(" ,") + doctor.FirstName.trimmed());
 }

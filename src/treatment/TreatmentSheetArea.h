@@ -74,6 +74,8 @@ public:
     void optDialyzer_Click(int index);
     void mshflexDialyzer_Click();
     void mshflexNurse_Click();
+    // The doctor search of the code look-up; a search left without a pick changes nothing.
+    void cmdDoctor_Click();
 
 protected:
     void Load() override { Get_Treatment_Info(); }

@@ -2,8 +2,11 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "treatment/ClinicalSummary.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +15,6 @@
 
 namespace {
 
-const QString kConsultations = QStringLiteral("HEMODIALYSIS..sp_Get_HemoConsultations");
 const QString kListFormat = QStringLiteral(" |<Hemo Number  |<Admision No. |<Consultation Date/Time     ");
 const std::vector<int> kListWidths = {1, 1400, 1200, 2000};
 
@@ -42,6 +44,20 @@ TreatmentSummaryArea::TreatmentSummaryArea(ClinicalRecordWindow& window)
     mshflexClin = b.on(fraConsultations).add<MSHFlexGrid>(QStringLiteral("mshflexClin"), 60, 60, 6240, 2160);
     rtbClinical = b.richText(QStringLiteral("rtbClinical"), 120, 2400, 14880, 3480);
     cmdClinical = buttonRow(QStringLiteral("cmdClinical"), {QStringLiteral("&View"), QStringLiteral("Exit")}, 12900, 6000, 1);
+    connect(cmdClinical[0], &QPushButton::clicked, this, guarded(QString(), [this] { cmdClinical_Click(0); }));
+}
+
+void TreatmentSummaryArea::cmdClinical_Click(int index)
+{
+    if (index != 0) {
+        window().cmdExit_Click();
+        return;
+    }
+    mshflexClin->setFocus();
+    const int row = mshflexClin->Row();
+    // The consultation's day picks the treatment before it as the last one.
+    const QString day = mshflexClin->TextMatrix(row, ConsultationCol::AdmDate).left(10);
+    composeClinicalSummary(rtbClinical, patient().HospNum, mshflexClin->TextMatrix(row, ConsultationCol::HemoNum), day);
 }
 
 void TreatmentSummaryArea::Load_Consultations()
@@ -53,7 +69,7 @@ void TreatmentSummaryArea::Load_Consultations()
     // The server's date as last read: the list is asked for with it until a dated save or a
     // restart reads the clock again.
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
-    Recordset rs = Db().CallProcedure(kConsultations, {patient().HospNum, day});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     const bool any = !rs.eof();
     mshflexClin->setEnabled(any);
     cmdClinical[0]->setEnabled(any);

@@ -32,6 +32,8 @@ public:
     std::vector<QPushButton*> cmdClinical;
 
     void Load_Consultations();
+    // 0 composes the clinical summary of the list's current row; 1 is the common exit.
+    void cmdClinical_Click(int index);
 
 protected:
     void Load() override { Load_Consultations(); }

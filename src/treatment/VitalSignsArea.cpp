@@ -6,6 +6,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/EntryKeys.h"
+#include "treatment/TreatmentProcedures.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -19,7 +20,6 @@
 namespace {
 
 const QString kSaveVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_VitalSigns");
-const QString kGetVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_VitalSigns");
 
 const QString kListFormat =
     QStringLiteral(" |<Date/Time            |<BP     |<PR  |<BFR |<VP  |<UFR |<UFT |<Remarks");
@@ -135,7 +135,7 @@ void VitalSignsArea::Get_VitalSigns()
     date->setDate(serverDay);
     dtpVital[1]->setTime(QTime::currentTime());
 
-    Recordset rs = Db().CallProcedure(kGetVitalSigns, {patient().HemoNum});
+    Recordset rs = Db().CallProcedure(TreatmentProcedures::VitalSigns, {patient().HemoNum});
     static const char* const fields[] = {"Date/Time", "BP", "PR", "BFR", "VP", "UFR", "UFT", "Remarks"};
     for (; !rs.eof(); rs.MoveNext()) {
         const int row = mshflexVitalSigns->fillOrAppendRow(VitalCol::DateTime);

@@ -7,6 +7,7 @@
 #include "base/Forms.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
@@ -128,11 +129,7 @@ protected:
     {
         setExamPickerList(Catalogue::HS, {});
         setExamPickerList(Catalogue::Neuro, {});
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         session.reset();
     }
 

@@ -11,6 +11,7 @@
 #include "shell/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -85,11 +86,7 @@ protected:
     void TearDown() override
     {
         ServerTrace::clearHook();
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         delete PatientFinder;
         PatientFinder = nullptr;
         delete AccountStatement;
@@ -100,10 +97,7 @@ protected:
     // Lets queued work and the load timer run.
     static void settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        settleEvents();
     }
 
     // As the hemodialysis patient list opens a record.
@@ -464,7 +458,8 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
     w.txtStatus->setText(QStringLiteral("MARRIED"));
     for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F10, Qt::Key_F8})
         QTest::keyClick(w.txtStatus, key);
-    EXPECT_EQ(calls, (QStringList{"pharmacy", "supply", "icd"}));
+    // The ward-order keys reload the request lists once their entry window has closed.
+    EXPECT_EQ(calls, (QStringList{"requests", "pharmacy", "requests", "supply", "icd"}));
     QTest::keyClick(w.txtStatus, Qt::Key_A);
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
 
@@ -477,7 +472,7 @@ TEST_F(RecordWindowTest, FunctionKeysReachTheirActionsAndNotTheControls)
         return d->result();
     });
     QTest::keyClick(w.txtStatus, Qt::Key_F10);
-    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmDiagnosisCodeSearch"});
+    EXPECT_EQ(session->boxes().dialogs(), (QStringList{"frmPHEntry", "frmCSREntry", "frmDiagnosisCodeSearch"}));
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("MARRIEDa"));
     DiagnosisCodeFinder = nullptr;
 

@@ -57,11 +57,14 @@ QStringList column(const MSHFlexGrid& grid, int col)
     return texts;
 }
 
-// An order line of the record's orders grid: the code in column 2, the list line and index in 10 and 11.
-QStringList orderLine(const QString& code, const QString& listText = {}, const QString& listIndex = {})
+// An order line of the record's orders grid: the code in column 2; one picked from the laboratory
+// list names it in 9 and keeps its line and index in 10 and 11.
+QStringList orderLine(const QString& code, const QString& listText = {}, const QString& listIndex = {},
+                      const QString& dept = QStringLiteral("LB"))
 {
-    return {QString(), QStringLiteral("LB"), code, QStringLiteral("desc"), QStringLiteral("1"), QStringLiteral("100.00"),
-            QString(), QString(), QString(), QString(), listText, listIndex, QStringLiteral("x"), QStringLiteral("y")};
+    const QString list = listText.isEmpty() ? QString() : QStringLiteral("lstListLaboratory");
+    return {QString(), dept, code, QStringLiteral("desc"), QStringLiteral("1"), QStringLiteral("100.00"),
+            QString(), QString(), QString(), list, listText, listIndex, QStringLiteral("x"), QStringLiteral("y")};
 }
 
 TEST_F(ChecksTest, PendingRequestTellsWhenItWasRequested)
@@ -198,6 +201,15 @@ TEST_F(ChecksTest, RemovingMemberOrdersRestartsAfterEachRemoval)
     fill(orders, 16, {orderLine(QStringLiteral("CHOL")), orderLine(QStringLiteral("LDL")), orderLine(QStringLiteral("CREA"))});
     Remove_ProfileOrders(profiles, orders, 2);
     EXPECT_EQ(column(orders, 2), QStringList{QStringLiteral("CREA")});
+
+    // Another department's exam that shares a member's code is no member: never named, never taken.
+    MSHFlexGrid others;
+    fill(others, 16, {orderLine(QStringLiteral("HDL"), {}, {}, QStringLiteral("XR")), orderLine(QStringLiteral("CREA"))});
+    const size_t shown = session.boxes().boxes().size();
+    EXPECT_FALSE(Check_OrderInProfile(profiles, others, 2));
+    EXPECT_EQ(session.boxes().boxes().size(), shown);
+    Remove_ProfileOrders(profiles, others, 2);
+    EXPECT_EQ(column(others, 2), (QStringList{QStringLiteral("HDL"), QStringLiteral("CREA")}));
 
     // The request entry grid keeps its code in column 1 and has no laboratory list behind it.
     MSHFlexGrid entry;

@@ -63,6 +63,8 @@ TEST_F(Startup, SignsOnSetsUpTheContextAndConnectsEveryComponentInOrder)
     EXPECT_EQ(MedicineList->className(), "clsMedicineList");
     EXPECT_NE(MedicineList, SupplyList);
     EXPECT_FALSE(SupplyList->DrugsORCSR());
+    EXPECT_EQ(MedicineList->ownerWindow(), &w) << "the drug list opens over the program";
+    EXPECT_EQ(SupplyList->ownerWindow(), &w);
     EXPECT_TRUE(w.Agent1.Character("merlin"));
     EXPECT_TRUE(w.Timer1.isActive());
     EXPECT_EQ(w.Timer1.interval(), 10000);

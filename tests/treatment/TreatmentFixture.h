@@ -1,5 +1,8 @@
 #pragma once
 #include "base/Forms.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
@@ -7,6 +10,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/WindowTeardown.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -41,26 +45,41 @@ protected:
         Get_ServerDate();
         PatientFinder = new clsPatientFinder();
         PatientFinder->InitConnection(&Db(), QString());
+        // The look-ups as start-up connects them.
+        CodeLookup = new clsCodeLookup();
+        CodeLookup->setSearchMode(true);
+        CodeLookup->Initialize_Classes();
+        CodeLookup->setConnection(&Db());
+        MedicineList = HospitalInfo.ByGeneric ? new clsGenericNameList() : new clsMedicineList();
+        MedicineList->InitConnection(Db().ConnectionString());
+        MedicineInfo = new clsMedicine();
+        MedicineInfo->InitConnect(Db().ConnectionString());
     }
     void TearDown() override
     {
         ServerTrace::clearHook();
-        frmFinal::Unload();
-        frmCashFinal::Unload();
-        for (QWidget* w : Forms::loaded())
-            Forms::unload(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAllWindows();
         delete PatientFinder;
         PatientFinder = nullptr;
+        delete CodeLookup;
+        CodeLookup = nullptr;
+        delete MedicineList;
+        MedicineList = nullptr;
+        delete MedicineInfo;
+        MedicineInfo = nullptr;
         session.reset();
     }
 
     static void settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        settleEvents();
+    }
+
+    // Selects a tab of the record as a click on it does, and lets its load run.
+    static void selectTab(ClinicalRecordWindow& w, int tab)
+    {
+        w.tabSSTab1->setCurrentIndex(tab);
+        settle();
     }
 
     // As the hemodialysis patient list opens a record, then the header's load.

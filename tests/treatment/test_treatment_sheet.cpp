@@ -1,5 +1,6 @@
 #include "TreatmentFixture.h"
 
+#include "platform/components/frmPickList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "treatment/TreatmentSheetArea.h"
 
@@ -319,6 +320,45 @@ TEST_F(TreatmentSheetTest, NumberBoxesTakeDigitsPointSlashAndBackspaceOnly)
     QTest::keyClick(s.txtBF, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(s.txtBF, Qt::Key_Backspace);
     EXPECT_EQ(s.txtBF->text(), QStringLiteral("30"));
+}
+
+TEST_F(TreatmentSheetTest, TheDoctorSearchFillsTrimmedNameAndCodeAndTheSaveSendsTheCode)
+{
+    // Blanks round the names as the doctors' file may hold them; a retired doctor is not offered.
+    start(QString::fromUtf8(kSheetRows) + QStringLiteral(R"SQL(
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES
+    ('D002', ' SANTOS ', ' MARIA ', '', 'A'), ('D003', 'OCAMPO', 'JOSE', '', 'I');
+)SQL"));
+    ClinicalRecordWindow& w = open(false);
+    TreatmentSheetArea& s = sheet(w);
+    QTest::mouseClick(s.cmdAssess[0], Qt::LeftButton);
+
+    // Left without a pick: nothing changes.
+    s.txtDoctor[0]->setText(QStringLiteral("TYPED BY HAND"));
+    QTest::mouseClick(s.cmdDoctor, Qt::LeftButton);
+    ASSERT_EQ(session->boxes().dialogs().size(), 1);
+    EXPECT_EQ(s.txtDoctor[0]->text(), QStringLiteral("TYPED BY HAND"));
+    EXPECT_EQ(s.txtDoctor[1]->text(), QString());
+
+    int offered = 0;
+    session->boxes().onDialog([&offered](QDialog* d) {
+        auto* pick = qobject_cast<frmPickList*>(d);
+        offered = pick->mshflexList->Rows() - 1;
+        for (int r = 1; r < pick->mshflexList->Rows(); ++r)
+            if (pick->mshflexList->TextMatrix(r, 0) == QLatin1String("D002"))
+                pick->mshflexList->setRow(r);
+        pick->cmdOK->click();
+        return d->result();
+    });
+    QTest::mouseClick(s.cmdDoctor, Qt::LeftButton);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(s.txtDoctor[0]->text(), QStringLiteral("SANTOS ,MARIA"));
+    EXPECT_EQ(s.txtDoctor[1]->text(), QStringLiteral("D002"));
+
+    typeSheet(s);
+    QTest::mouseClick(s.cmdAssess[1], Qt::LeftButton);
+    EXPECT_EQ(session->db().scalar(QStringLiteral("SELECT DoctorID FROM HEMODIALYSIS..tbHemoOtherData WHERE HemoNum = '00000011'")),
+              QStringLiteral("D002"));
 }
 
 }  // namespace

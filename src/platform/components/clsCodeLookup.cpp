@@ -52,6 +52,29 @@ SELECT CivilStatusID AS "Code", CivilStatus AS "Civil Status" FROM BUILD_FILE..t
 WHERE CivilStatusID LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\' OR CivilStatus LIKE ? ESCAPE '\'
 ORDER BY CivilStatus LIMIT 500)sql");
 
+// Doctors still in practice.
+const QString kDoctorByCodeSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE DoctorID = ? AND Status = 'A')sql");
+const QString kDoctorCandidatesSql = QStringLiteral(R"sql(
+SELECT DoctorID AS "Code", LastName AS "Last Name", FirstName AS "First Name" FROM BUILD_FILE..tbCoDoctor
+WHERE Status = 'A' AND (DoctorID LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\' OR LastName LIKE ? ESCAPE '\')
+ORDER BY LastName, FirstName LIMIT 500)sql");
+
+const QString kDietByCodeSql = QStringLiteral(R"sql(
+SELECT DietID AS "Code", Diet AS "Diet", Remarks AS "Remarks" FROM BUILD_FILE..tbCoDiet WHERE DietID = ?)sql");
+const QString kDietCandidatesSql = QStringLiteral(R"sql(
+SELECT DietID AS "Code", Diet AS "Diet", Remarks AS "Remarks" FROM BUILD_FILE..tbCoDiet
+WHERE DietID LIKE ? ESCAPE '\' OR Diet LIKE ? ESCAPE '\' OR Diet LIKE ? ESCAPE '\'
+ORDER BY Diet LIMIT 500)sql");
+
+const QString kDosageByCodeSql = QStringLiteral(R"sql(
+SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage WHERE DosageID = ?)sql");
+const QString kDosageCandidatesSql = QStringLiteral(R"sql(
+SELECT DosageID AS "Code", Dosage AS "Dosage", Frequency AS "Frequency" FROM BUILD_FILE..tbCoDosage
+WHERE DosageID LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\' OR Dosage LIKE ? ESCAPE '\'
+ORDER BY Dosage LIMIT 500)sql");
+
 // The exam kinds: the list offers code, name (and section); a pick reads the whole record by its
 // code, rates included. Inactive exams are not offered.
 const QString kLabExamByCodeSql = QStringLiteral(R"sql(
@@ -104,9 +127,17 @@ const CodeKind kKinds[] = {
      [](clsCodeLookup& c, const Recordset& rs) {
          c.AddressRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
+    {clsCodeLookup::Doctor, QStringLiteral("Doctors"), kDoctorByCodeSql, kDoctorCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DoctorRecord = {rs.text(0), rs.text(1), rs.text(2)};
+     }},
     {clsCodeLookup::Company, QStringLiteral("Companies"), kCompanyByCodeSql, kCompanyCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.CompanyRecord = {rs.text(0), rs.text(1)};
+     }},
+    {clsCodeLookup::Diet, QStringLiteral("Diets"), kDietByCodeSql, kDietCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DietRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
     {clsCodeLookup::Nationality, QStringLiteral("Nationalities"), kNationalityByCodeSql, kNationalityCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
@@ -115,6 +146,10 @@ const CodeKind kKinds[] = {
     {clsCodeLookup::CivilStatus, QStringLiteral("Civil Status"), kCivilStatusByCodeSql, kCivilStatusCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {
          c.CivilStatusRecord = {rs.text(0), rs.text(1)};
+     }},
+    {clsCodeLookup::Dosage, QStringLiteral("Dosages"), kDosageByCodeSql, kDosageCandidatesSql,
+     [](clsCodeLookup& c, const Recordset& rs) {
+         c.DosageRecord = {rs.text(0), rs.text(1), rs.text(2)};
      }},
     {clsCodeLookup::LabExam, QStringLiteral("Laboratory Examinations"), kLabExamByCodeSql, kLabExamCandidatesSql,
      [](clsCodeLookup& c, const Recordset& rs) {

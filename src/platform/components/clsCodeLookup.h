@@ -33,6 +33,27 @@ struct clsCompanyRecord
     QString CompanyName;
 };
 
+struct clsDoctorLookupRecord
+{
+    QString ResultCode;  // the doctor's code
+    QString LastName;
+    QString FirstName;
+};
+
+struct clsDietRecord
+{
+    QString ResultCode;
+    QString Diet;
+    QString Remarks;   // the diet's standing remarks
+};
+
+struct clsDosageRecord
+{
+    QString ResultCode;
+    QString Dosage;
+    QString Frequency;
+};
+
 // An exam's or service's price for each room class, "A" to "E"; none where the catalogue has none.
 struct clsRoomClassRates
 {
@@ -79,7 +100,7 @@ class clsCodeLookup
 {
 public:
     // The kinds of code it searches, as the callers number them.
-    enum Kind : int { Address = 0, Company = 3, Nationality = 7, CivilStatus = 13 };
+    enum Kind : int { Address = 0, Doctor = 1, Company = 3, Diet = 6, Nationality = 7, CivilStatus = 13, Dosage = 16 };
     enum ExamKind : int { LabExam = 18, OtherService = 21, UltrasoundExam = 27, XRayExam = 29 };
 
     clsCodeLookup();
@@ -113,6 +134,9 @@ public:
     clsNationalityRecord NationalityRecord;
     clsCivilStatusRecord CivilStatusRecord;
     clsCompanyRecord CompanyRecord;
+    clsDoctorLookupRecord DoctorRecord;
+    clsDietRecord DietRecord;
+    clsDosageRecord DosageRecord;
     clsLabExamRecord LabExamRecord;
     clsXRayExamRecord XRayExamRecord;
     clsUltrasoundRecord UltrasoundRecord;

@@ -1,8 +1,56 @@
 #pragma once
+#include "base/Money.h"
 #include "platform/server/Connection.h"
 
 #include <QString>
 #include <memory>
+
+class clsMedicine;
+
+// A generic name the pharmacy may be asked for in place of a stock item.
+class clsGenericRecord
+{
+public:
+    explicit clsGenericRecord(clsMedicine* owner) : m_owner(owner) {}
+    // True when the code is a generic-name code; the fields then describe it. False (and the
+    // fields emptied) when not. Raises DbError when the component is not connected.
+    bool Search(const QString& code);
+
+    QString GenericName;
+    QString ClassificationName;
+
+private:
+    clsMedicine* m_owner;
+};
+
+struct clsInventRecord
+{
+    Money SellingPriceIn;    // the in-patient unit price
+    Money SellingPriceOut;
+};
+
+// One drug or supply of the inventory, loaded by its code.
+class clsDrugRecord
+{
+public:
+    explicit clsDrugRecord(clsMedicine* owner) : Generic(owner), m_owner(owner) {}
+    // True when the code is a drug (no location) or an item stocked at the location ("21" the
+    // central supply); the record then holds it. False (and the record emptied) when not, so no
+    // earlier item's name or price is left behind. Raises DbError when the component is not
+    // connected.
+    bool SearchDrug(const QString& code, const QString& location = {});
+
+    bool Status = false;     // True: the item is inactive
+    QString DrugCode;
+    QString DrugName;
+    QString GenericName;     // the item's own generic name, as the inventory names it
+    QString Unit;
+    clsInventRecord Invent;
+    clsGenericRecord Generic;
+
+private:
+    clsMedicine* m_owner;
+};
 
 // Drug and supply records with their prices and stock cards, read through a connection of its own.
 class clsMedicine
@@ -14,6 +62,11 @@ public:
     // Opens the component's connection from the connection text; True when it can work.
     bool InitConnect(const QString& connectionText);
     bool Connected() const { return m_connection != nullptr; }
+    // The component's connection; raises DbError when it was never opened.
+    Connection& connection() const;
+
+    // The drug last searched; it reads through the component's connection.
+    clsDrugRecord Drug{this};
 
 private:
     std::unique_ptr<Connection> m_connection;

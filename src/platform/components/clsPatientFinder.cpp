@@ -16,7 +16,7 @@ const QString kPatientSql = QStringLiteral(R"sql(
 SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, m.Age, m.BloodType,
        m.NationalityID, n.Nationality, m.CivilStatusID, cs.CivilStatus,
        m.HouseStreet, m.Barangay, m.ZipCode, a.Town, a.Province,
-       m.AccountNum, c.Company, m.Allergy1, m.BarangayCaptain
+       m.AccountNum, c.Company, m.Allergy1, m.Allergy2, m.Allergy3, m.Allergy4, m.Allergy5, m.BarangayCaptain
 FROM PATIENT_DATA..tbMaster m
 LEFT JOIN BUILD_FILE..tbCoNationality n ON n.NationalityID = m.NationalityID
 LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatusID
@@ -145,6 +145,10 @@ bool clsPatient::LoadPatient(const QString& hospitalNumber)
     Address.CompleteAddress = parts.join(QStringLiteral(", "));
     Account = {rs.text(QStringLiteral("AccountNum")), rs.text(QStringLiteral("Company"))};
     Allergy1.code = rs.text(QStringLiteral("Allergy1"));
+    Allergy2.code = rs.text(QStringLiteral("Allergy2"));
+    Allergy3.code = rs.text(QStringLiteral("Allergy3"));
+    Allergy4.code = rs.text(QStringLiteral("Allergy4"));
+    Allergy5.code = rs.text(QStringLiteral("Allergy5"));
     BarangayCaptain = rs.text(QStringLiteral("BarangayCaptain"));
     rs.Close();
     return true;

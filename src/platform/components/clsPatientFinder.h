@@ -59,7 +59,8 @@ public:
     clsCodeRecord CivilStatus;
     clsAddressRecord Address;
     clsAccountRecord Account;
-    clsCodeRecord Allergy1;
+    // The patient's allergies, each a code or empty.
+    clsCodeRecord Allergy1, Allergy2, Allergy3, Allergy4, Allergy5;
     QString BarangayCaptain;
 
     // Loads the patient of that hospital number; False (and the fields emptied) when none.

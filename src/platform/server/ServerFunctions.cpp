@@ -9,6 +9,7 @@
 #include "platform/server/ServerClock.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMutex>
 #include <sqlite3.h>
 #include <vector>
@@ -134,6 +135,22 @@ void addBuiltins()
     put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
         const QDateTime at = DateText::parse(a[0].toString());
         return at.isValid() ? QVariant(DateText::serverDateText(at)) : QVariant();
+    });
+    // The server's long text of a date-time, "Dec  4 2026  9:05:07:000AM" (month name, day and
+    // hour padded with a blank, milliseconds): what a note's time stamp is found by again.
+    put(QStringLiteral("LONGDATETIME"), 1, [](Connection&, const QVariantList& a) {
+        if (a[0].isNull())
+            return QVariant();
+        const QDateTime at = DateText::parse(a[0].toString());
+        if (!at.isValid())
+            return QVariant();
+        const QLocale c = QLocale::c();
+        const int hour12 = at.time().hour() % 12 == 0 ? 12 : at.time().hour() % 12;
+        return QVariant(c.toString(at.date(), QStringLiteral("MMM")) + QLatin1Char(' ')
+                        + QStringLiteral("%1").arg(at.date().day(), 2) + QLatin1Char(' ')
+                        + QString::number(at.date().year()) + QLatin1Char(' ') + QStringLiteral("%1").arg(hour12, 2)
+                        + at.time().toString(QStringLiteral(":mm:ss:zzz"))
+                        + (at.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
     });
 }
 

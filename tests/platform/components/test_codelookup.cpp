@@ -16,6 +16,9 @@ INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES
 INSERT INTO BUILD_FILE..tbCoNationality (NationalityID, Nationality) VALUES ('01', 'FILIPINO'), ('02', 'AMERICAN');
 INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, CivilStatus) VALUES ('S', 'SINGLE'), ('M', 'MARRIED');
 INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('A00101', 'PHILHEALTH'), ('A_1', 'ACME 100%');
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, Status) VALUES
+    ('D001', 'REYES', 'ANA', 'A'), ('D002', 'REYNALDO', 'JOSE', 'I'), ('D003', 'OCAMPO', 'LUIS', 'A');
+INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('01', '500 MG', 'TID'), ('02', '1 AMP', 'OD');
 INSERT INTO BUILD_FILE..tbcoLabExam (LabexamID, LabExam, LabSectionID, Status, RateA, RateB, RateC, RateD, RateE) VALUES
     ('L001', 'COMPLETE BLOOD COUNT', 'H', 'A', 35000, 30000, 25000, 20000, NULL),
     ('L009', 'RETIRED TEST', 'H', 'I', 1, 1, 1, 1, 1);
@@ -54,9 +57,12 @@ TEST_F(CodeLookUp, AFullCodeOrASingleMatchIsTakenWithoutTheList)
         {"nationality name", "FIL", clsCodeLookup::Nationality, [](const clsCodeLookup& l) { return l.NationalityRecord.ResultCode + u'|' + l.NationalityRecord.Nationality; }},
         {"civil status code", "m", clsCodeLookup::CivilStatus, [](const clsCodeLookup& l) { return l.CivilStatusRecord.ResultCode + u'|' + l.CivilStatusRecord.CivilStatus; }},
         {"company's wildcards as themselves", "ACME 100%", clsCodeLookup::Company, [](const clsCodeLookup& l) { return l.CompanyRecord.AccountNumber + u'|' + l.CompanyRecord.CompanyName; }},
+        // "REY" would match two doctors, but the retired one is never offered.
+        {"doctor in practice by last name", "rey", clsCodeLookup::Doctor, [](const clsCodeLookup& l) { return l.DoctorRecord.ResultCode + u'|' + l.DoctorRecord.LastName + u'|' + l.DoctorRecord.FirstName; }},
+        {"dosage by its text", "1 A", clsCodeLookup::Dosage, [](const clsCodeLookup& l) { return l.DosageRecord.ResultCode + u'|' + l.DosageRecord.Dosage + u'|' + l.DosageRecord.Frequency; }},
     };
     const QStringList expected = {"3105|GAPAN CITY|NUEVA ECIJA", "3119|TALAVERA|NUEVA ECIJA", "01|FILIPINO", "M|MARRIED",
-                                  "A_1|ACME 100%"};
+                                  "A_1|ACME 100%", "D001|REYES|ANA", "02|1 AMP|OD"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_TRUE(lookup.SearchListing(cases[i].text, cases[i].kind));
@@ -65,6 +71,7 @@ TEST_F(CodeLookUp, AFullCodeOrASingleMatchIsTakenWithoutTheList)
     EXPECT_TRUE(session.boxes().dialogs().isEmpty());
     EXPECT_FALSE(lookup.SearchListing(QStringLiteral("ZZ"), clsCodeLookup::Nationality));
     EXPECT_FALSE(lookup.SearchListing(QStringLiteral("3100"), 99));
+    EXPECT_FALSE(lookup.SearchListing(QStringLiteral("D002"), clsCodeLookup::Doctor)) << "a retired doctor's code";
 }
 
 TEST_F(CodeLookUp, SeveralMatchesAreOfferedInTheListAndACancelTakesNothing)

@@ -1,0 +1,249 @@
+#include "orders/ExamPicker.h"
+
+#include "base/Controls.h"
+#include "base/Forms.h"
+#include "base/MsgBox.h"
+#include "orders/ExamListLine.h"
+#include "orders/OrderRow.h"
+#include "orders/OrderRows.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/frmFinal.h"
+#include "requests/frmRemarks.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shared/modRequestChecks.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+
+namespace {
+
+const std::array<ExamPicker::Member, 7> kMembers{{
+    {Catalogue::Audio, "frmAudio", "Audiometry Examinations", "AU", "lstListAudio", "cmdAUexit", "txtAUDept", false,
+     4845, 7110, 3000, 1590, false, false},
+    {Catalogue::CT, "frmCTfile", "CT Scan Examinations", "CT", "lstListCT", "cmdCtexit", "txtCtdept", true, 5475, 7080,
+     2925, 1590, false, false},
+    {Catalogue::HS, "frmHeart", "Heart Station Examinations", "HS", "lstListHS", "cmdHSexit", "txtHSDept", true, 4620,
+     6930, 3000, 1590, false, false},
+    {Catalogue::Nuclear, "frmNuclear", "Nuclear Medicine Examinations", "NU", "lstListNuclear", "cmdNUexit",
+     "txtNUDept", true, 4845, 6945, 3000, 1590, false, false},
+    {Catalogue::PT, "frmPTFile", "PTExaminations", "PT", "lstListPT", "cmdPTExit", "txtPtDept", true, 5010, 7215, 3675,
+     1425, false, false},
+    {Catalogue::RTS, "frmRTfile", "Pulmonary Examinations", "PA", "lstListRTS", "cmdRTExit", "txtRTdept", true, 4845,
+     7380, 2925, 1425, true, false},
+    {Catalogue::Neuro, "frmNeuRoExams", "Neurology Examinations", "NE", "lstListNeuro", "cmdNEexit", "txtNEDept", true,
+     4815, 7080, -1, -1, false, true},
+}};
+
+std::array<QPointer<ExamPicker>, kMembers.size()>& instances()
+{
+    static std::array<QPointer<ExamPicker>, kMembers.size()> pickers;
+    return pickers;
+}
+
+size_t slotOf(const ExamPicker::Member& m) { return size_t(&m - kMembers.data()); }
+
+// The charge record the pickers order for; the pickers order nothing without it.
+SendRequestsArea* chargeOrders() { return frmFinal::Loaded() ? frmFinal::Get().sendRequests : nullptr; }
+
+} // namespace
+
+const ExamPicker::Member* ExamPicker::member(Catalogue catalogue)
+{
+    for (const Member& m : kMembers)
+        if (m.catalogue == catalogue)
+            return &m;
+    return nullptr;
+}
+
+const ExamPicker::Member* ExamPicker::memberOfDept(const QString& dept)
+{
+    for (const Member& m : kMembers)
+        if (dept == QLatin1String(m.dept))
+            return &m;
+    return nullptr;
+}
+
+const ExamPicker::Member* ExamPicker::memberOfList(const QString& listName)
+{
+    for (const Member& m : kMembers)
+        if (listName == QLatin1String(m.listName))
+            return &m;
+    return nullptr;
+}
+
+ExamPicker& ExamPicker::Get(Catalogue catalogue)
+{
+    const Member* m = member(catalogue);
+    Q_ASSERT(m);
+    QPointer<ExamPicker>& slot = instances()[slotOf(*m)];
+    if (!slot) {
+        slot = new ExamPicker(*m);
+        Forms::registerLoaded(slot);
+    }
+    return *slot;
+}
+
+bool ExamPicker::Loaded(Catalogue catalogue)
+{
+    const Member* m = member(catalogue);
+    return m && instances()[slotOf(*m)];
+}
+
+void ExamPicker::UnloadAll(bool withNeurology)
+{
+    for (const Member& m : kMembers) {
+        if (m.catalogue == Catalogue::Neuro && !withNeurology)
+            continue;
+        if (QPointer<ExamPicker>& slot = instances()[slotOf(m)]) {
+            ExamPicker* picker = slot;
+            slot = nullptr;
+            Forms::unload(picker);
+        }
+    }
+}
+
+void ExamPicker::installLists()
+{
+    for (const Member& m : kMembers)
+        if (!hasExamPickerList(m.catalogue))
+            setExamPickerList(m.catalogue, [catalogue = m.catalogue] { return Get(catalogue).list; });
+}
+
+ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member)
+{
+    setObjectName(QString::fromLatin1(member.window));
+    setWindowTitle(QString::fromLatin1(member.caption));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (member.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setFixedSize(twipsSize(member.width, member.height));
+    if (member.left >= 0)
+        move(twipsPoint(member.left, member.top));
+
+    ControlBuilder b(this);
+    constexpr int kExitHeight = 375, kExitWidth = 1095, kMargin = 60;
+    list = b.listBox(QString::fromLatin1(member.listName), kMargin, kMargin, member.width - 2 * kMargin,
+                     member.height - kExitHeight - 3 * kMargin);
+    list->setSortingEnabled(true);
+    list->setFont(formFont(9.75, false, QStringLiteral("Courier New")));
+    cmdExit = b.button(QString::fromLatin1(member.exitName), QStringLiteral("&Exit"),
+                       member.width - kExitWidth - kMargin, member.height - kExitHeight - kMargin, kExitWidth,
+                       kExitHeight);
+    deptBox = b.textBox(QString::fromLatin1(member.deptBoxName), 0, 0, 0, 0);
+    deptBox->hide();
+
+    ExamListLine::onUserTick(*list, this, [this](int row, const QString& line) { list_Click(row, line); });
+    connect(cmdExit, &QPushButton::clicked, this, guarded(QString(), [this] { cmdExit_Click(); }));
+}
+
+void ExamPicker::showFor(const QString& othersLine)
+{
+    deptBox->setText(othersLine);
+    if (m_member.left < 0 && frmFinal::Loaded()) {
+        const QWidget& owner = frmFinal::Get();
+        move(owner.mapToGlobal(owner.rect().center()) - rect().center());
+    }
+    ShowModal(this);
+}
+
+void ExamPicker::list_Click(int row, const QString& line)
+{
+    SendRequestsArea* area = chargeOrders();
+    if (!area)
+        return;
+    MSHFlexGrid& orders = *area->mshflexOrders;
+    const QString listName = QString::fromLatin1(m_member.listName);
+    PickedLine = line;
+    QListWidgetItem* item = list->item(row);
+    const QString code = ExamListLine::code(*item);
+    const bool ticked = item->checkState() == Qt::Checked;
+    runGuarded(QString(), [&] {
+        OrderFound = Find_ListOrder(orders, listName, PickedLine) != 0;
+        if (!ticked) {
+            Remove_OrderRow(orders, Find_ListOrder(orders, listName, PickedLine));
+            return;
+        }
+        if (OrderFound)
+            return;
+        orderLine(code);
+    });
+    // The line is ticked exactly while its order stands, also after a refusal or a failure.
+    const QList<QListWidgetItem*> found = list->findItems(PickedLine, Qt::MatchExactly);
+    if (!found.isEmpty())
+        ExamListLine::settle(*list, found.first(), Find_ListOrder(orders, listName, PickedLine) != 0);
+    list->update();
+}
+
+void ExamPicker::orderLine(const QString& code)
+{
+    SendRequestsArea& area = *chargeOrders();
+    const QString admission = frmFinal::Get().txtId->text();
+    const QString dept = QString::fromLatin1(m_member.dept);
+    if (Check_PendingRequest(admission, code, dept))
+        return;
+    if (Check_ProcessedRequest(admission, code, dept))
+        return;
+    if (!area.askExamDetails(QString(), dept))
+        return;
+    const ExamListLine::Fields fields = ExamListLine::readDepartment(PickedLine);
+    OrderValues row;
+    if (m_member.priced)
+        row.amount = pesoText(Get_ExamAmount(fields.dept, code), PesoForm::SignPosition);
+    row.dept = fields.dept;
+    row.code = code;
+    row.description = fields.description;
+    row.qty = QStringLiteral("1");
+    takeRemarksAnswer(row);
+    if (!m_member.priced)
+        row.stat.clear();
+    row.list = QString::fromLatin1(m_member.listName);
+    row.string = PickedLine;
+    const QList<QListWidgetItem*> found = list->findItems(PickedLine, Qt::MatchExactly);
+    row.index = found.isEmpty() ? QString() : QString::number(list->row(found.first()));
+    // The details dialog takes no specimen for these exams; the last laboratory exam's is not theirs.
+    row.specimen = QStringLiteral("0");
+    Write_OrderRow(*area.mshflexOrders, row);
+}
+
+void ExamPicker::cmdExit_Click()
+{
+    if (SendRequestsArea* area = chargeOrders()) {
+        QListWidget& others = *area->lstListOthers;
+        const QString mine = deptBox->text().trimmed();
+        for (int i = 0; i < others.count(); ++i)
+            if (others.item(i)->text().trimmed() == mine)
+                ExamListLine::untick(others, i);
+        others.update();
+    }
+    hide();
+}
+
+void ExamPicker::closeEvent(QCloseEvent* event)
+{
+    // A picker on screen closes the way its Exit does: hidden, its ticks and the orders they made
+    // kept, the line that opened it unticked. Only unloading takes it away.
+    if (isVisible()) {
+        event->ignore();
+        cmdExit_Click();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ExamPicker::keyPressEvent(QKeyEvent* event)
+{
+    // Exit is the way out; Escape is not.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_member.closeBox)
+            cmdExit_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,2 @@
+-- params: @HemoNum
+SELECT Prescription FROM HEMODIALYSIS..tbHemoPrescription WHERE HemoNum = @HemoNum;
