@@ -75,6 +75,9 @@ public:
     // Sends every order row in one transaction, then prints the laboratory request form. Reports
     // its own failures.
     SendResult Save_Requests();
+    // The send's transaction alone: every row's lines and the departments' charges, committed.
+    // Returns the send's number. Raises DbError, and then nothing of the send stays.
+    QString Send_Orders();
     // The log-book line of an order row, as the send writes it.
     NurseLogBookEntry orderLogBookEntry(int row) const;
     // A launcher, by its button.

@@ -116,25 +116,32 @@ void SendRequestsArea::Check_PatientRoom()
     rs.Close();
 }
 
-SendRequestsArea::SendResult SendRequestsArea::Save_Requests()
+QString SendRequestsArea::Send_Orders()
 {
     const ClinicalRecordWindow& w = window();
     QString sendID;
+    InTransaction([&] {
+        Get_ServerDate();
+        Get_HospitalInfo();
+        sendID = Begin_Send(w.txtId->text());
+        DepartmentNotes notes;
+        for (int row = 1; row < mshflexOrders->Rows(); ++row) {
+            const NurseLogBookEntry line = orderLogBookEntry(row);
+            Append_NurseLogBook(line);
+            if (line.RevenueID == kLaboratory)
+                Save_StatRequest(line.ItemID, line.SpecimenID, line.SectionID, line.Stat, line.RequestDate, sendID);
+            notes.note(line.RevenueID);
+        }
+        Charge_Departments(notes, w.txtId->text(), Session.ServerDate, sendID);
+    });
+    return sendID;
+}
+
+SendRequestsArea::SendResult SendRequestsArea::Save_Requests()
+{
+    QString sendID;
     try {
-        InTransaction([&] {
-            Get_ServerDate();
-            Get_HospitalInfo();
-            sendID = Begin_Send(w.txtId->text());
-            DepartmentNotes notes;
-            for (int row = 1; row < mshflexOrders->Rows(); ++row) {
-                const NurseLogBookEntry line = orderLogBookEntry(row);
-                Append_NurseLogBook(line);
-                if (line.RevenueID == kLaboratory)
-                    Save_StatRequest(line.ItemID, line.SpecimenID, line.SectionID, line.Stat, line.RequestDate, sendID);
-                notes.note(line.RevenueID);
-            }
-            Charge_Departments(notes, w.txtId->text(), Session.ServerDate, sendID);
-        });
+        sendID = Send_Orders();
     } catch (const DbError& e) {
         // Nothing of the send stays, and the numbers of an earlier send are not this one's.
         SentRequests.LastRequestNum.clear();
