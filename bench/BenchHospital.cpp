@@ -10,9 +10,12 @@
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "record/frmFinal.h"
 #include "support/SyntheticHospital.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -77,6 +80,33 @@ void signOnSyntheticHospital()
     (void)h;
 }
 
+frmFinal& openLatestInPatient()
+{
+    signOnSyntheticHospital();
+    Get_ServerDate();
+    Recordset rs = Db().OpenRecordset(QStringLiteral(
+        "SELECT HemoNum, HospNum, IDNum FROM HEMODIALYSIS..tbHemoMaster WHERE OPDStatus = 'H' AND PatientType = 'I' "
+        "ORDER BY AdmDate DESC LIMIT 1"));
+    if (rs.eof())
+        qFatal("the synthetic hospital has no confined patient");
+    CurrentPatient.CurrentHemoNum = rs.text(0);
+    CurrentPatient.CurrentHospNum = rs.text(1);
+    CurrentPatient.CurrentAdmissionNum = rs.text(2);
+    CurrentPatient.CurrentPatientType = QStringLiteral("I");
+    CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
+    rs.Close();
+    frmFinal& record = frmFinal::Get();
+    if (record.txtPno->text() != CurrentPatient.CurrentHospNum) {
+        record.txtPno->setText(CurrentPatient.CurrentHospNum);
+        record.txtId->setText(CurrentPatient.CurrentAdmissionNum);
+        record.resize(1280, 800);
+        record.show();
+        record.Timer1_Timer();
+        QCoreApplication::processEvents();
+    }
+    return record;
+}
+
 int stepAll(sqlite3_stmt* stmt)
 {
     int rows = 0;
@@ -111,7 +141,14 @@ std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
 {
     std::vector<sqlite3_stmt*> prepared;
     for (const TraceEntry& call : calls) {
-        if (call.kind == TraceEntry::Kind::Statement) {
+        // The caller's transaction is replayed too: outside one every statement would commit alone.
+        if (call.kind == TraceEntry::Kind::Begin) {
+            prepared.push_back(prepareBare(QStringLiteral("BEGIN")));
+        } else if (call.kind == TraceEntry::Kind::Commit) {
+            prepared.push_back(prepareBare(QStringLiteral("COMMIT")));
+        } else if (call.kind == TraceEntry::Kind::Rollback) {
+            prepared.push_back(prepareBare(QStringLiteral("ROLLBACK")));
+        } else if (call.kind == TraceEntry::Kind::Statement) {
             sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
             for (int i = 0; i < call.values.size(); ++i)
                 bindValue(stmt, i + 1, call.values[i]);
@@ -139,4 +176,19 @@ std::vector<TraceEntry> recorded(const std::function<void()>& action)
     action();
     ServerTrace::clearHook();
     return calls;
+}
+
+void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach)
+{
+    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
+    for (auto _ : state) {
+        for (sqlite3_stmt* stmt : prepared)
+            stepAll(stmt);
+        state.PauseTiming();
+        afterEach();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(prepared.size());
+    for (sqlite3_stmt* stmt : prepared)
+        sqlite3_finalize(stmt);
 }

@@ -5,12 +5,19 @@
 
 struct sqlite3_stmt;
 struct TraceEntry;
+namespace benchmark {
+class State;
+}
 
 // The program signed on to the large synthetic hospital, with the patient index and the main
 // window, for the benchmarks that drive windows. The benchmark's user exists only for the run, so
 // the shared file is left as it was found. Nobody answers in a benchmark: every question is
 // answered No, every dialog cancelled.
 void signOnSyntheticHospital();
+
+class frmFinal;
+// Signed on, the charge window on the latest session of a confined patient, its header loaded.
+frmFinal& openLatestInPatient();
 
 // The bare SQLite API on the program's connection, for the baselines the benchmarks run beside
 // the program's own calls.
@@ -26,3 +33,7 @@ int stepAll(sqlite3_stmt* stmt);
 std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls);
 // The calls to the server that `action` makes, in order, as the trace hook sees them.
 std::vector<TraceEntry> recorded(const std::function<void()>& action);
+
+// Replays the recorded calls through the bare API once per iteration; `afterEach` (untimed) puts
+// back what an iteration changed.
+void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach);

@@ -26,34 +26,6 @@ constexpr int kVitalSignsTab = 7;
 // A tab whose selection loads nothing, to leave the measured tab from.
 constexpr int kProfileTab = 2;
 
-// The charge window on the latest session of a confined patient, its header loaded.
-frmFinal& openLatestInPatient()
-{
-    signOnSyntheticHospital();
-    Get_ServerDate();
-    Recordset rs = Db().OpenRecordset(QStringLiteral(
-        "SELECT HemoNum, HospNum, IDNum FROM HEMODIALYSIS..tbHemoMaster WHERE OPDStatus = 'H' AND PatientType = 'I' "
-        "ORDER BY AdmDate DESC LIMIT 1"));
-    if (rs.eof())
-        qFatal("the synthetic hospital has no confined patient");
-    CurrentPatient.CurrentHemoNum = rs.text(0);
-    CurrentPatient.CurrentHospNum = rs.text(1);
-    CurrentPatient.CurrentAdmissionNum = rs.text(2);
-    CurrentPatient.CurrentPatientType = QStringLiteral("I");
-    CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
-    rs.Close();
-    frmFinal& record = frmFinal::Get();
-    if (record.txtPno->text() != CurrentPatient.CurrentHospNum) {
-        record.txtPno->setText(CurrentPatient.CurrentHospNum);
-        record.txtId->setText(CurrentPatient.CurrentAdmissionNum);
-        record.resize(1280, 800);
-        record.show();
-        record.Timer1_Timer();
-        QCoreApplication::processEvents();
-    }
-    return record;
-}
-
 void select(frmFinal& record, int tab)
 {
     record.tabSSTab1->setCurrentIndex(tab);
@@ -73,21 +45,6 @@ void typeReading(VitalSignsArea& vitals)
 void removeReadings(const QString& hemoNum)
 {
     Db().exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoVitalSigns WHERE HemoNum = ?"), {hemoNum});
-}
-
-void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach)
-{
-    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
-    for (auto _ : state) {
-        for (sqlite3_stmt* stmt : prepared)
-            stepAll(stmt);
-        state.PauseTiming();
-        afterEach();
-        state.ResumeTiming();
-    }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* stmt : prepared)
-        sqlite3_finalize(stmt);
 }
 
 // From the tab's selection to the sheet loaded and drawn: the treatment, the last treatment, the

@@ -97,14 +97,20 @@ bool ExamPicker::Loaded(Catalogue catalogue)
 
 void ExamPicker::UnloadAll(bool withNeurology)
 {
-    for (const Member& m : kMembers) {
-        if (m.catalogue == Catalogue::Neuro && !withNeurology)
-            continue;
-        if (QPointer<ExamPicker>& slot = instances()[slotOf(m)]) {
-            ExamPicker* picker = slot;
-            slot = nullptr;
-            Forms::unload(picker);
-        }
+    for (const Member& m : kMembers)
+        if (m.catalogue != Catalogue::Neuro || withNeurology)
+            Unload(m.catalogue);
+}
+
+void ExamPicker::Unload(Catalogue catalogue)
+{
+    const Member* m = member(catalogue);
+    if (!m)
+        return;
+    if (QPointer<ExamPicker>& slot = instances()[slotOf(*m)]) {
+        ExamPicker* picker = slot;
+        slot = nullptr;
+        Forms::unload(picker);
     }
 }
 

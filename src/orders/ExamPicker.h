@@ -46,6 +46,8 @@ public:
     static bool Loaded(Catalogue catalogue);
     // Unloads the pickers: their lines and ticks go. Neurology only when asked.
     static void UnloadAll(bool withNeurology);
+    // Unloads one picker, when loaded.
+    static void Unload(Catalogue catalogue);
     // Lets the record's Initialize reach every picker's list, unless something else already does.
     static void installLists();
 

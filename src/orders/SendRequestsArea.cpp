@@ -6,6 +6,7 @@
 #include "orders/OrderRows.h"
 #include "orders/RequestGates.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmReprintLabForm.h"
 #include "requests/frmRequest.h"
 
 #include "platform/controls/MSHFlexGrid.h"
@@ -69,11 +70,11 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
         *lists[i].list = list;
     }
 
-    // Sending and taking an order back come with the orders themselves; until then both stay off.
     cmdSave = b.button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), 120, 5160, 975, 375);
     cmdDelete = b.button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), 1155, 5160, 975, 375);
     cmdExit = b.button(QStringLiteral("cmdExit"), QStringLiteral("&Exit"), 2190, 5160, 975, 375);
-    cmdSave->setEnabled(false);
+    // Only the charge window sends; the cash window's Save stays off.
+    cmdSave->setEnabled(m_variant.canOrder);
     // Only the charge window orders, so only its grid has rows to take back.
     cmdDelete->setEnabled(m_variant.canOrder);
     mshflexOrders->setEnabled(m_variant.canOrder);
@@ -102,8 +103,8 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));
-        // The re-print and charging windows come later; a kind's absent launchers never enable.
-        launcher->setEnabled(launcherPresent(i) && i != ReprintForm && i != PostCharges);
+        // The charging window comes later; a kind's absent launchers never enable.
+        launcher->setEnabled(launcherPresent(i) && i != PostCharges);
         connect(launcher, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
 
@@ -192,8 +193,6 @@ bool SendRequestsArea::hasUnsentOrders() const
     return rows > 2 || (rows == 2 && !mshflexOrders->TextMatrix(1, OrderCol::Dept).isEmpty());
 }
 
-void SendRequestsArea::cmdSave_Click() { runSave(); }
-
 void SendRequestsArea::cmdNextPatient_Click(int index)
 {
     if (!launcherPresent(index))
@@ -213,6 +212,7 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
         Load_RequestLists();
         break;
     }
+    case ReprintForm: frmReprintLabForm::Open(window()); break;
     case Cytology: Request_Histopathology(); break;
     case NewDiet: Post_NewDiet(); break;
     default: break;

@@ -1,6 +1,7 @@
 #pragma once
 #include "orders/OrderRow.h"
 #include "record/RecordArea.h"
+#include "shared/NurseLogBook.h"
 
 #include <functional>
 #include <vector>
@@ -61,8 +62,24 @@ public:
     // True while the grid holds an order: more than one data row, or a department in row 1.
     bool hasUnsentOrders() const;
 
-    // Sends the orders grid (the common exit runs it too).
+    // Sends the orders grid (the common exit runs it too): the room check, the send, the request
+    // lists reloaded and the tab reset. A send that fails keeps its orders for another try.
     void cmdSave_Click();
+    // Compares the header's room with the nursing stations' records; PatientTransferred says
+    // whether the patient has been moved (the transfer message shown). Raises DbError.
+    void Check_PatientRoom();
+    bool PatientTransferred = false;
+
+    // How a send ended: nothing of it stays, or it was committed.
+    enum class SendResult { NotSent, Sent };
+    // Sends every order row in one transaction, then prints the laboratory request form. Reports
+    // its own failures.
+    SendResult Save_Requests();
+    // The send's transaction alone: every row's lines and the departments' charges, committed.
+    // Returns the send's number. Raises DbError, and then nothing of the send stays.
+    QString Send_Orders();
+    // The log-book line of an order row, as the send writes it.
+    NurseLogBookEntry orderLogBookEntry(int row) const;
     // A launcher, by its button.
     void cmdNextPatient_Click(int index);
     // Pharmacy and central-supply requests (also F6, F7): the charge window's account check, the
@@ -105,6 +122,11 @@ private:
     void Post_NewDiet();
     void Request_Histopathology();
     void Load_RequestLists();
+    // After a send or a discarded one: the pickers the send closes, the order area afresh and the
+    // patient's own transplant and dialysis codes read again.
+    void Reset_Orders();
+    // After the commit: the laboratory request form and its box, when the send left STAT lines.
+    void Print_SentForm(const QString& sendID);
 
     void layoutOrdersGrid();
     bool launcherPresent(int index) const;

@@ -210,6 +210,8 @@ struct SentRequestState
 {
     QString LastReferenceNum;
     QString LastRequestNum;
+    // The number of this workstation's last committed send, whose staging rows the next send clears.
+    QString LastSendID;
     bool CashFinalOnce = false;
 };
 inline SentRequestState SentRequests;

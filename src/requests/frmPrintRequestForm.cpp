@@ -1,0 +1,77 @@
+#include "requests/frmPrintRequestForm.h"
+
+#include "base/Controls.h"
+#include "orders/LabRequestForm.h"
+#include "record/ClinicalRecordWindow.h"
+#include "shared/modGlobals.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+frmPrintRequestForm::frmPrintRequestForm()
+{
+    setObjectName(QStringLiteral("frmPrintRequestForm"));
+    setWindowTitle(QStringLiteral("Printing of Request Form"));
+    // A fixed border without a control box: OK or REPRINT is the way out.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(twipsSize(6240, 3390));
+
+    ControlBuilder b(this);
+    const struct
+    {
+        const char* text;
+        int top, height;
+    } messages[] = {
+        {"Printing of request form is now being sent to the printer. Depending on the speed of your printer, "
+         "it may take a minute or two before the request form is printed.", 120, 660},
+        {"If the request form is printed, click OK.", 840, 255},
+        {"If the request form did not print, click REPRINT.", 1140, 255},
+        {"Make sure that the printer is properly connected to the computer and turn-on before you click the "
+         "REPRINT button.", 1500, 660},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int left = i == 3 ? 840 : 120;
+        QLabel* label = b.label(ControlBuilder::arrayName(QStringLiteral("lblMessage"), i),
+                                QString::fromLatin1(messages[i].text), left, messages[i].top, 6000 - left,
+                                messages[i].height);
+        label->setWordWrap(true);
+        lblMessage.push_back(label);
+    }
+    QFont bold = lblMessage[3]->font();
+    bold.setBold(true);
+    lblMessage[3]->setFont(bold);
+    QLabel* picture = b.label(QStringLiteral("Image1"), QString(), 120, 1560, 480, 480);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(twipsSize(480, 480)));
+
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("REPRINT")}, 1800,
+                              2460, 1215, 495, 1455);
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
+}
+
+void frmPrintRequestForm::ShowFor(ClinicalRecordWindow& record)
+{
+    frmPrintRequestForm& box = Get();
+    if (box.m_record != &record) {
+        if (box.m_record)
+            disconnect(box.m_record, nullptr, &box, nullptr);
+        box.m_record = &record;
+        // The box re-prints from the record's header: it goes when the record goes.
+        connect(&record, &QObject::destroyed, &box, [] { Unload(); });
+    }
+    box.show();
+    box.raise();
+}
+
+void frmPrintRequestForm::cmdOption_Click(int index)
+{
+    if (index == Reprint) {
+        const RequestFormOutput output{QStringLiteral("\\LabRequestForm.RPT"),
+                                       QStringLiteral("RE-PRINT LABORATORY REQUEST FORM"), false};
+        // A failure leaves the box open for another try.
+        if (!Reprint_ChargeSlip(m_record ? formPatientOf(*m_record) : RequestFormPatient{},
+                                SentRequests.LastReferenceNum, output))
+            return;
+    }
+    Unload();
+}

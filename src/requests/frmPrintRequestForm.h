@@ -1,0 +1,35 @@
+#pragma once
+// "Printing of Request Form": the box a send of laboratory requests leaves beside its record
+// window after printing the form, to print it again (in a viewer) when it did not come out.
+// Modeless; it closes through its buttons, or with the record window it was shown for.
+#include "base/Forms.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class ClinicalRecordWindow;
+class QLabel;
+class QPushButton;
+
+class frmPrintRequestForm : public QDialog, public FormInstance<frmPrintRequestForm>
+{
+    Q_OBJECT
+
+public:
+    enum Option : int { OK, Reprint };
+
+    // Shows the box beside the record window, without blocking; a box already open stays the one.
+    static void ShowFor(ClinicalRecordWindow& record);
+
+    std::vector<QLabel*> lblMessage;      // lblMessage(0) to lblMessage(3)
+    std::vector<QPushButton*> cmdOption;  // "OK", "REPRINT"
+
+    void cmdOption_Click(int index);
+
+private:
+    friend class FormInstance<frmPrintRequestForm>;
+    frmPrintRequestForm();
+
+    QPointer<ClinicalRecordWindow> m_record;
+};

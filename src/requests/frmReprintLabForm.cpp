@@ -1,0 +1,79 @@
+#include "requests/frmReprintLabForm.h"
+
+#include "base/Controls.h"
+#include "orders/LabRequestForm.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/ClinicalRecordWindow.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString kLabListFormat = QStringLiteral(
+    " |<CODE |<DESCRIPTION                 |<CHARGE SLIP|<CHARGE DATE/TIME    |<SECTION|<TYPE   |<SPECIMEN|<DIALYSIS|"
+    "<TRANSPLANT|<REQUESTNUM|<NURSE                    |<CNURSE");
+const std::vector<int> kLabListWidths{0, 800, 3000, 800, 2500, 800, 800, 800, 800, 800, 800, 2500, 800};
+
+} // namespace
+
+void frmReprintLabForm::Open(ClinicalRecordWindow& record)
+{
+    frmReprintLabForm dialog(record, &record);
+    if (runGuarded(QString(), [&] { dialog.Form_Load(); }))
+        ShowModal(&dialog);
+}
+
+frmReprintLabForm::frmReprintLabForm(ClinicalRecordWindow& record, QWidget* parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("frmReprintLabForm"));
+    setWindowTitle(QStringLiteral("List of Posted Laboratory Exams"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsSize(11520, 6000));
+
+    ControlBuilder b(this);
+    mshflexLabList = b.add<MSHFlexGrid>(QStringLiteral("mshflexLabList"), 0, 0, 11520, 5280);
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
+                              {QStringLiteral("Re-print Request Form"), QStringLiteral("Exit")}, 7800, 5400, 1935,
+                              495, 1995);
+    connect(mshflexLabList, &MSHFlexGrid::Click, this, [this] { mshflexLabList_Click(); });
+    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
+}
+
+void frmReprintLabForm::Form_Load()
+{
+    cmdOption[ReprintForm]->setEnabled(false);
+    MSHFlexGrid& g = *mshflexLabList;
+    g.setLayout(kLabListFormat, kLabListWidths);
+    Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
+                                      {m_record.txtId->text(), Session.UnitDeptCode, QString(), QStringLiteral("0")});
+    g.setRedraw(false);
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int row = g.fillOrAppendRow();
+        for (int col = LabListCol::Code; col < LabListCol::Count; ++col)
+            g.setTextMatrix(row, col, rs.text(col - LabListCol::Code));
+    }
+    g.setRedraw(true);
+    // With nothing posted the list keeps its one empty row, and nothing can be picked to re-print.
+    g.setEnabled(!g.TextMatrix(1, LabListCol::Code).isEmpty());
+    rs.Close();
+}
+
+void frmReprintLabForm::mshflexLabList_Click()
+{
+    cmdOption[ReprintForm]->setEnabled(true);
+}
+
+void frmReprintLabForm::cmdOption_Click(int index)
+{
+    if (index == Exit) {
+        accept();
+        return;
+    }
+    const QString slip = mshflexLabList->TextMatrix(mshflexLabList->Row(), LabListCol::ChargeSlip);
+    const RequestFormOutput output{QStringLiteral("\\LabRequestForm_Reprint.RPT"),
+                                   QStringLiteral("RE-PRINT LABORATORY REQUEST FORM"), true};
+    Reprint_ChargeSlip(formPatientOf(m_record), slip, output);
+}
