@@ -48,22 +48,26 @@ struct RehabCol
     enum : int { RefNo = 1, ReqNo, ExamName, ResultDate, Result, InitialEvaluation, Endorsement };
 };
 
-// Nuclear medicine and pulmonary list their results alike.
-const ResultList kReadingList{
-    QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname "
-                   "|<DR. Firstname |<DR. Middlename |<Interpretation"),
-    {{1000, "TRANS. NO."},
-     {3000, "EXAM. NAME"},
-     {2000, "TRANS. DATE"},
-     {2000, "RESULT DATE"},
-     {1500, "DR. LASTNAME"},
-     {1500, "DR. FIRSTNAME"},
-     {1500, "Dr. MiddleName"},
-     {1500, "Interpretation"}}};
-struct ReadingCol
+// Nuclear medicine and pulmonary list their results alike, and show a clicked one in the detail
+// boxes 5 to 9 (transaction number, transaction date, result date, exam, doctor) and a text.
+const ResultList kReadingList = readingResultList("TRANS. NO.");
+
+void clearReading(const std::vector<QLabel*>& boxes, QPlainTextEdit* text)
 {
-    enum : int { TransNo = 1, ExamName, TransDate, ResultDate, LastName, FirstName, MiddleName, Interpretation };
-};
+    ResultPage::clearBoxes(boxes, 5, 9);
+    text->clear();
+}
+
+void showReading(const MSHFlexGrid& g, const std::vector<QLabel*>& boxes, QPlainTextEdit* text)
+{
+    const int row = g.Row();
+    boxes[5]->setText(g.TextMatrix(row, ReadingCol::TransNo));
+    boxes[6]->setText(g.TextMatrix(row, ReadingCol::TransDate));
+    boxes[7]->setText(g.TextMatrix(row, ReadingCol::ResultDate));
+    boxes[8]->setText(g.TextMatrix(row, ReadingCol::ExamName));
+    boxes[9]->setText(resultDoctorText(g, row, ReadingCol::LastName));
+    text->setPlainText(g.TextMatrix(row, ReadingCol::Interpretation));
+}
 
 const ResultList kNeuroList{QStringLiteral(" |<Exam. No  |<Exam. Name               |<Trans. Date        |<Charge Slip"
                                            "|<Request No.|<Section|<File Number"),
@@ -244,25 +248,15 @@ void ResultTabsArea::buildNuclearTab()
 
 void ResultTabsArea::Get_NuclearResults()
 {
-    ResultPage::clearBoxes(lblNuclearInfo, 5, 9);
-    txtNucInterp->clear();
+    clearReading(lblNuclearInfo, txtNucInterp);
     loadResultGrid(*mshflexNuclear, stationResults("STATION..Nurse_GetNuclear", patient().IDNum), kReadingList);
 }
 
 void ResultTabsArea::mshflexNuclear_Click()
 {
-    ResultPage::clearBoxes(lblNuclearInfo, 5, 9);
-    txtNucInterp->clear();
-    const MSHFlexGrid& g = *mshflexNuclear;
-    if (g.Rows() <= 1)
-        return;
-    const int row = g.Row();
-    lblNuclearInfo[5]->setText(g.TextMatrix(row, ReadingCol::TransNo));
-    lblNuclearInfo[6]->setText(g.TextMatrix(row, ReadingCol::TransDate));
-    lblNuclearInfo[7]->setText(g.TextMatrix(row, ReadingCol::ResultDate));
-    lblNuclearInfo[8]->setText(g.TextMatrix(row, ReadingCol::ExamName));
-    lblNuclearInfo[9]->setText(resultDoctorText(g, row, ReadingCol::LastName));
-    txtNucInterp->setPlainText(g.TextMatrix(row, ReadingCol::Interpretation));
+    clearReading(lblNuclearInfo, txtNucInterp);
+    if (mshflexNuclear->Rows() > 1)
+        showReading(*mshflexNuclear, lblNuclearInfo, txtNucInterp);
 }
 
 void ResultTabsArea::cmdNuclear_Click(int index)
@@ -304,24 +298,15 @@ void ResultTabsArea::buildPulmonaryTab()
 
 void ResultTabsArea::Get_PulmoResults()
 {
-    ResultPage::clearBoxes(lblPulmoInfo, 5, 9);
-    txtPulmoInterpretation->clear();
+    clearReading(lblPulmoInfo, txtPulmoInterpretation);
     loadResultGrid(*mshflexPulmo, stationResults("STATION..Nurse_GetPulmo", patient().IDNum), kReadingList);
 }
 
 void ResultTabsArea::mshflexPulmo_Click()
 {
-    ResultPage::clearBoxes(lblPulmoInfo, 5, 9);
-    txtPulmoInterpretation->clear();
+    clearReading(lblPulmoInfo, txtPulmoInterpretation);
     cmdViewPulmo->setEnabled(false);
-    const MSHFlexGrid& g = *mshflexPulmo;
-    const int row = g.Row();
-    lblPulmoInfo[5]->setText(g.TextMatrix(row, ReadingCol::TransNo));
-    lblPulmoInfo[6]->setText(g.TextMatrix(row, ReadingCol::TransDate));
-    lblPulmoInfo[7]->setText(g.TextMatrix(row, ReadingCol::ResultDate));
-    lblPulmoInfo[8]->setText(g.TextMatrix(row, ReadingCol::ExamName));
-    lblPulmoInfo[9]->setText(resultDoctorText(g, row, ReadingCol::LastName));
-    txtPulmoInterpretation->setPlainText(g.TextMatrix(row, ReadingCol::Interpretation));
+    showReading(*mshflexPulmo, lblPulmoInfo, txtPulmoInterpretation);
     cmdViewPulmo->setEnabled(true);
 }
 

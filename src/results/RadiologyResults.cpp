@@ -19,30 +19,10 @@
 
 namespace {
 
-const ResultList kRadiologyList{
-    QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname "
-                   "|<DR. Firstname |<DR. Middlename |<Interpretation"),
-    {{1000, "TRANS. NO"},
-     {3000, "EXAM. NAME"},
-     {2000, "TRANS. DATE"},
-     {2000, "RESULT DATE"},
-     {1500, "DR. LASTNAME"},
-     {1500, "DR. FIRSTNAME"},
-     {1500, "Dr. MiddleName"},
-     {1500, "Interpretation"}}};
-
 // The x-ray list reads no middle name: its column stays empty.
-ResultList xrayList()
-{
-    ResultList list = kRadiologyList;
-    list.columns[6].field = nullptr;
-    return list;
-}
+ResultList radiologyList(int tab) { return readingResultList("TRANS. NO", tab != 0); }
 
-struct RadioCol
-{
-    enum : int { TransNo = 1, ExamName, TransDate, ResultDate, LastName, FirstName, MiddleName, Interpretation };
-};
+using RadioCol = ReadingCol;
 
 QString employeeCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
@@ -92,7 +72,7 @@ void ResultTabsArea::buildRadiologyTab(int tab, const char* doctorCaption, int f
     ResultPage::heading(b, QString(), QStringLiteral("List of Examinations"), 5040, 1260, 4800);
     r.grid = b.add<MSHFlexGrid>(QString::fromLatin1(kGrids[tab]), 5040, 1560, 9780, 3840);
     r.grid->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*r.grid, tab == ResultTab_Xray ? xrayList() : kRadiologyList);
+    rebuildResultGrid(*r.grid, radiologyList(tab));
 
     std::vector<QPushButton*> buttons =
         b.buttonArray(QString::fromLatin1(kButtons[tab]), {QStringLiteral("Refresh"), exitCaption, QStringLiteral("Print")},
@@ -125,7 +105,7 @@ void ResultTabsArea::loadRadiology(int tab)
         ResultPage::clearBoxes(lblXrayInfo, 24, 29);
         txtXrayInterp->clear();
     }
-    const ResultList list = tab == ResultTab_Xray ? xrayList() : kRadiologyList;
+    const ResultList list = radiologyList(tab);
     rebuildResultGrid(*r.grid, list);
     if (tab != ResultTab_Xray)
         r.interpretation->clear();

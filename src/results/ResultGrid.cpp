@@ -3,6 +3,20 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
 
+ResultList readingResultList(const char* keyField, bool middleName)
+{
+    return {QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       "
+                           "|<DR. Lastname |<DR. Firstname |<DR. Middlename |<Interpretation"),
+            {{1000, keyField},
+             {3000, "EXAM. NAME"},
+             {2000, "TRANS. DATE"},
+             {2000, "RESULT DATE"},
+             {1500, "DR. LASTNAME"},
+             {1500, "DR. FIRSTNAME"},
+             {1500, middleName ? "Dr. MiddleName" : nullptr},
+             {1500, "Interpretation"}}};
+}
+
 void rebuildResultGrid(MSHFlexGrid& grid, const ResultList& list)
 {
     grid.Clear();

@@ -21,6 +21,16 @@ struct ResultList
     std::vector<Column> columns;   // columns 1 onward
 };
 
+// The list of the departments whose results a doctor reads (radiology, nuclear medicine,
+// pulmonary): the key, exam, dates, the doctor's three names and the interpretation, under one
+// header. The departments name their key field differently; a list without the middle name leaves
+// its column empty.
+ResultList readingResultList(const char* keyField, bool middleName = true);
+struct ReadingCol
+{
+    enum : int { TransNo = 1, ExamName, TransDate, ResultDate, LastName, FirstName, MiddleName, Interpretation };
+};
+
 // Clears the grid and lays it out for the list with two rows, the data row blank.
 void rebuildResultGrid(MSHFlexGrid& grid, const ResultList& list);
 // Writes every record left in the result set into the grid by the row-fill rule, each value as
