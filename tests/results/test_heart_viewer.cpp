@@ -114,8 +114,9 @@ TEST_F(HeartViewerTest, ARequestWithoutAReportOpensNothingAndSaysNothing)
 {
     view(QStringLiteral("HS-G"));
     ASSERT_EQ(viewers().size(), 1);
-    // None of these may show the report opened for the request before them.
-    for (const char* requestNum : {"HS-X", "HS-B", "HS-E5", "HS-E0", "HS-LOWER", ""}) {
+    // None of these may show the report opened for the request before them; a request number is
+    // a value, never part of the statement.
+    for (const char* requestNum : {"HS-X", "HS-B", "HS-E5", "HS-E0", "HS-LOWER", "", "HS-A' OR '1' = '1"}) {
         SCOPED_TRACE(requestNum);
         view(QString::fromLatin1(requestNum));
         EXPECT_EQ(viewers().size(), 1);

@@ -99,17 +99,21 @@ TEST_F(LabTabFormatTest, ResultsOverSeveralDaysAreLaidOutBySectionExamAndDay)
 
 TEST_F(LabTabFormatTest, WithoutResultsOnlyTheEmptyExamAndNormalValueColumnsRemain)
 {
-    load(QStringLiteral("512001"));
-    load(QStringLiteral("512002"));
+    // The admission number is a value, never part of the statement.
+    for (const char* admission : {"512002", "512001' OR '1' = '1"}) {
+        SCOPED_TRACE(admission);
+        load(QStringLiteral("512001"));
+        load(QString::fromLatin1(admission));
 
-    EXPECT_EQ(grid.Rows(), 3);
-    EXPECT_EQ(grid.Cols(), 3);
-    EXPECT_EQ(grid.FixedCols(), 2);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(row(r), (QStringList{"", "", ""})) << r;
-    EXPECT_EQ(widths(), (std::vector<int>{3500, 2000, 0}));
-    // What the record window tests to offer its tabular view.
-    EXPECT_TRUE(grid.TextMatrix(2, 0).isEmpty());
+        EXPECT_EQ(grid.Rows(), 3);
+        EXPECT_EQ(grid.Cols(), 3);
+        EXPECT_EQ(grid.FixedCols(), 2);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(row(r), (QStringList{"", "", ""})) << r;
+        EXPECT_EQ(widths(), (std::vector<int>{3500, 2000, 0}));
+        // What the record window tests to offer its tabular view.
+        EXPECT_TRUE(grid.TextMatrix(2, 0).isEmpty());
+    }
 }
 
 TEST_F(LabTabFormatTest, AnExamNamedAsTheLastOfTheSectionBeforeKeepsItsOwnRowUnderItsHeading)
