@@ -12,6 +12,7 @@ namespace {
 // results on the first day, nothing on the second and fourth. Admission 512009 (another patient)
 // has results of its own. 512002 has none. 512003: the same exam name in two sections and a
 // result without a date. 512004: only undated results. 512005: a result of New Year's Day 2000.
+// 512006: a result carrying the server's blank date, 1 January 1900.
 const QString kResults = QStringLiteral(R"sql(
 INSERT INTO BUILD_FILE..tbCoLabSection (LabSectionID, SectionName) VALUES
     ('C', 'CLINICAL CHEMISTRY'), ('H', 'HEMATOLOGY'), ('S', 'SEROLOGY'), ('U', 'URINALYSIS');
@@ -32,7 +33,8 @@ INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, LabExamID, LabSectionID,
     ('R5', '512003', 'L010', 'C', NULL, 702, NULL),
     ('R5', '512003', 'L021', 'U', '2026-06-02 07:00:00', NULL, 'TRACE'),
     ('R6', '512004', 'L002', 'H', NULL, 101, NULL),
-    ('R7', '512005', 'L002', 'H', '2000-01-01 10:00:00', 118, NULL);
+    ('R7', '512005', 'L002', 'H', '2000-01-01 10:00:00', 118, NULL),
+    ('R8', '512006', 'L002', 'H', '1900-01-01 00:00:00', 125, NULL);
 )sql");
 
 const QString kExamHeader = QStringLiteral("             EXAMINATION");
@@ -151,6 +153,17 @@ TEST_F(LabTabFormatTest, AResultOfNewYearsDay2000IsShownOnItsDay)
     EXPECT_EQ(row(0), (QStringList{kExamHeader, "NORMAL VALUES", "01/01/00", ""}));
     EXPECT_EQ(row(2), (QStringList{" HEMOGLOBIN", "120-160 g/L", "118", "L002"}));
     EXPECT_EQ(grid.ColWidth(2), 800);
+}
+
+TEST_F(LabTabFormatTest, TheServersBlankDateIsNoFirstDay)
+{
+    load(QStringLiteral("512006"));
+
+    ASSERT_EQ(grid.Cols(), 4);
+    // Undated columns: nothing lands in them and they take no room.
+    EXPECT_EQ(row(0), (QStringList{kExamHeader, "NORMAL VALUES", "", ""}));
+    EXPECT_EQ(row(2), (QStringList{" HEMOGLOBIN", "120-160 g/L", "", "L002"}));
+    EXPECT_EQ(grid.ColWidth(2), 0);
 }
 
 } // namespace
