@@ -1,6 +1,8 @@
 #include "results/ResultViewers.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "results/clsHeartViewer.h"
+#include "results/clsLabTabFormat.h"
 
 namespace ResultViewers {
 namespace {
@@ -18,6 +20,16 @@ HeartResultViewer& heartViewer()
 
 void setLabTabularLoader(LabTabularLoader loader) { labTabular() = std::move(loader); }
 void setHeartResultViewer(HeartResultViewer viewer) { heartViewer() = std::move(viewer); }
+
+void installSharedClasses()
+{
+    setLabTabularLoader([](const QString& admissionNumber, MSHFlexGrid& grid) {
+        clsLabTabFormat& layout = clsLabTabFormat::Shared();
+        layout.setAdmissionNumber(admissionNumber);
+        layout.Load_Results(grid);
+    });
+    setHeartResultViewer([](const QString& requestNumber) { clsHeartViewer::Shared().ViewHeartResult(requestNumber); });
+}
 
 void loadLabTabular(const QString& admissionNumber, MSHFlexGrid& grid)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the result tabs reach the two shared result classes: the laboratory's day-by-day layout of
 // an admission's results, and the heart station's result reports. The program installs both at
-// start-up; until it does, the tabular view stays empty and a heart-station View shows nothing.
+// start-up (installSharedClasses); until it does, the tabular view stays empty and a heart-station
+// View shows nothing.
 #include <QString>
 #include <functional>
 
@@ -17,6 +18,10 @@ using HeartResultViewer = std::function<void(const QString& requestNumber)>;
 
 void setLabTabularLoader(LabTabularLoader loader);
 void setHeartResultViewer(HeartResultViewer viewer);
+
+// Points both at the program's shared instances, clsLabTabFormat::Shared() and
+// clsHeartViewer::Shared(), as the main window does at start-up.
+void installSharedClasses();
 
 // What the tabs call.
 void loadLabTabular(const QString& admissionNumber, MSHFlexGrid& grid);

@@ -2,6 +2,9 @@
 
 #include "charging/frmInquireCharges.h"
 #include "registration/frmNurseReport.h"
+#include "results/clsHeartViewer.h"
+#include "results/clsLabTabFormat.h"
+#include "results/ResultViewers.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -438,6 +441,8 @@ bool mdiHemoMenu::startUp()
     DiagnosisCodeFinder = new clsDiagnosisCodeFinder();
     WardRequest = new clsWardRequest(HospitalInfo.MTSServerName);
     WardResults = new clsWardResults(HospitalInfo.MTSServerName);
+    // The result tabs reach the laboratory's day-by-day table and the heart station's reports.
+    ResultViewers::installSharedClasses();
     DiscountCalculator = new clsDiscountCalculator();
 
     const QString connectionText = shared.ConnectionString();
@@ -510,9 +515,8 @@ void mdiHemoMenu::Form_Unload()
     release(StatementConnection);
     release(TissueExamRequest);
     release(DiscountCalculator);
-    // Their owners (the result tabs) release what they created.
-    LabTabFormat = nullptr;
-    HeartViewer = nullptr;
+    release(LabTabFormat);
+    release(HeartViewer);
     if (merlin())
         Agent1.Unload(kCharacter);
     Unload_AllForms(this);

@@ -43,7 +43,7 @@ INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, LabExamID, LabSectionID,
     ('RQ-9', '710001', 'L001', 'C', '2026-12-14 08:00:00', 1.1, 'CS-900');
 INSERT INTO CARDIO..tbHrtLogBook (RequestNum, IDNum, HospNum, ExamID, TransDate, ResultDate, FormType, DoctorID,
     CardiologistID) VALUES
-    ('HS-1', '512001', '100101', 'H001', '2026-12-08 09:00:00', '2026-12-08 12:00:00', 'E', 'D001', 'D003'),
+    ('HS-1', '512001', '100101', 'H001', '2026-12-08 09:00:00', '2026-12-08 12:00:00', 'D', 'D001', 'D003'),
     ('HS-2', '512001', '100101', 'H002', '2026-12-09 09:00:00', NULL, 'T', 'D001', NULL);
 INSERT INTO CLINICAL_AREA..tbDeptResult (TransNum, RevenueID, RefNum, RequestNum, IDNum, ExamID, TransDate, ResultDate,
     DoctorID, Result, InitialEvaluation, Endorsement, Interpretation) VALUES

@@ -264,7 +264,7 @@ TEST_F(ResultTabs, HeartRehabAndNuclearShowTheClickedResult)
     showTab(area, ResultTab::HeartStation);
     MSHFlexGrid& heart = *area.mshflexHeart;
     EXPECT_EQ(OrderingFixture::rowCells(heart, 1),
-              (QStringList{"HS-1", "ECG 12 LEADS", "12/08/2026 09:00:00 AM", "12/08/2026 12:00:00 PM", "E",
+              (QStringList{"HS-1", "ECG 12 LEADS", "12/08/2026 09:00:00 AM", "12/08/2026 12:00:00 PM", "D",
                            "REYES, ANA CRUZ", "TAN, CARLO YU"}));
     EXPECT_FALSE(area.cmdExitResultE[2]->isEnabled());
     click(&heart, 1);
@@ -369,4 +369,39 @@ TEST_F(ResultTabs, ExitOfAResultTabIsTheRecordsCommonExit)
     ASSERT_EQ(session->boxes().boxes().size(), 1u);
     EXPECT_EQ(session->boxes().last().text, QStringLiteral("Do you want to Exit?"));
     EXPECT_TRUE(frmFinal::Loaded());
+}
+
+// As the program starts: the tabs reach the laboratory's day-by-day table and the heart station's
+// reports through the shared instances.
+TEST_F(ResultTabs, TheSharedResultClassesServeTheTabularViewAndTheHeartStationView)
+{
+    ResultViewers::installSharedClasses();
+    ResultTabsArea& area = openResults();
+    showTab(area, ResultTab::Laboratory);
+    MSHFlexGrid& tabular = *area.mshflexLabTabular;
+    EXPECT_TRUE(area.cmdTabular->isEnabled());
+    int creatinine = 0;
+    for (int r = 2; r < tabular.Rows(); ++r)
+        if (tabular.TextMatrix(r, tabular.Cols() - 1) == QLatin1String("L001"))
+            creatinine = r;
+    ASSERT_GT(creatinine, 0);
+    press(area.cmdTabular);
+    session->boxes().answer(vbYes);
+    click(&tabular, creatinine);
+    ASSERT_EQ(reporttest::viewers().size(), 1);
+    EXPECT_TRUE(viewerText(reporttest::viewers().first()).contains(QStringLiteral("Exam: L001")));
+
+    showTab(area, ResultTab::HeartStation);
+    click(area.mshflexHeart, 1);
+    press(area.cmdExitResultE[2]);
+    ASSERT_EQ(reporttest::viewers().size(), 2);
+    QStringList titles;
+    for (frmReportViewer* v : reporttest::viewers())
+        titles << v->windowTitle();
+    EXPECT_TRUE(titles.contains(QStringLiteral("ELECTROCARDIOGRAM"))) << titles.join(QLatin1Char('|')).toStdString();
+    reporttest::closeAllViewers();
+    delete LabTabFormat;
+    LabTabFormat = nullptr;
+    delete HeartViewer;
+    HeartViewer = nullptr;
 }
