@@ -1,0 +1,84 @@
+#pragma once
+#include "base/Forms.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class ChargeEntry;
+class MSHFlexGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// "Post Charges": the unit's charges for the charge patient of the record window, typed into the
+// entry grid one line per item and posted under one charge slip; the lines already posted below.
+// The record window's "Post Charges" fills its legend, caption and patient before showing it.
+class frmCharge : public QWidget, public FormInstance<frmCharge>
+{
+    Q_OBJECT
+public:
+    frmCharge();
+
+    static constexpr Forms::ChildFrame kFrame{.maximised = true, .fixed = true, .closeBox = false};
+
+    // The buttons of Command1, by index.
+    enum Command : int { Save, Ignore, Exit, ListOfCharges, Delete, CommandCount };
+
+    // The patient charged, as the opener hands it over.
+    QString PatientName() const { return m_patientName; }
+    void setPatientName(const QString& name) { m_patientName = name; }
+    QString PatientIDNum() const { return m_patientIDNum; }
+    void setPatientIDNum(const QString& idNum) { m_patientIDNum = idNum; }
+    QString PatientHospNum() const { return m_patientHospNum; }
+    void setPatientHospNum(const QString& hospNum) { m_patientHospNum = hospNum; }
+
+    QGroupBox* fraCharges;
+    MSHFlexGrid* mshflexEntry;
+    QLineEdit* txtEntry;
+    QGroupBox* fraMessage;
+    QLabel* lblMessage;
+    QGroupBox* fraDept;
+    std::vector<QLabel*> lblDepartment;   // nine
+    QLabel* lblDeptCode;                   // hidden: the unit's department code
+    std::vector<QPushButton*> Command1;    // by Command
+    std::vector<QPushButton*> cmdOption;   // 0 "Re-print ChargeSlip", 1 "Cancel Charges"
+    QPushButton* cmdCDF;
+    QTimer* tmrCDF;
+    QGroupBox* fraList;
+    MSHFlexGrid* mshflexList;
+    QLineEdit* txtMessage;
+    QLabel* lblNote;
+
+    ChargeEntry& entry() { return *m_entry; }
+
+    // The window's load: a fresh entry grid, no slip number taken yet.
+    void Form_Load();
+    // Each activation: the list of posted charges again.
+    void Form_Activate();
+    void Command1_Click(int index);
+    // Loads the list of posted charges of the patient.
+    void Get_Charges();
+
+    bool CheckDepartment(const QString& code) const;
+    bool Check_LocationID(const QString& code);
+
+signals:
+    // A load of the list ran (tests wait for it).
+    void chargesListed();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Ignore_Lines();
+
+    ChargeEntry* m_entry = nullptr;
+    QString m_patientName;
+    QString m_patientIDNum;
+    QString m_patientHospNum;
+    bool m_followsFrame = false;
+};

@@ -1,0 +1,358 @@
+// Charge posting as the nurse makes it: "Post Charges" on the charge patient's record, lines typed
+// into the entry grid with the keyboard, the list of the lines already posted.
+#include "charging/ChargeEntry.h"
+#include "charging/PostedCharges.h"
+#include "charging/frmCharge.h"
+#include "orders/OrderingFixture.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "requests/GridEntry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const char* const kChargingFixture = R"SQL(
+INSERT INTO HEMODIALYSIS..tbHemoChargingCode (RevenueID, ItemName, SortOrder) VALUES
+    ('DI', '  HEMODIALYSIS ', 1), ('MD', 'PROFESSIONAL FEE', 2), ('OM', 'MEDICINES', 3), ('KS', 'SUPPLIES', 4);
+INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES
+    ('DI', 'HEMODIALYSIS', NULL), ('MD', 'PROFESSIONAL FEE', NULL), ('OM', 'PHARMACY', '20'),
+    ('KS', 'CENTRAL SUPPLY', '21');
+INSERT INTO STATION..tbARCodes (DeptCode, ModuleCode, EntryKind, ARCode) VALUES
+    ('DI', 'ERM', '1', '4101-DI'), ('OM', 'ERM', '1', '4107-OM'), ('KS', 'ERM', '1', '4108-KS');
+INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, Status, RateA, RateC) VALUES
+    ('HD01', 'HEMODIALYSIS SESSION', 'DI', 'A', 250000, 300000),
+    ('HD02', 'DIALYZER REUSE', 'DI', 'A', 7500, 7500),
+    ('HD09', 'ISOLATION ROOM', 'DI', 'A', 10000, NULL);
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES ('D07', 'REYES ', ' ANA', 'B.');
+INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, IsDrug, Status, Unit, SellingPriceIn, SellingPriceOut) VALUES
+    ('10001', 'EPREX 4000 IU/0.4 ML PFS', 1, 0, 'SYRINGE', 185000, 195000),
+    ('10002', 'VENOFER 100 MG/5 ML AMP', 1, 1, 'AMPULE', 65050, 70000),
+    ('1200P', 'HD STARTER PACK', 1, 0, 'PACK', 0, 0),
+    ('20002', 'BLOODLINE SET (ADULT)', 0, 0, 'SET', 45000, 48000);
+INSERT INTO INVENTORY..tbInvLocationStock (ItemID, LocationID, OnHand) VALUES
+    ('10001', '20', 10), ('10002', '20', 5), ('1200P', '20', 3), ('20002', '21', 300);
+INSERT INTO INVENTORY..tbInvPackage (packageid, Description, RateA, RateC) VALUES ('1200P', 'HD STARTER PACK', 90000, 120000);
+INSERT INTO HEMODIALYSIS..tbHemoPatientDiscount (HospNum, IDNum, MSSClass, DiscountType, DiscountName, DiscountPercent)
+    VALUES ('100201', '710001', 'C2', 'SM', 'SENIOR CITIZEN', 20);
+)SQL";
+
+class ChargePostingTest : public OrderingFixture
+{
+protected:
+    QString extraFixture() const override { return QString::fromUtf8(kChargingFixture); }
+
+    void SetUp() override
+    {
+        OrderingFixture::SetUp();
+        Session.UnitDeptCode = QStringLiteral("DI");
+        KeyFilter = &keys;
+        medicine = std::make_unique<clsMedicine>();
+        ASSERT_TRUE(medicine->InitConnect(Db().ConnectionString()));
+        MedicineInfo = medicine.get();
+        supplies = std::make_unique<clsMedicineList>();
+        ASSERT_TRUE(supplies->InitConnection(Db().ConnectionString()));
+        supplies->setDrugsORCSR(false);
+        SupplyList = supplies.get();
+        lookup = std::make_unique<clsCodeLookup>();
+        lookup->setConnection(&Db());
+        lookup->Initialize_Classes();
+        lookup->setSearchMode(true);
+        CodeLookup = lookup.get();
+        discount = std::make_unique<clsDiscountCalculator>();
+        ASSERT_TRUE(discount->InitConnection(Db().ConnectionString()));
+        DiscountCalculator = discount.get();
+        Charging = {};
+        PatientDiscount = {};
+    }
+    void TearDown() override
+    {
+        OrderingFixture::TearDown();
+        CodeLookup = nullptr;
+        MedicineInfo = nullptr;
+        SupplyList = nullptr;
+        DiscountCalculator = nullptr;
+        KeyFilter = nullptr;
+    }
+
+    // The record of the patient open, then "Post Charges".
+    frmCharge& postCharges(const QString& hospNum = QStringLiteral("100101"),
+                           const QString& idNum = QStringLiteral("512001"), const QString& type = QStringLiteral("I"))
+    {
+        SendRequestsArea& area = open(hospNum, idNum, type);
+        QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(frmCharge::Loaded());
+        return frmCharge::Get();
+    }
+
+    // Types into the entry box what the cell should take, replacing what the box holds, then Enter.
+    void type(frmCharge& w, const QString& text)
+    {
+        w.txtEntry->selectAll();
+        QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w.txtEntry, text);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        settle();
+    }
+    void line(frmCharge& w, const QString& dept, const QString& code)
+    {
+        type(w, dept);
+        type(w, code);
+    }
+
+    static QStringList cells(const frmCharge& w, int row)
+    {
+        QStringList c;
+        for (int col = 1; col < ChargeCol::Count; ++col)
+            c << w.mshflexEntry->TextMatrix(row, col);
+        return c;
+    }
+    static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
+
+    clsKeyFilter keys;
+    std::unique_ptr<clsMedicine> medicine;
+    std::unique_ptr<clsMedicineList> supplies;
+    std::unique_ptr<clsCodeLookup> lookup;
+    std::unique_ptr<clsDiscountCalculator> discount;
+};
+
+TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
+{
+    frmCharge& w = postCharges();
+    const frmFinal& record = frmFinal::Get();
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("POST CHARGES ENTRY") + QString(30, u' ') + QStringLiteral("Patient Name : ") + record.txtPatient->text());
+    EXPECT_FALSE(record.txtPatient->text().isEmpty());
+    EXPECT_EQ(w.PatientHospNum(), QStringLiteral("100101"));
+    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("512001"));
+    EXPECT_EQ(w.PatientName(), record.txtPatient->text());
+    EXPECT_EQ(w.lblDeptCode->text(), QStringLiteral("DI"));
+    QStringList legend;
+    for (QLabel* l : w.lblDepartment)
+        legend << l->text();
+    EXPECT_EQ(legend, (QStringList{"DI - HEMODIALYSIS", "MD - PROFESSIONAL FEE", "OM - MEDICINES", "KS - SUPPLIES", "", "",
+                                   "", "", ""}));
+    // One numbered row, the box over its department cell with its prompt.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 1));
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+    // Nothing posted yet.
+    EXPECT_TRUE(w.txtMessage->isVisible());
+    EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Charges Entered........"));
+    EXPECT_FALSE(w.mshflexList->isEnabled());
+    EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+    EXPECT_FALSE(w.cmdOption[1]->isEnabled());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+}
+
+TEST_F(ChargePostingTest, GatesOfTheRecordKeepTheWindowClosed)
+{
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDnum) VALUES ('512001')"));
+    SendRequestsArea& area = open();
+    QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmCharge::Loaded());
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("A discharge order has already been sent")));
+
+    // A discharge the header does not show refuses without a word.
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice;"
+                        "UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-13 09:00:00' WHERE IDNum = '512001'"));
+    frmFinal::Get().txtDateDischarged->clear();
+    session->boxes().clear();
+    QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmCharge::Loaded());
+    EXPECT_TRUE(session->boxes().boxes().empty());
+}
+
+TEST_F(ChargePostingTest, AStockLineIsPricedAtOnceAndItsQuantitySetsTheAmount)
+{
+    frmCharge& w = postCharges();
+    type(w, QStringLiteral("om"));   // typed lower case, arrives as capitals
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Dept), QStringLiteral("OM"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Quantity), QStringLiteral("1"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 2));
+    type(w, QStringLiteral("10001"));
+    EXPECT_EQ(cells(w, 1), (QStringList{"OM", "10001", "EPREX 4000 IU/0.4 ML PFS", "1", "1850", "1850", "20", "4107-OM",
+                                        "0", "0", "", ""}));
+    // Complete after the item: the next row is there, the cursor on the quantity.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(2, 0), QStringLiteral(" 2"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 4));
+    w.txtEntry->selectAll();
+    QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+    QTest::keyClicks(w.txtEntry, QStringLiteral("2a ,"));   // only the digit passes
+    EXPECT_EQ(w.txtEntry->text(), QStringLiteral("2"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("3700"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::NetTotal), QStringLiteral("0"));
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+
+    // Letters open the location's list; the one item they match is taken.
+    line(w, QStringLiteral("KS"), QStringLiteral("BLOOD"));
+    EXPECT_EQ(cells(w, 2).mid(0, 7), (QStringList{"KS", "20002", "BLOODLINE SET (ADULT)", "1", "450", "450", "21"}));
+    type(w, QStringLiteral("1"));
+    // A package takes its rate for the patient's room class; the same drug twice is refused.
+    CurrentPatient.CurrentRoomClass = QStringLiteral("C");
+    line(w, QStringLiteral("OM"), QStringLiteral("1200P"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, ChargeCol::UnitPrice), QStringLiteral(" 1200"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, ChargeCol::Amount), QStringLiteral("1200"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't charge the same Medicine/Supply !"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(4, ChargeCol::Code), QString());
+    EXPECT_EQ(cursor(w), std::make_pair(4, 2));
+}
+
+TEST_F(ChargePostingTest, AnOutPatientsDiscountRidesOnEachLine)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    EXPECT_EQ(PatientDiscount.PatientDiscountName, QStringLiteral("SENIOR CITIZEN"));
+    EXPECT_EQ(PatientDiscount.PatientDiscountType, QStringLiteral("SM"));
+    EXPECT_EQ(PatientDiscount.PatientMSSClass, QStringLiteral("C2"));
+    EXPECT_EQ(frmFinal::Get().txtRoom->text(), QStringLiteral("HEMO/OPD"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    // A service waits for its quantity: rate A for the out-patients' room, no amount yet.
+    EXPECT_EQ(cells(w, 1), (QStringList{"DI", "HD02", "DIALYZER REUSE", "1", "75", "", "", "4101-DI", "60", "15", "", ""}));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 4));
+    type(w, QStringLiteral("3"));
+    EXPECT_EQ(cells(w, 1).mid(5), (QStringList{"225", "", "4101-DI", "60", "15", "180", "45"}));
+    // A drug at the out-patient price, with its figures per unit too.
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    EXPECT_EQ(cells(w, 2).mid(4), (QStringList{"1950", "1950", "20", "4107-OM", "1560", "390", "", ""}));
+}
+
+TEST_F(ChargePostingTest, ADoctorsFeeIsTypedAsItsUnitPrice)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+    EXPECT_EQ(cells(w, 1).mid(0, 5), (QStringList{"MD", "D07", "REYES ,ANA", "1", "0"}));
+    type(w, QStringLiteral("1"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("0"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 5));   // the fee opens after a doctor
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+    type(w, QStringLiteral("0"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Unit Price should be greater than Zero!"));
+    type(w, QStringLiteral("1500.50"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("1500.5"));
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+    // The unit price stays open on every row until another department is accepted.
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    EXPECT_EQ(cursor(w), std::make_pair(3, 1));
+}
+
+TEST_F(ChargePostingTest, RefusedEntriesKeepTheCursor)
+{
+    frmCharge& w = postCharges();
+    struct Case
+    {
+        QString dept, code, quantity, message;
+        std::pair<int, int> at;
+    };
+    const Case cases[] = {
+        {"ZZ", {}, {}, "Department Code Not Exist!!!", {1, 1}},
+        {"KS", "99999", {}, "Code Not Exists!", {1, 2}},
+        {"DI", "HD02", "0", "Quantity should be greater than Zero!", {1, 4}},
+        // A room class without a rate leaves no price to charge.
+        {"DI", "HD09", "1", "This item has no Unit Price for the patient! It can't be charged.", {1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        type(w, c.dept);
+        if (!c.code.isEmpty())
+            type(w, c.code);
+        if (!c.quantity.isEmpty())
+            type(w, c.quantity);
+        ASSERT_FALSE(session->boxes().boxes().empty());
+        EXPECT_EQ(session->boxes().last().text, c.message);
+        EXPECT_EQ(cursor(w), c.at);
+        QTest::keyClick(w.txtEntry, Qt::Key_F3);
+        settle();
+        session->boxes().clear();
+    }
+    // An item on a row without a department is dropped and the cursor moves on.
+    w.mshflexEntry->setCol(2);
+    settle();
+    type(w, QStringLiteral("HD01"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Code), QString());
+    EXPECT_TRUE(session->boxes().boxes().empty());
+}
+
+TEST_F(ChargePostingTest, DeletingLinesKeepsOrRewritesTheirNumbers)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    type(w, QStringLiteral("1"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 4);
+    // F3 on row 2 of three: the others keep 1 and 3, and the next row added is 3 again.
+    w.mshflexEntry->setRow(2);
+    QTest::keyClick(w.txtEntry, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(column(*w.mshflexEntry, 0), (QStringList{"1", "3"}));
+    EXPECT_EQ(cursor(w).first, 2);
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, 0), QStringLiteral(" 3"));
+    // Delete answered No removes nothing but numbers the rows again, without blanks.
+    session->boxes().answer(vbNo);
+    QTest::mouseClick(w.Command1[frmCharge::Delete], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->Rows(), 4);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Are you sure to delete the request?"));
+    // Ignore leaves one empty row keeping its number.
+    QTest::mouseClick(w.Command1[frmCharge::Ignore], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(cells(w, 1).join(QString()), QString());
+    EXPECT_EQ(cursor(w), std::make_pair(1, 1));
+    session->boxes().clear();
+    QTest::mouseClick(w.Command1[frmCharge::Delete], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Row cannot be deleted because there are no entries yet."));
+}
+
+TEST_F(ChargePostingTest, TheListShowsTheLinesPostedForTheAdmission)
+{
+    exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, TransDate, RevenueID, EntryKind,
+                                   RequestingDept, RefNum, EmployeeCode, Cancelled) VALUES
+    ('100101', '512001', 'HD01', 'HEMODIALYSIS SESSION', 1, 300000, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C41Y', 'E-0001', 0),
+    ('100101', '512001', 'HD02', 'DIALYZER REUSE', 1, 7500, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C41Y', 'E-0001', 1),
+    ('100101', '512001', 'L001', 'CREATININE', 1, 15000, '2026-12-10 09:00:00', 'LB', 'D', 'LB', '000000007', 'E-0001', 0),
+    ('100101', '599999', 'HD01', 'HEMODIALYSIS SESSION', 1, 300000, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C40Y', 'E-0001', 0);
+INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate, UserID)
+VALUES ('10001', '512001', '100101', 'C42Y', '20', 'PH', 2, 370000, '2026-12-11 10:00:00', 'E-0001');)"));
+    frmCharge& w = postCharges();
+    const MSHFlexGrid& list = *w.mshflexList;
+    ASSERT_EQ(list.Rows(), 3);
+    EXPECT_EQ(column(list, PostedChargeRow::Dept), (QStringList{"DI", "OM"}));
+    EXPECT_EQ(column(list, PostedChargeRow::SlipNum), (QStringList{"C41Y", "C42Y"}));
+    EXPECT_EQ(column(list, PostedChargeRow::Amount), (QStringList{"3000", "3700"}));
+    EXPECT_EQ(column(list, PostedChargeRow::Location), (QStringList{"", "20"}));
+    EXPECT_EQ(list.TextMatrix(2, PostedChargeRow::Description), QStringLiteral("EPREX 4000 IU/0.4 ML PFS"));
+    EXPECT_GE(list.Cols(), 16);
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.Row(), 1);
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+    EXPECT_TRUE(w.cmdOption[1]->isEnabled());
+    std::vector<int> widths;
+    for (int c = 0; c < 8; ++c)
+        widths.push_back(list.ColWidth(c));
+    EXPECT_EQ(widths, (std::vector<int>{1, 781, 901, 5858, 585, 1622, 1722, 2000}));
+}
+
+} // namespace
