@@ -4,6 +4,16 @@
 #include "base/Twips.h"
 #include "charging/ChargeEntry.h"
 #include "charging/PostedCharges.h"
+#include "charging/clsPDAF.h"
+#include "base/DateText.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsSignedOn.h"
+#include "requests/WardOrderEntry.h"
+#include "shared/Database.h"
+#include "shared/modLookups.h"
+#include "shared/modReport.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/frmFinal.h"
 #include "requests/GridEntry.h"
@@ -18,6 +28,18 @@
 
 namespace {
 constexpr int kListWidth = 11715;
+
+const QString kSlipReadSql = QStringLiteral(R"sql(SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip LIMIT 1)sql");
+// Written only when nobody moved the counter since it was read.
+const QString kSlipWriteSql = QStringLiteral(R"sql(
+UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ? WHERE ChargeSlip = ?)sql");
+const QString kSlipWrittenSql = QStringLiteral(R"sql(SELECT changes() AS Written)sql");
+const QString kEmptyPrintSql = QStringLiteral(R"sql(DELETE FROM HEMODIALYSIS..tbHemoChargePrint)sql");
+
+QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
+
+const QString kDiscountSlip = QStringLiteral("/Charge_Slip_Discount.RPT");
+const QString kFundSlip = QStringLiteral("/ChargeSlip_withPDAF.RPT");
 } // namespace
 
 frmCharge::frmCharge()
@@ -156,7 +178,7 @@ void frmCharge::Get_Charges()
 void frmCharge::Command1_Click(int index)
 {
     switch (index) {
-    case Save: break;
+    case Save: Save_Charges(); break;
     case Ignore: Ignore_Lines(); break;
     case Exit: Unload(); break;
     case ListOfCharges: Get_Charges(); break;
@@ -171,4 +193,180 @@ void frmCharge::Ignore_Lines()
     for (int row = mshflexEntry->Rows() - 1; row >= 1; --row)
         grid.DeleteRow(row);
     txtEntry->setFocus();
+}
+
+// What one Save carries from its first complete line to its slip.
+struct frmCharge::SaveRun
+{
+    QString slipNum;
+    Money unstockedNet;
+    Money unstockedDiscount;
+    Money slipDiscount;
+    std::unique_ptr<clsPDAF> fund;
+};
+
+void frmCharge::Save_Charges()
+{
+    if (mshflexEntry->Rows() == 2) {
+        MsgBox(QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."), vbExclamation);
+        mshflexEntry->setFocus();
+        return;
+    }
+    Command1[Save]->setEnabled(false);
+    SaveRun run;
+    const int rows = mshflexEntry->Rows() - 1;
+    for (int row = 1; row <= rows; ++row) {
+        if (!m_entry->grid().CompleteRow(row))
+            continue;
+        if (!Post_Row(row, run))
+            return;
+    }
+    // Rows were there but none complete: nothing was posted and no slip number taken.
+    if (run.slipNum.isEmpty()) {
+        Command1[Save]->setEnabled(true);
+        return;
+    }
+    if (run.unstockedNet > Money() || run.unstockedDiscount > Money())
+        Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
+                              {recordText(&ClinicalRecordWindow::txtPno), m_patientIDNum,
+                               PatientDiscount.PatientDiscountType, Session.UnitDeptCode, QStringLiteral("C"),
+                               ChargeNumber::text(run.unstockedDiscount), serverDateText(), run.slipNum,
+                               SignedOn->EmployeeCode()});
+    mshflexEntry->Clear();
+    Form_Load();
+    txtEntry->setFocus();
+    Command1[Save]->setEnabled(true);
+    runGuarded({}, [&] { Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund); });
+    emit saved(run.slipNum);
+}
+
+QString frmCharge::Take_ChargeSlip()
+{
+    Recordset rs = Db().OpenRecordset(kSlipReadSql);
+    // A counter without its row would post the lines under no slip at all.
+    if (rs.eof())
+        throw DbError(QStringLiteral("The charge slip counter (HEMODIALYSIS..tbHemoChargeSlip) has no row: no charge "
+                                     "slip number can be taken."));
+    const QString value = rs.text(QStringLiteral("ChargeSlip")).trimmed();
+    rs.Close();
+    Db().Execute(kSlipWriteSql, {value.toLongLong() + 1, value.toLongLong()});
+    if (Db().OpenRecordset(kSlipWrittenSql).text(QStringLiteral("Written")).toInt() != 1)
+        throw DbError(QStringLiteral("Another workstation took the charge slip number C") + value +
+                      QStringLiteral("Y at the same time. Save again."));
+    Db().Execute(kEmptyPrintSql);
+    Charging.ChargeSlipTaken = true;
+    return QStringLiteral("C") + value + QStringLiteral("Y");
+}
+
+bool frmCharge::Post_Row(int row, SaveRun& run)
+{
+    auto cell = [&](int col) { return mshflexEntry->TextMatrix(row, col); };
+    Get_ServerDate();
+    // A slip number for this Save, even where another window left the shared flag set.
+    if (!Charging.ChargeSlipTaken || run.slipNum.isEmpty())
+        run.slipNum = Take_ChargeSlip();
+    const QString dept = cell(ChargeCol::Dept);
+    const QString patientType = CurrentPatient.CurrentPatientType == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
+    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
+    const bool discount = ChargeEntry::discountApplies();
+    if (dept == QLatin1String("OM") || dept == QLatin1String("KS")) {
+        if (cell(ChargeCol::Location).isEmpty()) {
+            MsgBox(QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."), vbExclamation);
+            return false;
+        }
+        const Money net = ChargeNumber::leading(cell(ChargeCol::NetTotal));
+        clsStockCardEntry card;
+        card.HospNum = m_patientHospNum;
+        card.IDNum = m_patientIDNum;
+        card.ItemID = cell(ChargeCol::Code);
+        card.TransDate = serverDateText();
+        card.RefNum = run.slipNum;
+        const LeadingNumber quantity = LeadingNumber::of(cell(ChargeCol::Quantity));
+        card.Quantity = double(quantity.numerator) / double(quantity.denominator);
+        card.Amount = discount && net > Money() ? net : ChargeNumber::leading(cell(ChargeCol::Amount));
+        card.UserID = SignedOn->EmployeeCode();
+        card.LocationID = cell(ChargeCol::Location);
+        card.RoomID = room;
+        card.RevenueID = dept == QLatin1String("KS") ? QStringLiteral("CS") : QStringLiteral("PH");
+        card.TransType = card.RevenueID;
+        card.PatientType = patientType;
+        MedicineInfo->Drug.AppendStockCard(card);
+        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveChargePrint"),
+                              {cell(ChargeCol::Code), cell(ChargeCol::Amount), cell(ChargeCol::Quantity), dept,
+                               cell(ChargeCol::Description)});
+    } else {
+        QVariantList values{m_patientHospNum, m_patientIDNum, cell(ChargeCol::Code), cell(ChargeCol::Amount),
+                            cell(ChargeCol::Quantity), serverDateText(), dept, QStringLiteral("X"),
+                            SignedOn->EmployeeCode(), cell(ChargeCol::Description), patientType, QStringLiteral("D"),
+                            room, lblDeptCode->text(), QStringLiteral(" "), run.slipNum.trimmed(),
+                            cell(ChargeCol::ARCode).trimmed()};
+        if (discount) {
+            values << cell(ChargeCol::NetTotal) << PatientDiscount.PatientDiscountType;
+            Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_AppendOPDCharging"), values);
+        } else {
+            Db().ExecuteProcedure(QStringLiteral("STATION..Nurse_AppendCharging"), values);
+        }
+    }
+    if (cell(ChargeCol::Location).trimmed().isEmpty()) {
+        run.unstockedNet += ChargeNumber::leading(cell(ChargeCol::NetTotal));
+        run.unstockedDiscount += ChargeNumber::leading(cell(ChargeCol::DiscountTotal));
+    }
+    run.slipDiscount += ChargeNumber::leading(cell(ChargeCol::DiscountTotal));
+
+    if (!run.fund)
+        run.fund = std::make_unique<clsPDAF>();
+    clsPDAF& fund = *run.fund;
+    const std::optional<Money> amount = ChargeNumber::strict(cell(ChargeCol::Amount));
+    fund.AccountNum = CurrentPatient.CurrentAccountNum.trimmed();
+    fund.DeptID = Session.UnitDeptCode;
+    fund.DrCr = QStringLiteral("C");
+    fund.HospNum = m_patientHospNum.trimmed();
+    fund.IDNum = m_patientIDNum.trimmed();
+    fund.ItemAmount = amount.value_or(Money());
+    fund.ItemID = cell(ChargeCol::Code).trimmed();
+    fund.RefNum = run.slipNum;
+    fund.RevenueID = dept.trimmed() == QLatin1String("MD") ? QStringLiteral("MD") : Session.UnitDeptCode;
+    fund.UserID = SignedOn->EmployeeCode();
+    if (fund.With_Fund() && amount && *amount > Money())
+        fund.Save_PDAF();
+    return true;
+}
+
+QString frmCharge::recordText(QLineEdit* ClinicalRecordWindow::*box)
+{
+    return frmFinal::Loaded() ? (frmFinal::Get().*box)->text() : QString();
+}
+
+void frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
+{
+    const QString date = serverDateText();
+    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
+    const QString doctor = recordText(&ClinicalRecordWindow::txtDoctor1);
+    if (Check_CDFCompany(m_patientIDNum.trimmed())) {
+        fund.HospNum = m_patientHospNum;
+        fund.IDNum = m_patientIDNum;
+        fund.DeptID = Session.UnitDeptCode;
+        fund.Show_FundBalance();
+        if (fund.OutputFundBalance == Money())
+            return;
+        Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slipNum, SignedOn->EmployeeCode()});
+        if (!Open_Report(App_Path() + kFundSlip,
+                         {QStringLiteral("HEMO CC NO.: ") + slipNum, m_patientName, CurrentPatient.CurrentAccountName,
+                          m_patientIDNum, SignedOn->employeename(), SignedOn->EmployeeCode(), date,
+                          HospitalInfo.HospitalName, HospitalInfo.HospitalAddress, m_patientHospNum, room, doctor,
+                          Get_OldHospNum(m_patientHospNum), CurrentPatient.CurrentAge, CurrentPatient.CurrentSex, date,
+                          CurrentPatient.CurrentClassText}))
+            return;
+    } else {
+        const QString discountName = CurrentPatient.CurrentPatientType == QLatin1String("O")
+                                         ? PatientDiscount.PatientDiscountName
+                                         : QString();
+        if (!Open_Report(App_Path() + kDiscountSlip,
+                         {slipNum, date, m_patientName, m_patientIDNum, m_patientHospNum, room, CurrentPatient.CurrentAge,
+                          CurrentPatient.CurrentSex, CurrentPatient.CurrentClassText, discountName,
+                          ChargeNumber::text(discountTotal), doctor, CurrentPatient.CurrentAccountName,
+                          SignedOn->employeename(), Get_OldHospNum(m_patientHospNum)}))
+            return;
+    }
+    Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
 }

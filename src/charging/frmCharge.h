@@ -1,11 +1,14 @@
 #pragma once
 #include "base/Forms.h"
+#include "base/Money.h"
 
 #include <QString>
 #include <QWidget>
 #include <vector>
 
 class ChargeEntry;
+class clsPDAF;
+class ClinicalRecordWindow;
 class MSHFlexGrid;
 class QGroupBox;
 class QLabel;
@@ -65,16 +68,29 @@ public:
     bool CheckDepartment(const QString& code) const;
     bool Check_LocationID(const QString& code);
 
+    // Save: every complete line posted under one new charge slip, then the window reset and the
+    // slip printed. A refusal or failure stops at its line; what was posted before stays posted.
+    void Save_Charges();
+    // The slip printed after a Save: the fund slip while a fund company carries the admission and
+    // its balance is not 0, the discount slip otherwise.
+    void Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund);
+
 signals:
     // A load of the list ran (tests wait for it).
     void chargesListed();
+    // A Save ran to its end under this slip number.
+    void saved(const QString& slipNum);
 
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    struct SaveRun;
     void Ignore_Lines();
+    QString Take_ChargeSlip();
+    bool Post_Row(int row, SaveRun& run);
+    static QString recordText(QLineEdit* ClinicalRecordWindow::*box);
 
     ChargeEntry* m_entry = nullptr;
     QString m_patientName;

@@ -10,6 +10,10 @@
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsMedicineList.h"
 #include "requests/GridEntry.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmReportViewer.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +75,7 @@ protected:
     }
     void TearDown() override
     {
+        reporttest::closeAllViewers();
         OrderingFixture::TearDown();
         CodeLookup = nullptr;
         MedicineInfo = nullptr;
@@ -112,6 +117,34 @@ protected:
             c << w.mshflexEntry->TextMatrix(row, col);
         return c;
     }
+    void save(frmCharge& w)
+    {
+        QTest::mouseClick(w.Command1[frmCharge::Save], Qt::LeftButton);
+        settle();
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        Recordset rs = Db().OpenRecordset(sql);
+        for (; !rs.eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs.text(i);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+    QString counter() { return rows(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).join(u','); }
+    // The text of the one slip viewer open, or "" when none.
+    static QString slipText()
+    {
+        const auto open = reporttest::viewers();
+        if (open.size() != 1)
+            return {};
+        EXPECT_EQ(open.first()->windowTitle(), QStringLiteral("Print ChargeSlip"));
+        return open.first()->CRViewer1->ReportSource()->plainText();
+    }
+
     static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
 
     clsKeyFilter keys;
@@ -353,6 +386,136 @@ VALUES ('10001', '512001', '100101', 'C42Y', '20', 'PH', 2, 370000, '2026-12-11 
     for (int c = 0; c < 8; ++c)
         widths.push_back(list.ColWidth(c));
     EXPECT_EQ(widths, (std::vector<int>{1, 781, 901, 5858, 585, 1622, 1722, 2000}));
+}
+
+TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
+{
+    exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 57;"
+                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description) VALUES ('OLD', 'ANOTHER SLIP')"));
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("2"));
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+    type(w, QStringLiteral("1"));
+    type(w, QStringLiteral("500"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 6);
+    session->boxes().clear();
+    save(w);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(counter(), QStringLiteral("58"));
+    // Services and fees are charging rows, drugs and supplies stock-card movements, in grid order.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount, RefNum, ARCode, "
+                                  "PatientType, RoomID, RequestingDept, EntryKind, ChargeKind, EmployeeCode "
+                                  "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"100101|512001|DI|HD01|HEMODIALYSIS SESSION|1|300000|C57Y|4101-DI|I|PW-201|DI|D|X|E-0001",
+                           "100101|512001|MD|D07|REYES ,ANA|1|50000|C57Y||I|PW-201|DI|D|X|E-0001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IDNum, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
+                                  "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
+              (QStringList{"10001|512001|C57Y|20|PH|2|370000|PH|E-0001", "20002|512001|C57Y|21|CS|1|45000|CS|E-0001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, Quantity, RevenueID, Description FROM HEMODIALYSIS..tbHemoChargePrint")),
+              (QStringList{"10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS", "20002|45000|1|KS|BLOODLINE SET (ADULT)"}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM STATION..tbNurseDiscountSummary")).isEmpty());
+    // A fresh grid for the next slip, and the slip in its viewer.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_FALSE(Charging.ChargeSlipTaken);
+    const QString slip = slipText();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Charge Slip #: C57Y"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("EPREX 4000 IU/0.4 ML PFS")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("REYES ,ANA")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount:    Total Discount: 0")));
+    // The list shows them once asked, and the next Save takes the next number.
+    QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "D07", "10001", "20002"}));
+    reporttest::closeAllViewers();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    EXPECT_EQ(counter(), QStringLiteral("59"));
+    EXPECT_TRUE(slipText().contains(QStringLiteral("Charge Slip #: C58Y")));
+}
+
+TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
+{
+    frmCharge& w = postCharges();
+    type(w, QStringLiteral("DI"));   // one row, not complete: still a blank charge
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
+    EXPECT_EQ(counter(), QStringLiteral("1"));
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+
+    type(w, QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QString());
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."));
+    // The line before it stays posted under the number taken; nothing after it; no slip.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM INVENTORY..tbInvStockCard")).isEmpty());
+    EXPECT_EQ(counter(), QStringLiteral("2"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 5);
+    EXPECT_FALSE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_TRUE(reporttest::viewers().isEmpty());
+}
+
+TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("3"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, NetAmount, Discount, DiscountType, PatientType, RoomID "
+                                  "FROM BILLING..tbBillCharge")),
+              QStringList{"HD02|22500|18000|4500|SM|O|HEMO/OPD"});
+    // The drug goes to the stock card at its net amount.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount FROM INVENTORY..tbInvStockCard")), QStringList{"10001|156000"});
+    // Only the service's discount is summed for the slip's summary; the slip shows both.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, DiscountType, DeptCode, EntryKind, Discount, RefNum, EmployeeCode "
+                                  "FROM STATION..tbNurseDiscountSummary")),
+              QStringList{"100201|710001|SM|DI|C|4500|C1Y|E-0001"});
+    const QString slip = slipText();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435"))) << slip.toStdString();
+}
+
+TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
+{
+    exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
+INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
+VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
+       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    // The registered allocation first, the rest from the next.
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDNum, HospNum, AccountNum, CompanyID, Amount, RefNum, DrCr, RevenueID, SeqNum, "
+                                  "ItemID, UserID FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+              (QStringList{"512001|100101|CDF-01|PCSO|10000|C1Y|C|DI|1|HD01|E-0001",
+                           "512001|100101|CDF-02|LGU|290000|C1Y|C|DI|2|HD01|E-0001"}));
+    EXPECT_TRUE(slipText().contains(QStringLiteral("HEMO CC NO.: C1Y"))) << slipText().toStdString();
+
+    // A Save that uses the last of the fund prints nothing.
+    reporttest::closeAllViewers();
+    exec(QStringLiteral("UPDATE BILLING..tbPDAFAllocation SET AllocatedFund = UtilizedFund + 7500"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("2"));   // 150, of which the fund holds 150
+    save(w);
+    EXPECT_EQ(counter(), QStringLiteral("3"));
+    EXPECT_TRUE(reporttest::viewers().isEmpty());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
 }
 
 } // namespace

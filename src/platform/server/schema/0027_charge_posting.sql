@@ -12,3 +12,6 @@ CREATE TABLE HEMODIALYSIS..tbHemoPatientDiscount (
     DiscountPercent INTEGER NOT NULL DEFAULT 0 CHECK (DiscountPercent BETWEEN 0 AND 100),
     PRIMARY KEY (HospNum, IDNum)
 );
+
+-- The amount of a drug or supply line of the slip being printed.
+ALTER TABLE HEMODIALYSIS..tbHemoChargePrint ADD COLUMN Amount INTEGER;
