@@ -2,6 +2,8 @@
 
 #include "charging/frmInquireCharges.h"
 #include "registration/frmNurseReport.h"
+#include "results/clsHeartViewer.h"
+#include "results/clsLabTabFormat.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -510,9 +512,8 @@ void mdiHemoMenu::Form_Unload()
     release(StatementConnection);
     release(TissueExamRequest);
     release(DiscountCalculator);
-    // Their owners (the result tabs) release what they created.
-    LabTabFormat = nullptr;
-    HeartViewer = nullptr;
+    release(LabTabFormat);
+    release(HeartViewer);
     if (merlin())
         Agent1.Unload(kCharacter);
     Unload_AllForms(this);

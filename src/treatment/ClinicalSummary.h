@@ -1,4 +1,6 @@
 #pragma once
+#include "base/NumberText.h"
+
 #include <QString>
 
 class QTextEdit;
@@ -10,7 +12,3 @@ class QTextEdit;
 // before it stays in the box.
 void composeClinicalSummary(QTextEdit* rtbClinical, const QString& hospNum, const QString& hemoNum,
                             const QString& consultationDay);
-
-// A number in its short decimal form: the fewest digits that give it, no zero before the point
-// (".5"), and a blank in the sign's place when it is not negative.
-QString shortNumberText(double value);
