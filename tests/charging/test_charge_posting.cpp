@@ -10,6 +10,7 @@
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsMedicineList.h"
 #include "requests/GridEntry.h"
+#include "support/EntryComponents.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmReportViewer.h"
 #include "platform/reports/ReportDocument.h"
@@ -54,19 +55,7 @@ protected:
     {
         OrderingFixture::SetUp();
         Session.UnitDeptCode = QStringLiteral("DI");
-        KeyFilter = &keys;
-        medicine = std::make_unique<clsMedicine>();
-        ASSERT_TRUE(medicine->InitConnect(Db().ConnectionString()));
-        MedicineInfo = medicine.get();
-        supplies = std::make_unique<clsMedicineList>();
-        ASSERT_TRUE(supplies->InitConnection(Db().ConnectionString()));
-        supplies->setDrugsORCSR(false);
-        SupplyList = supplies.get();
-        lookup = std::make_unique<clsCodeLookup>();
-        lookup->setConnection(&Db());
-        lookup->Initialize_Classes();
-        lookup->setSearchMode(true);
-        CodeLookup = lookup.get();
+        components = std::make_unique<EntryComponents>();
         discount = std::make_unique<clsDiscountCalculator>();
         ASSERT_TRUE(discount->InitConnection(Db().ConnectionString()));
         DiscountCalculator = discount.get();
@@ -77,11 +66,8 @@ protected:
     {
         reporttest::closeAllViewers();
         OrderingFixture::TearDown();
-        CodeLookup = nullptr;
-        MedicineInfo = nullptr;
-        SupplyList = nullptr;
+        components.reset();
         DiscountCalculator = nullptr;
-        KeyFilter = nullptr;
     }
 
     // The record of the patient open, then "Post Charges".
@@ -147,10 +133,7 @@ protected:
 
     static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
 
-    clsKeyFilter keys;
-    std::unique_ptr<clsMedicine> medicine;
-    std::unique_ptr<clsMedicineList> supplies;
-    std::unique_ptr<clsCodeLookup> lookup;
+    std::unique_ptr<EntryComponents> components;
     std::unique_ptr<clsDiscountCalculator> discount;
 };
 
