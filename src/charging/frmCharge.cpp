@@ -92,6 +92,7 @@ frmCharge::frmCharge()
     tmrCDF = new QTimer(this);
     tmrCDF->setObjectName(QStringLiteral("tmrCDF"));
     tmrCDF->setInterval(600);
+    connect(tmrCDF, &QTimer::timeout, this, [this] { tmrCDF_Timer(); });
 
     fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"), 60, 4200, 11880, 2940);
     mshflexList = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexList"), 60, 300, kListWidth, 2520);
@@ -145,7 +146,49 @@ void frmCharge::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
 }
 
-void frmCharge::Form_Activate() { Get_Charges(); }
+void frmCharge::Form_Activate()
+{
+    Get_Charges();
+    if (!Check_CDFCompany(m_patientIDNum.trimmed())) {
+        cmdCDF->hide();
+        cmdCDF->setEnabled(false);
+        tmrCDF->stop();
+        return;
+    }
+    clsPDAF fund;
+    fund.HospNum = m_patientHospNum;
+    fund.IDNum = m_patientIDNum;
+    fund.DeptID = Session.UnitDeptCode;
+    fund.Show_FundBalance();
+    if (fund.OutputFundBalance != Money()) {
+        cmdCDF->show();
+        cmdCDF->setEnabled(true);
+        tmrCDF->start();
+        return;
+    }
+    MsgBox(QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for the Fund.Contact "
+                          "Credit and Collection for Information"),
+           vbExclamation);
+    for (int index : {Save, Ignore, Delete})
+        Command1[size_t(index)]->setEnabled(false);
+    mshflexEntry->setEnabled(false);
+    txtEntry->setEnabled(false);
+}
+
+void frmCharge::tmrCDF_Timer()
+{
+    const QColor face = palette().color(QPalette::Button);
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    const QColor now = cmdCDF->palette().color(QPalette::Button);
+    QColor next = now;
+    if (cmdCDF->isEnabled())
+        next = now == face ? yellow : face;
+    else if (now == yellow)
+        next = face;
+    QPalette p = cmdCDF->palette();
+    p.setColor(QPalette::Button, next);
+    cmdCDF->setPalette(p);
+}
 
 bool frmCharge::CheckDepartment(const QString& code) const { return m_entry->CheckDepartment(code); }
 

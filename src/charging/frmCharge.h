@@ -59,8 +59,10 @@ public:
 
     // The window's load: a fresh entry grid, no slip number taken yet.
     void Form_Load();
-    // Each activation: the list of posted charges again.
+    // Each activation: the list of posted charges again, then the fund gate: the "CDF" button
+    // blinks while a fund company carries the admission, and a fund left at 0 refuses entry.
     void Form_Activate();
+    void tmrCDF_Timer();
     void Command1_Click(int index);
     // Loads the list of posted charges of the patient.
     void Get_Charges();

@@ -165,6 +165,9 @@ TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
     EXPECT_FALSE(w.mshflexList->isEnabled());
     EXPECT_FALSE(w.cmdOption[0]->isEnabled());
     EXPECT_FALSE(w.cmdOption[1]->isEnabled());
+    // No fund company: no "CDF" button.
+    EXPECT_FALSE(w.cmdCDF->isVisible());
+    EXPECT_FALSE(w.tmrCDF->isActive());
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
 }
 
@@ -489,6 +492,9 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
               (QStringList{"512001|100101|CDF-01|PCSO|10000|C1Y|C|DI|1|HD01|E-0001",
                            "512001|100101|CDF-02|LGU|290000|C1Y|C|DI|2|HD01|E-0001"}));
     EXPECT_TRUE(slipText().contains(QStringLiteral("HEMO CC NO.: C1Y"))) << slipText().toStdString();
+    EXPECT_TRUE(w.cmdCDF->isVisible());
+    EXPECT_TRUE(w.cmdCDF->isEnabled());
+    EXPECT_TRUE(w.tmrCDF->isActive());
 
     // A Save that uses the last of the fund prints nothing.
     reporttest::closeAllViewers();
@@ -499,6 +505,17 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
     EXPECT_EQ(counter(), QStringLiteral("3"));
     EXPECT_TRUE(reporttest::viewers().isEmpty());
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    // With the fund at 0 the next activation refuses entry; the list and Exit stay.
+    w.Form_Activate();
+    EXPECT_EQ(session->boxes().last().text,
+              QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for the "
+                             "Fund.Contact Credit and Collection for Information"));
+    for (int index : {frmCharge::Save, frmCharge::Ignore, frmCharge::Delete})
+        EXPECT_FALSE(w.Command1[size_t(index)]->isEnabled()) << index;
+    EXPECT_TRUE(w.Command1[frmCharge::Exit]->isEnabled());
+    EXPECT_TRUE(w.Command1[frmCharge::ListOfCharges]->isEnabled());
+    EXPECT_FALSE(w.mshflexEntry->isEnabled());
+    EXPECT_FALSE(w.txtEntry->isEnabled());
 }
 
 } // namespace
