@@ -5,6 +5,7 @@
 #include "charging/ChargeEntry.h"
 #include "charging/PostedCharges.h"
 #include "charging/clsPDAF.h"
+#include "charging/frmPDAF.h"
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
@@ -89,6 +90,8 @@ frmCharge::frmCharge()
         o->setEnabled(false);
     cmdCDF = b.button(QStringLiteral("cmdCDF"), QStringLiteral("CDF"), 7680, 3720, 1020, 420);
     cmdCDF->setEnabled(false);
+    connect(cmdCDF, &QPushButton::clicked, this,
+            [this] { runGuarded(QStringLiteral("frmCharge_cmdCDF"), [this] { cmdCDF_Click(); }); });
     tmrCDF = new QTimer(this);
     tmrCDF->setObjectName(QStringLiteral("tmrCDF"));
     tmrCDF->setInterval(600);
@@ -173,6 +176,17 @@ void frmCharge::Form_Activate()
         Command1[size_t(index)]->setEnabled(false);
     mshflexEntry->setEnabled(false);
     txtEntry->setEnabled(false);
+}
+
+void frmCharge::cmdCDF_Click()
+{
+    if (!Check_CDFCompany(m_patientIDNum.trimmed()))
+        return;
+    frmPDAF dialog(this);
+    dialog.setHospNum(m_patientHospNum.trimmed());
+    dialog.setIDNum(m_patientIDNum.trimmed());
+    dialog.Form_Load();
+    ShowModal(&dialog);
 }
 
 void frmCharge::tmrCDF_Timer()

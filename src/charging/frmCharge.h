@@ -63,6 +63,8 @@ public:
     // blinks while a fund company carries the admission, and a fund left at 0 refuses entry.
     void Form_Activate();
     void tmrCDF_Timer();
+    // The fund's balance figures in their dialog.
+    void cmdCDF_Click();
     void Command1_Click(int index);
     // Loads the list of posted charges of the patient.
     void Get_Charges();

@@ -3,6 +3,7 @@
 #include "charging/ChargeEntry.h"
 #include "charging/PostedCharges.h"
 #include "charging/frmCharge.h"
+#include "charging/frmPDAF.h"
 #include "orders/OrderingFixture.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -495,6 +496,21 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
     EXPECT_TRUE(w.cmdCDF->isVisible());
     EXPECT_TRUE(w.cmdCDF->isEnabled());
     EXPECT_TRUE(w.tmrCDF->isActive());
+    QStringList figures;
+    session->boxes().onDialog([&figures](QDialog* d) {
+        auto* pdaf = qobject_cast<frmPDAF*>(d);
+        EXPECT_TRUE(pdaf);
+        if (pdaf) {
+            EXPECT_EQ(pdaf->windowTitle(), QStringLiteral("Viewing"));
+            for (QLineEdit* box : {pdaf->txtHospBill, pdaf->txtTotalCDF, pdaf->txtCDFBalance, pdaf->txtNetHospBill})
+                figures << box->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(w.cmdCDF, Qt::LeftButton);
+    settle();
+    // Charges 3000 of a fund of 5100: 2100 left, nothing of the bill unpaid.
+    EXPECT_EQ(figures, (QStringList{"3000", "5100", "2100", "0"}));
 
     // A Save that uses the last of the fund prints nothing.
     reporttest::closeAllViewers();
