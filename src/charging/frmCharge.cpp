@@ -285,7 +285,7 @@ void frmCharge::Save_Charges()
     }
     if (run.unstockedNet > Money() || run.unstockedDiscount > Money())
         Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
-                              {recordText(&ClinicalRecordWindow::txtPno), m_patientIDNum,
+                              {m_patientHospNum, m_patientIDNum,
                                PatientDiscount.PatientDiscountType, Session.UnitDeptCode, QStringLiteral("C"),
                                ChargeNumber::text(run.unstockedDiscount), serverDateText(), run.slipNum,
                                SignedOn->EmployeeCode()});
@@ -389,9 +389,16 @@ bool frmCharge::Post_Row(int row, SaveRun& run)
     return true;
 }
 
-QString frmCharge::recordText(QLineEdit* ClinicalRecordWindow::*box)
+QString frmCharge::recordText(QLineEdit* ClinicalRecordWindow::*box) const
 {
-    return frmFinal::Loaded() ? (frmFinal::Get().*box)->text() : QString();
+    // The record window may have moved to another patient while this window kept its lines: its
+    // boxes then describe someone else, whose room or number must not go with these charges.
+    if (!frmFinal::Loaded())
+        return {};
+    const frmFinal& record = frmFinal::Get();
+    if (record.txtId->text().trimmed() != m_patientIDNum.trimmed())
+        return {};
+    return (record.*box)->text();
 }
 
 void frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)

@@ -94,7 +94,8 @@ private:
     void Ignore_Lines();
     QString Take_ChargeSlip();
     bool Post_Row(int row, SaveRun& run);
-    static QString recordText(QLineEdit* ClinicalRecordWindow::*box);
+    // A header box of the charge record, while it still shows this window's admission.
+    QString recordText(QLineEdit* ClinicalRecordWindow::*box) const;
 
     ChargeEntry* m_entry = nullptr;
     QString m_patientName;

@@ -476,6 +476,23 @@ TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
     EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435"))) << slip.toStdString();
 }
 
+TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    // The record shows another patient now (a patient list opened the next one in it).
+    frmFinal& record = frmFinal::Get();
+    record.txtPno->setText(QStringLiteral("100201"));
+    record.txtId->setText(QStringLiteral("710001"));
+    record.txtRoom->setText(QStringLiteral("HEMO/OPD"));
+    save(w);
+    // Not the other patient's room: the record no longer shows this admission.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, ItemID, IFNULL(RoomID, '') FROM BILLING..tbBillCharge")),
+              QStringList{"100101|512001|HD01|"});
+    EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
+}
+
 TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
 {
     exec(QStringLiteral(R"(
