@@ -16,10 +16,30 @@ ResultTabsArea::ResultTabsArea(ClinicalRecordWindow& window)
     tabSSTab2 = controls().add<QTabWidget>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
     for (const char* caption : kResultTabs)
         tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
+
+    lblXrayInfo.resize(36);
+    buildRadiologyTab(ResultTab_Xray, "Radiologist", 0, QStringLiteral("Exit"));
+    buildRadiologyTab(ResultTab_Ultrasound, "Sonologist", 18, QStringLiteral("Exit"));
+    buildRadiologyTab(ResultTab_CTScan, "Radiologist", 30, QStringLiteral("&Exit"));
+    buildLaboratoryTab();
+    buildHeartTab();
+    buildRehabTab();
+    buildNuclearTab();
+    buildPulmonaryTab();
+    buildNeurologyTab();
+
+    m_loaders = {[this] { Get_XrayResults(); },    [this] { Get_UltrasoundResults(); },
+                 [this] { Get_CTResults(); },      [this] { Get_LabResults(); },
+                 [this] { Get_HeartResults(); },   [this] { Get_PTResults(); },
+                 [this] { Get_NuclearResults(); }, [this] { Get_PulmoResults(); },
+                 [this] { Get_NeuroResults(); }};
+
     // Where the result tabs come up unless the window's load picks another.
     tabSSTab2->setCurrentIndex(ResultTab::Pulmonary);
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &ResultTabsArea::tabSSTab2_Click);
 }
+
+QWidget* ResultTabsArea::page(int tab) const { return tabSSTab2->widget(tab); }
 
 void ResultTabsArea::Load()
 {
@@ -36,6 +56,8 @@ void ResultTabsArea::tabSSTab2_Click(int tab)
 
 void ResultTabsArea::loadResults(int tab)
 {
+    m_loaders[size_t(tab)]();
+    // Lowered only now: a load that failed part-way is tried again at the tab's next selection.
     CurrentPatient.ReloadResults[size_t(tab)] = false;
     emit resultsLoaded(tab);
 }

@@ -4,6 +4,7 @@
 #include "registration/frmNurseReport.h"
 #include "results/clsHeartViewer.h"
 #include "results/clsLabTabFormat.h"
+#include "results/ResultViewers.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -440,6 +441,8 @@ bool mdiHemoMenu::startUp()
     DiagnosisCodeFinder = new clsDiagnosisCodeFinder();
     WardRequest = new clsWardRequest(HospitalInfo.MTSServerName);
     WardResults = new clsWardResults(HospitalInfo.MTSServerName);
+    // The result tabs reach the laboratory's day-by-day table and the heart station's reports.
+    ResultViewers::installSharedClasses();
     DiscountCalculator = new clsDiscountCalculator();
 
     const QString connectionText = shared.ConnectionString();

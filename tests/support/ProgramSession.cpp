@@ -60,11 +60,14 @@ ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(
     Session.IsConnected = true;
     // Every record window lists the patient's requests through it.
     WardRequest = new clsWardRequest(QString());
+    // And its result tabs their results.
+    WardResults = new clsWardResults(QString());
 }
 
 ProgramSession::~ProgramSession()
 {
     delete WardRequest;
+    delete WardResults;
     delete SignedOn;
     SignedOn = nullptr;
     ResetGlobals();

@@ -5,7 +5,7 @@
 
 // The program as a test sees it: a fresh database with the test's fixture, a signed-on user of
 // the unit ("TESTNURSE", employee code "E-0001") owning the shared connection, the nursing request
-// component, every other shared variable at its start value, and every box answered by the script.
+// and result components, every other shared variable at its start value, and every box answered by the script.
 class ProgramSession
 {
 public:

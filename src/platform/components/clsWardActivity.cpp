@@ -23,3 +23,8 @@ Recordset clsWardRequest::GetRequests(Connection& connection, const QString& idN
 {
     return connection.CallProcedure(QStringLiteral("STATION..sp_Ward_GetRequests"), {idNum, kind});
 }
+
+Recordset clsWardResults::GetResults(Connection& connection, const QString& idNum, const QString& kind) const
+{
+    return connection.CallProcedure(QStringLiteral("STATION..sp_Ward_GetResults"), {idNum, kind});
+}

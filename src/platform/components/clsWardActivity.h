@@ -47,5 +47,19 @@ public:
 class clsWardResults : public clsWardComponent
 {
 public:
+    // The result kinds of GetResults.
+    static constexpr const char* Xray = "1";         // mammography included
+    static constexpr const char* Ultrasound = "2";
+    static constexpr const char* CTScan = "3";
+    static constexpr const char* Laboratory = "4";
+
     explicit clsWardResults(const QString& serverName) : clsWardComponent(QStringLiteral("clsWardResults"), serverName) {}
+
+    // The admission's results of one kind, in the order the departments list them, read over the
+    // connection the caller hands it. Radiology kinds: "TRANS. NO" (the department's transaction
+    // number), "EXAM. NAME", "TRANS. DATE", "RESULT DATE", "DR. LASTNAME", "DR. FIRSTNAME",
+    // "Dr. MiddleName" (not for x-ray), "Interpretation". Laboratory: "RequestNum", "Resultdate",
+    // "LabExamID", "LabExam", "SectionName", "Reference" (the charge slip). An unknown kind has no
+    // results. A failure of the server raises DbError.
+    Recordset GetResults(Connection& connection, const QString& idNum, const QString& kind) const;
 };
