@@ -1,5 +1,7 @@
 #include "charging/frmInquireCharges.h"
 
+#include "charging/PostedCharges.h"
+
 #include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/DateText.h"
@@ -14,20 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 
 namespace {
-const QString kListProcedure = QStringLiteral("HEMODIALYSIS..List_All_HemoCharges");
-const QString kListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #");
 constexpr int kGridWidth = 11085;
-
-// The list's widths are shares of the grid's width, as charge posting lays out its own list.
-std::vector<int> listWidths()
-{
-    const int w = kGridWidth;
-    const int c1 = w / 15;
-    return {1, c1, w / 13, int(std::nearbyint(c1 * 7.5)), w / 20, 2 * c1 + 60, 2 * c1 + 160, 2000};
-}
 } // namespace
 
 frmInquireCharges::frmInquireCharges()
@@ -127,15 +118,9 @@ void frmInquireCharges::Search_HemoPatient()
 void frmInquireCharges::Get_Charges()
 {
     MSHFlexGrid* g = mshflexList;
-    g->Clear();
-    g->setFixedCols(1);
-    g->setLayout(kListFormat, listWidths());
     const bool loaded = runGuarded({}, [&] {
-        Recordset rs = Db().CallProcedure(kListProcedure, {lblName[NameLabel::HospNum]->text().trimmed(),
-                                                           lblName[NameLabel::AdmissionNum]->text().trimmed(),
-                                                           QStringLiteral("DI")});
-        g->setDataSource(rs);
-        rs.Close();
+        Load_PostedCharges(*g, kGridWidth, lblName[NameLabel::HospNum]->text().trimmed(),
+                           lblName[NameLabel::AdmissionNum]->text().trimmed());
     });
     if (!loaded)
         return;

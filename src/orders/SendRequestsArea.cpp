@@ -103,8 +103,8 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));
-        // The charging window comes later; a kind's absent launchers never enable.
-        launcher->setEnabled(launcherPresent(i) && i != PostCharges);
+        // A kind's absent launchers never enable; the cash record's assessment window comes later.
+        launcher->setEnabled(launcherPresent(i) && (i != PostCharges || m_variant.canOrder));
         connect(launcher, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
 
@@ -215,6 +215,10 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
     case ReprintForm: frmReprintLabForm::Open(window()); break;
     case Cytology: Request_Histopathology(); break;
     case NewDiet: Post_NewDiet(); break;
+    case PostCharges:
+        if (!cash)
+            Post_Charges();
+        break;
     default: break;
     }
     emit launched(index);

@@ -116,7 +116,12 @@ signals:
 
 private:
     // The ward-order, diet and histopathology launchers.
+    // The record refresh, the discharge-notice and the closed-account gates; quiet about a
+    // discharge that the header's discharge-date box does not show, when asked.
+    bool Pass_AccountGates(bool quietWithoutDischargeDate);
     bool Pass_LauncherGates(const QString& deptCode);
+    // Opens charge posting for the record's patient, its legend and discount prepared.
+    void Post_Charges();
     bool Check_LauncherClearance(const QString& deptCode);
     void Request_WardOrders(const QString& deptCode);
     void Post_NewDiet();

@@ -49,7 +49,7 @@ bool isSet(const QDateTime& date) { return date.isValid(); }
 
 } // namespace
 
-bool SendRequestsArea::Pass_LauncherGates(const QString& deptCode)
+bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
 {
     ClinicalRecordWindow& w = window();
     const QString admission = w.txtId->text();
@@ -74,12 +74,27 @@ bool SendRequestsArea::Pass_LauncherGates(const QString& deptCode)
         const bool closed = (ownStay && isSet(stay.BillingDate)) || (ownVisit && isSet(visit.BillingDate));
         const bool discharged = (ownStay && isSet(stay.DischargeDate)) || (ownVisit && isSet(visit.DischargeDate));
         if (closed || discharged) {
+            // Charge posting says nothing of a discharge the header does not show.
+            if (!closed && quietWithoutDischargeDate && w.txtDateDischarged->text().isEmpty())
+                return false;
             MsgBox((closed ? QStringLiteral("The patient's account has already been closed. ")
                            : QStringLiteral("The patient's has already been discharged. ")) +
                        kNotifyBilling + kImmediately,
                    vbExclamation);
             return false;
         }
+        return true;
+    } catch (const DbError& e) {
+        ReportDbError(e);
+        return false;
+    }
+}
+
+bool SendRequestsArea::Pass_LauncherGates(const QString& deptCode)
+{
+    if (!Pass_AccountGates(false))
+        return false;
+    try {
         return Check_LauncherClearance(deptCode);
     } catch (const DbError& e) {
         ReportDbError(e);

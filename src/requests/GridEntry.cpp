@@ -9,6 +9,7 @@
 #include "shared/modGlobals.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ void GridEntry::Load()
         m_grid.Clear();
         m_grid.setLayout(m_setup.format, m_setup.widths);
         if (m_setup.numberFirstRow)
-            m_grid.setTextMatrix(1, 0, QStringLiteral("1"));
+            m_grid.setTextMatrix(1, 0, m_setup.numberPrefix + QStringLiteral("1"));
         m_grid.setRow(1);
         m_grid.setCol(1);
         m_text.setFixedHeight(twips(m_grid.RowHeight(1)));
@@ -82,8 +83,13 @@ void GridEntry::PutTextBox(int col, int row)
         m_text.hide();
         return;
     }
+    if (m_setup.promptOnEveryPut) {
+        const auto prompt = m_setup.prompts.find(col);
+        if (prompt != m_setup.prompts.end())
+            m_prompt.setText(prompt->second);
+    }
     if (!ExcemptCol(col)) {
-        if (m_setup.promptOnPlace) {
+        if (m_setup.promptOnPlace && !m_setup.promptOnEveryPut) {
             m_prompt.clear();
             const auto prompt = m_setup.prompts.find(col);
             if (prompt != m_setup.prompts.end())
@@ -142,7 +148,7 @@ void GridEntry::AddRow(int row)
         return;
     ++m_rowCounter;
     m_grid.setRows(m_grid.Rows() + 1);
-    m_grid.setTextMatrix(m_grid.Rows() - 1, 0, QString::number(m_rowCounter));
+    m_grid.setTextMatrix(m_grid.Rows() - 1, 0, m_setup.numberPrefix + QString::number(m_rowCounter));
 }
 
 void GridEntry::renumber()
@@ -155,12 +161,15 @@ void GridEntry::DeleteRow(int row)
 {
     if (cleanUpOnF3 && onDeleteLine)
         onDeleteLine(row);
+    // Taking a row away moves the current cell; leaving a complete row then adds no row.
+    const QScopedValueRollback removing(m_removing, true);
     if (row == 1) {
         m_grid.blankRow(1, 1, std::min(m_setup.firstRowBlankTo, m_grid.Cols() - 1));
     } else {
         m_grid.RemoveItem(row);
         --m_rowCounter;
-        renumber();
+        if (m_setup.renumberOnF3)
+            renumber();
     }
     const int last = m_grid.Rows() - 1;
     moveTo(last, 1);
@@ -178,7 +187,8 @@ bool GridEntry::Check_Code(const QString& code) const
     const bool byDept = m_setup.deptColumn >= 0;
     const QString dept = byDept ? m_grid.TextMatrix(current, m_setup.deptColumn).trimmed() : QString();
     // Every row but the one being entered: the last row may hold a line too, once completed.
-    for (int r = 1; r < m_grid.Rows(); ++r) {
+    const int end = m_setup.checkLastRow ? m_grid.Rows() : m_grid.Rows() - 1;
+    for (int r = 1; r < end; ++r) {
         if (r == current)
             continue;
         if (byDept && m_grid.TextMatrix(r, m_setup.deptColumn).trimmed() != dept)
@@ -206,13 +216,18 @@ void GridEntry::DeleteCommand()
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion | vbYesNo, QStringLiteral("MESSAGE")) !=
-        vbYes)
+        vbYes) {
+        if (m_setup.renumberOnAnyAnswer)
+            renumber();
         return;
+    }
     if (onDeleteLine)
         onDeleteLine(row);
     if (m_grid.dataRowCount() == 1) {
         m_text.clear();
         m_grid.blankRow(row, 1, m_grid.Cols() - 1);
+        if (m_setup.renumberOnAnyAnswer)
+            renumber();
         return;
     }
     m_grid.RemoveItem(row);
@@ -239,7 +254,7 @@ void GridEntry::mshflexEntry_LeaveCell()
 {
     m_text.hide();
     m_text.clear();
-    if (m_grid.Col() < m_setup.leaveCellLimit && CompleteRow(m_grid.Row()))
+    if (!m_removing && m_grid.Col() < m_setup.leaveCellLimit && CompleteRow(m_grid.Row()))
         AddRow(m_grid.Row());
 }
 
@@ -299,7 +314,7 @@ bool GridEntry::txtEntry_KeyDown(int keyCode)
             return true;
         if (CompleteRow(row))
             AddRow(row);
-        if (col == m_setup.lastEntryColumn) {
+        if (col == (wrapColumn ? wrapColumn(row) : m_setup.lastEntryColumn)) {
             moveTo(m_grid.Row(), 1);
             if (row < m_grid.Rows() - 1)
                 moveTo(row + 1, 1);

@@ -56,6 +56,17 @@ public:
         bool numberFirstRow = false;
         // F3 on row 1 blanks its cells 1 to this column.
         int firstRowBlankTo = 12;
+        // Written before the digits of a row's number when a row is added (and row 1 at load).
+        QString numberPrefix;
+        // F3 numbers the rows 1 to n again; off, the other rows keep the numbers they show.
+        bool renumberOnF3 = true;
+        // The Delete button numbers the rows again whatever the answer, not only after a removal.
+        bool renumberOnAnyAnswer = false;
+        // Check_Code looks at the grid's last row too; off, the last row is the one being entered.
+        bool checkLastRow = true;
+        // The prompt is set whenever the box is put on a column, skipped or not, and a column
+        // without a prompt keeps the one shown (the charge windows).
+        bool promptOnEveryPut = false;
         // The prefix of the failure sources ("FrmRequest" gives "FrmRequest_PutTextBox").
         QString source;
     };
@@ -76,6 +87,9 @@ public:
     RowHook onDeleteLine;
     bool cleanUpOnF3 = false;
     ExemptRule exemptRule;
+    // The column after whose Enter the cursor goes to column 1 (of the row below); unset,
+    // Setup::lastEntryColumn. The charge windows wrap after the quantity, or the fee of a doctor.
+    std::function<int(int row)> wrapColumn;
 
     // The window's load: tables set, the grid laid out with one data row, the text box on row 1,
     // column 1.
@@ -127,4 +141,5 @@ private:
     QLabel& m_prompt;
     Setup m_setup;
     qint16 m_rowCounter = 1;
+    bool m_removing = false;
 };

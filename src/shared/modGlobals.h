@@ -242,6 +242,9 @@ struct ChargingState
 {
     bool ChargeSlipTaken = false;
     QString ChargeLocationID;
+    // The columns the charge entry box skips: those of the last department code accepted since the
+    // program started (a window's load leaves them); none before the first.
+    std::array<qint16, 6> ChargeSkippedColumns{};
 };
 inline ChargingState Charging;
 

@@ -12,6 +12,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "base/Forms.h"
+#include "support/EntryComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QLabel>
@@ -61,22 +62,7 @@ protected:
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
         Session.UnitDeptCode = QStringLiteral("DI");
-        KeyFilter = &keys;
-        medicine = std::make_unique<clsMedicine>();
-        ASSERT_TRUE(medicine->InitConnect(Db().ConnectionString()));
-        MedicineInfo = medicine.get();
-        drugs = std::make_unique<clsMedicineList>();
-        ASSERT_TRUE(drugs->InitConnection(Db().ConnectionString()));
-        MedicineList = drugs.get();
-        supplies = std::make_unique<clsMedicineList>();
-        ASSERT_TRUE(supplies->InitConnection(Db().ConnectionString()));
-        supplies->setDrugsORCSR(false);
-        SupplyList = supplies.get();
-        lookup = std::make_unique<clsCodeLookup>();
-        lookup->setConnection(&Db());
-        lookup->Initialize_Classes();
-        lookup->setSearchMode(true);
-        CodeLookup = lookup.get();
+        components = std::make_unique<EntryComponents>();
         finder = std::make_unique<clsPatientFinder>();
         ASSERT_TRUE(finder->InitConnection(&Db(), QString()));
         ASSERT_TRUE(finder->ValidateAdmission(QStringLiteral("512001")));
@@ -93,11 +79,7 @@ protected:
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PatientFinder = nullptr;
-        CodeLookup = nullptr;
-        MedicineInfo = nullptr;
-        MedicineList = nullptr;
-        SupplyList = nullptr;
-        KeyFilter = nullptr;
+        components.reset();
         session.reset();
     }
 
@@ -150,11 +132,7 @@ protected:
     }
 
     std::unique_ptr<ProgramSession> session;
-    clsKeyFilter keys;
-    std::unique_ptr<clsMedicine> medicine;
-    std::unique_ptr<clsMedicineList> drugs;
-    std::unique_ptr<clsMedicineList> supplies;
-    std::unique_ptr<clsCodeLookup> lookup;
+    std::unique_ptr<EntryComponents> components;
     std::unique_ptr<clsPatientFinder> finder;
     std::unique_ptr<WardOrderEntry> window;
 };
@@ -354,7 +332,7 @@ TEST_F(WardOrdersTest, ALookUpFailureKeepsTheWindowAndItsRows)
         EXPECT_FALSE(cell(1, 5).isEmpty()) << "the first line stays";
         EXPECT_EQ(window->txtEntry->text(), second) << "the nurse may press Enter again";
 
-        MedicineInfo = medicine.get();
+        MedicineInfo = components->medicine.get();
         type(supply ? QStringLiteral("{Enter}2{Enter}{Enter}") : QStringLiteral("{Enter}OD{Enter}{Enter}{Enter}"));
         save();
         EXPECT_EQ(lines(), 2);

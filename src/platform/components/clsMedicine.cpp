@@ -17,6 +17,11 @@ WHERE m.ItemID = ? AND s.LocationID = ?)sql");
 const QString kGenericSql = QStringLiteral(R"sql(
 SELECT GenericName, ClassificationName FROM INVENTORY..tbInvGeneric WHERE GenericID = ?)sql");
 
+const QString kAppendStockCardSql = QStringLiteral(R"sql(
+INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate,
+                                       TransType, UserID)
+VALUES (?, ?, ?, ?, ?, ?, ?, ?, TODATETIME(?), ?, ?))sql");
+
 } // namespace
 
 clsMedicine::clsMedicine() = default;
@@ -38,6 +43,13 @@ Connection& clsMedicine::connection() const
     if (!m_connection)
         throw DbError(QStringLiteral("The medicine component is not connected."));
     return *m_connection;
+}
+
+void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e)
+{
+    m_owner->connection().Execute(kAppendStockCardSql,
+                                  {e.ItemID, e.IDNum, e.HospNum, e.RefNum, e.LocationID, e.RevenueID, e.Quantity,
+                                   QVariant::fromValue(e.Amount), e.TransDate, e.TransType, e.UserID});
 }
 
 bool clsDrugRecord::SearchDrug(const QString& code, const QString& location)

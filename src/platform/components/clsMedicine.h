@@ -29,6 +29,24 @@ struct clsInventRecord
     Money SellingPriceOut;
 };
 
+// One movement of a stock card: an item charged to a patient under a slip.
+struct clsStockCardEntry
+{
+    QString HospNum;
+    QString IDNum;
+    QString ItemID;
+    QString TransDate;        // month first, "MM/dd/yyyy hh:mm:ss AP"
+    QString RefNum;
+    double Quantity = 0;
+    Money Amount;             // the line's amount (an out-patient's net amount where discounted)
+    QString UserID;
+    QString LocationID;
+    QString RoomID;
+    QString RevenueID;        // "PH" pharmacy, "CS" central supply
+    QString TransType;
+    QString PatientType;      // "I" or "O"
+};
+
 // One drug or supply of the inventory, loaded by its code.
 class clsDrugRecord
 {
@@ -39,6 +57,8 @@ public:
     // earlier item's name or price is left behind. Raises DbError when the component is not
     // connected.
     bool SearchDrug(const QString& code, const QString& location = {});
+    // Writes the movement on the item's stock card. Raises DbError.
+    void AppendStockCard(const clsStockCardEntry& entry);
 
     bool Status = false;     // True: the item is inactive
     QString DrugCode;

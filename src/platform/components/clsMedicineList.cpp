@@ -11,11 +11,12 @@
 namespace {
 
 // @drug 1 for drugs, 0 for supplies; @inUse 1 leaves out the inactive items; a location other
-// than "" keeps the items stocked there.
+// than "" keeps the items stocked there, drugs and supplies alike (the location decides what it
+// stocks).
 const QString kByItemNameSql = QStringLiteral(R"sql(
 SELECT m.ItemID AS "Code", m.ItemName AS "Description", m.GenericName AS "Generic Name", m.Unit AS "Unit"
 FROM INVENTORY..tbInvMaster m
-WHERE m.IsDrug = ? AND (? = 0 OR m.Status = 0)
+WHERE (m.IsDrug = ? OR ? <> '') AND (? = 0 OR m.Status = 0)
   AND (? = '' OR EXISTS (SELECT 1 FROM INVENTORY..tbInvLocationStock s WHERE s.ItemID = m.ItemID AND s.LocationID = ?))
   AND (m.ItemID LIKE ? ESCAPE '\' OR m.ItemName LIKE ? ESCAPE '\' OR m.ItemName LIKE ? ESCAPE '\')
 ORDER BY m.ItemName LIMIT 500)sql");
@@ -69,7 +70,7 @@ Connection& clsMedicineList::connection() const
 Recordset clsMedicineList::listRows(const QString& typed, bool inUseOnly, const QString& location) const
 {
     const QString start = likeStart(typed);
-    return connection().OpenRecordset(kByItemNameSql, {m_drugs ? 1 : 0, inUseOnly ? 1 : 0, location, location, start,
+    return connection().OpenRecordset(kByItemNameSql, {m_drugs ? 1 : 0, location, inUseOnly ? 1 : 0, location, location, start,
                                                        start, QStringLiteral("% ") + start});
 }
 

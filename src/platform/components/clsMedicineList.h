@@ -34,7 +34,7 @@ public:
     // item only take it without a list. `inUseOnly` offers only the items in use; without it the
     // list offers every item the catalogue knows, inactive ones included (the entry windows refuse
     // those with their own message). A location ("21" the central supply) offers only the items
-    // stocked there. Returns the code picked, or "" when the list was closed without a pick.
+    // stocked there, drugs or supplies. Returns the code picked, or "" when the list was closed without a pick.
     // Raises DbError when the component is not connected.
     QString ShowList(QString& search, bool inUseOnly, const QString& location = {});
     // The same, starting from the letters typed in an entry box.

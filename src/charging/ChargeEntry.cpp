@@ -1,0 +1,348 @@
+#include "charging/ChargeEntry.h"
+
+#include "base/MsgBox.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "platform/components/clsPatientFinder.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "requests/GridEntry.h"
+#include "requests/WardOrderEntry.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shared/modLookups.h"
+#include "shared/modRequestChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kLocationSql = QStringLiteral(R"sql(
+SELECT IFNULL(locationid, '') AS LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE revenueid = ? LIMIT 1)sql");
+
+const QString kFormat =
+    QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ");
+
+const QString kDoctorsFee = QStringLiteral("MD");
+
+// The skipped columns once a department is accepted: the unit price opens for a doctor's fee only.
+constexpr std::array<qint16, 6> kSkipForDoctor{3, 6, 0, 0, 0, 0};
+constexpr std::array<qint16, 6> kSkipForOthers{3, 5, 6, 0, 0, 0};
+
+// The width the header format gives the description column, from which the number column's is
+// taken.
+int formatDescriptionWidth(const MSHFlexGrid& like)
+{
+    MSHFlexGrid measure;
+    measure.setFont(like.font());
+    measure.setFormatString(kFormat);
+    return measure.ColWidth(ChargeCol::Description);
+}
+
+} // namespace
+
+namespace ChargeNumber {
+
+Money leading(const QString& text)
+{
+    const LeadingNumber n = LeadingNumber::of(text);
+    return Money::fromPesos(1).applyRate(n.numerator, n.denominator);
+}
+
+std::optional<Money> strict(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^-?(\d+(\.\d*)?|\.\d+)$)"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    return Money::parse(t.contains(u'.') && t.section(u'.', 1).size() > 2 ? t.left(t.indexOf(u'.') + 3) : t);
+}
+
+QString text(Money amount)
+{
+    QString t = pesoText(amount, PesoForm::SignPosition).trimmed();
+    if (t.startsWith(u'.'))
+        t.prepend(u'0');
+    else if (t.startsWith(QStringLiteral("-.")))
+        t.insert(1, u'0');
+    return t;
+}
+
+} // namespace ChargeNumber
+
+ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt,
+                         const std::vector<QLabel*>& legend, const QString& source, Patient patient)
+    : QObject(&form), m_grid(grid), m_text(text), m_legend(legend), m_patient(std::move(patient))
+{
+    GridEntry::Setup s;
+    s.format = kFormat;
+    s.lastEntryColumn = ChargeCol::Amount;
+    s.ColumnMaxLength = {0, 3, 8, 35, 0, 0, 0, 0};
+    s.NumericColumns[ChargeCol::Quantity] = true;
+    s.requiredColumns = {ChargeCol::Amount, ChargeCol::UnitPrice, ChargeCol::Quantity, ChargeCol::Code, ChargeCol::Dept};
+    s.codeColumn = ChargeCol::Code;
+    s.deptColumn = ChargeCol::Dept;
+    s.prompts = {{ChargeCol::Dept, QStringLiteral("Type the Charging Code..(See Department Codes for the list)")},
+                 {ChargeCol::Code, QStringLiteral("Type the Service Code or First letters of Service Name then Press the "
+                                                  "<Enter> Key")},
+                 {ChargeCol::Quantity, QStringLiteral("Type how many quantity to charge...")},
+                 {ChargeCol::Amount, QStringLiteral("Type the total amount to charge.....")}};
+    s.promptOnEveryPut = true;
+    s.leaveCellLimit = GridEntry::kTableColumns;
+    s.numberFirstRow = true;
+    s.numberPrefix = QStringLiteral(" ");
+    s.firstRowBlankTo = ChargeCol::DiscountTotal;
+    s.renumberOnF3 = false;
+    s.renumberOnAnyAnswer = true;
+    s.checkLastRow = false;
+    s.source = source;
+    m_entry = new GridEntry(form, grid, text, prompt, std::move(s), this);
+    m_entry->exemptRule = [](int col, bool) {
+        const auto& skipped = Charging.ChargeSkippedColumns;
+        return col != 0 && std::find(skipped.begin(), skipped.end(), col) != skipped.end();
+    };
+    m_entry->wrapColumn = [this](int row) { return wrapColumn(row); };
+    m_entry->onEnter = [this](int col, int row) { return onEnter(col, row); };
+}
+
+void ChargeEntry::Load()
+{
+    const int number = formatDescriptionWidth(m_grid) / 3 + 50;
+    const int quantity = 1000;
+    std::vector<int> widths(ChargeCol::Count, 1);
+    widths[ChargeCol::Quantity] = quantity;
+    widths[ChargeCol::Number] = number;
+    widths[ChargeCol::Dept] = widths[ChargeCol::Code] = 2 * number - 300;
+    widths[ChargeCol::Description] = 4 * quantity;
+    widths[ChargeCol::UnitPrice] = widths[ChargeCol::Amount] = 1000;
+    m_entry->setup().widths = widths;
+    m_entry->Load();
+}
+
+QString ChargeEntry::cell(int row, int col) const { return m_grid.TextMatrix(row, col); }
+
+void ChargeEntry::setCell(int row, int col, const QString& text) { m_grid.setTextMatrix(row, col, text); }
+
+bool ChargeEntry::discountApplies()
+{
+    return !PatientDiscount.PatientDiscountName.isEmpty() && CurrentPatient.CurrentPatientType == QLatin1String("O") &&
+           !PatientDiscount.PatientDiscountType.isEmpty();
+}
+
+bool ChargeEntry::CheckDepartment(const QString& code) const
+{
+    if (code.trimmed().isEmpty())
+        return false;
+    for (const QLabel* label : m_legend)
+        if (label->text().left(2) == code)
+            return true;
+    return false;
+}
+
+bool ChargeEntry::Check_LocationID(const QString& code)
+{
+    Recordset rs = Db().OpenRecordset(kLocationSql, {code.trimmed()});
+    if (rs.eof())
+        return false;
+    Charging.ChargeLocationID = rs.text(QStringLiteral("LocationID"));
+    return !Charging.ChargeLocationID.isEmpty();
+}
+
+int ChargeEntry::wrapColumn(int row) const
+{
+    return cell(row, ChargeCol::Dept).trimmed() == kDoctorsFee ? ChargeCol::UnitPrice : ChargeCol::Quantity;
+}
+
+bool ChargeEntry::onEnter(int col, int row)
+{
+    switch (col) {
+    case ChargeCol::Dept: return enterDepartment(row);
+    case ChargeCol::Code: return enterItem(row);
+    case ChargeCol::Quantity: return enterQuantity(row);
+    case ChargeCol::UnitPrice: return enterUnitPrice(row);
+    default: return true;
+    }
+}
+
+bool ChargeEntry::enterDepartment(int row)
+{
+    const QString typed = m_text.text();
+    if (!CheckDepartment(typed.trimmed())) {
+        MsgBox(QStringLiteral("Department Code Not Exist!!!"), vbOKOnly);
+        return false;
+    }
+    if (discountApplies() && DiscountCalculator)
+        DiscountCalculator->RevenueID = typed.trimmed();
+    setCell(row, ChargeCol::Dept, typed);
+    Charging.ChargeSkippedColumns =
+        cell(row, ChargeCol::Dept).trimmed() == kDoctorsFee ? kSkipForDoctor : kSkipForOthers;
+    setCell(row, ChargeCol::Quantity, QStringLiteral("1"));
+    return true;
+}
+
+bool ChargeEntry::enterItem(int row)
+{
+    // An item without a department of the legend is not taken; the cursor moves on.
+    if (!CheckDepartment(cell(row, ChargeCol::Dept)))
+        return true;
+    if (Check_LocationID(cell(row, ChargeCol::Dept).trimmed()))
+        return enterStockItem(row);
+    if (cell(row, ChargeCol::Dept).trimmed() == kDoctorsFee)
+        return enterDoctor(row);
+    return enterService(row);
+}
+
+void ChargeEntry::writeDiscount(int row)
+{
+    if (discountApplies() && DiscountCalculator) {
+        setCell(row, ChargeCol::UnitNet, ChargeNumber::text(DiscountCalculator->NetAmount()));
+        setCell(row, ChargeCol::UnitDiscount, ChargeNumber::text(DiscountCalculator->DiscountAmount()));
+    } else {
+        setCell(row, ChargeCol::UnitNet, QStringLiteral("0"));
+        setCell(row, ChargeCol::UnitDiscount, QStringLiteral("0"));
+    }
+}
+
+bool ChargeEntry::enterStockItem(int row)
+{
+    const QString location = Charging.ChargeLocationID;
+    if (!ChargeNumber::leading(m_text.text()).centavos()) {
+        QString search = m_text.text();
+        m_text.setText(SupplyList->ShowList(search, false, location));
+    }
+    clsDrugRecord& drug = MedicineInfo->Drug;
+    if (!drug.SearchDrug(m_text.text(), location)) {
+        MsgBox(QStringLiteral("Code Not Exists!"), vbOKOnly);
+        return false;
+    }
+    m_text.setText(drug.DrugCode);
+    if (DiscountCalculator)
+        DiscountCalculator->ItemCode = m_text.text().trimmed();
+    if (m_entry->Check_Code(m_text.text())) {
+        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), vbOKOnly);
+        setCell(row, ChargeCol::Description, QString());
+        return false;
+    }
+    if (Check_ProcessedRequest(m_patient.admissionNum(), m_text.text(), cell(row, ChargeCol::Dept))) {
+        m_text.clear();
+        setCell(row, ChargeCol::Code, QString());
+        return false;
+    }
+    setCell(row, ChargeCol::Code, drug.DrugCode);
+    setCell(row, ChargeCol::Description, drug.DrugName);
+    QString price;
+    if (drug.DrugCode.trimmed().endsWith(u'P'))
+        price = Get_PackageRate(drug.DrugCode, CurrentPatient.CurrentRoomClass);
+    else
+        price = ChargeNumber::text(CurrentPatient.CurrentPatientType == QLatin1String("I") ? drug.Invent.SellingPriceIn
+                                                                                           : drug.Invent.SellingPriceOut);
+    setCell(row, ChargeCol::UnitPrice, price);
+    const LeadingNumber quantity = LeadingNumber::of(cell(row, ChargeCol::Quantity));
+    setCell(row, ChargeCol::Amount,
+            ChargeNumber::text(ChargeNumber::leading(price).applyRate(quantity.numerator, quantity.denominator)));
+    setCell(row, ChargeCol::Location, location);
+    setCell(row, ChargeCol::ARCode, Get_ARCode(cell(row, ChargeCol::Dept).trimmed(), QStringLiteral("ERM"), QStringLiteral("1")));
+    writeDiscount(row);
+    return true;
+}
+
+bool ChargeEntry::enterService(int row)
+{
+    clsCodeLookup& lookup = *CodeLookup;
+    lookup.setOtherSectionID(cell(row, ChargeCol::Dept).trimmed());
+    if (!lookup.SearchListing(m_text.text().trimmed(), clsCodeLookup::OtherService))
+        return false;
+    m_text.setText(lookup.OtherRevenueRecord.ResultCode);
+    if (DiscountCalculator)
+        DiscountCalculator->ItemCode = m_text.text().trimmed();
+    if (m_entry->Check_Code(m_text.text())) {
+        MsgBox(QStringLiteral("Can't charge the same Service !"), vbOKOnly);
+        return false;
+    }
+    if (Check_ProcessedRequest(m_patient.admissionNum(), m_text.text(), cell(row, ChargeCol::Dept))) {
+        m_text.clear();
+        setCell(row, ChargeCol::Code, QString());
+        return false;
+    }
+    const clsOtherRevenue& service = lookup.OtherRevenue;
+    setCell(row, ChargeCol::Code, lookup.OtherRevenueRecord.ResultCode);
+    setCell(row, ChargeCol::Description, service.OtherRevenue);
+    if (PatientFinder)
+        PatientFinder->Admission.Refresh();
+    const QString room = m_patient.room();
+    const QString roomClass = room == QLatin1String("HEMO/OPD") ? QStringLiteral("A") : Get_RoomClass(room);
+    const std::optional<Money> clsRoomClassRates::*rates[] = {&clsRoomClassRates::RateA, &clsRoomClassRates::RateB,
+                                                              &clsRoomClassRates::RateC, &clsRoomClassRates::RateD,
+                                                              &clsRoomClassRates::RateE};
+    const int index = QStringLiteral("ABCDE").indexOf(roomClass);
+    if (roomClass.size() == 1 && index >= 0)
+        setCell(row, ChargeCol::UnitPrice,
+                service.*rates[index] ? ChargeNumber::text(*(service.*rates[index])) : QString());
+    setCell(row, ChargeCol::ARCode, Get_ARCode(cell(row, ChargeCol::Dept).trimmed(), QStringLiteral("ERM"), QStringLiteral("1")));
+    writeDiscount(row);
+    return true;
+}
+
+bool ChargeEntry::enterDoctor(int row)
+{
+    clsCodeLookup& lookup = *CodeLookup;
+    const QString typed = m_text.text();
+    if (!lookup.SearchListing(typed, clsCodeLookup::Doctor))
+        return false;
+    if (Check_ProcessedRequest(m_patient.admissionNum(), typed, cell(row, ChargeCol::Dept))) {
+        m_text.clear();
+        setCell(row, ChargeCol::Code, QString());
+        return false;
+    }
+    const clsDoctorLookupRecord& doctor = lookup.DoctorRecord;
+    setCell(row, ChargeCol::Code, doctor.ResultCode);
+    setCell(row, ChargeCol::Description, doctor.LastName.trimmed() + QStringLiteral(" ,") + doctor.FirstName.trimmed());
+    setCell(row, ChargeCol::UnitPrice, QStringLiteral("0"));
+    return true;
+}
+
+bool ChargeEntry::enterQuantity(int row)
+{
+    const QString typed = m_text.text();
+    const LeadingNumber quantity = LeadingNumber::of(typed);
+    if (!quantity.aboveZero()) {
+        MsgBox(QStringLiteral("Quantity should be greater than Zero!"), vbOKOnly);
+        return false;
+    }
+    // A line without a price of its own (a room class without a rate, a package without one)
+    // cannot be charged: its amount cannot be computed.
+    const std::optional<Money> price = ChargeNumber::strict(cell(row, ChargeCol::UnitPrice));
+    if (!price) {
+        MsgBox(QStringLiteral("This item has no Unit Price for the patient! It can't be charged."), vbOKOnly);
+        return false;
+    }
+    auto times = [&](Money m) { return ChargeNumber::text(m.applyRate(quantity.numerator, quantity.denominator)); };
+    setCell(row, ChargeCol::Amount, times(*price));
+    const QString net = cell(row, ChargeCol::UnitNet);
+    const QString discount = cell(row, ChargeCol::UnitDiscount);
+    setCell(row, ChargeCol::NetTotal, times(net.isEmpty() ? Money() : ChargeNumber::leading(net)));
+    setCell(row, ChargeCol::DiscountTotal, times(discount.isEmpty() ? Money() : ChargeNumber::leading(discount)));
+    setCell(row, ChargeCol::Quantity, typed);
+    return true;
+}
+
+bool ChargeEntry::enterUnitPrice(int row)
+{
+    const QString typed = m_text.text();
+    if (ChargeNumber::leading(typed) <= Money()) {
+        MsgBox(QStringLiteral("Unit Price should be greater than Zero!"), vbOKOnly);
+        return false;
+    }
+    const std::optional<Money> quantity = ChargeNumber::strict(cell(row, ChargeCol::Quantity));
+    if (!quantity) {
+        MsgBox(QStringLiteral("Type the Quantity first!"), vbOKOnly);
+        return false;
+    }
+    const LeadingNumber price = LeadingNumber::of(typed);
+    setCell(row, ChargeCol::Amount, ChargeNumber::text(quantity->applyRate(price.numerator, price.denominator)));
+    setCell(row, ChargeCol::UnitPrice, typed);
+    return true;
+}

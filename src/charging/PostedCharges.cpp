@@ -1,0 +1,29 @@
+#include "charging/PostedCharges.h"
+
+#include "platform/controls/MSHFlexGrid.h"
+#include "shared/Database.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+const QString kListProcedure = QStringLiteral("HEMODIALYSIS..List_All_HemoCharges");
+const QString kListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #");
+
+// The visible columns take shares of the grid's width.
+std::vector<int> listWidths(int w)
+{
+    const int c1 = w / 15;
+    return {1, c1, w / 13, int(std::nearbyint(c1 * 7.5)), w / 20, 2 * c1 + 60, 2 * c1 + 160, 2000};
+}
+} // namespace
+
+void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum, const QString& admissionNum)
+{
+    list.Clear();
+    list.setFixedCols(1);
+    list.setLayout(kListFormat, listWidths(gridWidth));
+    Recordset rs = Db().CallProcedure(kListProcedure, {hospNum, admissionNum, QStringLiteral("DI")});
+    list.setDataSource(rs);
+    rs.Close();
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "base/Forms.h"
+#include "base/Money.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class ChargeEntry;
+class clsPDAF;
+class ClinicalRecordWindow;
+class MSHFlexGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// "Post Charges": the unit's charges for the charge patient of the record window, typed into the
+// entry grid one line per item and posted under one charge slip; the lines already posted below.
+// The record window's "Post Charges" fills its legend, caption and patient before showing it.
+class frmCharge : public QWidget, public FormInstance<frmCharge>
+{
+    Q_OBJECT
+public:
+    frmCharge();
+
+    static constexpr Forms::ChildFrame kFrame{.maximised = true, .fixed = true, .closeBox = false};
+
+    // The buttons of Command1, by index.
+    enum Command : int { Save, Ignore, Exit, ListOfCharges, Delete, CommandCount };
+
+    // The patient charged, as the opener hands it over.
+    QString PatientName() const { return m_patientName; }
+    void setPatientName(const QString& name) { m_patientName = name; }
+    QString PatientIDNum() const { return m_patientIDNum; }
+    void setPatientIDNum(const QString& idNum) { m_patientIDNum = idNum; }
+    QString PatientHospNum() const { return m_patientHospNum; }
+    void setPatientHospNum(const QString& hospNum) { m_patientHospNum = hospNum; }
+
+    QGroupBox* fraCharges;
+    MSHFlexGrid* mshflexEntry;
+    QLineEdit* txtEntry;
+    QGroupBox* fraMessage;
+    QLabel* lblMessage;
+    QGroupBox* fraDept;
+    std::vector<QLabel*> lblDepartment;   // nine
+    QLabel* lblDeptCode;                   // hidden: the unit's department code
+    std::vector<QPushButton*> Command1;    // by Command
+    std::vector<QPushButton*> cmdOption;   // 0 "Re-print ChargeSlip", 1 "Cancel Charges"
+    QPushButton* cmdCDF;
+    QTimer* tmrCDF;
+    QGroupBox* fraList;
+    MSHFlexGrid* mshflexList;
+    QLineEdit* txtMessage;
+    QLabel* lblNote;
+
+    ChargeEntry& entry() { return *m_entry; }
+
+    // The window's load: a fresh entry grid, no slip number taken yet.
+    void Form_Load();
+    // Each activation: the list of posted charges again, then the fund gate: the "CDF" button
+    // blinks while a fund company carries the admission, and a fund left at 0 refuses entry.
+    void Form_Activate();
+    void tmrCDF_Timer();
+    // The fund's balance figures in their dialog.
+    void cmdCDF_Click();
+    void Command1_Click(int index);
+    // Loads the list of posted charges of the patient.
+    void Get_Charges();
+
+    bool CheckDepartment(const QString& code) const;
+    bool Check_LocationID(const QString& code);
+
+    // Save: every complete line posted under one new charge slip, then the window reset and the
+    // slip printed. A refusal or failure stops at its line; what was posted before stays posted.
+    void Save_Charges();
+    // The slip printed after a Save: the fund slip while a fund company carries the admission and
+    // its balance is not 0, the discount slip otherwise.
+    void Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund);
+
+signals:
+    // A load of the list ran (tests wait for it).
+    void chargesListed();
+    // A Save ran to its end under this slip number.
+    void saved(const QString& slipNum);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct SaveRun;
+    void Ignore_Lines();
+    QString Take_ChargeSlip();
+    bool Post_Row(int row, SaveRun& run);
+    // A header box of the charge record, while it still shows this window's admission.
+    QString recordText(QLineEdit* ClinicalRecordWindow::*box) const;
+
+    ChargeEntry* m_entry = nullptr;
+    QString m_patientName;
+    QString m_patientIDNum;
+    QString m_patientHospNum;
+    bool m_followsFrame = false;
+};

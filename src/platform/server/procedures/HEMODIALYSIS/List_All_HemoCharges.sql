@@ -1,0 +1,29 @@
+-- params: @HospNum, @IDNum, @DeptCode
+-- The lines a department posted for a registration, oldest first: its charging rows not cancelled,
+-- and the drugs and supplies it charged to the stock card under its charge slips ("C...Y"), shown
+-- under the codes they were entered with ("OM" drugs, "KS" supplies). Amounts as plain decimal text.
+SELECT RevenueID AS "Dept.", ItemID AS "Item #", Description, Quantity AS "QTY",
+       RTRIM(RTRIM(printf('%.2f', Amount / 100.0), '0'), '.') AS "Amount", RefNum AS "Reference#",
+       MDYTIME(TransDate) AS "Date", PostedBy, LocationID,
+       RTRIM(RTRIM(printf('%.2f', NetAmount / 100.0), '0'), '.') AS "NetAmount",
+       RTRIM(RTRIM(printf('%.2f', Discount / 100.0), '0'), '.') AS "Discount", DiscountType,
+       PaidDate AS "Paid", Kind, LineKey
+FROM (
+    SELECT c.RevenueID, c.ItemID, c.Description, c.Quantity, c.Amount, c.RefNum, c.TransDate,
+           IFNULL((SELECT TRIM(u.FirstName || ' ' || u.LastName) FROM Password..tbPasswordUser u
+                   WHERE u.EmployeeCode = c.EmployeeCode LIMIT 1), c.EmployeeCode) AS PostedBy,
+           IFNULL(c.LocationID, '') AS LocationID, c.NetAmount, c.Discount, c.DiscountType,
+           IFNULL(c.PaidDate, '') AS PaidDate, 'C' AS Kind, c.ChargeID AS LineKey, 0 AS Source, c.ChargeID AS Seq
+    FROM BILLING..tbBillCharge c
+    WHERE c.HospNum = @HospNum AND c.IDNum = @IDNum AND c.RequestingDept = @DeptCode AND c.EntryKind = 'D'
+      AND c.Cancelled = 0
+    UNION ALL
+    SELECT CASE s.RevenueID WHEN 'CS' THEN 'KS' ELSE 'OM' END, s.ItemID,
+           IFNULL((SELECT m.ItemName FROM INVENTORY..tbInvMaster m WHERE m.ItemID = s.ItemID), ''),
+           s.Quantity, s.Amount, s.RefNum, s.TransDate,
+           IFNULL((SELECT TRIM(u.FirstName || ' ' || u.LastName) FROM Password..tbPasswordUser u
+                   WHERE u.EmployeeCode = s.UserID LIMIT 1), s.UserID),
+           IFNULL(s.locationID, ''), s.Amount, s.Discount, '', '', 'C', s.StockCardID, 1, s.StockCardID
+    FROM INVENTORY..tbInvStockCard s
+    WHERE s.HospNum = @HospNum AND s.IDNum = @IDNum AND s.RefNum LIKE 'C%Y' AND s.Quantity > 0
+) ORDER BY TransDate, RefNum, Source, Seq;

@@ -1,0 +1,554 @@
+// Charge posting as the nurse makes it: "Post Charges" on the charge patient's record, lines typed
+// into the entry grid with the keyboard, the list of the lines already posted.
+#include "charging/ChargeEntry.h"
+#include "charging/PostedCharges.h"
+#include "charging/frmCharge.h"
+#include "charging/frmPDAF.h"
+#include "orders/OrderingFixture.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "requests/GridEntry.h"
+#include "support/EntryComponents.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmReportViewer.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const char* const kChargingFixture = R"SQL(
+INSERT INTO HEMODIALYSIS..tbHemoChargingCode (RevenueID, ItemName, SortOrder) VALUES
+    ('DI', '  HEMODIALYSIS ', 1), ('MD', 'PROFESSIONAL FEE', 2), ('OM', 'MEDICINES', 3), ('KS', 'SUPPLIES', 4);
+INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES
+    ('DI', 'HEMODIALYSIS', NULL), ('MD', 'PROFESSIONAL FEE', NULL), ('OM', 'PHARMACY', '20'),
+    ('KS', 'CENTRAL SUPPLY', '21');
+INSERT INTO STATION..tbARCodes (DeptCode, ModuleCode, EntryKind, ARCode) VALUES
+    ('DI', 'ERM', '1', '4101-DI'), ('OM', 'ERM', '1', '4107-OM'), ('KS', 'ERM', '1', '4108-KS');
+INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, Status, RateA, RateC) VALUES
+    ('HD01', 'HEMODIALYSIS SESSION', 'DI', 'A', 250000, 300000),
+    ('HD02', 'DIALYZER REUSE', 'DI', 'A', 7500, 7500),
+    ('HD09', 'ISOLATION ROOM', 'DI', 'A', 10000, NULL);
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES ('D07', 'REYES ', ' ANA', 'B.');
+INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, IsDrug, Status, Unit, SellingPriceIn, SellingPriceOut) VALUES
+    ('10001', 'EPREX 4000 IU/0.4 ML PFS', 1, 0, 'SYRINGE', 185000, 195000),
+    ('10002', 'VENOFER 100 MG/5 ML AMP', 1, 1, 'AMPULE', 65050, 70000),
+    ('1200P', 'HD STARTER PACK', 1, 0, 'PACK', 0, 0),
+    ('20002', 'BLOODLINE SET (ADULT)', 0, 0, 'SET', 45000, 48000);
+INSERT INTO INVENTORY..tbInvLocationStock (ItemID, LocationID, OnHand) VALUES
+    ('10001', '20', 10), ('10002', '20', 5), ('1200P', '20', 3), ('20002', '21', 300);
+INSERT INTO INVENTORY..tbInvPackage (packageid, Description, RateA, RateC) VALUES ('1200P', 'HD STARTER PACK', 90000, 120000);
+INSERT INTO HEMODIALYSIS..tbHemoPatientDiscount (HospNum, IDNum, MSSClass, DiscountType, DiscountName, DiscountPercent)
+    VALUES ('100201', '710001', 'C2', 'SM', 'SENIOR CITIZEN', 20);
+)SQL";
+
+class ChargePostingTest : public OrderingFixture
+{
+protected:
+    QString extraFixture() const override { return QString::fromUtf8(kChargingFixture); }
+
+    void SetUp() override
+    {
+        OrderingFixture::SetUp();
+        Session.UnitDeptCode = QStringLiteral("DI");
+        components = std::make_unique<EntryComponents>();
+        discount = std::make_unique<clsDiscountCalculator>();
+        ASSERT_TRUE(discount->InitConnection(Db().ConnectionString()));
+        DiscountCalculator = discount.get();
+        Charging = {};
+        PatientDiscount = {};
+    }
+    void TearDown() override
+    {
+        reporttest::closeAllViewers();
+        OrderingFixture::TearDown();
+        components.reset();
+        DiscountCalculator = nullptr;
+    }
+
+    // The record of the patient open, then "Post Charges".
+    frmCharge& postCharges(const QString& hospNum = QStringLiteral("100101"),
+                           const QString& idNum = QStringLiteral("512001"), const QString& type = QStringLiteral("I"))
+    {
+        SendRequestsArea& area = open(hospNum, idNum, type);
+        QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(frmCharge::Loaded());
+        return frmCharge::Get();
+    }
+
+    // Types into the entry box what the cell should take, replacing what the box holds, then Enter.
+    void type(frmCharge& w, const QString& text)
+    {
+        w.txtEntry->selectAll();
+        QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w.txtEntry, text);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        settle();
+    }
+    void line(frmCharge& w, const QString& dept, const QString& code)
+    {
+        type(w, dept);
+        type(w, code);
+    }
+
+    static QStringList cells(const frmCharge& w, int row)
+    {
+        QStringList c;
+        for (int col = 1; col < ChargeCol::Count; ++col)
+            c << w.mshflexEntry->TextMatrix(row, col);
+        return c;
+    }
+    void save(frmCharge& w)
+    {
+        QTest::mouseClick(w.Command1[frmCharge::Save], Qt::LeftButton);
+        settle();
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        Recordset rs = Db().OpenRecordset(sql);
+        for (; !rs.eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs.text(i);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+    QString counter() { return rows(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).join(u','); }
+    // The text of the one slip viewer open, or "" when none.
+    static QString slipText()
+    {
+        const auto open = reporttest::viewers();
+        if (open.size() != 1)
+            return {};
+        EXPECT_EQ(open.first()->windowTitle(), QStringLiteral("Print ChargeSlip"));
+        return open.first()->CRViewer1->ReportSource()->plainText();
+    }
+
+    static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
+
+    std::unique_ptr<EntryComponents> components;
+    std::unique_ptr<clsDiscountCalculator> discount;
+};
+
+TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
+{
+    frmCharge& w = postCharges();
+    const frmFinal& record = frmFinal::Get();
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("POST CHARGES ENTRY") + QString(30, u' ') + QStringLiteral("Patient Name : ") + record.txtPatient->text());
+    EXPECT_FALSE(record.txtPatient->text().isEmpty());
+    EXPECT_EQ(w.PatientHospNum(), QStringLiteral("100101"));
+    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("512001"));
+    EXPECT_EQ(w.PatientName(), record.txtPatient->text());
+    EXPECT_EQ(w.lblDeptCode->text(), QStringLiteral("DI"));
+    QStringList legend;
+    for (QLabel* l : w.lblDepartment)
+        legend << l->text();
+    EXPECT_EQ(legend, (QStringList{"DI - HEMODIALYSIS", "MD - PROFESSIONAL FEE", "OM - MEDICINES", "KS - SUPPLIES", "", "",
+                                   "", "", ""}));
+    // One numbered row, the box over its department cell with its prompt.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 1));
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+    // Nothing posted yet.
+    EXPECT_TRUE(w.txtMessage->isVisible());
+    EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Charges Entered........"));
+    EXPECT_FALSE(w.mshflexList->isEnabled());
+    EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+    EXPECT_FALSE(w.cmdOption[1]->isEnabled());
+    // No fund company: no "CDF" button.
+    EXPECT_FALSE(w.cmdCDF->isVisible());
+    EXPECT_FALSE(w.tmrCDF->isActive());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+}
+
+TEST_F(ChargePostingTest, GatesOfTheRecordKeepTheWindowClosed)
+{
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDnum) VALUES ('512001')"));
+    SendRequestsArea& area = open();
+    QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmCharge::Loaded());
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("A discharge order has already been sent")));
+
+    // A discharge the header does not show refuses without a word.
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice;"
+                        "UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-13 09:00:00' WHERE IDNum = '512001'"));
+    frmFinal::Get().txtDateDischarged->clear();
+    session->boxes().clear();
+    QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmCharge::Loaded());
+    EXPECT_TRUE(session->boxes().boxes().empty());
+}
+
+TEST_F(ChargePostingTest, AStockLineIsPricedAtOnceAndItsQuantitySetsTheAmount)
+{
+    frmCharge& w = postCharges();
+    type(w, QStringLiteral("om"));   // typed lower case, arrives as capitals
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Dept), QStringLiteral("OM"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Quantity), QStringLiteral("1"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 2));
+    type(w, QStringLiteral("10001"));
+    EXPECT_EQ(cells(w, 1), (QStringList{"OM", "10001", "EPREX 4000 IU/0.4 ML PFS", "1", "1850", "1850", "20", "4107-OM",
+                                        "0", "0", "", ""}));
+    // Complete after the item: the next row is there, the cursor on the quantity.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(2, 0), QStringLiteral(" 2"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 4));
+    w.txtEntry->selectAll();
+    QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+    QTest::keyClicks(w.txtEntry, QStringLiteral("2a ,"));   // only the digit passes
+    EXPECT_EQ(w.txtEntry->text(), QStringLiteral("2"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("3700"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::NetTotal), QStringLiteral("0"));
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+
+    // Letters open the location's list; the one item they match is taken.
+    line(w, QStringLiteral("KS"), QStringLiteral("BLOOD"));
+    EXPECT_EQ(cells(w, 2).mid(0, 7), (QStringList{"KS", "20002", "BLOODLINE SET (ADULT)", "1", "450", "450", "21"}));
+    type(w, QStringLiteral("1"));
+    // A package takes its rate for the patient's room class; the same drug twice is refused.
+    CurrentPatient.CurrentRoomClass = QStringLiteral("C");
+    line(w, QStringLiteral("OM"), QStringLiteral("1200P"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, ChargeCol::UnitPrice), QStringLiteral(" 1200"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, ChargeCol::Amount), QStringLiteral("1200"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't charge the same Medicine/Supply !"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(4, ChargeCol::Code), QString());
+    EXPECT_EQ(cursor(w), std::make_pair(4, 2));
+}
+
+TEST_F(ChargePostingTest, AnOutPatientsDiscountRidesOnEachLine)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    EXPECT_EQ(PatientDiscount.PatientDiscountName, QStringLiteral("SENIOR CITIZEN"));
+    EXPECT_EQ(PatientDiscount.PatientDiscountType, QStringLiteral("SM"));
+    EXPECT_EQ(PatientDiscount.PatientMSSClass, QStringLiteral("C2"));
+    EXPECT_EQ(frmFinal::Get().txtRoom->text(), QStringLiteral("HEMO/OPD"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    // A service waits for its quantity: rate A for the out-patients' room, no amount yet.
+    EXPECT_EQ(cells(w, 1), (QStringList{"DI", "HD02", "DIALYZER REUSE", "1", "75", "", "", "4101-DI", "60", "15", "", ""}));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 4));
+    type(w, QStringLiteral("3"));
+    EXPECT_EQ(cells(w, 1).mid(5), (QStringList{"225", "", "4101-DI", "60", "15", "180", "45"}));
+    // A drug at the out-patient price, with its figures per unit too.
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    EXPECT_EQ(cells(w, 2).mid(4), (QStringList{"1950", "1950", "20", "4107-OM", "1560", "390", "", ""}));
+}
+
+TEST_F(ChargePostingTest, ADoctorsFeeIsTypedAsItsUnitPrice)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+    EXPECT_EQ(cells(w, 1).mid(0, 5), (QStringList{"MD", "D07", "REYES ,ANA", "1", "0"}));
+    type(w, QStringLiteral("1"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("0"));
+    EXPECT_EQ(cursor(w), std::make_pair(1, 5));   // the fee opens after a doctor
+    EXPECT_EQ(w.mshflexEntry->Rows(), 3);
+    type(w, QStringLiteral("0"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Unit Price should be greater than Zero!"));
+    type(w, QStringLiteral("1500.50"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Amount), QStringLiteral("1500.5"));
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+    // The unit price stays open on every row until another department is accepted.
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    EXPECT_EQ(cursor(w), std::make_pair(3, 1));
+}
+
+TEST_F(ChargePostingTest, RefusedEntriesKeepTheCursor)
+{
+    frmCharge& w = postCharges();
+    struct Case
+    {
+        QString dept, code, quantity, message;
+        std::pair<int, int> at;
+    };
+    const Case cases[] = {
+        {"ZZ", {}, {}, "Department Code Not Exist!!!", {1, 1}},
+        {"KS", "99999", {}, "Code Not Exists!", {1, 2}},
+        {"DI", "HD02", "0", "Quantity should be greater than Zero!", {1, 4}},
+        // A room class without a rate leaves no price to charge.
+        {"DI", "HD09", "1", "This item has no Unit Price for the patient! It can't be charged.", {1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        type(w, c.dept);
+        if (!c.code.isEmpty())
+            type(w, c.code);
+        if (!c.quantity.isEmpty())
+            type(w, c.quantity);
+        ASSERT_FALSE(session->boxes().boxes().empty());
+        EXPECT_EQ(session->boxes().last().text, c.message);
+        EXPECT_EQ(cursor(w), c.at);
+        QTest::keyClick(w.txtEntry, Qt::Key_F3);
+        settle();
+        session->boxes().clear();
+    }
+    // An item on a row without a department is dropped and the cursor moves on.
+    w.mshflexEntry->setCol(2);
+    settle();
+    type(w, QStringLiteral("HD01"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Code), QString());
+    EXPECT_TRUE(session->boxes().boxes().empty());
+}
+
+TEST_F(ChargePostingTest, DeletingLinesKeepsOrRewritesTheirNumbers)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    type(w, QStringLiteral("1"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 4);
+    // F3 on row 2 of three: the others keep 1 and 3, and the next row added is 3 again.
+    w.mshflexEntry->setRow(2);
+    QTest::keyClick(w.txtEntry, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(column(*w.mshflexEntry, 0), (QStringList{"1", "3"}));
+    EXPECT_EQ(cursor(w).first, 2);
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, 0), QStringLiteral(" 3"));
+    // Delete answered No removes nothing but numbers the rows again, without blanks.
+    session->boxes().answer(vbNo);
+    QTest::mouseClick(w.Command1[frmCharge::Delete], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->Rows(), 4);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Are you sure to delete the request?"));
+    // Ignore leaves one empty row keeping its number.
+    QTest::mouseClick(w.Command1[frmCharge::Ignore], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(cells(w, 1).join(QString()), QString());
+    EXPECT_EQ(cursor(w), std::make_pair(1, 1));
+    session->boxes().clear();
+    QTest::mouseClick(w.Command1[frmCharge::Delete], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Row cannot be deleted because there are no entries yet."));
+}
+
+TEST_F(ChargePostingTest, TheListShowsTheLinesPostedForTheAdmission)
+{
+    exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, TransDate, RevenueID, EntryKind,
+                                   RequestingDept, RefNum, EmployeeCode, Cancelled) VALUES
+    ('100101', '512001', 'HD01', 'HEMODIALYSIS SESSION', 1, 300000, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C41Y', 'E-0001', 0),
+    ('100101', '512001', 'HD02', 'DIALYZER REUSE', 1, 7500, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C41Y', 'E-0001', 1),
+    ('100101', '512001', 'L001', 'CREATININE', 1, 15000, '2026-12-10 09:00:00', 'LB', 'D', 'LB', '000000007', 'E-0001', 0),
+    ('100101', '599999', 'HD01', 'HEMODIALYSIS SESSION', 1, 300000, '2026-12-10 09:00:00', 'DI', 'D', 'DI', 'C40Y', 'E-0001', 0);
+INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate, UserID)
+VALUES ('10001', '512001', '100101', 'C42Y', '20', 'PH', 2, 370000, '2026-12-11 10:00:00', 'E-0001');)"));
+    frmCharge& w = postCharges();
+    const MSHFlexGrid& list = *w.mshflexList;
+    ASSERT_EQ(list.Rows(), 3);
+    EXPECT_EQ(column(list, PostedChargeRow::Dept), (QStringList{"DI", "OM"}));
+    EXPECT_EQ(column(list, PostedChargeRow::SlipNum), (QStringList{"C41Y", "C42Y"}));
+    EXPECT_EQ(column(list, PostedChargeRow::Amount), (QStringList{"3000", "3700"}));
+    EXPECT_EQ(column(list, PostedChargeRow::Location), (QStringList{"", "20"}));
+    EXPECT_EQ(list.TextMatrix(2, PostedChargeRow::Description), QStringLiteral("EPREX 4000 IU/0.4 ML PFS"));
+    EXPECT_GE(list.Cols(), 16);
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.Row(), 1);
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+    EXPECT_TRUE(w.cmdOption[1]->isEnabled());
+    std::vector<int> widths;
+    for (int c = 0; c < 8; ++c)
+        widths.push_back(list.ColWidth(c));
+    EXPECT_EQ(widths, (std::vector<int>{1, 781, 901, 5858, 585, 1622, 1722, 2000}));
+}
+
+TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
+{
+    exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 57;"
+                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description) VALUES ('OLD', 'ANOTHER SLIP')"));
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("2"));
+    line(w, QStringLiteral("KS"), QStringLiteral("20002"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+    type(w, QStringLiteral("1"));
+    type(w, QStringLiteral("500"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 6);
+    session->boxes().clear();
+    save(w);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(counter(), QStringLiteral("58"));
+    // Services and fees are charging rows, drugs and supplies stock-card movements, in grid order.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount, RefNum, ARCode, "
+                                  "PatientType, RoomID, RequestingDept, EntryKind, ChargeKind, EmployeeCode "
+                                  "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"100101|512001|DI|HD01|HEMODIALYSIS SESSION|1|300000|C57Y|4101-DI|I|PW-201|DI|D|X|E-0001",
+                           "100101|512001|MD|D07|REYES ,ANA|1|50000|C57Y||I|PW-201|DI|D|X|E-0001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IDNum, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
+                                  "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
+              (QStringList{"10001|512001|C57Y|20|PH|2|370000|PH|E-0001", "20002|512001|C57Y|21|CS|1|45000|CS|E-0001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, Quantity, RevenueID, Description FROM HEMODIALYSIS..tbHemoChargePrint")),
+              (QStringList{"10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS", "20002|45000|1|KS|BLOODLINE SET (ADULT)"}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM STATION..tbNurseDiscountSummary")).isEmpty());
+    // A fresh grid for the next slip, and the slip in its viewer.
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_FALSE(Charging.ChargeSlipTaken);
+    const QString slip = slipText();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Charge Slip #: C57Y"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("EPREX 4000 IU/0.4 ML PFS")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("REYES ,ANA")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount:    Total Discount: 0")));
+    // The list shows them once asked, and the next Save takes the next number.
+    QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "D07", "10001", "20002"}));
+    reporttest::closeAllViewers();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    EXPECT_EQ(counter(), QStringLiteral("59"));
+    EXPECT_TRUE(slipText().contains(QStringLiteral("Charge Slip #: C58Y")));
+}
+
+TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
+{
+    frmCharge& w = postCharges();
+    type(w, QStringLiteral("DI"));   // one row, not complete: still a blank charge
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
+    EXPECT_EQ(counter(), QStringLiteral("1"));
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+
+    type(w, QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("1"));
+    w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QString());
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."));
+    // The line before it stays posted under the number taken; nothing after it; no slip.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM INVENTORY..tbInvStockCard")).isEmpty());
+    EXPECT_EQ(counter(), QStringLiteral("2"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 5);
+    EXPECT_FALSE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_TRUE(reporttest::viewers().isEmpty());
+}
+
+TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("3"));
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, NetAmount, Discount, DiscountType, PatientType, RoomID "
+                                  "FROM BILLING..tbBillCharge")),
+              QStringList{"HD02|22500|18000|4500|SM|O|HEMO/OPD"});
+    // The drug goes to the stock card at its net amount.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount FROM INVENTORY..tbInvStockCard")), QStringList{"10001|156000"});
+    // Only the service's discount is summed for the slip's summary; the slip shows both.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, DiscountType, DeptCode, EntryKind, Discount, RefNum, EmployeeCode "
+                                  "FROM STATION..tbNurseDiscountSummary")),
+              QStringList{"100201|710001|SM|DI|C|4500|C1Y|E-0001"});
+    const QString slip = slipText();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435"))) << slip.toStdString();
+}
+
+TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    // The record shows another patient now (a patient list opened the next one in it).
+    frmFinal& record = frmFinal::Get();
+    record.txtPno->setText(QStringLiteral("100201"));
+    record.txtId->setText(QStringLiteral("710001"));
+    record.txtRoom->setText(QStringLiteral("HEMO/OPD"));
+    save(w);
+    // Not the other patient's room: the record no longer shows this admission.
+    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, ItemID, IFNULL(RoomID, '') FROM BILLING..tbBillCharge")),
+              QStringList{"100101|512001|HD01|"});
+    EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
+}
+
+TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
+{
+    exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
+INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
+VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
+       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    save(w);
+    // The registered allocation first, the rest from the next.
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDNum, HospNum, AccountNum, CompanyID, Amount, RefNum, DrCr, RevenueID, SeqNum, "
+                                  "ItemID, UserID FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+              (QStringList{"512001|100101|CDF-01|PCSO|10000|C1Y|C|DI|1|HD01|E-0001",
+                           "512001|100101|CDF-02|LGU|290000|C1Y|C|DI|2|HD01|E-0001"}));
+    EXPECT_TRUE(slipText().contains(QStringLiteral("HEMO CC NO.: C1Y"))) << slipText().toStdString();
+    EXPECT_TRUE(w.cmdCDF->isVisible());
+    EXPECT_TRUE(w.cmdCDF->isEnabled());
+    EXPECT_TRUE(w.tmrCDF->isActive());
+    QStringList figures;
+    session->boxes().onDialog([&figures](QDialog* d) {
+        auto* pdaf = qobject_cast<frmPDAF*>(d);
+        EXPECT_TRUE(pdaf);
+        if (pdaf) {
+            EXPECT_EQ(pdaf->windowTitle(), QStringLiteral("Viewing"));
+            for (QLineEdit* box : {pdaf->txtHospBill, pdaf->txtTotalCDF, pdaf->txtCDFBalance, pdaf->txtNetHospBill})
+                figures << box->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(w.cmdCDF, Qt::LeftButton);
+    settle();
+    // Charges 3000 of a fund of 5100: 2100 left, nothing of the bill unpaid.
+    EXPECT_EQ(figures, (QStringList{"3000", "5100", "2100", "0"}));
+
+    // A Save that uses the last of the fund prints nothing.
+    reporttest::closeAllViewers();
+    exec(QStringLiteral("UPDATE BILLING..tbPDAFAllocation SET AllocatedFund = UtilizedFund + 7500"));
+    line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+    type(w, QStringLiteral("2"));   // 150, of which the fund holds 150
+    save(w);
+    EXPECT_EQ(counter(), QStringLiteral("3"));
+    EXPECT_TRUE(reporttest::viewers().isEmpty());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    // With the fund at 0 the next activation refuses entry; the list and Exit stay.
+    w.Form_Activate();
+    EXPECT_EQ(session->boxes().last().text,
+              QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for the "
+                             "Fund.Contact Credit and Collection for Information"));
+    for (int index : {frmCharge::Save, frmCharge::Ignore, frmCharge::Delete})
+        EXPECT_FALSE(w.Command1[size_t(index)]->isEnabled()) << index;
+    EXPECT_TRUE(w.Command1[frmCharge::Exit]->isEnabled());
+    EXPECT_TRUE(w.Command1[frmCharge::ListOfCharges]->isEnabled());
+    EXPECT_FALSE(w.mshflexEntry->isEnabled());
+    EXPECT_FALSE(w.txtEntry->isEnabled());
+}
+
+} // namespace
