@@ -66,7 +66,7 @@ constexpr int kTreatmentTab = 5;
 } // namespace
 
 ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, const Areas& areas, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_resultsOpenOnXray(areas.resultsOpenOnXray)
+    : QWidget(parent), m_kind(kind)
 {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -176,7 +176,7 @@ void ClinicalRecordWindow::buildTabs(const Areas& areas)
                treatmentSheet = new TreatmentSheetArea(*this),
                medications = new MedicationsArea(*this),
                vitalSigns = new VitalSignsArea(*this),
-               results = new ResultTabsArea(*this)};
+               results = new ResultTabsArea(*this, areas.results)};
     for (RecordArea* area : m_areas)
         tabSSTab1->addTab(area, area->caption());
 
@@ -216,7 +216,7 @@ void ClinicalRecordWindow::Form_Load()
 {
     sendRequests->Initialize();
     tabSSTab1->setCurrentIndex(kTreatmentTab);
-    if (m_resultsOpenOnXray)
+    if (results->variant().opensOnXray)
         results->tabSSTab2->setCurrentIndex(ResultTab::Xray);
     Timer1->start();
 }

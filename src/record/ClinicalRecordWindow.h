@@ -112,7 +112,7 @@ protected:
     {
         SendRequestsArea::Variant sendRequests;
         bool meterOnTreatmentTab = false;   // else over the tabs
-        bool resultsOpenOnXray = true;      // the load selects the x-ray result tab
+        ResultTabsArea::Variant results;
     };
 
     ClinicalRecordWindow(Kind kind, const Areas& areas, QWidget* parent = nullptr);
@@ -149,7 +149,6 @@ private:
     void reopenForWrittenPatient();
 
     Kind m_kind;
-    bool m_resultsOpenOnXray;
     std::vector<RecordArea*> m_areas;
     RecordPatient m_patient;
     int m_currentTab = 0;

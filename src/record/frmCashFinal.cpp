@@ -9,10 +9,12 @@ frmCashFinal::frmCashFinal()
                                              .absentLaunchers = {SendRequestsArea::ReprintForm,
                                                                  SendRequestsArea::Cytology,
                                                                  SendRequestsArea::NewDiet}},
-                            // Its meter shows on the treatment tab only; its results keep their
-                            // first tab.
+                            // Its meter shows on the treatment tab only.
                             .meterOnTreatmentTab = true,
-                            .resultsOpenOnXray = false})
+                            .results = {.opensOnXray = false,
+                                        .xrayMiddleName = true,
+                                        .neurologyViewAlways = true,
+                                        .ctButtons = "cmdCTexit"}})
 {
     setObjectName(QStringLiteral("frmCashFinal"));
     Form_Load();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 frmFinal::frmFinal()
-    : ClinicalRecordWindow(Kind::Charge, {.sendRequests = {}, .meterOnTreatmentTab = false, .resultsOpenOnXray = true})
+    : ClinicalRecordWindow(Kind::Charge, {.sendRequests = {}, .meterOnTreatmentTab = false, .results = {}})
 {
     setObjectName(QStringLiteral("frmFinal"));
     Form_Load();

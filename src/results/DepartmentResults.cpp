@@ -350,14 +350,15 @@ void ResultTabsArea::buildNeurologyTab()
     cmdNeuro = b.buttonArray(QStringLiteral("cmdNeuro"),
                              {QStringLiteral("Refresh"), QStringLiteral("View"), QStringLiteral("Exit")}, 11670, 5520,
                              975, 375, 1035);
-    cmdNeuro[1]->setEnabled(false);
+    cmdNeuro[1]->setEnabled(m_variant.neurologyViewAlways);
     connect(mshflexNeuro, &MSHFlexGrid::Click, this, &ResultTabsArea::mshflexNeuro_Click);
     onArrayClicked(cmdNeuro, this, [this](int index) { cmdNeuro_Click(index); });
 }
 
 void ResultTabsArea::Get_NeuroResults()
 {
-    if (loadResultGrid(*mshflexNeuro, stationResults("STATION..Nurse_GetNeuro", patient().IDNum), kNeuroList) == 0)
+    if (loadResultGrid(*mshflexNeuro, stationResults("STATION..Nurse_GetNeuro", patient().IDNum), kNeuroList) == 0
+        && !m_variant.neurologyViewAlways)
         cmdNeuro[1]->setEnabled(false);
 }
 

@@ -19,14 +19,17 @@
 
 namespace {
 
-// The x-ray list reads no middle name: its column stays empty.
-ResultList radiologyList(int tab) { return readingResultList("TRANS. NO", tab != 0); }
-
 using RadioCol = ReadingCol;
 
 QString employeeCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
 } // namespace
+
+// The charge record's x-ray list reads no middle name: its column stays empty there.
+ResultList ResultTabsArea::radiologyList(int tab) const
+{
+    return readingResultList("TRANS. NO", tab != ResultTab_Xray || m_variant.xrayMiddleName);
+}
 
 void ResultTabsArea::buildRadiologyTab(int tab, const char* doctorCaption, int firstCaption, const QString& exitCaption)
 {
@@ -66,7 +69,7 @@ void ResultTabsArea::buildRadiologyTab(int tab, const char* doctorCaption, int f
 
     static const char* const kInterp[] = {"txtXrayInterp", "txtUltraInterp", "txtCTInterp"};
     static const char* const kGrids[] = {"mshflexXray", "mshflexUltra", "mshflexCT"};
-    static const char* const kButtons[] = {"cmdResultX", "cmdResultU", "cmdCtexit"};
+    const char* const kButtons[] = {"cmdResultX", "cmdResultU", m_variant.ctButtons};
     ResultPage::heading(b, QString(), QStringLiteral("Interpretation"), 120, 1260, 4800);
     r.interpretation = ResultPage::resultText(b, QString::fromLatin1(kInterp[tab]), 120, 1560, 4800, 3840);
     ResultPage::heading(b, QString(), QStringLiteral("List of Examinations"), 5040, 1260, 4800);

@@ -10,8 +10,8 @@ const char* const kResultTabs[] = {"&X-ray",          "&Ultrasound", "CT-Scan", 
 static_assert(std::size(kResultTabs) == ResultTab::Count);
 } // namespace
 
-ResultTabsArea::ResultTabsArea(ClinicalRecordWindow& window)
-    : RecordArea(window, QStringLiteral("View Results"), Selection::Loads)
+ResultTabsArea::ResultTabsArea(ClinicalRecordWindow& window, Variant variant)
+    : RecordArea(window, QStringLiteral("View Results"), Selection::Loads), m_variant(variant)
 {
     tabSSTab2 = controls().add<QTabWidget>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
     for (const char* caption : kResultTabs)
@@ -34,7 +34,7 @@ ResultTabsArea::ResultTabsArea(ClinicalRecordWindow& window)
                  [this] { Get_NuclearResults(); }, [this] { Get_PulmoResults(); },
                  [this] { Get_NeuroResults(); }};
 
-    // Where the result tabs come up unless the window's load picks another.
+    // Where the result tabs come up unless the window's load picks the x-ray tab (Form_Load).
     tabSSTab2->setCurrentIndex(ResultTab::Pulmonary);
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &ResultTabsArea::tabSSTab2_Click);
 }

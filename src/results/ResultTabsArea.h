@@ -30,7 +30,19 @@ class ResultTabsArea : public RecordArea
     Q_OBJECT
 
 public:
-    explicit ResultTabsArea(ClinicalRecordWindow& window);
+    // Where the two record windows' result tabs differ.
+    struct Variant
+    {
+        bool opensOnXray = true;            // the window's load selects the x-ray tab, else it
+                                            // stays on the pulmonary tab, not yet loaded
+        bool xrayMiddleName = false;        // the x-ray list shows the doctor's middle name
+        bool neurologyViewAlways = false;   // neurology View needs no row click, and stays on
+        const char* ctButtons = "cmdCtexit";   // the CT tab's button array
+    };
+
+    ResultTabsArea(ClinicalRecordWindow& window, Variant variant);
+
+    const Variant& variant() const { return m_variant; }
 
     // By ResultTab: "&X-ray", "&Ultrasound", "CT-Scan", "&Laboratory", "Heart Station",
     // "Rehab. Medicine", "Nuclear", "Pulmonary", "Neurology".
@@ -162,7 +174,9 @@ private:
     void viewLabResult(bool perExam);
 
     QWidget* page(int tab) const;
+    ResultList radiologyList(int tab) const;
 
+    Variant m_variant;
     std::array<std::function<void()>, 9> m_loaders;
     std::array<RadiologyTab, 3> m_radiology;
 };
