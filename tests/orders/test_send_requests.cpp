@@ -72,7 +72,8 @@ UPDATE PATIENT_DATA..tbPatient SET AttendingDoctor1 = 'D001' WHERE IDNum = '5120
             r.cboDialysis->setEditText(QStringLiteral("Post-Dialysis"));
         });
         toggle(*area.lstListLaboratory, QStringLiteral("Creatinine"));
-        enterDetails();
+        // Routine, whatever the clock proposes (after five and on Sundays the dialog proposes STAT).
+        enterDetails([](frmRemarks& r) { r.Option1[0]->setChecked(true); });
         toggle(*area.lstListLaboratory, QStringLiteral("Potassium"));
         enterDetails();
         toggle(*area.lstListXray, QStringLiteral("Chest pa"));
