@@ -36,6 +36,9 @@ const QString kSlipReadSql = QStringLiteral(R"sql(SELECT ChargeSlip FROM HEMODIA
 const QString kSlipWriteSql = QStringLiteral(R"sql(
 UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ? WHERE ChargeSlip = ?)sql");
 const QString kSlipWrittenSql = QStringLiteral(R"sql(SELECT changes() AS Written)sql");
+const QString kCashAssessedSql =
+    QStringLiteral(R"sql(SELECT RefNum FROM BILLING..tbcashassessment WHERE RefNum = ? LIMIT 1)sql");
+const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
 const QString kEmptyPrintSql = QStringLiteral(R"sql(DELETE FROM HEMODIALYSIS..tbHemoChargePrint)sql");
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
@@ -461,8 +464,7 @@ void frmCharge::cmdOption_Click(int index)
 
 bool frmCharge::Check_CashAsess(const QString& slipNum)
 {
-    return !Db().OpenRecordset(QStringLiteral("SELECT RefNum FROM BILLING..tbcashassessment WHERE RefNum = ? LIMIT 1"),
-                               {slipNum.trimmed()})
+    return !Db().OpenRecordset(kCashAssessedSql, {slipNum.trimmed()})
                 .eof();
 }
 
@@ -570,7 +572,7 @@ void frmCharge::Reprint_ChargeSlip()
     }
     Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slip, employee});
     const bool fundSlip =
-        !Db().OpenRecordset(QStringLiteral("SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1"), {employee})
+        !Db().OpenRecordset(kSlipPreparedSql, {employee})
              .eof();
     const QString date = DateText::serverDateText(DateText::parse(listText(PostedChargeRow::PostedAt).trimmed()));
     const QString postedBy = listText(PostedChargeRow::PostedBy).trimmed();

@@ -131,6 +131,16 @@ protected:
         return open.first()->CRViewer1->ReportSource()->plainText();
     }
 
+    // A fund company on the admission 512001: 100 registered for it, 5000 more allocated to the patient.
+    void giveFund()
+    {
+        exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
+INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
+VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
+       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    }
+
     static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
 
     std::unique_ptr<EntryComponents> components;

@@ -46,11 +46,7 @@ protected:
 
 TEST_F(ChargeCancelTest, AServiceLineIsReversedAndItsFundPaymentsCancelled)
 {
-    exec(QStringLiteral(R"(
-INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
-INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
-VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
-       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    giveFund();
     frmCharge& w = postCharges();
     post(w, {{"DI", "HD01", "1"}, {"DI", "HD02", "2"}});
     ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "HD02"}));

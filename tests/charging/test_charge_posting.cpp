@@ -361,11 +361,7 @@ TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
 
 TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
 {
-    exec(QStringLiteral(R"(
-INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
-INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
-VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
-       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    giveFund();
     frmCharge& w = postCharges();
     line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(w, QStringLiteral("1"));
