@@ -27,3 +27,20 @@ void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum
     list.setDataSource(rs);
     rs.Close();
 }
+
+QString DiscountTypeName(const QString& code)
+{
+    // The backquotes are what the slips have always printed.
+    static const std::pair<const char*, const char*> names[] = {
+        {"SM", "Senior Citizen"},
+        {"QF", "Med.Social Service Discount"},
+        {"GE", "Gov`t Employees Discount"},
+        {"GD", "Gov`t Employees Dependent Discount"},
+        {"KE", "Halvern Employees Discount"},
+        {"KD", "Halvern Employees Dependent Discount"},
+    };
+    for (const auto& [c, name] : names)
+        if (code == QLatin1String(c))
+            return QString::fromLatin1(name);
+    return {};
+}

@@ -30,3 +30,7 @@ struct PostedChargeRow
 // Clears the list, lays it out for a grid `gridWidth` twips wide and fills it with the lines the
 // unit posted for the registration. Raises DbError; the list then keeps what was written so far.
 void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum, const QString& admissionNum);
+
+// The name a slip prints for an out-patient's discount type code ("SM", "QF", "GE", "GD", "KE",
+// "KD", compared whole and case for case); empty for any other code.
+QString DiscountTypeName(const QString& code);

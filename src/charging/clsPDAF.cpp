@@ -91,6 +91,20 @@ void clsPDAF::Show_FundBalance()
     bill.Close();
 }
 
+void clsPDAF::With_SavedPayment()
+{
+    Recordset rs =
+        Db().CallProcedure(QStringLiteral("BILLING..sp_PDAF_GetSavedPayment"), {IDNum, RefNum, RevenueID, ItemID});
+    if (rs.eof())
+        return;
+    m_currentSeqNum = rs.text(QStringLiteral("RequestNum"));
+    const QString company = rs.text(QStringLiteral("CompanyID"));
+    rs.Close();
+    Db().ExecuteProcedure(QStringLiteral("BILLING..sp_PARS_CancelCompanyPayment"),
+                          {IDNum, HospNum, company, ChargeNumber::text(ItemAmount), RefNum, DrCr, RevenueID,
+                           m_currentSeqNum, UserID, ItemID});
+}
+
 bool Check_CDFCompany(const QString& admissionNum)
 {
     return !Db().CallProcedure(QStringLiteral("BILLING..sp_Pars_CheckCompany"), {admissionNum}).eof();

@@ -38,6 +38,10 @@ public:
     Money OutputNetBill;
     Money OutputHospBill;
 
+    // Cancels the company payment saved for the charge line (IDNum, RefNum, RevenueID, ItemID),
+    // when there is one.
+    void With_SavedPayment();
+
 private:
     struct Slot
     {

@@ -10,6 +10,7 @@
 #include "base/DbError.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsMedicine.h"
+#include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "requests/WardOrderEntry.h"
 #include "shared/Database.h"
@@ -35,6 +36,9 @@ const QString kSlipReadSql = QStringLiteral(R"sql(SELECT ChargeSlip FROM HEMODIA
 const QString kSlipWriteSql = QStringLiteral(R"sql(
 UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ? WHERE ChargeSlip = ?)sql");
 const QString kSlipWrittenSql = QStringLiteral(R"sql(SELECT changes() AS Written)sql");
+const QString kCashAssessedSql =
+    QStringLiteral(R"sql(SELECT RefNum FROM BILLING..tbcashassessment WHERE RefNum = ? LIMIT 1)sql");
+const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
 const QString kEmptyPrintSql = QStringLiteral(R"sql(DELETE FROM HEMODIALYSIS..tbHemoChargePrint)sql");
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
@@ -88,6 +92,9 @@ frmCharge::frmCharge()
                                                             {QStringLiteral("Cancel Charges"), 5220, 3720, 2400, 420}});
     for (QPushButton* o : cmdOption)
         o->setEnabled(false);
+    onArrayClicked(cmdOption, this, [this](int index) {
+        runGuarded(QStringLiteral("frmCharge_cmdOption"), [this, index] { cmdOption_Click(index); });
+    });
     cmdCDF = b.button(QStringLiteral("cmdCDF"), QStringLiteral("CDF"), 7680, 3720, 1020, 420);
     cmdCDF->setEnabled(false);
     connect(cmdCDF, &QPushButton::clicked, this,
@@ -104,6 +111,8 @@ frmCharge::frmCharge()
         for (QPushButton* o : cmdOption)
             o->setEnabled(true);
     });
+    connect(mshflexList, &MSHFlexGrid::DblClick, this,
+            [this] { runGuarded(QStringLiteral("frmCharge_mshflexList"), [this] { Cancel_Charges(); }); });
     txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
     txtMessage->setText(QStringLiteral("No Charges Entered........"));
     txtMessage->setReadOnly(true);
@@ -433,4 +442,156 @@ void frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, cl
             return;
     }
     Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
+}
+
+QString frmCharge::listText(int col) const { return mshflexList->TextMatrix(mshflexList->Row(), col); }
+
+QString frmCharge::admissionRoom() const
+{
+    // The index is shared: another window may have read another admission into it since.
+    if (!PatientFinder || PatientFinder->Admission.IDNumber.trimmed() != m_patientIDNum.trimmed())
+        return {};
+    return PatientFinder->Admission.Room.text();
+}
+
+void frmCharge::cmdOption_Click(int index)
+{
+    if (index == 0)
+        Reprint_ChargeSlip();
+    else
+        Cancel_Charges();
+}
+
+bool frmCharge::Check_CashAsess(const QString& slipNum)
+{
+    return !Db().OpenRecordset(kCashAssessedSql, {slipNum.trimmed()})
+                .eof();
+}
+
+void frmCharge::Cancel_Charges()
+{
+    // A list without lines holds nothing to cancel, whatever a stray click reaches.
+    if (!mshflexList->isEnabled() || mshflexList->Row() < 1 || listText(PostedChargeRow::SlipNum).isEmpty())
+        return;
+    const QString dept = listText(PostedChargeRow::Dept);
+    const QString item = listText(PostedChargeRow::ItemCode);
+    const QString slip = listText(PostedChargeRow::SlipNum);
+    {
+        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_VerifyHemo_Charges"),
+                                          {m_patientIDNum, item, slip, dept});
+        if (!rs.eof() && ChargeNumber::leading(rs.text(QStringLiteral("Amount"))) <= Money()) {
+            MsgBox(QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"), vbCritical,
+                   QStringLiteral("Message"));
+            return;
+        }
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), vbYesNo | vbQuestion) != vbYes)
+        return;
+    Get_ServerDate();
+    const QString amount = listText(PostedChargeRow::Amount);
+    const QString arCode = Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("2"));
+    const QString employee = SignedOn->EmployeeCode();
+    auto negated = [this](int col) { return ChargeNumber::text(-ChargeNumber::leading(listText(col))); };
+
+    if (Check_CashAsess(slip)) {
+        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Revoke_Assessment"),
+                              {m_patientIDNum, listText(PostedChargeRow::LineKey), employee});
+        mshflexList->Clear();
+        Get_Charges();
+        return;
+    }
+    const QString patientType =
+        CurrentPatient.CurrentPatientType == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
+    if (dept == QLatin1String("OM") || dept == QLatin1String("KS")) {
+        clsStockCardEntry card;
+        card.HospNum = m_patientHospNum;
+        card.IDNum = m_patientIDNum;
+        card.ItemID = item;
+        card.TransDate = serverDateText();
+        card.RefNum = slip;
+        card.Quantity = -double(ChargeNumber::leading(listText(PostedChargeRow::Quantity)).centavos()) / 100.0;
+        card.Amount = -ChargeNumber::leading(amount);
+        card.UserID = employee;
+        card.LocationID = listText(PostedChargeRow::Location);
+        card.RoomID = recordText(&ClinicalRecordWindow::txtRoom);
+        card.RevenueID = dept == QLatin1String("KS") ? QStringLiteral("CS") : QStringLiteral("PH");
+        card.TransType = card.RevenueID;
+        card.PatientType = patientType;
+        MedicineInfo->Drug.AppendStockCard(card);
+    } else {
+        const QString discountType = listText(PostedChargeRow::DiscountType);
+        const bool outPatientDiscount = !discountType.isEmpty() && CurrentPatient.CurrentPatientType == QLatin1String("O");
+        const QString room = outPatientDiscount || patientType == QLatin1String("O") ? QStringLiteral("OPD/ER") : admissionRoom();
+        QVariantList values{m_patientHospNum, m_patientIDNum, item, amount, listText(PostedChargeRow::Quantity),
+                            serverDateText(), dept, employee, patientType, QStringLiteral("C"), room, slip, arCode};
+        if (outPatientDiscount) {
+            values << negated(PostedChargeRow::NetAmount) << discountType;
+            Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_UpdateOPDCharging"), values);
+            if (ChargeNumber::leading(listText(PostedChargeRow::NetAmount)) > Money() ||
+                ChargeNumber::leading(listText(PostedChargeRow::Discount)) > Money())
+                Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
+                                      {m_patientHospNum, m_patientIDNum, discountType, Session.UnitDeptCode,
+                                       QStringLiteral("C"), negated(PostedChargeRow::Discount), serverDateText(), slip,
+                                       employee});
+        } else {
+            Db().ExecuteProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"), values);
+        }
+    }
+    clsPDAF fund;
+    fund.DeptID = Session.UnitDeptCode;
+    fund.DrCr = QStringLiteral("C");
+    fund.HospNum = m_patientHospNum.trimmed();
+    fund.IDNum = m_patientIDNum.trimmed();
+    fund.ItemAmount = -ChargeNumber::leading(amount);
+    fund.ItemID = item;
+    fund.RefNum = slip.trimmed();
+    fund.RevenueID = dept.trimmed() == QLatin1String("MD") ? QStringLiteral("MD") : Session.UnitDeptCode;
+    fund.UserID = employee;
+    fund.With_SavedPayment();
+    mshflexList->Clear();
+    Get_Charges();
+}
+
+void frmCharge::Reprint_ChargeSlip()
+{
+    if (mshflexList->Row() < 1 || listText(PostedChargeRow::SlipNum).trimmed().isEmpty())
+        return;
+    const QString slip = listText(PostedChargeRow::SlipNum).trimmed();
+    const QString employee = SignedOn->EmployeeCode();
+    Money discountTotal;
+    QString discountName;
+    {
+        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..List_All_HemoCharges"),
+                                          {m_patientHospNum, m_patientIDNum, QStringLiteral("DI")});
+        for (; !rs.eof(); rs.MoveNext()) {
+            if (rs.text(QStringLiteral("Reference#")).trimmed() == slip)
+                discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
+            if (discountName.isEmpty())
+                discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
+        }
+    }
+    Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slip, employee});
+    const bool fundSlip =
+        !Db().OpenRecordset(kSlipPreparedSql, {employee})
+             .eof();
+    const QString date = DateText::serverDateText(DateText::parse(listText(PostedChargeRow::PostedAt).trimmed()));
+    const QString postedBy = listText(PostedChargeRow::PostedBy).trimmed();
+    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
+    const QString doctor = recordText(&ClinicalRecordWindow::txtDoctor1);
+    if (fundSlip) {
+        if (Open_Report(App_Path() + kFundSlip,
+                        {QStringLiteral("HEMO CC NO. : ") + slip, m_patientName, CurrentPatient.CurrentAccountName,
+                         m_patientIDNum, postedBy, employee, date, HospitalInfo.HospitalName,
+                         HospitalInfo.HospitalAddress, m_patientHospNum, room, doctor, Get_OldHospNum(m_patientHospNum),
+                         CurrentPatient.CurrentAge, CurrentPatient.CurrentSex, date, CurrentPatient.CurrentClassText}))
+            Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
+        return;
+    }
+    Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {slip});
+    if (Open_Report(App_Path() + kDiscountSlip,
+                    {slip, date, m_patientName, m_patientIDNum, m_patientHospNum, room, CurrentPatient.CurrentAge,
+                     CurrentPatient.CurrentSex, CurrentPatient.CurrentClassText, discountName,
+                     ChargeNumber::text(discountTotal), doctor, CurrentPatient.CurrentAccountName, postedBy,
+                     Get_OldHospNum(m_patientHospNum)}))
+        Show_Report(false, QStringLiteral("RE-Print ChargeSlip"), false);
 }

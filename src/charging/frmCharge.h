@@ -69,6 +69,17 @@ public:
     // Loads the list of posted charges of the patient.
     void Get_Charges();
 
+    // The option buttons: 0 re-prints the current line's slip, any other cancels the line.
+    void cmdOption_Click(int index);
+    // Cancels the current line of the list with every reversal it needs, after the user's Yes; a
+    // line of a cash assessment is revoked instead. The list is loaded again afterwards.
+    void Cancel_Charges();
+    // Prints the current line's slip again: the fund slip while the fund prepared its lines, else
+    // the discount slip with the discount of the slip's lines.
+    void Reprint_ChargeSlip();
+    // Whether the cashier holds an assessment record for the slip.
+    bool Check_CashAsess(const QString& slipNum);
+
     bool CheckDepartment(const QString& code) const;
     bool Check_LocationID(const QString& code);
 
@@ -96,6 +107,9 @@ private:
     bool Post_Row(int row, SaveRun& run);
     // A header box of the charge record, while it still shows this window's admission.
     QString recordText(QLineEdit* ClinicalRecordWindow::*box) const;
+    // The room of the admission charged, as the patient index holds it while it holds this one.
+    QString admissionRoom() const;
+    QString listText(int col) const;
 
     ChargeEntry* m_entry = nullptr;
     QString m_patientName;

@@ -1,7 +1,8 @@
 -- params: @HospNum, @IDNum, @DeptCode
 -- The lines a department posted for a registration, oldest first: its charging rows not cancelled,
 -- and the drugs and supplies it charged to the stock card under its charge slips ("C...Y"), shown
--- under the codes they were entered with ("OM" drugs, "KS" supplies). Amounts as plain decimal text.
+-- under the codes they were entered with ("OM" drugs, "KS" supplies), less those a cancel reversed.
+-- Amounts as plain decimal text.
 SELECT RevenueID AS "Dept.", ItemID AS "Item #", Description, Quantity AS "QTY",
        RTRIM(RTRIM(printf('%.2f', Amount / 100.0), '0'), '.') AS "Amount", RefNum AS "Reference#",
        MDYTIME(TransDate) AS "Date", PostedBy, LocationID,
@@ -26,4 +27,6 @@ FROM (
            IFNULL(s.locationID, ''), s.Amount, s.Discount, '', '', 'C', s.StockCardID, 1, s.StockCardID
     FROM INVENTORY..tbInvStockCard s
     WHERE s.HospNum = @HospNum AND s.IDNum = @IDNum AND s.RefNum LIKE 'C%Y' AND s.Quantity > 0
+      AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.IDNum = s.IDNum AND r.RefNum = s.RefNum
+                      AND r.ItemID = s.ItemID AND r.Quantity < 0)
 ) ORDER BY TransDate, RefNum, Source, Seq;

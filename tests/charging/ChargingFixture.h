@@ -1,0 +1,148 @@
+#pragma once
+// The charge patient's record with the unit's charging codes, items and discount, and the window
+// "Post Charges" opened from it, driven with the keyboard as the nurse does.
+#include "charging/ChargeEntry.h"
+#include "charging/PostedCharges.h"
+#include "charging/frmCharge.h"
+#include "charging/frmPDAF.h"
+#include "orders/OrderingFixture.h"
+#include "platform/components/clsCodeLookup.h"
+#include "platform/components/clsDiscountCalculator.h"
+#include "platform/components/clsKeyFilter.h"
+#include "platform/components/clsMedicine.h"
+#include "platform/components/clsMedicineList.h"
+#include "requests/GridEntry.h"
+#include "support/EntryComponents.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/frmReportViewer.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+inline const char* const kChargingFixture = R"SQL(
+INSERT INTO HEMODIALYSIS..tbHemoChargingCode (RevenueID, ItemName, SortOrder) VALUES
+    ('DI', '  HEMODIALYSIS ', 1), ('MD', 'PROFESSIONAL FEE', 2), ('OM', 'MEDICINES', 3), ('KS', 'SUPPLIES', 4);
+INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES
+    ('DI', 'HEMODIALYSIS', NULL), ('MD', 'PROFESSIONAL FEE', NULL), ('OM', 'PHARMACY', '20'),
+    ('KS', 'CENTRAL SUPPLY', '21');
+INSERT INTO STATION..tbARCodes (DeptCode, ModuleCode, EntryKind, ARCode) VALUES
+    ('DI', 'ERM', '1', '4101-DI'), ('OM', 'ERM', '1', '4107-OM'), ('KS', 'ERM', '1', '4108-KS');
+INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, Status, RateA, RateC) VALUES
+    ('HD01', 'HEMODIALYSIS SESSION', 'DI', 'A', 250000, 300000),
+    ('HD02', 'DIALYZER REUSE', 'DI', 'A', 7500, 7500),
+    ('HD09', 'ISOLATION ROOM', 'DI', 'A', 10000, NULL);
+INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES ('D07', 'REYES ', ' ANA', 'B.');
+INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, IsDrug, Status, Unit, SellingPriceIn, SellingPriceOut) VALUES
+    ('10001', 'EPREX 4000 IU/0.4 ML PFS', 1, 0, 'SYRINGE', 185000, 195000),
+    ('10002', 'VENOFER 100 MG/5 ML AMP', 1, 1, 'AMPULE', 65050, 70000),
+    ('1200P', 'HD STARTER PACK', 1, 0, 'PACK', 0, 0),
+    ('20002', 'BLOODLINE SET (ADULT)', 0, 0, 'SET', 45000, 48000);
+INSERT INTO INVENTORY..tbInvLocationStock (ItemID, LocationID, OnHand) VALUES
+    ('10001', '20', 10), ('10002', '20', 5), ('1200P', '20', 3), ('20002', '21', 300);
+INSERT INTO INVENTORY..tbInvPackage (packageid, Description, RateA, RateC) VALUES ('1200P', 'HD STARTER PACK', 90000, 120000);
+INSERT INTO HEMODIALYSIS..tbHemoPatientDiscount (HospNum, IDNum, MSSClass, DiscountType, DiscountName, DiscountPercent)
+    VALUES ('100201', '710001', 'C2', 'SM', 'SENIOR CITIZEN', 20);
+)SQL";
+
+class ChargePostingTest : public OrderingFixture
+{
+protected:
+    QString extraFixture() const override { return QString::fromUtf8(kChargingFixture); }
+
+    void SetUp() override
+    {
+        OrderingFixture::SetUp();
+        Session.UnitDeptCode = QStringLiteral("DI");
+        components = std::make_unique<EntryComponents>();
+        discount = std::make_unique<clsDiscountCalculator>();
+        ASSERT_TRUE(discount->InitConnection(Db().ConnectionString()));
+        DiscountCalculator = discount.get();
+        Charging = {};
+        PatientDiscount = {};
+    }
+    void TearDown() override
+    {
+        reporttest::closeAllViewers();
+        OrderingFixture::TearDown();
+        components.reset();
+        DiscountCalculator = nullptr;
+    }
+
+    // The record of the patient open, then "Post Charges".
+    frmCharge& postCharges(const QString& hospNum = QStringLiteral("100101"),
+                           const QString& idNum = QStringLiteral("512001"), const QString& type = QStringLiteral("I"))
+    {
+        SendRequestsArea& area = open(hospNum, idNum, type);
+        QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(frmCharge::Loaded());
+        return frmCharge::Get();
+    }
+
+    // Types into the entry box what the cell should take, replacing what the box holds, then Enter.
+    void type(frmCharge& w, const QString& text)
+    {
+        w.txtEntry->selectAll();
+        QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w.txtEntry, text);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        settle();
+    }
+    void line(frmCharge& w, const QString& dept, const QString& code)
+    {
+        type(w, dept);
+        type(w, code);
+    }
+
+    static QStringList cells(const frmCharge& w, int row)
+    {
+        QStringList c;
+        for (int col = 1; col < ChargeCol::Count; ++col)
+            c << w.mshflexEntry->TextMatrix(row, col);
+        return c;
+    }
+    void save(frmCharge& w)
+    {
+        QTest::mouseClick(w.Command1[frmCharge::Save], Qt::LeftButton);
+        settle();
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        Recordset rs = Db().OpenRecordset(sql);
+        for (; !rs.eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs.text(i);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+    QString counter() { return rows(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).join(u','); }
+    // The text of the one slip viewer open, or "" when none.
+    static QString slipText()
+    {
+        const auto open = reporttest::viewers();
+        if (open.size() != 1)
+            return {};
+        EXPECT_EQ(open.first()->windowTitle(), QStringLiteral("Print ChargeSlip"));
+        return open.first()->CRViewer1->ReportSource()->plainText();
+    }
+
+    // A fund company on the admission 512001: 100 registered for it, 5000 more allocated to the patient.
+    void giveFund()
+    {
+        exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'CDF-01');
+INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
+VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
+       ('100101', NULL, 'DI', 'LGU', 'CDF-02', 2, 500000, 0);)"));
+    }
+
+    static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
+
+    std::unique_ptr<EntryComponents> components;
+    std::unique_ptr<clsDiscountCalculator> discount;
+};

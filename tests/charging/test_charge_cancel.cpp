@@ -1,0 +1,167 @@
+// Cancelling a posted charge line and printing its slip again, from the list of the lines posted:
+// the line is posted through the window first, then picked in the list.
+#include "charging/ChargingFixture.h"
+#include "registration/GridClicks.h"
+
+namespace {
+
+class ChargeCancelTest : public ChargePostingTest
+{
+protected:
+    void SetUp() override
+    {
+        ChargePostingTest::SetUp();
+        exec(QStringLiteral("INSERT INTO STATION..tbARCodes (DeptCode, ModuleCode, EntryKind, ARCode) VALUES "
+                            "('DI', 'ERM', '2', '4101-DI-R'), ('OM', 'ERM', '2', '4107-OM-R')"));
+    }
+
+    // Posts the lines (department, code, quantity) under one slip and shows them in the list.
+    void post(frmCharge& w, const QList<QStringList>& lines)
+    {
+        for (const QStringList& l : lines) {
+            line(w, l[0], l[1]);
+            type(w, l[2]);
+        }
+        save(w);
+        reporttest::closeAllViewers();
+        QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
+        settle();
+        session->boxes().clear();
+    }
+    void cancelRow(frmCharge& w, int row, int answer = vbYes)
+    {
+        session->boxes().answer(answer);
+        GridClicks::doubleClick(w.mshflexList, row);
+        settle();
+    }
+    static QString viewerText(const QString& title)
+    {
+        const auto open = reporttest::viewers();
+        if (open.size() != 1)
+            return {};
+        EXPECT_EQ(open.first()->windowTitle(), title);
+        return open.first()->CRViewer1->ReportSource()->plainText();
+    }
+};
+
+TEST_F(ChargeCancelTest, AServiceLineIsReversedAndItsFundPaymentsCancelled)
+{
+    giveFund();
+    frmCharge& w = postCharges();
+    post(w, {{"DI", "HD01", "1"}, {"DI", "HD02", "2"}});
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "HD02"}));
+    ASSERT_EQ(rows(QStringLiteral("SELECT SUM(UtilizedFund) FROM BILLING..tbPDAFAllocation")), QStringList{"315000"});
+
+    // No: nothing changes.
+    session->boxes().answer(vbNo);
+    QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Are you sure you want to Cancel this Charge?"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillCharge")), QStringList{"2"});
+
+    // "Cancel Charges" right after the load acts on the first line, which was paid from two allocations.
+    session->boxes().answer(vbYes);
+    QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(session->boxes().boxes().size(), 2u) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, RefNum, ARCode, PatientType, EntryKind, Cancelled, "
+                                  "IFNULL(CancelledBy, '') FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"HD01|1|300000|C1Y|4101-DI|I|D|1|E-0001", "HD02|2|15000|C1Y|4101-DI|I|D|0|",
+                           "HD01|1|-300000|C1Y|4101-DI-R|I|C|0|"}));
+    // Each allocation gets back what it paid, and nothing of the other line.
+    EXPECT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount, ItemID FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+              (QStringList{"CDF-01|10000|HD01", "CDF-02|290000|HD01", "CDF-02|15000|HD02", "CDF-01|-10000|HD01",
+                           "CDF-02|-290000|HD01"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT AccountNum, UtilizedFund FROM BILLING..tbPDAFAllocation ORDER BY SeqNum")),
+              (QStringList{"CDF-01|0", "CDF-02|15000"}));
+    EXPECT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), QStringList{"HD02"});
+
+    // A line whose amount is already at 0 is refused before any question.
+    exec(QStringLiteral("UPDATE BILLING..tbBillCharge SET Amount = 0 WHERE ItemID = 'HD02'"));
+    session->boxes().clear();
+    cancelRow(w, 1);
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"));
+    EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillCharge")), QStringList{"3"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbPDAFPayment")), QStringList{"5"});
+}
+
+TEST_F(ChargeCancelTest, DrugsAndSuppliesGoBackOnTheStockCard)
+{
+    frmCharge& w = postCharges();
+    post(w, {{"OM", "10001", "2"}, {"KS", "20002", "1"}});
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::Dept), (QStringList{"OM", "KS"}));
+    cancelRow(w, 2);
+    cancelRow(w, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
+                                  "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
+              (QStringList{"10001|C1Y|20|PH|2|370000|PH|E-0001", "20002|C1Y|21|CS|1|45000|CS|E-0001",
+                           "20002|C1Y|21|CS|-1|-45000|CS|E-0001", "10001|C1Y|20|PH|-2|-370000|PH|E-0001"}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
+    EXPECT_TRUE(w.txtMessage->isVisible());
+    EXPECT_FALSE(w.cmdOption[1]->isEnabled());
+}
+
+TEST_F(ChargeCancelTest, AnOutPatientsDiscountedLineIsReversedWithItsDiscount)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    post(w, {{"DI", "HD02", "3"}});
+    cancelRow(w, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Amount, NetAmount, Discount, DiscountType, RoomID, PatientType, EntryKind, Cancelled "
+                                  "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"22500|18000|4500|SM|HEMO/OPD|O|D|1", "-22500|-18000|-4500|SM|OPD/ER|O|C|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DiscountType, EntryKind, Discount, RefNum FROM STATION..tbNurseDiscountSummary "
+                                  "ORDER BY SummaryID")),
+              (QStringList{"SM|C|4500|C1Y", "SM|C|-4500|C1Y"}));
+}
+
+TEST_F(ChargeCancelTest, ALineOfAnAssessedSlipIsOnlyRevoked)
+{
+    frmCharge& w = postCharges();
+    post(w, {{"DI", "HD01", "1"}});
+    const QString key = w.mshflexList->TextMatrix(1, PostedChargeRow::LineKey);
+    exec(QStringLiteral("INSERT INTO BILLING..tbcashassessment (RefNum, IDNum, Amount) VALUES ('C1Y', '512001', 300000);"
+                        "INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, AssessDate, RevenueID, "
+                        "ItemID, RefNum) VALUES (%1, '100101', '512001', '2026-12-14', 'DI', 'HD01', 'C1Y')")
+             .arg(key));
+    cancelRow(w, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Status, RevokedBy FROM HEMODIALYSIS..tbHemoAssessment")), QStringList{"R|E-0001"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), SUM(Cancelled) FROM BILLING..tbBillCharge")), QStringList{"1|0"});
+}
+
+TEST_F(ChargeCancelTest, RePrintChoosesTheSlipAndKeepsTheList)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    post(w, {{"DI", "HD02", "3"}, {"OM", "10001", "1"}});
+    w.mshflexList->setRow(2);
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    settle();
+    const QString slip = viewerText(QStringLiteral("RE-Print ChargeSlip"));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Charge Slip #: C1Y"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 45"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("EPREX 4000 IU/0.4 ML PFS")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM HEMODIALYSIS..tbHemoChargePrint")), QStringList{"10001|C1Y"});
+    EXPECT_EQ(w.mshflexList->Row(), 2);
+    EXPECT_TRUE(w.cmdOption[1]->isEnabled());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+
+    // A fund company on the admission: the fund slip, with its own prefix.
+    reporttest::closeAllViewers();
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('710001', 'CDF-01')"));
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    settle();
+    const QString fund = viewerText(QStringLiteral("Print ChargeSlip"));
+    EXPECT_TRUE(fund.contains(QStringLiteral("HEMO CC NO. : C1Y"))) << fund.toStdString();
+    EXPECT_TRUE(fund.contains(QStringLiteral("DIALYZER REUSE")));
+}
+
+TEST(DiscountTypeCode, NamesOnlyTheSixCodesAsWritten)
+{
+    EXPECT_EQ(DiscountTypeName(QStringLiteral("GE")), QStringLiteral("Gov`t Employees Discount"));
+    EXPECT_EQ(DiscountTypeName(QStringLiteral("KD")), QStringLiteral("Halvern Employees Dependent Discount"));
+    for (const char* other : {"sm", "SM ", "", "XX"})
+        EXPECT_EQ(DiscountTypeName(QString::fromLatin1(other)), QString()) << other;
+}
+
+} // namespace
