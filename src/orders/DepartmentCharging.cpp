@@ -1,6 +1,5 @@
 #include "orders/DepartmentCharging.h"
 
-#include "platform/components/clsSignedOn.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -18,7 +17,6 @@ WHERE UserID = ? AND (SendID IS NULL OR SendID = ?
     OR SendID IN (SELECT SendID FROM STATION..tbNurseSend WHERE UserID = ? AND SendDate < date(GETDATE())))
 )sql");
 
-QString userCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
 // A number call's column of its first row; no row leaves the number as it was.
 void readNumber(Recordset rs, const char* field, QString& number)
@@ -31,7 +29,7 @@ void readNumber(Recordset rs, const char* field, QString& number)
 void chargeLaboratory(const QString& admissionNum, const QString& sendDate, const QString& sendID)
 {
     Connection& db = Db();
-    const QString user = userCode();
+    const QString user = SignedOnEmployeeCode();
     readNumber(db.CallProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
                                 {admissionNum, user, QString(), QString(), sendID}),
                "RequestNum", SentRequests.LastRequestNum);
@@ -59,7 +57,7 @@ QString Begin_Send(const QString& admissionNum)
     SentRequests.LastRequestNum.clear();
     SentRequests.LastReferenceNum.clear();
     Connection& db = Db();
-    const QString user = userCode();
+    const QString user = SignedOnEmployeeCode();
     const QVariantList clear{user, SentRequests.LastSendID, user};
     db.Execute(kClearStatRequests, clear);
     db.Execute(kClearDepartmentCharging, clear);
@@ -87,5 +85,5 @@ void Charge_Departments(const DepartmentNotes& notes, const QString& admissionNu
     for (const auto& d : departments)
         if (d.on)
             Db().ExecuteProcedure(QString::fromLatin1(d.procedure),
-                                  {admissionNum.trimmed(), userCode().trimmed(), sendID});
+                                  {admissionNum.trimmed(), SignedOnEmployeeCode().trimmed(), sendID});
 }

@@ -3,7 +3,6 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "platform/components/clsPatientFinder.h"
-#include "platform/components/clsSignedOn.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -15,7 +14,6 @@ const QString kCountStatRequests = QStringLiteral(R"sql(
 SELECT COUNT(*) AS Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ? AND SendID = ?
 )sql");
 
-QString userCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
 // What the patient index holds of the open record's admission and patient.
 QString accountNumber() { return PatientFinder ? PatientFinder->PatientMaster.Account.AccountNumber.trimmed() : QString(); }
@@ -30,7 +28,7 @@ struct FormLine
 
 void saveFormLine(const FormLine& l)
 {
-    const QString user = userCode();
+    const QString user = SignedOnEmployeeCode();
     Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
                           {QStringLiteral("NS"), l.exam, l.specimen, user, l.section, l.nurse, l.priority,
                            accountNumber(), l.requestNum, attendingDoctorCode(), l.chargeDate, user});
@@ -47,7 +45,7 @@ void Save_StatRequest(const QString& code, const QString& specimen, const QStrin
                       const QString& sendDate, const QString& sendID)
 {
     Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
-                          {code, specimen, section, userCode(), stat, Session.UnitDeptCode, sendDate, sendID});
+                          {code, specimen, section, SignedOnEmployeeCode(), stat, Session.UnitDeptCode, sendDate, sendID});
 }
 
 bool Has_StatRequests(const QString& userCode, const QString& sendID)
@@ -83,17 +81,17 @@ RequestFormPatient formPatientOf(const ClinicalRecordWindow& record)
 FormPrint Save_LabRequestForm(const RequestFormPatient& patient, const QString& sendID)
 {
     Set_TransplantDialysisText(ExamChecks.TransplantID, ExamChecks.DialysisID);
-    const QString user = userCode().trimmed();
+    const QString user = SignedOnEmployeeCode().trimmed();
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
                                       {patient.IDNum.trimmed(), user, SentRequests.LastReferenceNum.trimmed(), sendID});
     if (rs.eof())
         return FormPrint::NoLines;
-    Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {userCode()});
+    Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {SignedOnEmployeeCode()});
     const QString priority = rs.text("Stat");
     QString section;
     for (; !rs.eof(); rs.MoveNext()) {
         section = rs.text("SectionID");
-        saveFormLine({rs.text("ExamID"), rs.text("SpecimenID"), section, userCode(), rs.text("Stat"),
+        saveFormLine({rs.text("ExamID"), rs.text("SpecimenID"), section, SignedOnEmployeeCode(), rs.text("Stat"),
                       rs.text("RequestNum"), Session.ServerDate});
     }
     rs.Close();
@@ -121,7 +119,7 @@ bool Print_LabRequestForm(const RequestFormPatient& patient, const QString& char
                               ExamChecks.DialysisText,
                               patient.Doctor,
                               QStringLiteral("In-Patient"),
-                              userCode(),
+                              SignedOnEmployeeCode(),
                               section};
     return Open_Report(App_Path() + output.reportFile, values) && Show_Report(false, output.title, output.directPrint);
 }
@@ -133,7 +131,7 @@ FormPrint Reprint_LabRequestForm(const RequestFormPatient& patient, const QStrin
                                       {patient.IDNum, Session.UnitDeptCode, chargeSlip, QStringLiteral("1")});
     if (rs.eof())
         return FormPrint::NoLines;
-    Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {userCode()});
+    Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {SignedOnEmployeeCode()});
     const QString priority = rs.text("Type");
     Set_TransplantDialysisText(rs.text("TRANSPLANT"), rs.text("DIALYSIS"));
     QString section;

@@ -8,7 +8,6 @@
 #include "orders/LabRequestForm.h"
 #include "requests/frmPrintRequestForm.h"
 
-#include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
@@ -26,7 +25,6 @@ const QString kLaboratory = QStringLiteral("LB");
 const Catalogue kPickersClosedBySend[] = {Catalogue::PT, Catalogue::CT, Catalogue::RTS, Catalogue::Audio,
                                           Catalogue::Nuclear};
 
-QString userCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
 } // namespace
 
@@ -56,7 +54,7 @@ NurseLogBookEntry SendRequestsArea::orderLogBookEntry(int row) const
     e.RequestDate = Session.ServerDate;
     e.RevenueID = cell(OrderCol::Dept);
     e.DoctorID = HeaderInfo.AttendingDoctor1Code;
-    e.RequestedBy = userCode();
+    e.RequestedBy = SignedOnEmployeeCode();
     e.Remarks = cell(OrderCol::Remarks);
     e.Description = cell(OrderCol::Description);
     e.RequestingDept = Session.UnitDeptCode;
@@ -159,7 +157,7 @@ void SendRequestsArea::Print_SentForm(const QString& sendID)
     ClinicalRecordWindow& w = window();
     bool laboratory = false;
     try {
-        laboratory = Has_StatRequests(userCode(), sendID);
+        laboratory = Has_StatRequests(SignedOnEmployeeCode(), sendID);
         if (laboratory)
             Save_LabRequestForm(formPatientOf(w), sendID);
     } catch (const DbError& e) {

@@ -2,7 +2,6 @@
 // print path, differing by the values of their RadiologyTab.
 #include "results/ResultTabsArea.h"
 
-#include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -21,7 +20,6 @@ namespace {
 
 using RadioCol = ReadingCol;
 
-QString employeeCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
 } // namespace
 
@@ -168,7 +166,7 @@ void ResultTabsArea::printRadiologyResult(int tab)
                           {w.txtPatient->text(), w.txtPno->text(), w.txtDoctor2->text(), field("Examination"),
                            w.txtStatus->text(), w.txtAge->text(), w.txtSex->text(), w.txtId->text(), QString(),
                            field("RoomID"), field("Transdate"), interpretation, field("Radiologist"), QString(),
-                           QString(), field("FileNum"), QString(), employeeCode(), field("Radiologist2"),
+                           QString(), field("FileNum"), QString(), SignedOnEmployeeCode(), field("Radiologist2"),
                            field("Remarks")});
 
     const bool mammography = tab == ResultTab_Xray && field("XraySectionID") == QLatin1String("Q");
@@ -179,7 +177,7 @@ void ResultTabsArea::printRadiologyResult(int tab)
     const QVariantList values{section,
                               HospitalInfo.HospitalName,
                               HospitalInfo.HospitalAddress,
-                              employeeCode(),
+                              SignedOnEmployeeCode(),
                               QStringLiteral("File No."),
                               field("TranscribedBy"),
                               field("VerifiedBy"),

@@ -11,6 +11,8 @@ Connection& Db()
     return SignedOn->SQLConnection();
 }
 
+QString SignedOnEmployeeCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
+
 void ReportDbError(const DbError& error, const QString& title)
 {
     MsgBox(error.Description(), vbCritical, title);

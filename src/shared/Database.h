@@ -7,6 +7,9 @@
 // through it; a failure raises DbError with the server's description.
 Connection& Db();
 
+// The signed-on user's employee code, written into every save; empty before a sign-on.
+QString SignedOnEmployeeCode();
+
 // Shows a failing call's description in a box (the action in progress is then abandoned).
 void ReportDbError(const DbError& error, const QString& title = AppTitle);
 
