@@ -21,4 +21,4 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$dir" --parallel "${CORVANTA_JOBS:-$(nproc)}" "${targets[@]}"

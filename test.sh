@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 ./build.sh
 export QT_QPA_PLATFORM=offscreen
 cd "${CORVANTA_BUILD_DIR:-build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${CORVANTA_JOBS:-$(nproc)}" --timeout 600
