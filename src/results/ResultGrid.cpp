@@ -37,7 +37,15 @@ int fillResultGrid(MSHFlexGrid& grid, Recordset& results, const ResultList& list
 {
     int count = 0;
     while (!results.eof()) {
-        const int row = grid.fillOrAppendRow(1);
+        // Only the first record takes the blank row the rebuild left: a record without a key
+        // leaves that row's key cell empty, and the next record must not write over it.
+        int row = 1;
+        if (count > 0) {
+            grid.AddItem(QString());
+            row = grid.Rows() - 1;
+        } else {
+            row = grid.fillOrAppendRow(1);
+        }
         for (size_t c = 0; c < list.columns.size(); ++c)
             if (const char* field = list.columns[c].field)
                 grid.setTextMatrix(row, int(c) + 1, results.text(QLatin1String(field)));

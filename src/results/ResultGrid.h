@@ -2,8 +2,8 @@
 // The one way a result tab lists its results, for every department and both record windows: a
 // list is the grid's header, each column's width beside column 0's, and the field each column
 // shows. A tab rebuilds its grid empty (column 0 one twip, a header row and one blank data row),
-// then writes the records in the source's order, each into row 1 while its key cell (column 1) is
-// still empty, else into a new last row.
+// then writes the records in the source's order: the first into that blank row, every further one
+// into a new last row, so a record without a key (column 1) keeps its row.
 #include <QString>
 #include <vector>
 

@@ -405,3 +405,22 @@ TEST_F(ResultTabs, TheSharedResultClassesServeTheTabularViewAndTheHeartStationVi
     delete HeartViewer;
     HeartViewer = nullptr;
 }
+
+// A record the source gives without its key keeps its row: the next record is listed below it,
+// not written over it.
+TEST_F(ResultTabs, ARecordWithoutAKeyKeepsItsRow)
+{
+    session->db().exec(QStringLiteral(
+        "INSERT INTO CLINICAL_AREA..tbDeptResult (TransNum, RevenueID, RefNum, RequestNum, IDNum, ExamID, TransDate, "
+        "ResultDate, Result) VALUES ('PT-2', 'PT', NULL, 'RQ-PT2', '512001', 'T001', '2026-12-10 09:00:00', "
+        "'2026-12-11 09:00:00', 'WALKS UNAIDED')"));
+    ResultTabsArea& area = openResults();
+    showTab(area, ResultTab::RehabMedicine);
+    MSHFlexGrid& rehab = *area.mshflexPT;
+    EXPECT_EQ(keys(rehab), (QStringList{"", "REF-1"}));
+    EXPECT_EQ(rehab.TextMatrix(1, 2), QStringLiteral("RQ-PT2"));
+    click(&rehab, 1);
+    EXPECT_EQ(area.txtPT[0]->toPlainText(), QStringLiteral("WALKS UNAIDED"));
+    click(&rehab, 2);
+    EXPECT_EQ(area.txtPT[0]->toPlainText(), QStringLiteral("IMPROVED GAIT"));
+}
