@@ -372,8 +372,11 @@ void PatientListWindow::showEmptyGrid(const GridLayout& grid)
 
 void PatientListWindow::setResultReloadFlags(bool neurology)
 {
+    // Without `neurology` the neurology flag stays as it was: the list that opened the record
+    // decides whether its neurology list is still to load.
     for (int tab = 0; tab < ResultTab::Count; ++tab)
-        CurrentPatient.ReloadResults[tab] = tab != ResultTab::Neurology || neurology;
+        if (tab != ResultTab::Neurology || neurology)
+            CurrentPatient.ReloadResults[tab] = true;
 }
 
 int PatientListWindow::listedRows() const

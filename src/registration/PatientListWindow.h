@@ -149,7 +149,8 @@ protected:
 
     // The layout a list shows before its first load: cleared, two rows, disabled.
     void showEmptyGrid(const GridLayout& grid);
-    // Sets the result tabs' reload flags of an opened patient; `neurology` for the neurology tab too.
+    // Raises the result tabs' reload flags of an opened patient; the neurology flag only with
+    // `neurology`, else it is left as it was.
     static void setResultReloadFlags(bool neurology);
 
     // The grid's number of data rows, 0 for an empty list.

@@ -165,4 +165,24 @@ TEST_F(PreviousPatientTest, ADoubleClickCompletesTheInquiryWhichThenLoadsTheChar
     EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
+// The pick asks every result list but neurology's to load again; neurology's flag keeps what the
+// list that opened the record left, raised or not.
+TEST_F(PreviousPatientTest, ADoubleClickRaisesEveryReloadFlagButLeavesNeurologysAsItWas)
+{
+    for (const bool neurology : {true, false}) {
+        CurrentPatient.ReloadResults.fill(false);
+        CurrentPatient.ReloadResults[ResultTab::Neurology] = neurology;
+        searchFromInquiry([](frmPreviousPatient& list) {
+            list.Command1[0]->click();
+            const int row = GridClicks::rowOf(list.MSHFlexList, QStringLiteral("H100"));
+            GridClicks::click(list.MSHFlexList, row);
+            GridClicks::doubleClick(list.MSHFlexList, row);
+        });
+        EXPECT_EQ(frmInquireCharges::Get().lblName[12]->text(), QStringLiteral("H100"));
+        for (int tab = 0; tab < ResultTab::Count; ++tab)
+            EXPECT_EQ(CurrentPatient.ReloadResults[tab], tab == ResultTab::Neurology ? neurology : true)
+                << "tab " << tab << ", neurology flag " << neurology << " before";
+    }
+}
+
 } // namespace
