@@ -34,6 +34,12 @@ void saveFormLine(const FormLine& l)
                            accountNumber(), l.requestNum, attendingDoctorCode(), l.chargeDate, user});
 }
 
+// A form that carries one STAT exam goes to the laboratory as STAT, whichever line came first.
+QString formPriority(QString current, const QString& lineFlag)
+{
+    return lineFlag.trimmed() == QLatin1String("Y") ? lineFlag : current;
+}
+
 } // namespace
 
 RequestFormOutput sendOutput()
@@ -75,7 +81,7 @@ void Set_TransplantDialysisText(const QString& transplantID, const QString& dial
 RequestFormPatient formPatientOf(const ClinicalRecordWindow& record)
 {
     return {record.txtPno->text(), record.txtId->text(), record.txtPatient->text(), record.txtAge->text(),
-            record.txtSex->text(), record.txtRoom->text(), record.txtDoctor2->text()};
+            record.txtSex->text(), record.txtRoom->text(), record.txtDoctor2->text(), record.patient().PatientType};
 }
 
 FormPrint Save_LabRequestForm(const RequestFormPatient& patient, const QString& sendID)
@@ -87,9 +93,10 @@ FormPrint Save_LabRequestForm(const RequestFormPatient& patient, const QString& 
     if (rs.eof())
         return FormPrint::NoLines;
     Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {SignedOnEmployeeCode()});
-    const QString priority = rs.text("Stat");
+    QString priority = rs.text("Stat");
     QString section;
     for (; !rs.eof(); rs.MoveNext()) {
+        priority = formPriority(priority, rs.text("Stat"));
         section = rs.text("SectionID");
         saveFormLine({rs.text("ExamID"), rs.text("SpecimenID"), section, SignedOnEmployeeCode(), rs.text("Stat"),
                       rs.text("RequestNum"), Session.ServerDate});
@@ -118,7 +125,8 @@ bool Print_LabRequestForm(const RequestFormPatient& patient, const QString& char
                               ExamChecks.TransplantText,
                               ExamChecks.DialysisText,
                               patient.Doctor,
-                              QStringLiteral("In-Patient"),
+                              patient.PatientType == QLatin1String("I") ? QStringLiteral("In-Patient")
+                                                                         : QStringLiteral("Out-Patient"),
                               SignedOnEmployeeCode(),
                               section};
     return Open_Report(App_Path() + output.reportFile, values) && Show_Report(false, output.title, output.directPrint);
@@ -132,10 +140,11 @@ FormPrint Reprint_LabRequestForm(const RequestFormPatient& patient, const QStrin
     if (rs.eof())
         return FormPrint::NoLines;
     Db().ExecuteProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {SignedOnEmployeeCode()});
-    const QString priority = rs.text("Type");
+    QString priority = rs.text("Type");
     Set_TransplantDialysisText(rs.text("TRANSPLANT"), rs.text("DIALYSIS"));
     QString section;
     for (; !rs.eof(); rs.MoveNext()) {
+        priority = formPriority(priority, rs.text("Type"));
         section = rs.text("Section");
         saveFormLine({rs.text("code"), rs.text("Specimen"), section, rs.text("NURSE"), rs.text("Type"),
                       rs.text("RequestNum"), DateText::serverDateText(DateText::parse(rs.text("CHARGE DATE")))});

@@ -14,6 +14,7 @@ struct RequestFormPatient
     QString Sex;          // txtSex
     QString Room;         // txtRoom
     QString Doctor;       // txtDoctor2
+    QString PatientType;  // the record's patient: "I" in-patient, anything else out-patient
 };
 
 // Which file a print opens, under which title, and whether it goes straight to the printer.
@@ -51,18 +52,18 @@ bool Has_StatRequests(const QString& userCode, const QString& sendID);
 void Set_TransplantDialysisText(const QString& transplantID, const QString& dialysisID);
 
 // Copies the send's STAT lines of LastReferenceNum into the user's request-form rows, each with its
-// own priority and section, and prints the form directly. NoLines when the send has no line for
+// own priority and section, and prints the form directly: STAT when any of its lines is. NoLines when the send has no line for
 // that reference number. Raises DbError.
 FormPrint Save_LabRequestForm(const RequestFormPatient& patient, const QString& sendID);
 
 // Prints the form for the user's request-form rows: the eighteen header values, the priority of
-// `priorityFlag` ("Y" STAT) and `section`. False when the report could not be printed (its box was
+// `priorityFlag` ("Y" STAT), `section` and the patient's own type. False when the report could not be printed (its box was
 // shown).
 bool Print_LabRequestForm(const RequestFormPatient& patient, const QString& chargeSlip, const QString& priorityFlag,
                           const QString& section, const RequestFormOutput& output);
 
 // Rebuilds the user's request-form rows from the exams posted on one charge slip of the patient's
-// admission (each row with its own priority code) and prints them. NoLines when the slip has no
+// admission (each row with its own priority code) and prints them, STAT when any exam is. NoLines when the slip has no
 // posted exam. Raises DbError.
 FormPrint Reprint_LabRequestForm(const RequestFormPatient& patient, const QString& chargeSlip,
                             const RequestFormOutput& output);

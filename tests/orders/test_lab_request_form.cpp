@@ -57,7 +57,7 @@ protected:
     clsPatientFinder finder;
     RequestFormPatient patient{QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("DELA CRUZ, JUAN"),
                                QStringLiteral("54"), QStringLiteral("M"), QStringLiteral("PW-201"),
-                               QStringLiteral("SANTOS, ANA")};
+                               QStringLiteral("SANTOS, ANA"), QStringLiteral("I")};
     std::vector<QVariantList> formLines;
 };
 

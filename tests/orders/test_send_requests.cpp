@@ -3,6 +3,8 @@
 #include "OrderingFixture.h"
 #include "orders/NurseActivityArea.h"
 #include "platform/server/ServerTrace.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
 #include "reports/ReportTestSupport.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmReprintLabForm.h"
@@ -219,6 +221,37 @@ TEST_F(SendRequestsTest, AnOutPatientsRequestsGoAsAnOutPatients)
     EXPECT_EQ(count(QStringLiteral("BILLING..tbBillCharge")), 0);
     EXPECT_EQ(pdfs().size(), 0);
     EXPECT_EQ(area.mshflexOrders->TextMatrix(1, OrderCol::Dept), QString());
+}
+
+// The form names the patient's own type, and a send whose routine exam comes before a STAT one
+// still goes to the laboratory as STAT; REPRINT shows the form the printer got.
+TEST_F(SendRequestsTest, TheFormSaysThePatientsTypeAndStatWhenAnyExamIs)
+{
+    struct Case { const char* hospNum; const char* idNum; const char* type; const char* kind; };
+    for (const Case& c : {Case{"100101", "512001", "I", "In-Patient"}, Case{"100201", "710001", "O", "Out-Patient"}}) {
+        SCOPED_TRACE(c.kind);
+        SendRequestsArea& area = open(QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum),
+                                      QString::fromLatin1(c.type));
+        enterDetails([](frmRemarks& r) { r.Option1[0]->setChecked(true); });
+        toggle(*area.lstListLaboratory, QStringLiteral("Potassium"));
+        enterDetails([](frmRemarks& r) { r.Option1[1]->setChecked(true); });
+        toggle(*area.lstListLaboratory, QStringLiteral("Creatinine"));
+        EXPECT_EQ(column(*area.mshflexOrders, OrderCol::Stat), (QStringList{"N", "Y"}));
+        session->boxes().clear();
+        save(area);
+        EXPECT_EQ(messages(), QStringList());
+        ASSERT_TRUE(frmPrintRequestForm::Loaded());
+        QTest::mouseClick(frmPrintRequestForm::Get().cmdOption[frmPrintRequestForm::Reprint], Qt::LeftButton);
+        settle();
+        ASSERT_EQ(reporttest::viewers().size(), 1);
+        const QString form = reporttest::viewers().last()->CRViewer1->ReportSource()->plainText();
+        for (const QString& expected : {QStringLiteral("Priority: STAT"), QString::fromLatin1(c.kind)})
+            EXPECT_TRUE(form.contains(expected)) << expected.toStdString() << "\n" << form.toStdString();
+        EXPECT_FALSE(form.contains(QLatin1String(c.type) == QLatin1String("I") ? "Out-Patient" : "In-Patient"));
+        reporttest::closeAllViewers();
+        frmFinal::Unload();
+        settle();
+    }
 }
 
 TEST_F(SendRequestsTest, AnEmptyGridOrAMovedPatientSendsNothing)
