@@ -1,5 +1,6 @@
 #include "orders/RequestGates.h"
 
+#include "base/DateText.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/Recordset.h"
@@ -43,8 +44,6 @@ clsPatientFinder& patientIndex()
         throw DbError(QStringLiteral("The patient index component is not available."));
     return *PatientFinder;
 }
-
-bool isSet(const QDateTime& date) { return date.isValid(); }
 
 } // namespace
 
@@ -96,9 +95,10 @@ bool RequestGates::closedAccount()
     const clsOutPatientRecord& visit = index.PatientClass.clsOutPatient;
     const bool admissionIsOurs = !admission.isEmpty() && adm.IDNumber.trimmed() == admission;
     const bool visitIsOurs = !admission.isEmpty() && visit.IDNumber.trimmed() == admission;
-    const bool closed = (admissionIsOurs && isSet(adm.BillingDate)) || (visitIsOurs && isSet(visit.BillingDate));
+    const bool closed = (admissionIsOurs && DateText::isSet(adm.BillingDate)) || (visitIsOurs && DateText::isSet(visit.BillingDate));
     const bool discharged =
-        (admissionIsOurs && isSet(adm.DischargeDate)) || (visitIsOurs && isSet(visit.DischargeDate));
+        (admissionIsOurs && DateText::isSet(adm.DischargeDate)) ||
+        (visitIsOurs && DateText::isSet(visit.DischargeDate));
     if (!closed && !discharged)
         return true;
     const QString opening = closed ? QStringLiteral("The patient's account has already been closed. ")

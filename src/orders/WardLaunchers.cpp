@@ -2,6 +2,7 @@
 // histopathology request, with the checks each runs before its window opens.
 #include "orders/SendRequestsArea.h"
 
+#include "base/DateText.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
@@ -45,8 +46,6 @@ const WardDepartment& wardDepartment(const QString& code)
     return kWardDepartments[0];
 }
 
-bool isSet(const QDateTime& date) { return date.isValid(); }
-
 } // namespace
 
 bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
@@ -71,8 +70,8 @@ bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
         // A record of the patient index still holding another visit reports nothing for this one.
         const bool ownStay = stay.IDNumber.trimmed() == admission.trimmed();
         const bool ownVisit = visit.IDNumber.trimmed() == admission.trimmed();
-        const bool closed = (ownStay && isSet(stay.BillingDate)) || (ownVisit && isSet(visit.BillingDate));
-        const bool discharged = (ownStay && isSet(stay.DischargeDate)) || (ownVisit && isSet(visit.DischargeDate));
+        const bool closed = (ownStay && DateText::isSet(stay.BillingDate)) || (ownVisit && DateText::isSet(visit.BillingDate));
+        const bool discharged = (ownStay && DateText::isSet(stay.DischargeDate)) || (ownVisit && DateText::isSet(visit.DischargeDate));
         if (closed || discharged) {
             // Charge posting says nothing of a discharge the header does not show.
             if (!closed && quietWithoutDischargeDate && w.txtDateDischarged->text().isEmpty())
@@ -140,7 +139,7 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
                 stay.Refresh();
             else
                 stay.load(w.txtId->text());
-            if (isSet(stay.BillingDate)) {
+            if (DateText::isSet(stay.BillingDate)) {
                 MsgBox(QStringLiteral("The patient's account has already been closed . ") +
                            QStringLiteral("If you have charges to make, notify the Billing staff") +
                            QStringLiteral(" immediateley for further instructions....."),

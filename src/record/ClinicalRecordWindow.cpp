@@ -48,13 +48,13 @@ QString headerName(const QString& last, const QString& first, const QString& mid
     return rightTrimmed(last) + QStringLiteral(" ,") + rightTrimmed(first) + kBlank + rightTrimmed(middle);
 }
 
-QString withTime(const QDateTime& at) { return at.isValid() ? DateText::serverDateText(at) : QString(); }
-QString dateOnly(const QDateTime& at) { return at.isValid() ? DateText::shortDate(at.date()) : QString(); }
+QString withTime(const QDateTime& at) { return DateText::isSet(at) ? DateText::serverDateText(at) : QString(); }
+QString dateOnly(const QDateTime& at) { return DateText::isSet(at) ? DateText::shortDate(at.date()) : QString(); }
 
 // A date turned into text without a format: the date alone at midnight, else date and time.
 QString plainDateText(const QDateTime& at)
 {
-    if (!at.isValid())
+    if (!DateText::isSet(at))
         return {};
     return at.time() == QTime(0, 0) ? dateOnly(at) : withTime(at);
 }
@@ -295,7 +295,7 @@ void ClinicalRecordWindow::loadInPatient()
     txtPatient->setText(headerName(adm.Patient.LastName, adm.Patient.FirstName, adm.Patient.MiddleName));
     txtSex->setText(adm.Patient.sex);
     txtStatus->setText(adm.Patient.CivilStatus.Description);
-    txtDob->setText(adm.Patient.BirthDate.isValid() ? DateText::shortDate(adm.Patient.BirthDate) : QString());
+    txtDob->setText(DateText::isSet(adm.Patient.BirthDate) ? DateText::shortDate(adm.Patient.BirthDate) : QString());
     txtDiagnosis->setText(adm.History.AdmittingDiagnosis);
     patientProfile->txtADMDiagnosis->setPlainText(adm.History.AdmittingDiagnosis);
     patientProfile->txtChiefComplaints->setPlainText(adm.History.ChiefComplaint);
@@ -333,7 +333,7 @@ void ClinicalRecordWindow::loadChargeOutPatient()
         txtPatient->setText(headerName(p.LastName, p.FirstName, p.MiddleName));
         txtSex->setText(p.sex);
         txtStatus->setText(p.CivilStatus.Description);
-        txtDob->setText(p.BirthDate.isValid() ? DateText::shortDate(p.BirthDate) : QString());
+        txtDob->setText(DateText::isSet(p.BirthDate) ? DateText::shortDate(p.BirthDate) : QString());
         txtAge->setText(p.age);
         txtRoom->setText(QStringLiteral("HEMO/OPD"));
     }

@@ -147,7 +147,7 @@ void ProgressNotesArea::mshflexPrevNotes_Click()
     Recordset rs = Db().OpenRecordset(kNoteSql, {patient().IDNum, stamp});
     if (!rs.eof()) {
         const QDateTime at = DateText::parse(rs.text(QStringLiteral("Transdate")));
-        txtPrevDate->setText(at.isValid() ? DateText::serverDateText(at) : QString());
+        txtPrevDate->setText(DateText::isSet(at) ? DateText::serverDateText(at) : QString());
         txtPrevShift->setText(rs.text(QStringLiteral("Dayshift")));
         txtPrevNotes->setPlainText(rs.text(QStringLiteral("Notes")));
     }

@@ -78,13 +78,15 @@ const clsKeyFilter& keyFilter()
 
 QString dateText(const QDateTime& at)
 {
-    return at.isValid() ? DateText::serverDateText(at) : QString();
+    return DateText::isSet(at) ? DateText::serverDateText(at) : QString();
 }
 
 QString storedDateText(const QString& stored)
 {
     const QDateTime at = DateText::parse(stored);
-    return at.isValid() ? DateText::serverDateText(at) : stored;
+    if (!at.isValid())
+        return stored;
+    return DateText::isSet(at) ? DateText::serverDateText(at) : QString();
 }
 
 QString classTextFor(const QString& classLetter)

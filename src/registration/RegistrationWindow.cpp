@@ -486,7 +486,7 @@ void RegistrationWindow::fillFromMaster(bool ageFromBirth)
     txtName[1]->setText(master.FirstName);
     txtName[2]->setText(master.MiddleName);
     (master.sex == QLatin1String("M") ? optSex[0] : optSex[1])->setChecked(true);
-    if (master.BirthDate.isValid())
+    if (DateText::isSet(master.BirthDate))
         mskBirthDate->setText(master.BirthDate.toString(DateText::kShortDateFormat));
     else
         mskBirthDate->clear();

@@ -125,7 +125,7 @@ void frmRegister::Load_SelectedPatient()
         {
             Recordset rs = Db().CallProcedure(kCheckRegisteredProcedure, {hospNum});
             if (!rs.eof()) {
-                const bool open = rs.isNull(QStringLiteral("DcrDate"));
+                const bool open = !DateText::isSet(DateText::parse(rs.text(QStringLiteral("DcrDate"))));
                 if (!idNum.isEmpty()) {
                     if (open)
                         MsgBox(kRegistered, vbOKOnly, AppTitle);

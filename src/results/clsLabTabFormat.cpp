@@ -74,7 +74,7 @@ void clsLabTabFormat::Load_Results(MSHFlexGrid& grid)
         dayCount = std::max(0, rs.Fields("maxcol").toInt());
         startDate = DateText::parse(rs.text("StartDate")).date();
         // The server's blank date, which other systems store for "no date", is no first day.
-        if (startDate == QDate(1900, 1, 1))
+        if (!DateText::isSet(startDate))
             startDate = QDate();
     }
     rs = db.CallProcedure(kResults, {idNum});

@@ -59,6 +59,16 @@ TEST_F(ChargePostingTest, GatesOfTheRecordKeepTheWindowClosed)
     EXPECT_TRUE(session->boxes().boxes().empty());
 }
 
+// A billing or discharge date of 1 January 1900 is the other systems' "no date": posting opens.
+TEST_F(ChargePostingTest, TheServersBlankDateKeepsTheAccountOpen)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '1900-01-01 00:00:00',"
+                        " DcrDate = '1900-01-01 00:00:00' WHERE IDNum = '512001'"));
+    postCharges();
+    EXPECT_TRUE(frmCharge::Loaded());
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(" | ").toStdString();
+}
+
 TEST_F(ChargePostingTest, AStockLineIsPricedAtOnceAndItsQuantitySetsTheAmount)
 {
     frmCharge& w = postCharges();

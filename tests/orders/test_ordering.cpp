@@ -572,4 +572,30 @@ TEST_F(OrderingTest, RemovingRowsTouchesOnlyTheirOwnLines)
     EXPECT_EQ(g.TextMatrix(1, OrderCol::Amount), QStringLiteral(" 1200"));
 }
 
+// The hospital's other systems store 1 January 1900 for "no date": such a billing or discharge
+// date closes no account, and the header shows no discharge.
+TEST_F(OrderingTest, TheServersBlankDateClosesNoAccount)
+{
+    struct Case { const char* table; const char* hospNum; const char* idNum; const char* type; };
+    for (const Case& c : {Case{"tbPatient", "100101", "512001", "I"}, Case{"tbOutpatient", "100201", "710001", "O"}}) {
+        SCOPED_TRACE(c.table);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET BillingDate = '1900-01-01 00:00:00', DcrDate = '1900-01-01 00:00:00'"
+                            " WHERE IDNum = '%2'").arg(QLatin1String(c.table), QLatin1String(c.idNum)));
+        SendRequestsArea& area = open(QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum), QString::fromLatin1(c.type));
+        EXPECT_EQ(frmFinal::Get().txtDateDischarged->text(), QString());
+        enterDetails();
+        toggle(*area.lstListLaboratory, kCreatinine);
+        EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(" | ").toStdString();
+        EXPECT_EQ(column(*area.mshflexOrders, OrderCol::Code), QStringList{QStringLiteral("L001")});
+        // A real billing date still closes it.
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET BillingDate = '2026-12-13 10:00:00' WHERE IDNum = '%2'")
+                 .arg(QLatin1String(c.table), QLatin1String(c.idNum)));
+        toggle(*area.lstListUltra, QStringLiteral("Kidneys"));
+        ASSERT_EQ(session->boxes().boxes().size(), 1u);
+        EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("The patient's account has already been closed.")));
+        frmFinal::Unload();
+        settle();
+    }
+}
+
 } // namespace
