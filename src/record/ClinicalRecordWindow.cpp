@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -223,6 +224,7 @@ void ClinicalRecordWindow::Form_Load()
 
 void ClinicalRecordWindow::Timer1_Timer()
 {
+    Action action(*this);
     Timer1->stop();
     // A tick that comes while a load waits on its question runs once that load is over.
     if (m_loading) {
@@ -418,6 +420,7 @@ bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ClinicalRecordWindow::Function_Key(int key)
 {
+    Action action(*this);
     switch (key) {
     case Qt::Key_F5: Timer1->start(); break;
     case Qt::Key_F6: sendRequests->Request_Pharmacy(); break;
@@ -479,6 +482,7 @@ void ClinicalRecordWindow::offerToSendOrders()
 
 void ClinicalRecordWindow::cmdExit_Click()
 {
+    Action action(*this);
     offerToSendOrders();
     if (MsgBox(QStringLiteral("Do you want to Exit?"), vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
         return;
@@ -501,12 +505,37 @@ void ClinicalRecordWindow::patientBoxChanged()
         return;
     // The opener writes both numbers, then shows the window; act once it has finished.
     m_reopenQueued = true;
+    m_reopenLoopLevel = QThread::currentThread()->loopLevel();
     QTimer::singleShot(0, this, &ClinicalRecordWindow::reopenForWrittenPatient);
+}
+
+ClinicalRecordWindow::Action::Action(ClinicalRecordWindow& window) : m_window(window) { ++m_window.m_actions; }
+
+ClinicalRecordWindow::Action::~Action()
+{
+    if (--m_window.m_actions > 0 || !m_window.m_reopenWhenIdle)
+        return;
+    m_window.m_reopenWhenIdle = false;
+    QTimer::singleShot(0, &m_window, &ClinicalRecordWindow::reopenForWrittenPatient);
 }
 
 void ClinicalRecordWindow::reopenForWrittenPatient()
 {
     m_reopenQueued = false;
+    // A window already unloaded (its exit ran meanwhile) starts nothing over.
+    if (!Forms::loaded().contains(this))
+        return;
+    // Never under one of the window's own actions, nor inside a box's loop opened after the
+    // numbers were written: the window would go while that action still works on it.
+    if (m_actions > 0) {
+        m_reopenWhenIdle = true;
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() > m_reopenLoopLevel) {
+        m_reopenQueued = true;
+        QTimer::singleShot(100, this, &ClinicalRecordWindow::reopenForWrittenPatient);
+        return;
+    }
     const QString hospNum = txtPno->text();
     const QString idNum = txtId->text();
     if (hospNum == m_patient.HospNum && idNum == m_patient.IDNum)

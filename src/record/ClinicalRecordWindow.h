@@ -90,6 +90,21 @@ public:
     // The area on a tab of tabSSTab1.
     RecordArea* page(int tab) const;
 
+    // One of the window's own actions running (a load, a save, the timer's tick, the exit). A box
+    // of that action runs the event loop, so another patient's numbers written meanwhile start
+    // the window over only once the action has returned: the window outlives its own actions.
+    class Action
+    {
+    public:
+        explicit Action(ClinicalRecordWindow& window);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        ClinicalRecordWindow& m_window;
+    };
+
     // --- handlers and procedures -----------------------------------------------------------------
     // The common exit, which every tab's Exit runs.
     void cmdExit_Click();
@@ -153,6 +168,9 @@ private:
     RecordPatient m_patient;
     int m_currentTab = 0;
     bool m_reopenQueued = false;
+    int m_reopenLoopLevel = 0;    // the event loop the numbers were written in
+    int m_actions = 0;            // own actions running (Action)
+    bool m_reopenWhenIdle = false;
     bool m_loading = false;
     bool m_loadAgain = false;
 };

@@ -13,6 +13,7 @@ const RecordPatient& RecordArea::patient() const { return m_window.patient(); }
 
 void RecordArea::load()
 {
+    ClinicalRecordWindow::Action action(m_window);
     Load();
     ++m_loadCount;
     emit loaded();
@@ -20,11 +21,14 @@ void RecordArea::load()
 
 void RecordArea::runLoad()
 {
+    // Until the failure box, if any, is closed.
+    ClinicalRecordWindow::Action action(m_window);
     runGuarded(QString(), [this] { load(); });
 }
 
 void RecordArea::runSave()
 {
+    ClinicalRecordWindow::Action action(m_window);
     runGuarded(QString(), [this] {
         Save();
         emit saved();

@@ -170,6 +170,7 @@ void ResultTabsArea::mshflexHeart_Click()
 
 void ResultTabsArea::cmdExitResultE_Click(int index)
 {
+    ClinicalRecordWindow::Action action(window());
     switch (index) {
     case 0: window().cmdExit_Click(); break;
     case 1: runGuarded(QString(), [this] { Get_HeartResults(); }); break;
@@ -261,6 +262,7 @@ void ResultTabsArea::mshflexNuclear_Click()
 
 void ResultTabsArea::cmdNuclear_Click(int index)
 {
+    ClinicalRecordWindow::Action action(window());
     if (index == 0)
         runGuarded(QString(), [this] { Get_NuclearResults(); });
     else
@@ -312,6 +314,7 @@ void ResultTabsArea::mshflexPulmo_Click()
 
 void ResultTabsArea::cmdPulmo_Click(int index)
 {
+    ClinicalRecordWindow::Action action(window());
     cmdViewPulmo->setEnabled(false);
     if (index == 0)
         runGuarded(QString(), [this] { Get_PulmoResults(); });
@@ -366,6 +369,7 @@ void ResultTabsArea::mshflexNeuro_Click() { cmdNeuro[1]->setEnabled(true); }
 
 void ResultTabsArea::cmdNeuro_Click(int index)
 {
+    ClinicalRecordWindow::Action action(window());
     switch (index) {
     case 0: runGuarded(QString(), [this] { Get_NeuroResults(); }); break;
     case 2: window().cmdExit_Click(); break;

@@ -132,6 +132,7 @@ void ResultTabsArea::mshflexLab_Click()
 
 void ResultTabsArea::cmdExitResultL_Click(int index)
 {
+    ClinicalRecordWindow::Action action(window());
     if (index == 1)
         runGuarded(QString(), [this] { Get_LabResults(); });
     else

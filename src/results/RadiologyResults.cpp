@@ -140,6 +140,7 @@ void ResultTabsArea::radiologyRowClick(int tab)
 
 void ResultTabsArea::radiologyButton_Click(int tab, int index)
 {
+    ClinicalRecordWindow::Action action(window());
     switch (index) {
     case 0: runGuarded(QString(), [this, tab] { loadRadiology(tab); }); break;
     case 1: window().cmdExit_Click(); break;

@@ -1,5 +1,6 @@
 #include "results/ResultTabsArea.h"
 
+#include "record/ClinicalRecordWindow.h"
 #include "shared/modGlobals.h"
 
 #include <QTabWidget>
@@ -51,6 +52,8 @@ void ResultTabsArea::tabSSTab2_Click(int tab)
 {
     if (tab == ResultTab::Xray || tab < 0 || tab >= ResultTab::Count || !CurrentPatient.ReloadResults[size_t(tab)])
         return;
+    // The action lasts until the failure box, if any, is closed.
+    ClinicalRecordWindow::Action action(window());
     runGuarded(QString(), [this, tab] { loadResults(tab); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "record/frmCashFinal.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -17,6 +18,11 @@ UPDATE LABORATORY..tbLabResult SET IDNum = '00000011B' WHERE IDNum = '512001';
 UPDATE CARDIO..tbHrtLogBook SET IDNum = '00000011B', HospNum = 'C0000004' WHERE IDNum = '512001';
 UPDATE CLINICAL_AREA..tbDeptResult SET IDNum = '00000011B' WHERE IDNum = '512001';
 UPDATE CLINICAL_AREA..tbNeuroRequest SET IDNum = '00000011B' WHERE IDNum = '512001';
+INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, Age, Sex, AdmDate) VALUES
+    ('C0000005', 'LOPEZ', 'MARIA', 'SANTOS', '52', 'F', '2026-12-14 11:00:00');
+INSERT INTO RADIOLOGY..tbRadioResult (TransNum, RevenueID, IDNum, HospNum, ExamID, Transdate, ResultDate, RadiologistID,
+    Interpretation) VALUES
+    ('XR-7', 'XR', '00000012B', 'C0000005', 'X001', '2026-12-12 09:00:00', '2026-12-12 10:00:00', 'D002', 'CLEAR LUNGS.');
 )sql";
 
 QStringList keys(const MSHFlexGrid& g)
@@ -47,6 +53,31 @@ protected:
         Forms::showChild(&w, {.maximised = false, .fixed = true, .closeBox = false});
         settle();
         session->boxes().clear();
+        w.tabSSTab1->setCurrentIndex(8);
+        settle();
+        return *w.results;
+    }
+
+    // The steps of the hemodialysis list's double-click on a cash patient: every result tab to
+    // load again, the numbers into the cash record (open or not), its treatment tab, shown.
+    static void listOpensCash(const QString& hospNum, const QString& idNum)
+    {
+        CurrentPatient.ReloadResults.fill(true);
+        CurrentPatient.CurrentHospNum = hospNum;
+        CurrentPatient.CurrentAdmissionNum = idNum;
+        CurrentPatient.CurrentPatientType = QStringLiteral("O");
+        CurrentPatient.CurrentOPDStatus = QStringLiteral("C");
+        frmCashFinal& w = frmCashFinal::Get();
+        w.txtPno->setText(hospNum);
+        w.txtId->setText(idNum);
+        w.tabSSTab1->setCurrentIndex(5);
+        Forms::showChild(&w, {.maximised = false, .fixed = true, .closeBox = false});
+    }
+    // "View Results" of the cash record as it stands once the queued work has run.
+    ResultTabsArea& viewResults()
+    {
+        settle();
+        frmCashFinal& w = frmCashFinal::Get();
         w.tabSSTab1->setCurrentIndex(8);
         settle();
         return *w.results;
@@ -154,4 +185,64 @@ TEST_F(CashResultTabs, NeurologyViewNeedsNoRowClickAndStaysOnForAnEmptyList)
             emg = viewerText(viewer);
     EXPECT_TRUE(emg.contains(QStringLiteral("Electromyography: file , hospital # C0000004"))) << emg.toStdString();
     EXPECT_TRUE(session->boxes().boxes().empty());
+}
+
+// One cash record window for one patient after another: after Exit, and taken over by the next
+// patient the list opens while the results of the one before are shown.
+TEST_F(CashResultTabs, OpenedForTwoPatientsInTurnEachSeesOnlyTheirOwnResults)
+{
+    listOpensCash(QStringLiteral("C0000004"), QStringLiteral("00000011B"));
+    ResultTabsArea* area = &viewResults();
+    showTab(*area, ResultTab::Xray);
+    EXPECT_EQ(keys(*area->mshflexXray), (QStringList{"XR-2", "XR-1"}));
+    showTab(*area, ResultTab::HeartStation);
+    EXPECT_EQ(keys(*area->mshflexHeart), QStringList{"HS-1"});
+    session->boxes().answer(vbYes);
+    press(area->cmdExitResultE[0]);
+    settle();
+    ASSERT_FALSE(frmCashFinal::Loaded());
+
+    listOpensCash(QStringLiteral("C0000005"), QStringLiteral("00000012B"));
+    area = &viewResults();
+    EXPECT_EQ(frmCashFinal::Get().patient().IDNum, QStringLiteral("00000012B"));
+    showTab(*area, ResultTab::Xray);
+    EXPECT_EQ(keys(*area->mshflexXray), QStringList{"XR-7"});
+    showTab(*area, ResultTab::HeartStation);
+    EXPECT_EQ(keys(*area->mshflexHeart), QStringList{QString()});
+
+    // The first patient again, picked while the second one's results are shown.
+    listOpensCash(QStringLiteral("C0000004"), QStringLiteral("00000011B"));
+    area = &viewResults();
+    EXPECT_EQ(frmCashFinal::Get().patient().IDNum, QStringLiteral("00000011B"));
+    showTab(*area, ResultTab::HeartStation);
+    EXPECT_EQ(keys(*area->mshflexHeart), QStringList{"HS-1"});
+    EXPECT_EQ(session->boxes().texts(), QStringList{QStringLiteral("Do you want to Exit?")});
+}
+
+// The next patient's numbers arrive while a result tab is loading and its box holds the load in
+// the box's own event loop: the window waits for the load to end before it starts over for the
+// next patient, and the load ends on the window it began in.
+TEST_F(CashResultTabs, AnotherPatientArrivingWhileATabLoadsWaitsForTheLoad)
+{
+    listOpensCash(QStringLiteral("C0000004"), QStringLiteral("00000011B"));
+    ResultTabsArea& first = viewResults();
+    QPointer<frmCashFinal> old = &frmCashFinal::Get();
+    int boxes = 0;
+    MessageSeam::setBoxHandler([&](const MessageSeam::Box&) {
+        // As the box's loop runs what is queued: the list's double-click on the next patient.
+        if (++boxes == 1) {
+            listOpensCash(QStringLiteral("C0000005"), QStringLiteral("00000012B"));
+            settle();
+            EXPECT_FALSE(old.isNull()) << "the window was taken away under its own load";
+        }
+        return int(vbOK);
+    });
+    failOn = QStringLiteral("STATION..Nurse_GetHrt");
+    first.tabSSTab2->setCurrentIndex(ResultTab::HeartStation);
+    EXPECT_EQ(boxes, 1);
+    ResultTabsArea& next = viewResults();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(frmCashFinal::Get().patient().IDNum, QStringLiteral("00000012B"));
+    showTab(next, ResultTab::Xray);
+    EXPECT_EQ(keys(*next.mshflexXray), QStringList{"XR-7"});
 }
