@@ -87,7 +87,8 @@ ProgressNotesArea::ProgressNotesArea(ClinicalRecordWindow& window)
 
 void ProgressNotesArea::Load_NurseNotes()
 {
-    // The server's date as last read; the clock is read again only by a dated save.
+    // The server's date as its clock reads it now: notes shown after midnight are dated the new day.
+    Get_ServerDate();
     txtDateNotes->setText(serverDay());
     listNotes(false);
 }

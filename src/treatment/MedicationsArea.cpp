@@ -129,7 +129,9 @@ void MedicationsArea::loadMedications()
     mshflexMedication->Clear();
     mshflexMedication->setLayout(kListFormat, kListWidths);
 
-    // The server's time as last read: only its day and the day before can be chosen.
+    // The server's time as its clock reads it now (a tab shown after midnight offers the new
+    // day): only its day and the day before can be chosen.
+    Get_ServerDate();
     const QDateTime server = DateText::parse(Session.ServerDate);
     auto* date = static_cast<QDateEdit*>(dtpMedication[0]);
     date->setDateRange(server.date().addDays(-1), server.date());

@@ -373,6 +373,8 @@ void TreatmentSheetArea::readTreatment()
 
 void TreatmentSheetArea::readLastTreatment()
 {
+    // The server's day as its clock reads it now, not as it was read at the record's opening.
+    Get_ServerDate();
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     if (!rs.eof())

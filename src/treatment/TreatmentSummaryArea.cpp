@@ -66,8 +66,9 @@ void TreatmentSummaryArea::Load_Consultations()
     mshflexClin->Clear();
     mshflexClin->setLayout(kListFormat, kListWidths);
 
-    // The server's date as last read: the list is asked for with it until a dated save or a
-    // restart reads the clock again.
+    // The server's date as its clock reads it now, so a list shown after midnight is the new
+    // day's.
+    Get_ServerDate();
     const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     const bool any = !rs.eof();

@@ -128,7 +128,8 @@ void VitalSignsArea::Get_VitalSigns()
         box->clear();
     txtRemarks->clear();
 
-    // The range and value follow the server's date as last read; the clock is not read again here.
+    // The server's day as its clock reads it now: a tab shown after midnight offers the new day.
+    Get_ServerDate();
     const QDate serverDay = DateText::parse(Session.ServerDate).date();
     auto* date = static_cast<QDateEdit*>(dtpVital[0]);
     date->setDateRange(serverDay.addDays(-1), serverDay);

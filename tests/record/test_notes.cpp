@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ServerClock.h"
 #include "record/ProgressNotesArea.h"
 
 #include <QComboBox>
@@ -143,6 +144,18 @@ TEST_F(NotesTest, AFailedSaveKeepsTheTypedNoteAndStoresNothing)
         EXPECT_FALSE(n.cmdSaveNotes->isEnabled()) << "the failure came after the server's time was read";
         TearDown();
     }
+}
+
+// A record opened before midnight: the notes shown after it are dated the server's new day.
+TEST_F(NotesTest, NotesShownAfterMidnightAreDatedTheNewDay)
+{
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(23, 50)));
+    start();
+    ClinicalRecordWindow& w = open(false);
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(0, 10)));
+    ProgressNotesArea& n = select(w);
+    EXPECT_EQ(n.txtDateNotes->text(), QStringLiteral("12/15/2026"));
+    ServerClock::reset();
 }
 
 }  // namespace
