@@ -38,7 +38,7 @@ const QString kUpdateHemoMasterProcedure = QStringLiteral("HEMODIALYSIS..sp_Upda
 const QString kRevokedQuestion =
     QStringLiteral("Records indicate that the patient's registration had been revoked. Do you want to Recall?");
 const QString kOpenConfinementSql = QStringLiteral(R"sql(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND DcrDate IS NULL ORDER BY AdmDate DESC)sql");
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND NOT DATESET(DcrDate) ORDER BY AdmDate DESC)sql");
 const QString kChargeRegistered = QStringLiteral("Patient is Already Registered As Charged Patient!");
 
 QDate serverDay()

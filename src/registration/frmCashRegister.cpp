@@ -26,7 +26,7 @@ const QString kSaveCashPatientProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_
 // visit still open whatever its day.
 const QString kTodaysOrOpenERVisitSql = QStringLiteral(R"sql(
 SELECT IDNum AS idnum FROM PATIENT_DATA..tbOutpatient
-WHERE HospNum = ? AND ((AdmDate >= ? AND AdmDate <= ?) OR (ERNum <> '' AND DcrDate IS NULL))
+WHERE HospNum = ? AND ((AdmDate >= ? AND AdmDate <= ?) OR (ERNum <> '' AND NOT DATESET(DcrDate)))
 ORDER BY AdmDate)sql");
 
 } // namespace

@@ -22,11 +22,11 @@ const QString kCheckRegisteredProcedure = QStringLiteral("HEMODIALYSIS..sp_Check
 
 // An open confinement of the picked admission.
 const QString kOpenPickedConfinementSql = QStringLiteral(R"sql(
-SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND DcrDate IS NULL)sql");
+SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND IDNum = ? AND NOT DATESET(DcrDate))sql");
 // Today's out-patient visit that is still open and neither revoked nor held by a charge registration.
 const QString kTodaysVisitSql = QStringLiteral(R"sql(
 SELECT IDNum AS idnum FROM PATIENT_DATA..tbOutpatient
-WHERE HospNum = ? AND AdmDate >= ? AND AdmDate <= ? AND DcrDate IS NULL AND OPDStatus NOT IN ('R', 'H')
+WHERE HospNum = ? AND AdmDate >= ? AND AdmDate <= ? AND NOT DATESET(DcrDate) AND OPDStatus NOT IN ('R', 'H')
 ORDER BY AdmDate)sql");
 
 const QString kConfined = QStringLiteral("Patient Indicates that He/She is currently confined !");

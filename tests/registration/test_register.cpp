@@ -211,6 +211,16 @@ TEST_F(RegisterWindow, APatientWithTodaysVisitKeepsItsAdmissionAndDrawsNoAdmissi
               QStringLiteral("OPP"));
 }
 
+// A discharge date of 1 January 1900 is the other systems' "no date": the confinement is open.
+TEST_F(RegisterWindow, TheServersBlankDischargeDateLeavesTheConfinementOpen)
+{
+    session.db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '1900-01-01 00:00:00' WHERE IDNum = 'I100'"));
+    open(QStringLiteral("100100"), QStringLiteral("I100"), QStringLiteral("I"));
+    EXPECT_EQ(session.boxes().texts(),
+              QStringList{QStringLiteral("Patient Indicates that He/She is currently confined !")});
+    EXPECT_EQ(CurrentPatient.CurrentPatientType, QStringLiteral("I"));
+}
+
 TEST_F(RegisterWindow, AConfinedCompanyPatientIsAnInPatientWithItsIdentityLocked)
 {
     frmRegister& w = open(QStringLiteral("100100"), QStringLiteral("I100"), QStringLiteral("I"));

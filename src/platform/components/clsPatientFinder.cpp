@@ -68,7 +68,7 @@ SELECT p.IDNum AS "Admission #", m.LastName || ', ' || TRIM(m.FirstName || ' ' |
        p.HospNum AS "Hospital #", p.RoomID AS "Room", MDYTIME(p.AdmDate) AS "Admission Date"
 FROM PATIENT_DATA..tbPatient p
 JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum
-WHERE p.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\'
+WHERE NOT DATESET(p.DcrDate) AND m.LastName LIKE ? ESCAPE '\'
 ORDER BY m.LastName, m.FirstName, p.AdmDate
 LIMIT 500)sql");
 

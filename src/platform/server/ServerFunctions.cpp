@@ -126,6 +126,12 @@ void addBuiltins()
     put(QStringLiteral("ACCESSCODEHASH"), 1, [](Connection&, const QVariantList& a) {
         return a[0].isNull() ? QVariant() : QVariant(AccessCodes::hash(a[0].toString()));
     });
+    // Whether a stored date is set, by the program's one rule (DateText::isSet): the blank date
+    // the hospital's other systems store for "no date" is none. A statement asks
+    // "NOT DATESET(DcrDate)" where an open stay is meant, never "DcrDate IS NULL".
+    put(QStringLiteral("DATESET"), 1, [](Connection&, const QVariantList& a) {
+        return QVariant(!a[0].isNull() && DateText::isSet(DateText::parse(a[0].toString())) ? 1 : 0);
+    });
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP". Procedures write a
     // date-time for a window through these, never piece by piece.
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {

@@ -4,5 +4,5 @@
 SELECT a.RoomID, r.StationID
 FROM PATIENT_DATA..tbPatient a
 LEFT OUTER JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID
-WHERE a.IDNum = TRIM(@IDNum) AND a.HospNum = TRIM(@HospNum) AND a.DcrDate IS NULL
+WHERE a.IDNum = TRIM(@IDNum) AND a.HospNum = TRIM(@HospNum) AND NOT DATESET(a.DcrDate)
     AND TRIM(IFNULL(a.RoomID, '')) <> TRIM(IFNULL(@RoomID, '')) COLLATE NOCASE;
