@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
@@ -87,17 +89,15 @@ QString formatValue(const QVariant& value, const QString& format)
         if (!day.isValid() || text.size() < 10 || text[4] != QLatin1Char('-'))
             return text;
         const QTime time = text.size() >= 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
-        const QString date = QStringLiteral("%1/%2/%3")
-                                 .arg(day.month(), 2, 10, QLatin1Char('0'))
-                                 .arg(day.day(), 2, 10, QLatin1Char('0'))
-                                 .arg(day.year(), 4, 10, QLatin1Char('0'));
+        // Composed by hand: a long report formats a date or a time in every row.
+        auto padded = [](int n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); };
+        const QString date = padded(day.month(), 2) + QLatin1Char('/') + padded(day.day(), 2) + QLatin1Char('/') +
+                             padded(day.year(), 4);
         if (format == QLatin1String("date"))
             return date;
         const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-        const QString clock = QStringLiteral("%1:%2 %3")
-                                  .arg(hour12, 2, 10, QLatin1Char('0'))
-                                  .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                                  .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        const QString clock = padded(hour12, 2) + QLatin1Char(':') + padded(time.minute(), 2) +
+                              (time.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
         return format == QLatin1String("time") ? clock : date + QLatin1Char(' ') + clock;
     }
     return value.toString();
@@ -336,10 +336,17 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    if (!groupFields.empty())
+    // Each row's group values, read once: the sort compares them many times over.
+    const size_t levels = groupFields.size();
+    std::vector<QString> keys(size_t(n) * levels);
+    for (int i = 0; i < n; ++i)
+        for (size_t g = 0; g < levels; ++g)
+            keys[size_t(i) * levels + g] = rows.cellText(i, groupFields[g]);
+    auto key = [&keys, levels](int row, size_t level) -> const QString& { return keys[size_t(row) * levels + level]; };
+    if (levels > 0)
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (int f : groupFields) {
-                const int cmp = QString::compare(rows.cellText(a, f), rows.cellText(b, f), Qt::CaseInsensitive);
+            for (size_t g = 0; g < levels; ++g) {
+                const int cmp = QString::compare(key(a, g), key(b, g), Qt::CaseInsensitive);
                 if (cmp != 0)
                     return cmp < 0;
             }
@@ -352,7 +359,6 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         return;
     }
 
-    const size_t levels = groupFields.size();
     std::vector<Accumulator> acc(levels + 1);
     for (auto& a : acc)
         a.reset(section.totals.size());
@@ -371,7 +377,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         const int r = order[size_t(k)];
         size_t changed = levels;
         for (size_t g = 0; g < levels; ++g)
-            if (first || rows.cellText(r, groupFields[g]).compare(current[g], Qt::CaseInsensitive) != 0) {
+            if (first || key(r, g).compare(current[g], Qt::CaseInsensitive) != 0) {
                 changed = g;
                 break;
             }
@@ -379,7 +385,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
             if (!first)
                 closeGroups(changed);
             for (size_t g = changed; g < levels; ++g) {
-                current[g] = rows.cellText(r, groupFields[g]);
+                current[g] = key(r, g);
                 QString caption = section.groups[g].caption;
                 caption.replace(QLatin1Char('{') + section.groups[g].field + QLatin1Char('}'),
                                 formatValue(rows.value(r, groupFields[g]),
@@ -403,18 +409,24 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         addCells(ReportDocument::Line::Row, cells, index);
         ++d.m_rowCount;
 
-        for (auto& a : acc) {
+        for (auto& a : acc)
             ++a.count;
-            for (size_t t = 0; t < section.totals.size(); ++t) {
-                if (totalFields[t] < 0)
+        for (size_t t = 0; t < section.totals.size(); ++t) {
+            if (totalFields[t] < 0)
+                continue;
+            const QVariant v = rows.value(r, totalFields[t]);
+            if (section.totals[t].function == QLatin1String("distinct")) {
+                if (v.isNull())
                     continue;
-                const QVariant v = rows.value(r, totalFields[t]);
-                if (section.totals[t].function == QLatin1String("distinct")) {
-                    if (!v.isNull())
-                        a.distinct[t].insert(v.toString().toUpper());
-                } else {
-                    a.sums[t] += v.toDouble();
-                    a.moneySums[t] += Money::fromCentavos(v.toLongLong());
+                const QString distinctKey = v.toString().toUpper();
+                for (auto& a : acc)
+                    a.distinct[t].insert(distinctKey);
+            } else {
+                const double number = v.toDouble();
+                const Money money = Money::fromCentavos(v.toLongLong());
+                for (auto& a : acc) {
+                    a.sums[t] += number;
+                    a.moneySums[t] += money;
                 }
             }
         }
@@ -658,6 +670,8 @@ public:
         for (int f = 0; f < kFaces; ++f) {
             m_fonts[f] = faceFont(Face(f));
             m_fonts[f].setPointSizeF(m_fonts[f].pointSizeF() * k);
+            if (device)
+                m_raw[f] = QRawFont::fromFont(QFont(m_fonts[f], device));
         }
     }
 
@@ -667,16 +681,19 @@ public:
         if (text.isEmpty())
             return;
         const FaceMetrics& m = FaceMetrics::of(face);
-        if (m_face != int(face)) {
-            m_painter->setFont(m_fonts[int(face)]);
-            m_face = int(face);
-        }
         double x = left;
         if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
             const double room = width - m.width(text);
             x += align & Qt::AlignRight ? room : room / 2;
         }
-        m_painter->drawText(QPointF(x, top + m.ascent), text);
+        const QPointF baseline(x, top + m.ascent);
+        if (drawGlyphs(face, text, baseline))
+            return;
+        if (m_face != int(face)) {
+            m_painter->setFont(m_fonts[int(face)]);
+            m_face = int(face);
+        }
+        m_painter->drawText(baseline, text);
     }
     void lines(Face face, const QStringList& texts, double left, double top, double width, Qt::Alignment align)
     {
@@ -687,8 +704,39 @@ public:
     }
 
 private:
+    // Latin-1 text in the face's own glyphs, placed one after the other: a report's cells need no
+    // shaping, and shaping every cell costs more than drawing it. Anything else is drawn as text.
+    bool drawGlyphs(Face face, const QString& text, const QPointF& baseline)
+    {
+        const QRawFont& raw = m_raw[int(face)];
+        if (!raw.isValid())
+            return false;
+        for (const QChar ch : text)
+            if (ch.unicode() > 255 || ch.unicode() < 32)
+                return false;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        for (quint32 g : glyphs)
+            if (g == 0)
+                return false;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF at;
+        for (const QPointF& advance : advances) {
+            positions << at;
+            at += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        m_painter->drawGlyphRun(baseline, run);
+        return true;
+    }
+
     QPainter* m_painter;
     QFont m_fonts[kFaces];
+    QRawFont m_raw[kFaces];
     int m_face = -1;
 };
 
