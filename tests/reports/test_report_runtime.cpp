@@ -289,6 +289,27 @@ TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
     EXPECT_TRUE(doc->page(doc->pageCount() - 1)->toPlainText().contains("N0299"));
 }
 
+TEST_F(ReportRuntime, DistinctTotalsCountEachValueOncePerGroupAndOnceInTheGrandTotal)
+{
+    // P-1 twice on the first day and again on the second; "p-2" is P-2 written in small letters.
+    session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES "
+                      "('H-4', 'P-1', 'A-4', '2026-03-02 10:00:00', 'H'), ('H-5', 'P-1', 'A-5', '2026-03-03 09:00:00', 'H'), "
+                      "('H-6', 'p-2', 'A-6', '2026-03-03 10:00:00', 'H')");
+    writeFile(dir, "Distinct.rpt", R"({ "title": "PATIENTS",
+        "data": { "statement": "SELECT HemoNum, HospNum, date(AdmDate) AS Day FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
+        "groups": [ { "field": "Day", "caption": "Day {Day}", "format": "date" } ],
+        "columns": [ { "field": "HemoNum", "width": 10 }, { "field": "HospNum", "width": 10 } ],
+        "totals": [ { "function": "count", "caption": "Registrations" },
+                    { "function": "distinct", "field": "HospNum", "caption": "Patients" } ] })");
+    auto file = ReportFile::OpenReport(dir.filePath("Distinct.rpt"));
+    file->main().SetLogOnInfo(0, "s", "d", "u", "");
+    const QString text = file->run(session.db().connection())->plainText();
+    for (const char* total : {"Total Day 03/02/2026   Registrations: 3   Patients: 2",
+                              "Total Day 03/03/2026   Registrations: 3   Patients: 3",
+                              "Grand Total   Registrations: 6   Patients: 3"})
+        EXPECT_TRUE(text.contains(total)) << total << "\n" << text.toStdString();
+}
+
 QImage drawn(const ReportDocument& doc, const std::function<void(QPainter&)>& draw)
 {
     QImage image(doc.pageSize().toSize(), QImage::Format_RGB32);

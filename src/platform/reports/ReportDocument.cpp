@@ -19,7 +19,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <QSet>
 
 namespace {
 
@@ -116,13 +115,39 @@ struct Accumulator
     qint64 count = 0;
     std::vector<double> sums;
     std::vector<Money> moneySums;
-    std::vector<QSet<QString>> distinct;
-    void reset(size_t n)
+    std::vector<qint64> distinct;  // values not seen before in this group
+    qint64 serial = 0;             // which group this is, among every group of the section
+    void reset(size_t n, qint64 group)
     {
         count = 0;
         sums.assign(n, 0);
         moneySums.assign(n, Money());
-        distinct.assign(n, {});
+        distinct.assign(n, 0);
+        serial = group;
+    }
+};
+
+// The values a distinct total has met, each with the last group of every level that counted it:
+// one look-up per row counts the value for the group of every level at once.
+struct DistinctValues
+{
+    QHash<QString, size_t> index;
+    std::vector<qint64> lastGroup;  // value i, level l at i * levels + l
+
+    void count(const QString& value, std::vector<Accumulator>& acc, size_t total)
+    {
+        const size_t levels = acc.size();
+        auto it = index.constFind(value);
+        if (it == index.constEnd()) {
+            it = index.insert(value, index.size());
+            lastGroup.resize(lastGroup.size() + levels, -1);
+        }
+        qint64* last = &lastGroup[*it * levels];
+        for (size_t l = 0; l < levels; ++l)
+            if (last[l] != acc[l].serial) {
+                last[l] = acc[l].serial;
+                ++acc[l].distinct[total];
+            }
     }
 };
 
@@ -266,7 +291,7 @@ void ReportLayoutBuilder::addTotals(const ReportSection& section, const Accumula
         if (total.function == QLatin1String("count"))
             value = formatNumber(double(acc.count));
         else if (total.function == QLatin1String("distinct"))
-            value = formatNumber(double(acc.distinct[t].size()));
+            value = formatNumber(double(acc.distinct[t]));
         else if (column >= 0 && section.columns[size_t(column)].format == QLatin1String("money"))
             value = pesoText(acc.moneySums[t], PesoForm::Display);
         else
@@ -360,8 +385,10 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     }
 
     std::vector<Accumulator> acc(levels + 1);
+    qint64 groupSerial = 0;
     for (auto& a : acc)
-        a.reset(section.totals.size());
+        a.reset(section.totals.size(), groupSerial++);
+    std::vector<DistinctValues> distinct(section.totals.size());
     std::vector<QString> current(levels);
     std::vector<QString> currentCaption(levels);
     bool first = true;
@@ -369,7 +396,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     auto closeGroups = [&](size_t from) {
         for (size_t level = levels; level-- > from;) {
             addTotals(section, acc[level + 1], index, QStringLiteral("Total ") + currentCaption[level]);
-            acc[level + 1].reset(section.totals.size());
+            acc[level + 1].reset(section.totals.size(), groupSerial++);
         }
     };
 
@@ -418,9 +445,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
             if (section.totals[t].function == QLatin1String("distinct")) {
                 if (v.isNull())
                     continue;
-                const QString distinctKey = v.toString().toUpper();
-                for (auto& a : acc)
-                    a.distinct[t].insert(distinctKey);
+                distinct[t].count(v.toString().toUpper(), acc, t);
             } else {
                 const double number = v.toDouble();
                 const Money money = Money::fromCentavos(v.toLongLong());
