@@ -1,7 +1,10 @@
 // The census of a busy unit: 10,000 registrations, written to PDF and opened in the viewer.
+#include "BenchHospital.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
+#include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
+#include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "reports/frmReportViewer.h"
@@ -9,6 +12,7 @@
 #include "support/ProgramSession.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -60,19 +64,52 @@ void BM_CensusRun(benchmark::State& state)
 }
 BENCHMARK(BM_CensusRun)->Unit(benchmark::kMillisecond);
 
-// The whole census written to a PDF file.
+// The census's data source alone, through the bare SQLite API: the floor under BM_CensusRun.
+void BM_CensusRun_BareSql(benchmark::State& state)
+{
+    session();
+    if (!Open_Report(censusPath(), kQuarter)) {
+        state.SkipWithError("the census did not open");
+        return;
+    }
+    const std::vector<TraceEntry> calls = recorded([] { ActiveReport->report->run(Db()); });
+    ClearActiveReport();
+    runBare(state, calls, [] {});
+}
+BENCHMARK(BM_CensusRun_BareSql)->Unit(benchmark::kMillisecond);
+
+// The process's largest resident size so far, in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The whole census written to a PDF file as the viewer's export writes it: page by page, with its
+// progress and Cancel.
 void BM_CensusToPdf(benchmark::State& state)
 {
     session();
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("census.pdf"));
+    int pages = 0;
     for (auto _ : state) {
         if (!Open_Report(censusPath(), kQuarter))
             state.SkipWithError("the census did not open");
         auto doc = ActiveReport->report->run(Db());
-        doc->writePdf(dir.filePath(QStringLiteral("census.pdf")));
+        pages = doc->pageCount();
+        if (!ReportPrinting::exportPdf(*doc, path))
+            state.SkipWithError("the PDF was not written");
         ClearActiveReport();
     }
-    state.counters["bytes"] = double(QFileInfo(dir.filePath(QStringLiteral("census.pdf"))).size());
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = double(QFileInfo(path).size());
+    state.counters["peak MB"] = peakMegabytes();
 }
 BENCHMARK(BM_CensusToPdf)->Unit(benchmark::kMillisecond);
 
@@ -84,10 +121,12 @@ void BM_CensusFirstPageInViewer(benchmark::State& state)
         if (!Open_Report(censusPath(), kQuarter) || !Show_Report(false, QStringLiteral("CENSUS REPORT"), false))
             state.SkipWithError("the census did not show");
         // The viewer is a window of its own, or a child of the main window's workspace once one
-        // exists (as after the start-up benchmarks): look among every widget.
+        // exists (as after the start-up benchmarks), and other benchmarks may have left viewers
+        // open: the one wanted is the one showing this census.
         frmReportViewer* viewer = nullptr;
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* v = qobject_cast<frmReportViewer*>(w); v && v->isVisible())
+            if (auto* v = qobject_cast<frmReportViewer*>(w);
+                v && ActiveReport && v->CRViewer1->ReportSource() == ActiveReport->document)
                 viewer = v;
         if (!viewer) {
             state.SkipWithError("no viewer");

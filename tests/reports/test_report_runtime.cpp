@@ -14,6 +14,9 @@
 #include "support/ProgramSession.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -256,9 +259,9 @@ TEST_F(ReportRuntime, BackslashesInTheNameAreFolderSeparators)
     EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
-TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
+// Enough rows, some of them long enough to wrap, for several pages.
+std::shared_ptr<ReportDocument> longReport(ProgramSession& session, const QTemporaryDir& dir)
 {
-    // Enough rows, some of them long enough to wrap, for several pages.
     session.db().exec("BEGIN");
     for (int i = 0; i < 300; ++i)
         session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, Complaints) "
@@ -270,7 +273,12 @@ TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
         "columns": [ { "field": "HemoNum", "width": 5 }, { "field": "Complaints", "width": 10 } ] })");
     auto file = ReportFile::OpenReport(dir.filePath("Long.rpt"));
     file->main().SetLogOnInfo(0, "s", "d", "u", "");
-    auto doc = file->run(session.db().connection());
+    return file->run(session.db().connection());
+}
+
+TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
+{
+    auto doc = longReport(session, dir);
     ASSERT_GT(doc->pageCount(), 3);
     EXPECT_EQ(doc->rowCount(), 300);
     const double body = doc->pageSize().height() - 2 * 48;
@@ -279,6 +287,63 @@ TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
     // Every page after the first starts its table with the column captions again.
     EXPECT_TRUE(doc->page(1)->toPlainText().contains("Complaints")) << doc->page(1)->toPlainText().left(300).toStdString();
     EXPECT_TRUE(doc->page(doc->pageCount() - 1)->toPlainText().contains("N0299"));
+}
+
+TEST_F(ReportRuntime, DistinctTotalsCountEachValueOncePerGroupAndOnceInTheGrandTotal)
+{
+    // P-1 twice on the first day and again on the second; "p-2" is P-2 written in small letters.
+    session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES "
+                      "('H-4', 'P-1', 'A-4', '2026-03-02 10:00:00', 'H'), ('H-5', 'P-1', 'A-5', '2026-03-03 09:00:00', 'H'), "
+                      "('H-6', 'p-2', 'A-6', '2026-03-03 10:00:00', 'H')");
+    writeFile(dir, "Distinct.rpt", R"({ "title": "PATIENTS",
+        "data": { "statement": "SELECT HemoNum, HospNum, date(AdmDate) AS Day FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
+        "groups": [ { "field": "Day", "caption": "Day {Day}", "format": "date" } ],
+        "columns": [ { "field": "HemoNum", "width": 10 }, { "field": "HospNum", "width": 10 } ],
+        "totals": [ { "function": "count", "caption": "Registrations" },
+                    { "function": "distinct", "field": "HospNum", "caption": "Patients" } ] })");
+    auto file = ReportFile::OpenReport(dir.filePath("Distinct.rpt"));
+    file->main().SetLogOnInfo(0, "s", "d", "u", "");
+    const QString text = file->run(session.db().connection())->plainText();
+    for (const char* total : {"Total Day 03/02/2026   Registrations: 3   Patients: 2",
+                              "Total Day 03/03/2026   Registrations: 3   Patients: 3",
+                              "Grand Total   Registrations: 6   Patients: 3"})
+        EXPECT_TRUE(text.contains(total)) << total << "\n" << text.toStdString();
+}
+
+QImage drawn(const ReportDocument& doc, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(doc.pageSize().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter);
+    return image;
+}
+
+TEST_F(ReportRuntime, APageDrawnAloneIsThePageDrawnInSequenceAndThePdfHasEveryPage)
+{
+    auto doc = longReport(session, dir);
+    const int last = doc->pageCount() - 1;
+    ASSERT_GT(last, 3);
+    // A page shown on its own (as the viewer jumps to it) looks as it does after every page before it.
+    for (const int page : {2, last}) {
+        SCOPED_TRACE(page);
+        const QImage alone = drawn(*doc, [&](QPainter& p) { doc->drawPage(&p, page); });
+        const QImage inSequence = drawn(*doc, [&](QPainter& p) {
+            for (int i = 0; i <= page; ++i) {
+                p.fillRect(QRectF(QPointF(0, 0), doc->pageSize()), Qt::white);
+                doc->drawPage(&p, i);
+            }
+        });
+        EXPECT_TRUE(alone == inSequence);
+    }
+    EXPECT_FALSE(drawn(*doc, [&](QPainter& p) { doc->drawPage(&p, 2); }) == drawn(*doc, [&](QPainter& p) { doc->drawPage(&p, 3); }));
+
+    const QString pdf = dir.filePath("long.pdf");
+    ASSERT_TRUE(doc->writePdf(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page[^s]")), doc->pageCount());
 }
 
 } // namespace

@@ -5,21 +5,20 @@
 #include "platform/server/ServerClock.h"
 #include "base/Money.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -89,17 +88,15 @@ QString formatValue(const QVariant& value, const QString& format)
         if (!day.isValid() || text.size() < 10 || text[4] != QLatin1Char('-'))
             return text;
         const QTime time = text.size() >= 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
-        const QString date = QStringLiteral("%1/%2/%3")
-                                 .arg(day.month(), 2, 10, QLatin1Char('0'))
-                                 .arg(day.day(), 2, 10, QLatin1Char('0'))
-                                 .arg(day.year(), 4, 10, QLatin1Char('0'));
+        // Composed by hand: a long report formats a date or a time in every row.
+        auto padded = [](int n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); };
+        const QString date = padded(day.month(), 2) + QLatin1Char('/') + padded(day.day(), 2) + QLatin1Char('/') +
+                             padded(day.year(), 4);
         if (format == QLatin1String("date"))
             return date;
         const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-        const QString clock = QStringLiteral("%1:%2 %3")
-                                  .arg(hour12, 2, 10, QLatin1Char('0'))
-                                  .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                                  .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        const QString clock = padded(hour12, 2) + QLatin1Char(':') + padded(time.minute(), 2) +
+                              (time.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
         return format == QLatin1String("time") ? clock : date + QLatin1Char(' ') + clock;
     }
     return value.toString();
@@ -118,13 +115,39 @@ struct Accumulator
     qint64 count = 0;
     std::vector<double> sums;
     std::vector<Money> moneySums;
-    std::vector<std::set<QString>> distinct;
-    void reset(size_t n)
+    std::vector<qint64> distinct;  // values not seen before in this group
+    qint64 serial = 0;             // which group this is, among every group of the section
+    void reset(size_t n, qint64 group)
     {
         count = 0;
         sums.assign(n, 0);
         moneySums.assign(n, Money());
-        distinct.assign(n, {});
+        distinct.assign(n, 0);
+        serial = group;
+    }
+};
+
+// The values a distinct total has met, each with the last group of every level that counted it:
+// one look-up per row counts the value for the group of every level at once.
+struct DistinctValues
+{
+    QHash<QString, size_t> index;
+    std::vector<qint64> lastGroup;  // value i, level l at i * levels + l
+
+    void count(const QString& value, std::vector<Accumulator>& acc, size_t total)
+    {
+        const size_t levels = acc.size();
+        auto it = index.constFind(value);
+        if (it == index.constEnd()) {
+            it = index.insert(value, index.size());
+            lastGroup.resize(lastGroup.size() + levels, -1);
+        }
+        qint64* last = &lastGroup[*it * levels];
+        for (size_t l = 0; l < levels; ++l)
+            if (last[l] != acc[l].serial) {
+                last[l] = acc[l].serial;
+                ++acc[l].distinct[total];
+            }
     }
 };
 
@@ -181,11 +204,26 @@ private:
     }
     double advance[256];
     double boldAdvance[256];
-    double rowHeight(int section, const QStringList& cells, bool bold, int mergeTo = 0) const
+    // The lines a cell's text takes when wrapped; a long report repeats the same texts (a complaint,
+    // a ward) in row after row, so each text is measured once per width.
+    int wrappedLines(const QFontMetricsF& m, bool bold, const QString& text, double inner)
+    {
+        const QPair<qint64, QString> key(qint64(std::lround(inner * 64)) * 2 + (bold ? 1 : 0), text);
+        auto it = wrapCache.constFind(key);
+        if (it != wrapCache.constEnd())
+            return *it;
+        const QRectF r = m.boundingRect(QRectF(0, 0, inner, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+        const int lines = std::max(1, int(std::ceil(r.height() / m.height() - 0.01)));
+        wrapCache.insert(key, lines);
+        return lines;
+    }
+    QHash<QPair<qint64, QString>, int> wrapCache;
+    // The row's height; `lines` tells how many lines its tallest cell takes.
+    double rowHeight(int section, const QStringList& cells, bool bold, int mergeTo, int& lines)
     {
         const ReportDocument::SectionLayout& layout = d.m_sections[size_t(section)];
         const QFontMetricsF& m = bold ? bfm : fm;
-        int lines = 1;
+        lines = 1;
         double mergedWidth = 0;
         for (int c = 0; c < cells.size() && c < int(layout.widths.size()); ++c) {
             double width = layout.widths[size_t(c)] * bodyWidth;
@@ -193,14 +231,14 @@ private:
                 mergedWidth += width;
                 continue;
             }
+            // A merged label is the first cell's text, over the columns it spans.
             if (c == mergeTo && mergeTo > 0)
                 width += mergedWidth;
             const double inner = width - 2 * kCellPadding;
-            const QString& text = cells[c];
+            const QString& text = c == mergeTo && mergeTo > 0 ? cells[0] : cells[c];
             if (text.isEmpty() || fits(m, bold, text, inner))
                 continue;
-            const QRectF r = m.boundingRect(QRectF(0, 0, inner, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-            lines = std::max(lines, int(std::ceil(r.height() / m.height() - 0.01)));
+            lines = std::max(lines, wrappedLines(m, bold, text, inner));
         }
         return (lines * m.height() + 2 * kCellPadding + 1) * kSafety;
     }
@@ -224,8 +262,10 @@ private:
         line.cells = cells;
         line.section = section;
         line.mergeTo = mergeTo;
-        line.height = rowHeight(section, cells, kind != ReportDocument::Line::Row, mergeTo);
-        d.m_lines.push_back(line);
+        int lines = 1;
+        line.height = rowHeight(section, cells, kind != ReportDocument::Line::Row, mergeTo, lines);
+        line.wraps = lines > 1;
+        d.m_lines.push_back(std::move(line));
     }
     void addTotals(const ReportSection& section, const Accumulator& acc, int index, const QString& label);
 };
@@ -251,7 +291,7 @@ void ReportLayoutBuilder::addTotals(const ReportSection& section, const Accumula
         if (total.function == QLatin1String("count"))
             value = formatNumber(double(acc.count));
         else if (total.function == QLatin1String("distinct"))
-            value = formatNumber(double(acc.distinct[t].size()));
+            value = formatNumber(double(acc.distinct[t]));
         else if (column >= 0 && section.columns[size_t(column)].format == QLatin1String("money"))
             value = pesoText(acc.moneySums[t], PesoForm::Display);
         else
@@ -321,10 +361,17 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    if (!groupFields.empty())
+    // Each row's group values, read once: the sort compares them many times over.
+    const size_t levels = groupFields.size();
+    std::vector<QString> keys(size_t(n) * levels);
+    for (int i = 0; i < n; ++i)
+        for (size_t g = 0; g < levels; ++g)
+            keys[size_t(i) * levels + g] = rows.cellText(i, groupFields[g]);
+    auto key = [&keys, levels](int row, size_t level) -> const QString& { return keys[size_t(row) * levels + level]; };
+    if (levels > 0)
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (int f : groupFields) {
-                const int cmp = QString::compare(rows.cellText(a, f), rows.cellText(b, f), Qt::CaseInsensitive);
+            for (size_t g = 0; g < levels; ++g) {
+                const int cmp = QString::compare(key(a, g), key(b, g), Qt::CaseInsensitive);
                 if (cmp != 0)
                     return cmp < 0;
             }
@@ -337,10 +384,11 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         return;
     }
 
-    const size_t levels = groupFields.size();
     std::vector<Accumulator> acc(levels + 1);
+    qint64 groupSerial = 0;
     for (auto& a : acc)
-        a.reset(section.totals.size());
+        a.reset(section.totals.size(), groupSerial++);
+    std::vector<DistinctValues> distinct(section.totals.size());
     std::vector<QString> current(levels);
     std::vector<QString> currentCaption(levels);
     bool first = true;
@@ -348,7 +396,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     auto closeGroups = [&](size_t from) {
         for (size_t level = levels; level-- > from;) {
             addTotals(section, acc[level + 1], index, QStringLiteral("Total ") + currentCaption[level]);
-            acc[level + 1].reset(section.totals.size());
+            acc[level + 1].reset(section.totals.size(), groupSerial++);
         }
     };
 
@@ -356,7 +404,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         const int r = order[size_t(k)];
         size_t changed = levels;
         for (size_t g = 0; g < levels; ++g)
-            if (first || rows.cellText(r, groupFields[g]).compare(current[g], Qt::CaseInsensitive) != 0) {
+            if (first || key(r, g).compare(current[g], Qt::CaseInsensitive) != 0) {
                 changed = g;
                 break;
             }
@@ -364,7 +412,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
             if (!first)
                 closeGroups(changed);
             for (size_t g = changed; g < levels; ++g) {
-                current[g] = rows.cellText(r, groupFields[g]);
+                current[g] = key(r, g);
                 QString caption = section.groups[g].caption;
                 caption.replace(QLatin1Char('{') + section.groups[g].field + QLatin1Char('}'),
                                 formatValue(rows.value(r, groupFields[g]),
@@ -388,18 +436,22 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         addCells(ReportDocument::Line::Row, cells, index);
         ++d.m_rowCount;
 
-        for (auto& a : acc) {
+        for (auto& a : acc)
             ++a.count;
-            for (size_t t = 0; t < section.totals.size(); ++t) {
-                if (totalFields[t] < 0)
+        for (size_t t = 0; t < section.totals.size(); ++t) {
+            if (totalFields[t] < 0)
+                continue;
+            const QVariant v = rows.value(r, totalFields[t]);
+            if (section.totals[t].function == QLatin1String("distinct")) {
+                if (v.isNull())
                     continue;
-                const QVariant v = rows.value(r, totalFields[t]);
-                if (section.totals[t].function == QLatin1String("distinct")) {
-                    if (!v.isNull())
-                        a.distinct[t].insert(v.toString().toUpper());
-                } else {
-                    a.sums[t] += v.toDouble();
-                    a.moneySums[t] += Money::fromCentavos(v.toLongLong());
+                distinct[t].count(v.toString().toUpper(), acc, t);
+            } else {
+                const double number = v.toDouble();
+                const Money money = Money::fromCentavos(v.toLongLong());
+                for (auto& a : acc) {
+                    a.sums[t] += number;
+                    a.moneySums[t] += money;
                 }
             }
         }
@@ -518,170 +570,318 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
     return doc;
 }
 
+namespace {
+
+enum class Face { Body, Bold, Hospital, Title, Header };
+constexpr int kFaces = 5;
+
+QFont faceFont(Face face)
+{
+    switch (face) {
+    case Face::Body: return bodyFont();
+    case Face::Bold: return boldFont();
+    case Face::Hospital: return reportFont(12, true);
+    case Face::Title: return reportFont(10, true);
+    case Face::Header: return reportFont(9);
+    }
+    return bodyFont();
+}
+
+// A face as the layout device measures it.
+struct FaceMetrics
+{
+    QFont font;
+    double ascent = 0;
+    double height = 0;
+    double advance[256] = {};
+
+    static const FaceMetrics& of(Face face)
+    {
+        static const std::vector<FaceMetrics> all = [] {
+            std::vector<FaceMetrics> v(kFaces);
+            for (int f = 0; f < kFaces; ++f) {
+                v[size_t(f)].font = faceFont(Face(f));
+                const QFontMetricsF m(v[size_t(f)].font, layoutDevice());
+                v[size_t(f)].ascent = m.ascent();
+                v[size_t(f)].height = m.height();
+                for (int c = 0; c < 256; ++c)
+                    v[size_t(f)].advance[c] = m.horizontalAdvance(QChar(c));
+            }
+            return v;
+        }();
+        return all[size_t(face)];
+    }
+
+    double width(const QString& text) const
+    {
+        double w = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() > 255)
+                return QFontMetricsF(font, layoutDevice()).horizontalAdvance(text);
+            w += advance[ch.unicode()];
+        }
+        return w;
+    }
+};
+
+// The lines a text takes in `width`, broken as the measuring broke them: at word boundaries, and
+// anywhere in a word longer than the width. Breaks are found on the layout device, so a page shows
+// the same lines on the screen and on paper.
+QStringList wrapLines(const QFont& font, const QString& text, double width)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, font, layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = t.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+Qt::Alignment alignmentOf(const QString& align)
+{
+    return align == QLatin1String("right")    ? Qt::AlignRight
+           : align == QLatin1String("center") ? Qt::AlignHCenter
+                                              : Qt::AlignLeft;
+}
+
+} // namespace
+
+// Wrapped texts already broken into lines: a long report repeats the same long texts in row after
+// row. Kept small; it is a cache, not the report.
+struct ReportDocument::WrapCache
+{
+    QHash<QString, QStringList> lines;
+    const QStringList& wrap(Face face, const QString& text, double width)
+    {
+        const QString key = QString::number(int(face)) + QLatin1Char(':') + QString::number(width, 'f', 3) +
+                            QLatin1Char(':') + text;
+        auto it = lines.constFind(key);
+        if (it != lines.constEnd())
+            return *it;
+        if (lines.size() >= 1024)
+            lines.clear();
+        return *lines.insert(key, wrapLines(FaceMetrics::of(face).font, text, width));
+    }
+};
+
 ReportDocument::~ReportDocument() = default;
 
-QTextDocument* ReportDocument::page(int index) const
+namespace {
+
+// Draws text on one painter in page units. The faces are points at 96 dots per inch: the painter is
+// scaled to page units, so on a device of another resolution a face is made smaller by as much as
+// the scale enlarges it. A line is placed from the layout device's measures, so it stands where
+// the pages were cut for on any device.
+class PageWriter
+{
+public:
+    explicit PageWriter(QPainter* painter) : m_painter(painter)
+    {
+        const QPaintDevice* device = painter->device();
+        const double k = device && device->logicalDpiY() > 0 ? ReportDocument::kDpi / device->logicalDpiY() : 1.0;
+        for (int f = 0; f < kFaces; ++f) {
+            m_fonts[f] = faceFont(Face(f));
+            m_fonts[f].setPointSizeF(m_fonts[f].pointSizeF() * k);
+            if (device)
+                m_raw[f] = QRawFont::fromFont(QFont(m_fonts[f], device));
+        }
+    }
+
+    // One line of text in the box's width, from the box's top.
+    void line(Face face, const QString& text, double left, double top, double width, Qt::Alignment align)
+    {
+        if (text.isEmpty())
+            return;
+        const FaceMetrics& m = FaceMetrics::of(face);
+        double x = left;
+        if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double room = width - m.width(text);
+            x += align & Qt::AlignRight ? room : room / 2;
+        }
+        const QPointF baseline(x, top + m.ascent);
+        if (drawGlyphs(face, text, baseline))
+            return;
+        if (m_face != int(face)) {
+            m_painter->setFont(m_fonts[int(face)]);
+            m_face = int(face);
+        }
+        m_painter->drawText(baseline, text);
+    }
+    void lines(Face face, const QStringList& texts, double left, double top, double width, Qt::Alignment align)
+    {
+        for (const QString& text : texts) {
+            line(face, text, left, top, width, align);
+            top += FaceMetrics::of(face).height;
+        }
+    }
+
+private:
+    // Latin-1 text in the face's own glyphs, placed one after the other: a report's cells need no
+    // shaping, and shaping every cell costs more than drawing it. Anything else is drawn as text.
+    bool drawGlyphs(Face face, const QString& text, const QPointF& baseline)
+    {
+        const QRawFont& raw = m_raw[int(face)];
+        if (!raw.isValid())
+            return false;
+        for (const QChar ch : text)
+            if (ch.unicode() > 255 || ch.unicode() < 32)
+                return false;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        for (quint32 g : glyphs)
+            if (g == 0)
+                return false;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF at;
+        for (const QPointF& advance : advances) {
+            positions << at;
+            at += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        m_painter->drawGlyphRun(baseline, run);
+        return true;
+    }
+
+    QPainter* m_painter;
+    QFont m_fonts[kFaces];
+    QRawFont m_raw[kFaces];
+    int m_face = -1;
+};
+
+} // namespace
+
+QSizeF ReportPage::size() const
+{
+    return {m_document->m_pageSize.width() - 2 * m_document->m_margin, m_document->pageHeight(m_index)};
+}
+
+QString ReportPage::toPlainText() const
+{
+    return m_document->pageText(m_index);
+}
+
+std::unique_ptr<ReportPage> ReportDocument::page(int index) const
 {
     if (index < 0 || index >= pageCount())
         return nullptr;
-    auto it = m_built.find(index);
-    if (it != m_built.end())
-        return it->second.get();
-    // A long report scrolled end to end keeps only the pages near the one asked for.
-    constexpr size_t kKeptPages = 48;
-    while (m_built.size() >= kKeptPages) {
-        auto farthest = std::max_element(m_built.begin(), m_built.end(), [index](const auto& a, const auto& b) {
-            return std::abs(a.first - index) < std::abs(b.first - index);
-        });
-        m_built.erase(farthest);
-    }
-    auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(layoutDevice());
-    doc->setDocumentMargin(0);
-    doc->setDefaultFont(bodyFont());
-    doc->setTextWidth(m_pageSize.width() - 2 * m_margin);
-    buildPage(index, doc.get());
-    QTextDocument* raw = doc.get();
-    m_built.emplace(index, std::move(doc));
-    return raw;
+    ++m_composed;
+    return std::make_unique<ReportPage>(this, index);
 }
 
-void ReportDocument::buildPage(int index, QTextDocument* doc) const
+double ReportDocument::pageHeight(int index) const
 {
-    QTextCursor cursor(doc);
-    // One edit for the whole page, so the page is laid out once and not after every cell.
-    cursor.beginEditBlock();
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextCharFormat hospital;
-    hospital.setFont(reportFont(12, true));
-    QTextCharFormat titleFormat;
-    titleFormat.setFont(reportFont(10, true));
-    QTextCharFormat headerFormat;
-    headerFormat.setFont(reportFont(9));
-    QTextCharFormat plain;
-    plain.setFont(bodyFont());
-    QTextCharFormat bold;
-    bold.setFont(boldFont());
-
-    bool firstBlock = true;
-    auto block = [&](const QTextBlockFormat& format, const QTextCharFormat& chars, const QString& text) {
-        if (firstBlock) {
-            cursor.setBlockFormat(format);
-            cursor.setBlockCharFormat(chars);
-            firstBlock = false;
-        } else {
-            cursor.insertBlock(format, chars);
-        }
-        cursor.insertText(text, chars);
-    };
-
-    for (int i = 0; i < m_banner.size(); ++i) {
-        const bool isHospital = i == 0 && m_hasHospital;
-        const bool isTitle = i == (m_hasHospital ? 1 : 0) && !m_title.isEmpty();
-        block(centred, isHospital ? hospital : isTitle ? titleFormat : headerFormat, m_banner[i]);
-    }
-    {
-        QTextBlockFormat gap;
-        gap.setBottomMargin(0);
-        block(gap, headerFormat, QString());
-    }
-    // Puts the body exactly below the banner's reserved room, whatever the banner measured.
-    cursor.endEditBlock();
-    const double bannerDrawn = doc->documentLayout()->documentSize().height();
-    cursor.beginEditBlock();
-    if (bannerDrawn < m_bannerHeight) {
-        QTextBlockFormat spacer = cursor.blockFormat();
-        spacer.setBottomMargin(m_bannerHeight - bannerDrawn);
-        cursor.setBlockFormat(spacer);
-    }
-
+    double height = m_bannerHeight;
     const auto [first, count] = m_pages[size_t(index)];
-    int i = first;
-    const int end = first + count;
-    while (i < end) {
+    for (int i = first; i < first + count; ++i)
+        height += m_lines[size_t(i)].height;
+    return height;
+}
+
+QString ReportDocument::pageText(int index) const
+{
+    QStringList out = m_banner;
+    const auto [first, count] = m_pages[size_t(index)];
+    for (int i = first; i < first + count; ++i) {
         const Line& line = m_lines[size_t(i)];
-        if (line.kind == Line::TableHeader || line.kind == Line::Row || line.kind == Line::Totals) {
-            int j = i;
-            while (j < end && m_lines[size_t(j)].section == line.section &&
-                   (m_lines[size_t(j)].kind == Line::Row || m_lines[size_t(j)].kind == Line::Totals ||
-                    (j == i && m_lines[size_t(j)].kind == Line::TableHeader)))
-                ++j;
-            const SectionLayout& layout = m_sections[size_t(line.section)];
-            const int columns = int(layout.widths.size());
-            QTextTableFormat tf;
-            tf.setBorder(0);
-            tf.setCellSpacing(0);
-            tf.setCellPadding(kCellPadding);
-            tf.setMargin(0);
-            tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-            QList<QTextLength> widths;
-            for (double w : layout.widths)
-                widths << QTextLength(QTextLength::PercentageLength, w * 100);
-            tf.setColumnWidthConstraints(widths);
-            QTextTable* table = cursor.insertTable(j - i, columns, tf);
-            for (int r = i; r < j; ++r) {
-                const Line& row = m_lines[size_t(r)];
-                const bool isHeader = row.kind == Line::TableHeader;
-                const bool isTotals = row.kind == Line::Totals;
-                if (isTotals && row.mergeTo > 0)
-                    table->mergeCells(r - i, 0, 1, row.mergeTo + 1);
-                for (int c = 0; c < columns && c < row.cells.size(); ++c) {
-                    if (isTotals && c > 0 && c <= row.mergeTo)
-                        continue;
-                    QTextTableCell cell = table->cellAt(r - i, c);
-                    if (isHeader || isTotals) {
-                        QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                        if (isHeader) {
-                            cf.setBottomBorder(1);
-                            cf.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                        } else {
-                            cf.setTopBorder(1);
-                            cf.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                        }
-                        cf.setBorderBrush(Qt::black);
-                        cell.setFormat(cf);
-                    }
-                    QTextCursor cc = cell.firstCursorPosition();
-                    QTextBlockFormat bf;
-                    const QString& align = layout.aligns[size_t(c)];
-                    if (!isTotals || c > 0)
-                        bf.setAlignment(align == QLatin1String("right")    ? Qt::AlignRight
-                                        : align == QLatin1String("center") ? Qt::AlignHCenter
-                                                                           : Qt::AlignLeft);
-                    cc.setBlockFormat(bf);
-                    cc.insertText(row.cells[c], isHeader || isTotals ? bold : plain);
-                }
-            }
-            cursor.movePosition(QTextCursor::End);
-            i = j;
+        if (line.kind != Line::TableHeader && line.kind != Line::Row && line.kind != Line::Totals) {
+            out << line.text;
             continue;
         }
-        QTextBlockFormat bf;
-        bf.setTopMargin(line.kind == Line::GroupHeader || line.kind == Line::SectionTitle ? 3 : 0);
-        bf.setIndent(0);
-        bf.setLeftMargin(line.level * 12);
-        cursor.insertBlock(bf, line.kind == Line::Text || line.kind == Line::Blank ? plain : bold);
-        cursor.insertText(line.text, line.kind == Line::Text || line.kind == Line::Blank ? plain : bold);
-        ++i;
+        for (int c = 0; c < line.cells.size(); ++c)
+            if (line.kind != Line::Totals || c == 0 || c > line.mergeTo)
+                out << line.cells[c];
     }
-    cursor.endEditBlock();
+    return out.join(QLatin1Char('\n'));
 }
 
 void ReportDocument::drawPage(QPainter* painter, int index) const
 {
-    QTextDocument* doc = page(index);
-    if (!doc)
+    if (index < 0 || index >= pageCount())
         return;
+    ++m_composed;
+    if (!m_wrapCache)
+        m_wrapCache = std::make_unique<WrapCache>();
+    const double bodyWidth = m_pageSize.width() - 2 * m_margin;
     painter->save();
     painter->translate(m_margin, m_margin);
-    doc->drawContents(painter, QRectF(0, 0, m_pageSize.width() - 2 * m_margin, m_pageSize.height() - 2 * m_margin));
+    painter->setPen(Qt::black);
+    PageWriter writer(painter);
+
+    double y = 0;
+    for (int i = 0; i < m_banner.size(); ++i) {
+        const bool isHospital = i == 0 && m_hasHospital;
+        const bool isTitle = i == (m_hasHospital ? 1 : 0) && !m_title.isEmpty();
+        const Face face = isHospital ? Face::Hospital : isTitle ? Face::Title : Face::Header;
+        const QStringList& lines = m_wrapCache->wrap(face, m_banner[i], bodyWidth);
+        writer.lines(face, lines, 0, y, bodyWidth, Qt::AlignHCenter);
+        y += lines.size() * FaceMetrics::of(face).height + 2;
+    }
+
+    y = m_bannerHeight;
+    const auto [first, count] = m_pages[size_t(index)];
+    for (int i = first; i < first + count; ++i) {
+        const Line& line = m_lines[size_t(i)];
+        if (line.kind == Line::TableHeader || line.kind == Line::Row || line.kind == Line::Totals) {
+            const SectionLayout& layout = m_sections[size_t(line.section)];
+            const bool isHeader = line.kind == Line::TableHeader;
+            const bool isTotals = line.kind == Line::Totals;
+            const Face face = isHeader || isTotals ? Face::Bold : Face::Body;
+            const int columns = std::min(int(line.cells.size()), int(layout.widths.size()));
+            double x = 0;
+            for (int c = 0; c < columns; ++c) {
+                // A totals label spans the columns up to its first value, and keeps to the left.
+                const int last = isTotals && c == 0 ? std::clamp(line.mergeTo, 0, columns - 1) : c;
+                double width = 0;
+                for (int k = c; k <= last; ++k)
+                    width += layout.widths[size_t(k)] * bodyWidth;
+                const Qt::Alignment align = isTotals && c == 0 ? Qt::AlignLeft : alignmentOf(layout.aligns[size_t(c)]);
+                const QString& text = line.cells[c];
+                const double left = x + kCellPadding;
+                const double inner = width - 2 * kCellPadding;
+                x += width;
+                c = last;
+                // Only a cell that does not fit is broken into lines; the row's other cells have one.
+                if (line.wraps && FaceMetrics::of(face).width(text) > inner * 0.95)
+                    writer.lines(face, m_wrapCache->wrap(face, text, inner), left, y + kCellPadding, inner, align);
+                else
+                    writer.line(face, text, left, y + kCellPadding, inner, align);
+            }
+            if (isHeader || isTotals) {
+                const double ry = isHeader ? y + line.height / kSafety - 0.5 : y + 0.5;
+                painter->drawLine(QPointF(0, ry), QPointF(bodyWidth, ry));
+            }
+        } else if (!line.text.isEmpty()) {
+            const bool heading = line.kind == Line::GroupHeader || line.kind == Line::SectionTitle;
+            const Face face = line.kind == Line::Text || line.kind == Line::Blank ? Face::Body : Face::Bold;
+            const double indent = line.level * 12;
+            writer.lines(face, m_wrapCache->wrap(face, line.text, bodyWidth - indent), indent, y + (heading ? 3 : 2),
+                         bodyWidth - indent, Qt::AlignLeft);
+        }
+        y += line.height;
+    }
+
     // In page units, so the footer keeps its size on a device of any resolution.
     QFont footerFont(QStringLiteral("Arial"));
     footerFont.setPixelSize(11);
     painter->setFont(footerFont);
-    painter->setPen(Qt::black);
-    const QRectF footer(0, m_pageSize.height() - 2 * m_margin - 14, m_pageSize.width() - 2 * m_margin, 14);
+    const QRectF footer(0, m_pageSize.height() - 2 * m_margin - 14, bodyWidth, 14);
     painter->drawText(footer, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Printed: ") + m_printedOn);
     painter->drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                       QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount()));

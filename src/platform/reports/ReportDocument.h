@@ -3,20 +3,36 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
-class QTextDocument;
 struct ReportDefinition;
 class ReportSectionValues;
 class Recordset;
+class ReportDocument;
+
+// One page composed for reading: the room its lines take and its text. Composing a page is cheap;
+// nothing keeps one.
+class ReportPage
+{
+public:
+    ReportPage(const ReportDocument* document, int index) : m_document(document), m_index(index) {}
+    // The room the banner and the page's lines take, in page units (the body's width).
+    QSizeF size() const;
+    // The page's text, a line for every text line and every table cell, in reading order.
+    QString toPlainText() const;
+
+private:
+    const ReportDocument* m_document;
+    int m_index;
+};
 
 // A report laid out in pages. Pages are cut once, from measured line heights, when the report
-// runs; each page becomes a QTextDocument only when something shows, prints or reads it, so the
-// first page of a long report is on screen without building the others.
+// runs; a page is drawn straight from its lines whenever something shows or prints it, so a
+// report of any size holds its lines and no drawn page, and the first page of a long report is on
+// screen without drawing the others.
 class ReportDocument
 {
 public:
@@ -31,6 +47,7 @@ public:
         QStringList cells;      // table lines
         QString text;           // text lines and headers
         double height = 0;
+        bool wraps = false;     // a cell takes more than one line
     };
     struct GroupNode
     {
@@ -61,8 +78,8 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSize() const { return m_pageSize; }
     bool landscape() const { return m_landscape; }
-    // The page as a document, built on first use and kept.
-    QTextDocument* page(int index) const;
+    // Page `index` for reading; null outside the report.
+    std::unique_ptr<ReportPage> page(int index) const;
     // Draws page `index` with its top left corner at the painter's origin, in page units.
     void drawPage(QPainter* painter, int index) const;
     // Every page's text, in order (for searching and for tests).
@@ -70,7 +87,8 @@ public:
     const std::vector<GroupNode>& groupTree() const { return m_groupTree; }
     // Lines of the report that are data rows (the body without headers and totals).
     int rowCount() const { return m_rowCount; }
-    int builtPageCount() const { return int(m_built.size()); }
+    // How many times a page was drawn or read so far: the work showing a report asked for.
+    int builtPageCount() const { return m_composed; }
 
     // Told after each page is drawn with the pages done and the page count; answers false to stop.
     using PageProgress = std::function<bool(int done, int pages)>;
@@ -82,7 +100,9 @@ public:
 
 private:
     ReportDocument() = default;
-    void buildPage(int index, QTextDocument* doc) const;
+    friend class ReportPage;
+    double pageHeight(int index) const;
+    QString pageText(int index) const;
 
     QString m_title;
     QStringList m_banner;  // hospital name, title, header lines: the top of every page
@@ -97,6 +117,8 @@ private:
     std::vector<GroupNode> m_groupTree;
     QString m_printedOn;
     int m_rowCount = 0;
-    mutable std::map<int, std::unique_ptr<QTextDocument>> m_built;
+    mutable int m_composed = 0;
+    struct WrapCache;
+    mutable std::unique_ptr<WrapCache> m_wrapCache;
     friend class ReportLayoutBuilder;
 };

@@ -51,6 +51,11 @@ PageProgressDialog::~PageProgressDialog()
 
 bool PageProgressDialog::step(int done, int pages)
 {
+    // Pages of a long report come faster than anyone reads: the bar moves a few times a second,
+    // and Cancel is heard as often.
+    if (m_shown.isValid() && m_shown.elapsed() < 40 && done < pages)
+        return !m_dialog->wasCanceled();
+    m_shown.start();
     m_dialog->setMaximum(pages);
     m_dialog->setValue(done);
     m_dialog->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(pages));

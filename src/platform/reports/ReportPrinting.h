@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QString>
 
 class QPrinter;
@@ -28,6 +29,7 @@ public:
 
 private:
     QProgressDialog* m_dialog;
+    QElapsedTimer m_shown;
 };
 
 // The folder that receives reports printed on a machine with no printer: $CORVANTA_PRINTOUT_DIR
