@@ -186,7 +186,11 @@ void ChargeEntry::IgnoreLines()
 
 void ChargeEntry::Load()
 {
-    const int number = formatDescriptionWidth(m_grid) / 3 + 50;
+    // Measured once: a measuring grid costs as much as the rest of a load, and a window's font
+    // stays what it was.
+    if (!m_descriptionWidth)
+        m_descriptionWidth = formatDescriptionWidth(m_grid);
+    const int number = m_descriptionWidth / 3 + 50;
     const int quantity = 1000;
     std::vector<int> widths(ChargeCol::Count, 1);
     widths[ChargeCol::Quantity] = quantity;

@@ -158,4 +158,5 @@ private:
     Patient m_live;
     std::optional<ChargePatient> m_opened;
     GridEntry* m_entry;
+    int m_descriptionWidth = 0;
 };

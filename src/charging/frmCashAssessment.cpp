@@ -23,6 +23,13 @@ namespace {
 
 const QString kStatus = QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentStatus");
 const QString kSlipReport = QStringLiteral("/Assessment_Slip_Discount.RPT");
+// The print rows of a slip being saved: its lines, in the order saved.
+const QString kSlipPrintRowsSql = QStringLiteral(R"sql(
+INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID,
+                                             Description, Quantity, Amount, Discount, EmployeeCode)
+SELECT RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount,
+       EmployeeCode
+FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum = ? ORDER BY LineKey)sql");
 const QString kGiven = QStringLiteral("Given");
 const QString kRevoked = QStringLiteral("REVOKED");
 
@@ -228,6 +235,7 @@ void frmCashAssessment::Save_Assessment()
                                       {p.HospNum, p.IDNum, p.Name, date, cell(row, ChargeCol::Code),
                                        cell(row, ChargeCol::Quantity), slipNum, cell(row, ChargeCol::Amount), employee,
                                        cell(row, ChargeCol::Dept), cell(row, ChargeCol::NetTotal), discountType});
+            Db().Execute(kSlipPrintRowsSql, {slipNum});
         });
     } catch (const DbError& e) {
         Command1[Save]->setEnabled(true);
@@ -240,7 +248,6 @@ void frmCashAssessment::Save_Assessment()
     Money discountTotal;
     for (int row : lines)
         discountTotal += ChargeNumber::leading(cell(row, ChargeCol::DiscountTotal));
-    mshflexEntry->Clear();
     Form_Load();
     txtEntry->setFocus();
     Command1[Save]->setEnabled(true);

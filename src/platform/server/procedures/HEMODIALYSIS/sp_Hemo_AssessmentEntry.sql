@@ -1,8 +1,8 @@
 -- params: @HospNum, @IDNum, @PatientName, @AssessDate, @ItemID, @Quantity, @RefNum, @Amount, @UserID, @RevenueID, @NetAmount, @DiscountType
--- One line of a cash assessment, waiting for the cashier, and its row for the printing of its
--- slip. Amounts as plain number text; the date month first. The discount is what the net amount
--- leaves of the amount, for a line with a discount type. The description is the item's own: the
--- doctor's name for a fee ("MD"), else the drug or supply, else the department's service.
+-- One line of a cash assessment, waiting for the cashier. Amounts as plain number text; the date
+-- month first. The discount is what the net amount leaves of the amount, for a line with a
+-- discount type. The description is the item's own: the doctor's name for a fee ("MD"), else the
+-- drug or supply, else the department's service.
 INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description,
                                             Quantity, Amount, Discount, DiscountType, RefNum, EmployeeCode, Status)
 SELECT @HospNum, @IDNum, @PatientName, TODATETIME(@AssessDate), @RevenueID, @ItemID,
@@ -16,8 +16,3 @@ SELECT @HospNum, @IDNum, @PatientName, TODATETIME(@AssessDate), @RevenueID, @Ite
        CASE WHEN IFNULL(@DiscountType, '') = '' THEN 0 ELSE a.Amount - CAST(ROUND(CAST(@NetAmount AS REAL) * 100) AS INTEGER) END,
        IFNULL(@DiscountType, ''), @RefNum, @UserID, 'A'
 FROM (SELECT CAST(ROUND(CAST(@Amount AS REAL) * 100) AS INTEGER) AS Amount) a;
-INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID,
-                                             Description, Quantity, Amount, Discount, EmployeeCode)
-SELECT RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount,
-       EmployeeCode
-FROM HEMODIALYSIS..tbHemoAssessment WHERE LineKey = last_insert_rowid();
