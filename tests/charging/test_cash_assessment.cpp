@@ -256,7 +256,7 @@ TEST_F(CashAssessmentTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndTheRet
     lines(w, typed);
     click(w, frmCashAssessment::Save);
     const int callsOfASave = saveCalls;
-    ASSERT_GE(callsOfASave, 6);   // BEGIN, the counter's read, write and check, two lines, COMMIT
+    ASSERT_EQ(callsOfASave, 6);   // BEGIN, the slip number, two lines, their print rows, COMMIT
     reporttest::closeAllViewers();
     exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoAssessment; DELETE FROM HEMODIALYSIS..tbHemoAssessPrint"));
 
