@@ -82,6 +82,39 @@ QList<QWidget*> loaded()
 void setMdiArea(QMdiArea* a) { area() = a; }
 QMdiArea* mdiArea() { return area().data(); }
 
+namespace {
+// Watches a window for its activation, and its workspace frame once it has one.
+class ActivationWatch : public QObject
+{
+public:
+    ActivationWatch(QWidget* window, std::function<void()> activate)
+        : QObject(window), m_window(window), m_activate(std::move(activate))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate && m_window->isWindow())
+            m_activate();
+        if (watched == m_window && event->type() == QEvent::Show && !m_followsFrame)
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget())) {
+                m_followsFrame = true;
+                connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { m_activate(); });
+            }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_activate;
+    bool m_followsFrame = false;
+};
+} // namespace
+
+void onActivate(QWidget* window, std::function<void()> activate) { new ActivationWatch(window, std::move(activate)); }
+
 void showChild(QWidget* window, const ChildFrame& options)
 {
     QMdiArea* a = mdiArea();

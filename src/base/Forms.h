@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QMdiArea;
@@ -37,6 +38,9 @@ struct ChildFrame
 // frame's options are set here and only here, when the frame is made; a window brought to the front
 // keeps the frame it has. Without a workspace the window shows on its own and the options go unused.
 void showChild(QWidget* window, const ChildFrame& frame = {});
+// Runs `activate` each time the window becomes the active one: as a window of its own, or as a
+// child in the workspace, whose frame is what the user activates.
+void onActivate(QWidget* window, std::function<void()> activate);
 // Unloads a window: closes it (and its workspace frame) and deletes it once control returns.
 void unload(QWidget* window);
 

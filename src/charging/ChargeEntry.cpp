@@ -1,5 +1,6 @@
 #include "charging/ChargeEntry.h"
 
+#include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsDiscountCalculator.h"
@@ -7,6 +8,8 @@
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
 #include "requests/GridEntry.h"
 #include "requests/WardOrderEntry.h"
 #include "shared/Database.h"
@@ -74,8 +77,8 @@ QString text(Money amount)
 } // namespace ChargeNumber
 
 ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt,
-                         const std::vector<QLabel*>& legend, const QString& source, Patient patient)
-    : QObject(&form), m_grid(grid), m_text(text), m_legend(legend), m_patient(std::move(patient))
+                         const std::vector<QLabel*>& legend, const QString& source, Serves serves)
+    : QObject(&form), m_grid(grid), m_text(text), m_legend(legend), m_serves(serves)
 {
     GridEntry::Setup s;
     s.format = kFormat;
@@ -108,9 +111,86 @@ ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLab
     m_entry->onEnter = [this](int col, int row) { return onEnter(col, row); };
 }
 
+ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt,
+                         const std::vector<QLabel*>& legend, const QString& source, Patient patient)
+    : ChargeEntry(form, grid, text, prompt, legend, source, Serves{})
+{
+    m_live = std::move(patient);
+}
+
+bool ChargePatient::discountApplies() const
+{
+    return !DiscountName.isEmpty() && PatientType == QLatin1String("O") && !DiscountType.isEmpty();
+}
+
+ChargePatient ChargePatient::of(const ClinicalRecordWindow& record)
+{
+    ChargePatient p;
+    p.HospNum = record.txtPno->text();
+    p.IDNum = record.txtId->text();
+    p.Name = record.txtPatient->text();
+    p.Room = record.txtRoom->text();
+    p.Age = record.txtAge->text();
+    p.Sex = record.txtSex->text();
+    p.Doctor = record.txtDoctor1->text();
+    p.PatientType = CurrentPatient.CurrentPatientType;
+    p.RoomClass = CurrentPatient.CurrentRoomClass;
+    p.AccountName = CurrentPatient.CurrentAccountName;
+    p.ClassText = CurrentPatient.CurrentClassText;
+    p.DiscountName = PatientDiscount.PatientDiscountName;
+    p.DiscountType = PatientDiscount.PatientDiscountType;
+    return p;
+}
+
+ChargePatient ChargeEntry::patient() const
+{
+    if (m_opened)
+        return *m_opened;
+    ChargePatient p;
+    if (m_serves.record == Record::Cash ? frmCashFinal::Loaded() : frmFinal::Loaded()) {
+        const ClinicalRecordWindow& record = m_serves.record == Record::Cash
+                                                 ? static_cast<const ClinicalRecordWindow&>(frmCashFinal::Get())
+                                                 : static_cast<const ClinicalRecordWindow&>(frmFinal::Get());
+        p = ChargePatient::of(record);
+    } else {
+        p.PatientType = CurrentPatient.CurrentPatientType;
+        p.RoomClass = CurrentPatient.CurrentRoomClass;
+        p.DiscountName = PatientDiscount.PatientDiscountName;
+        p.DiscountType = PatientDiscount.PatientDiscountType;
+    }
+    if (m_live.admissionNum)
+        p.IDNum = m_live.admissionNum();
+    if (m_live.room)
+        p.Room = m_live.room();
+    return p;
+}
+
+std::vector<QLabel*> ChargeEntry::layLegend(ControlBuilder& b, QWidget* frame)
+{
+    std::vector<QLabel*> labels;
+    for (int i = 0; i < 9; ++i) {
+        QLabel* l = b.on(frame).label(ControlBuilder::arrayName(QStringLiteral("lblDepartment"), i), QString(),
+                                      120 + (i % 3) * 3180, 240 + (i / 3) * 225, 3120, 225);
+        l->setFont(formFont(6.75, false, QStringLiteral("Arial")));
+        labels.push_back(l);
+    }
+    return labels;
+}
+
+void ChargeEntry::IgnoreLines()
+{
+    for (int row = m_grid.Rows() - 1; row >= 1; --row)
+        m_entry->DeleteRow(row);
+    m_text.setFocus();
+}
+
 void ChargeEntry::Load()
 {
-    const int number = formatDescriptionWidth(m_grid) / 3 + 50;
+    // Measured once: a measuring grid costs as much as the rest of a load, and a window's font
+    // stays what it was.
+    if (!m_descriptionWidth)
+        m_descriptionWidth = formatDescriptionWidth(m_grid);
+    const int number = m_descriptionWidth / 3 + 50;
     const int quantity = 1000;
     std::vector<int> widths(ChargeCol::Count, 1);
     widths[ChargeCol::Quantity] = quantity;
@@ -174,13 +254,23 @@ bool ChargeEntry::enterDepartment(int row)
         MsgBox(QStringLiteral("Department Code Not Exist!!!"), vbOKOnly);
         return false;
     }
-    if (discountApplies() && DiscountCalculator)
+    if (patient().discountApplies() && DiscountCalculator)
         DiscountCalculator->RevenueID = typed.trimmed();
+    // A department given again starts the line afresh: an item, price or figure of the line as it
+    // was belongs to the department it was resolved for, and the quantity goes back to 1.
+    clearItem(row);
     setCell(row, ChargeCol::Dept, typed);
     Charging.ChargeSkippedColumns =
         cell(row, ChargeCol::Dept).trimmed() == kDoctorsFee ? kSkipForDoctor : kSkipForOthers;
     setCell(row, ChargeCol::Quantity, QStringLiteral("1"));
     return true;
+}
+
+void ChargeEntry::clearItem(int row)
+{
+    for (int col = ChargeCol::Code; col < ChargeCol::Count; ++col)
+        if (col != ChargeCol::Quantity)
+            setCell(row, col, QString());
 }
 
 bool ChargeEntry::enterItem(int row)
@@ -195,15 +285,38 @@ bool ChargeEntry::enterItem(int row)
     return enterService(row);
 }
 
+bool ChargeEntry::processedToday(int row, const QString& code)
+{
+    if (!m_serves.asksProcessedToday)
+        return false;
+    if (!Check_ProcessedRequest(patient().IDNum, code, cell(row, ChargeCol::Dept)))
+        return false;
+    m_text.clear();
+    setCell(row, ChargeCol::Code, QString());
+    return true;
+}
+
 void ChargeEntry::writeDiscount(int row)
 {
-    if (discountApplies() && DiscountCalculator) {
+    if (patient().discountApplies() && DiscountCalculator) {
+        // The line's own department, not the last one accepted on whatever row.
+        DiscountCalculator->RevenueID = cell(row, ChargeCol::Dept).trimmed();
         setCell(row, ChargeCol::UnitNet, ChargeNumber::text(DiscountCalculator->NetAmount()));
         setCell(row, ChargeCol::UnitDiscount, ChargeNumber::text(DiscountCalculator->DiscountAmount()));
     } else {
         setCell(row, ChargeCol::UnitNet, QStringLiteral("0"));
         setCell(row, ChargeCol::UnitDiscount, QStringLiteral("0"));
     }
+}
+
+void ChargeEntry::writeFigures(int row, Money price, const QString& quantity)
+{
+    const LeadingNumber q = LeadingNumber::of(quantity);
+    auto times = [&](Money m) { return ChargeNumber::text(m.applyRate(q.numerator, q.denominator)); };
+    auto unit = [&](int col) { return cell(row, col).isEmpty() ? Money() : ChargeNumber::leading(cell(row, col)); };
+    setCell(row, ChargeCol::Amount, times(price));
+    setCell(row, ChargeCol::NetTotal, times(unit(ChargeCol::UnitNet)));
+    setCell(row, ChargeCol::DiscountTotal, times(unit(ChargeCol::UnitDiscount)));
 }
 
 bool ChargeEntry::enterStockItem(int row)
@@ -226,26 +339,25 @@ bool ChargeEntry::enterStockItem(int row)
         setCell(row, ChargeCol::Description, QString());
         return false;
     }
-    if (Check_ProcessedRequest(m_patient.admissionNum(), m_text.text(), cell(row, ChargeCol::Dept))) {
-        m_text.clear();
-        setCell(row, ChargeCol::Code, QString());
+    if (processedToday(row, m_text.text()))
         return false;
-    }
+    const ChargePatient p = patient();
+    clearItem(row);
     setCell(row, ChargeCol::Code, drug.DrugCode);
     setCell(row, ChargeCol::Description, drug.DrugName);
     QString price;
     if (drug.DrugCode.trimmed().endsWith(u'P'))
-        price = Get_PackageRate(drug.DrugCode, CurrentPatient.CurrentRoomClass);
+        price = Get_PackageRate(drug.DrugCode, p.RoomClass);
     else
-        price = ChargeNumber::text(CurrentPatient.CurrentPatientType == QLatin1String("I") ? drug.Invent.SellingPriceIn
-                                                                                           : drug.Invent.SellingPriceOut);
+        price = ChargeNumber::text(p.PatientType == QLatin1String("I") ? drug.Invent.SellingPriceIn
+                                                                       : drug.Invent.SellingPriceOut);
     setCell(row, ChargeCol::UnitPrice, price);
-    const LeadingNumber quantity = LeadingNumber::of(cell(row, ChargeCol::Quantity));
-    setCell(row, ChargeCol::Amount,
-            ChargeNumber::text(ChargeNumber::leading(price).applyRate(quantity.numerator, quantity.denominator)));
     setCell(row, ChargeCol::Location, location);
     setCell(row, ChargeCol::ARCode, Get_ARCode(cell(row, ChargeCol::Dept).trimmed(), QStringLiteral("ERM"), QStringLiteral("1")));
     writeDiscount(row);
+    // The line is complete at once, so its net and discount totals go with its amount: a Save
+    // right after the item posts the discount too.
+    writeFigures(row, ChargeNumber::leading(price), cell(row, ChargeCol::Quantity));
     return true;
 }
 
@@ -262,17 +374,17 @@ bool ChargeEntry::enterService(int row)
         MsgBox(QStringLiteral("Can't charge the same Service !"), vbOKOnly);
         return false;
     }
-    if (Check_ProcessedRequest(m_patient.admissionNum(), m_text.text(), cell(row, ChargeCol::Dept))) {
-        m_text.clear();
-        setCell(row, ChargeCol::Code, QString());
+    if (processedToday(row, m_text.text()))
         return false;
-    }
     const clsOtherRevenue& service = lookup.OtherRevenue;
+    // The amount waits for the quantity: until then the line is not complete, whatever the line
+    // held before.
+    clearItem(row);
     setCell(row, ChargeCol::Code, lookup.OtherRevenueRecord.ResultCode);
     setCell(row, ChargeCol::Description, service.OtherRevenue);
     if (PatientFinder)
         PatientFinder->Admission.Refresh();
-    const QString room = m_patient.room();
+    const QString room = patient().Room;
     const QString roomClass = room == QLatin1String("HEMO/OPD") ? QStringLiteral("A") : Get_RoomClass(room);
     const std::optional<Money> clsRoomClassRates::*rates[] = {&clsRoomClassRates::RateA, &clsRoomClassRates::RateB,
                                                               &clsRoomClassRates::RateC, &clsRoomClassRates::RateD,
@@ -292,12 +404,11 @@ bool ChargeEntry::enterDoctor(int row)
     const QString typed = m_text.text();
     if (!lookup.SearchListing(typed, clsCodeLookup::Doctor))
         return false;
-    if (Check_ProcessedRequest(m_patient.admissionNum(), typed, cell(row, ChargeCol::Dept))) {
-        m_text.clear();
-        setCell(row, ChargeCol::Code, QString());
+    if (processedToday(row, typed))
         return false;
-    }
     const clsDoctorLookupRecord& doctor = lookup.DoctorRecord;
+    // A fee waits for its quantity and price again.
+    clearItem(row);
     setCell(row, ChargeCol::Code, doctor.ResultCode);
     setCell(row, ChargeCol::Description, doctor.LastName.trimmed() + QStringLiteral(" ,") + doctor.FirstName.trimmed());
     setCell(row, ChargeCol::UnitPrice, QStringLiteral("0"));
@@ -319,12 +430,7 @@ bool ChargeEntry::enterQuantity(int row)
         MsgBox(QStringLiteral("This item has no Unit Price for the patient! It can't be charged."), vbOKOnly);
         return false;
     }
-    auto times = [&](Money m) { return ChargeNumber::text(m.applyRate(quantity.numerator, quantity.denominator)); };
-    setCell(row, ChargeCol::Amount, times(*price));
-    const QString net = cell(row, ChargeCol::UnitNet);
-    const QString discount = cell(row, ChargeCol::UnitDiscount);
-    setCell(row, ChargeCol::NetTotal, times(net.isEmpty() ? Money() : ChargeNumber::leading(net)));
-    setCell(row, ChargeCol::DiscountTotal, times(discount.isEmpty() ? Money() : ChargeNumber::leading(discount)));
+    writeFigures(row, *price, typed);
     setCell(row, ChargeCol::Quantity, typed);
     return true;
 }
@@ -341,8 +447,8 @@ bool ChargeEntry::enterUnitPrice(int row)
         MsgBox(QStringLiteral("Type the Quantity first!"), vbOKOnly);
         return false;
     }
-    const LeadingNumber price = LeadingNumber::of(typed);
-    setCell(row, ChargeCol::Amount, ChargeNumber::text(quantity->applyRate(price.numerator, price.denominator)));
+    // Every figure of the line follows the price typed.
+    writeFigures(row, ChargeNumber::leading(typed), cell(row, ChargeCol::Quantity));
     setCell(row, ChargeCol::UnitPrice, typed);
     return true;
 }

@@ -8,8 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class ClinicalRecordWindow;
+class ControlBuilder;
 class GridEntry;
 class MSHFlexGrid;
 class QLabel;
@@ -47,12 +50,48 @@ std::optional<Money> strict(const QString& text);
 QString text(Money amount);
 } // namespace ChargeNumber
 
+// The patient a charging window was opened for, as the record window and the program state
+// described them at that moment. A later click in a patient list, or the record window moving to
+// another patient, changes none of it: the lines typed stay priced and posted for this patient.
+struct ChargePatient
+{
+    QString HospNum;
+    QString IDNum;
+    QString Name;
+    QString PatientType;    // "I" in-patient, else out-patient
+    QString RoomClass;      // the class a package's rate is taken for
+    QString Room;           // the record header's room ("HEMO/OPD" for an out-patient)
+    QString Age;
+    QString Sex;
+    QString Doctor;         // admitting doctor
+    QString AccountName;
+    QString ClassText;      // "PAY PATIENT" or "SERVICE PATIENT"
+    QString DiscountName;   // the out-patient discount classification
+    QString DiscountType;
+
+    // The out-patient discount applies: an out-patient with both a discount name and type.
+    bool discountApplies() const;
+    // The patient a record window shows now, with the program's current patient and discount.
+    static ChargePatient of(const ClinicalRecordWindow& record);
+};
+
 class ChargeEntry : public QObject
 {
     Q_OBJECT
 public:
-    // What the entry reads of its window: the admission number of the patient charged and the
-    // room as the record window's header shows it.
+    // The record window a charging window is opened from.
+    enum class Record { Charge, Cash };
+
+    // What the entry is told of the window it serves.
+    struct Serves
+    {
+        Record record = Record::Charge;
+        // The question whether an item processed today should be charged again (cash: never).
+        bool asksProcessedToday = true;
+    };
+
+    // What an entry reads of its window while no opened patient is given (setPatient): the
+    // admission number of the patient charged and the room as the record window's header shows it.
     struct Patient
     {
         std::function<QString()> admissionNum;
@@ -60,19 +99,34 @@ public:
     };
 
     ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, const std::vector<QLabel*>& legend,
+                const QString& source, Serves serves);
+    // The charge record's entry reading its patient through the window.
+    ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, const std::vector<QLabel*>& legend,
                 const QString& source, Patient patient);
 
     GridEntry& grid() { return *m_entry; }
+    const Serves& serves() const { return m_serves; }
+
+    // The patient the window was opened for: every line is resolved, priced and discounted for
+    // this one, whatever the record window or the program's current patient show later.
+    void setPatient(const ChargePatient& patient) { m_opened = patient; }
+    // The opened patient; before one is given, the one the record window shows now.
+    ChargePatient patient() const;
 
     // The window's load: one numbered row, the box over its department cell.
     void Load();
+    // Ignore: every typed line discarded, row 1 kept empty, the box over its department cell.
+    void IgnoreLines();
 
     // True when the code is a department of the legend: a legend caption begins with it exactly.
     bool CheckDepartment(const QString& code) const;
     // The department's inventory location into ChargeLocationID; true when it has one.
     bool Check_LocationID(const QString& code);
-    // Whether the out-patient discount applies to the lines entered.
+    // Whether the out-patient discount applies to the program's current patient.
     static bool discountApplies();
+
+    // The nine legend labels of a charging window, three lines of three, inside `frame`.
+    static std::vector<QLabel*> layLegend(ControlBuilder& b, QWidget* frame);
 
 private:
     bool onEnter(int col, int row);
@@ -83,7 +137,15 @@ private:
     bool enterDoctor(int row);
     bool enterQuantity(int row);
     bool enterUnitPrice(int row);
+    // The discount component's figures for one unit of the line's item, asked with the line's own
+    // department.
     void writeDiscount(int row);
+    // Amount, net total and discount total of the line from its unit price, unit figures and
+    // `quantity`; the line's price must be a number.
+    void writeFigures(int row, Money price, const QString& quantity);
+    // Empties the item and every figure of the line (its department and quantity stay).
+    void clearItem(int row);
+    bool processedToday(int row, const QString& code);
     int wrapColumn(int row) const;
 
     QString cell(int row, int col) const;
@@ -92,6 +154,9 @@ private:
     MSHFlexGrid& m_grid;
     QLineEdit& m_text;
     const std::vector<QLabel*>& m_legend;
-    Patient m_patient;
+    Serves m_serves;
+    Patient m_live;
+    std::optional<ChargePatient> m_opened;
     GridEntry* m_entry;
+    int m_descriptionWidth = 0;
 };

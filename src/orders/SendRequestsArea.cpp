@@ -100,11 +100,14 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
                                     QStringLiteral("Cytology && Surg. Pathology Exam."), QStringLiteral("New Diet"),
                                     QStringLiteral("Post Charges")},
                                    4305, 5160, 1720, 375, 1780);
+    // The cash record assesses where the charge record posts charges.
+    if (window.kind() == ClinicalRecordWindow::Kind::Cash)
+        cmdNextPatient[PostCharges]->setText(QStringLiteral("CASH Assessment   Entry"));
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));
-        // A kind's absent launchers never enable; the cash record's assessment window comes later.
-        launcher->setEnabled(launcherPresent(i) && (i != PostCharges || m_variant.canOrder));
+        // A kind's absent launchers never enable.
+        launcher->setEnabled(launcherPresent(i));
         connect(launcher, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
 
@@ -215,10 +218,7 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
     case ReprintForm: frmReprintLabForm::Open(window()); break;
     case Cytology: Request_Histopathology(); break;
     case NewDiet: Post_NewDiet(); break;
-    case PostCharges:
-        if (!cash)
-            Post_Charges();
-        break;
+    case PostCharges: Post_Charges(); break;
     default: break;
     }
     emit launched(index);

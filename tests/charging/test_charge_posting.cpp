@@ -78,7 +78,7 @@ TEST_F(ChargePostingTest, AStockLineIsPricedAtOnceAndItsQuantitySetsTheAmount)
     EXPECT_EQ(cursor(w), std::make_pair(1, 2));
     type(w, QStringLiteral("10001"));
     EXPECT_EQ(cells(w, 1), (QStringList{"OM", "10001", "EPREX 4000 IU/0.4 ML PFS", "1", "1850", "1850", "20", "4107-OM",
-                                        "0", "0", "", ""}));
+                                        "0", "0", "0", "0"}));
     // Complete after the item: the next row is there, the cursor on the quantity.
     EXPECT_EQ(w.mshflexEntry->Rows(), 3);
     EXPECT_EQ(w.mshflexEntry->TextMatrix(2, 0), QStringLiteral(" 2"));
@@ -125,7 +125,7 @@ TEST_F(ChargePostingTest, AnOutPatientsDiscountRidesOnEachLine)
     EXPECT_EQ(cells(w, 1).mid(5), (QStringList{"225", "", "4101-DI", "60", "15", "180", "45"}));
     // A drug at the out-patient price, with its figures per unit too.
     line(w, QStringLiteral("OM"), QStringLiteral("10001"));
-    EXPECT_EQ(cells(w, 2).mid(4), (QStringList{"1950", "1950", "20", "4107-OM", "1560", "390", "", ""}));
+    EXPECT_EQ(cells(w, 2).mid(4), (QStringList{"1950", "1950", "20", "4107-OM", "1560", "390", "1560", "390"}));
 }
 
 TEST_F(ChargePostingTest, ADoctorsFeeIsTypedAsItsUnitPrice)

@@ -1,0 +1,336 @@
+#include "charging/frmCashAssessment.h"
+
+#include "base/Controls.h"
+#include "base/DateText.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
+#include "charging/ChargeSlipNumber.h"
+#include "charging/PostedCharges.h"
+#include "platform/components/clsSignedOn.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "requests/GridEntry.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shared/modLookups.h"
+#include "shared/modReport.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kStatus = QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentStatus");
+const QString kSlipReport = QStringLiteral("/Assessment_Slip_Discount.RPT");
+// The print rows of a slip being saved: its lines, in the order saved.
+const QString kSlipPrintRowsSql = QStringLiteral(R"sql(
+INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID,
+                                             Description, Quantity, Amount, Discount, EmployeeCode)
+SELECT RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount,
+       EmployeeCode
+FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum = ? ORDER BY LineKey)sql");
+const QString kGiven = QStringLiteral("Given");
+const QString kRevoked = QStringLiteral("REVOKED");
+
+QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
+
+// The revoke's refusals: true when the status forbids it, the warning shown.
+bool refuseRevoke(const QString& status)
+{
+    if (status == kGiven)
+        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."), vbExclamation,
+               QStringLiteral("Message"));
+    else if (status == kRevoked)
+        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
+               QStringLiteral("Message"));
+    else
+        return false;
+    return true;
+}
+
+// The status the database gives a line of the admission now. Raises DbError when the admission
+// has no such line.
+QString lineStatus(const QString& idNum, const QString& lineKey)
+{
+    Recordset rs = Db().CallProcedure(kStatus, {idNum});
+    for (; !rs.eof(); rs.MoveNext())
+        if (rs.text(AssessmentListRow::LineKey - 1) == lineKey)
+            return rs.text(AssessmentListRow::Status - 1).trimmed();
+    throw DbError(QStringLiteral("The assessment line is no longer listed for this admission."));
+}
+
+} // namespace
+
+frmCashAssessment::frmCashAssessment()
+{
+    setObjectName(QStringLiteral("frmCashAssessment"));
+    setWindowTitle(QStringLiteral("Assessment Entry"));
+    setFont(formFont(9, false, QStringLiteral("Arial")));
+    setFixedSize(twips(12060), twips(7800));
+    ControlBuilder b(this);
+
+    fraCharges = b.groupBox(QStringLiteral("fraCharges"), QString(), 60, 0, 9735, 2640);
+    mshflexEntry = b.add<MSHFlexGrid>(QStringLiteral("mshflexEntry"), 120, 120, 9615, 2490);
+    txtEntry = b.textBox(QStringLiteral("txtEntry"), 0, 0, 700, 285);
+
+    Command1 = b.buttonArray(QStringLiteral("Command1"), {{QStringLiteral("&Save"), 9900, 600, 2040, 420},
+                                                          {QStringLiteral("&Ignore"), 9900, 1080, 2040, 420},
+                                                          {QStringLiteral("E&xit"), 9900, 1560, 2040, 420},
+                                                          {QStringLiteral("&List of Assessment Entered"), 60, 3720, 2640, 420},
+                                                          {QStringLiteral("&Delete"), 9900, 120, 2040, 420}});
+    for (QPushButton* button : Command1)
+        button->setAutoDefault(false);
+    onArrayClicked(Command1, this, [this](int index) {
+        runGuarded(QStringLiteral("frmCashAssessment_Command1"), [this, index] { Command1_Click(index); });
+    });
+
+    fraMessage = b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Message"), 9900, 2040, 2040, 1620);
+    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 60, 240, 1920, 1320);
+    lblMessage->setWordWrap(true);
+    lblMessage->setFont(formFont(9, true, QStringLiteral("Arial")));
+
+    fraDept = b.groupBox(QStringLiteral("fraDept"), QStringLiteral("Department Codes"), 60, 2700, 9735, 960);
+    lblDepartment = ChargeEntry::layLegend(b, fraDept);
+    lblDeptCode = b.label(QStringLiteral("lblDeptCode"), QString(), 0, 0, 0, 0);
+    lblDeptCode->hide();
+
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
+                              {{QStringLiteral("Re-print Assessment Slip"), 2760, 3720, 2400, 420},
+                               {QStringLiteral("Cancel Assessment"), 5220, 3720, 2400, 420}});
+    for (QPushButton* o : cmdOption)
+        o->setEnabled(false);
+    onArrayClicked(cmdOption, this, [this](int index) {
+        runGuarded(QStringLiteral("frmCashAssessment_cmdOption"), [this, index] { cmdOption_Click(index); });
+    });
+
+    fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Cash Assessment Entered"), 60, 4200, 11880,
+                         2940);
+    mshflexList = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexList"), 60, 300, 11715, 2520);
+    mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
+    connect(mshflexList, &MSHFlexGrid::Click, this, [this] {
+        for (QPushButton* o : cmdOption)
+            o->setEnabled(true);
+    });
+    connect(mshflexList, &MSHFlexGrid::DblClick, this,
+            [this] { runGuarded(QStringLiteral("frmCashAssessment_mshflexList"), [this] { Revoke_Assessment(); }); });
+    txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
+    txtMessage->setText(QStringLiteral("No Assessment Entered........"));
+    txtMessage->setReadOnly(true);
+    txtMessage->setFrame(false);
+    txtMessage->setAlignment(Qt::AlignCenter);
+    txtMessage->setFont(formFont(14.25, true, QStringLiteral("Arial")));
+    txtMessage->hide();
+
+    lblNote = b.label(QStringLiteral("lblNote"),
+                      QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
+                                     "the Arrow Keys to choose and then press the Enter Key or Double Click the "
+                                     "Assessment.."),
+                      60, 7200, 11880, 480);
+    lblNote->setWordWrap(true);
+
+    m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment,
+                              QStringLiteral("frmCashAssessment"),
+                              ChargeEntry::Serves{.record = ChargeEntry::Record::Cash, .asksProcessedToday = false});
+    Forms::onActivate(this, [this] { runGuarded(QStringLiteral("frmCashAssessment_Form_Activate"), [this] { Get_Charges(); }); });
+    Form_Load();
+}
+
+void frmCashAssessment::Form_Load()
+{
+    Charging.ChargeSlipTaken = false;
+    m_entry->Load();
+    mshflexList->setEnabled(false);
+}
+
+bool frmCashAssessment::holdsLines()
+{
+    for (int row = 1; row < mshflexEntry->Rows(); ++row)
+        if (m_entry->grid().QualifiedRow(row))
+            return true;
+    return false;
+}
+
+void frmCashAssessment::Command1_Click(int index)
+{
+    switch (index) {
+    case Save: Save_Assessment(); break;
+    case Ignore: m_entry->IgnoreLines(); break;
+    case Exit: Unload(); break;
+    case ListOfAssessments: Get_Charges(); break;
+    case Delete: m_entry->grid().DeleteCommand(); break;
+    default: break;
+    }
+}
+
+void frmCashAssessment::cmdOption_Click(int index)
+{
+    if (index == Reprint)
+        Reprint_Assessment();
+    else
+        Revoke_Assessment();
+}
+
+QString frmCashAssessment::listText(int col) const { return mshflexList->TextMatrix(mshflexList->Row(), col); }
+
+bool frmCashAssessment::listHasLines() const
+{
+    // A list without lines holds nothing to revoke or print, whatever a stray click reaches.
+    return mshflexList->isEnabled() && mshflexList->Row() >= 1 && !listText(AssessmentListRow::LineKey).isEmpty();
+}
+
+void frmCashAssessment::Get_Charges()
+{
+    MSHFlexGrid& g = *mshflexList;
+    const std::vector<int> widths{1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000};
+    g.Clear();
+    g.setRows(2);
+    g.setCols(AssessmentListRow::Count);
+    const bool loaded = runGuarded({}, [&] {
+        Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
+        g.setDataSource(rs, widths);
+    });
+    if (!loaded || g.Rows() <= 1 || g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty()) {
+        if (g.Rows() < 2)
+            g.setRows(2);
+        txtMessage->show();
+        txtMessage->raise();
+        g.setEnabled(false);
+        for (QPushButton* o : cmdOption)
+            o->setEnabled(false);
+    } else {
+        txtMessage->hide();
+        g.setEnabled(true);
+        g.setRow(1);
+    }
+    emit assessmentsListed();
+}
+
+void frmCashAssessment::Save_Assessment()
+{
+    GridEntry& grid = m_entry->grid();
+    std::vector<int> lines;
+    for (int row = 1; row < mshflexEntry->Rows(); ++row)
+        if (grid.CompleteRow(row))
+            lines.push_back(row);
+    // Rows without one complete line would make a slip of nothing.
+    if (mshflexEntry->Rows() <= 2 || lines.empty()) {
+        MsgBox(QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."), vbExclamation);
+        mshflexEntry->setFocus();
+        return;
+    }
+    Command1[Save]->setEnabled(false);
+    const ChargePatient p = patient();
+    const QString discountType = p.discountApplies() ? p.DiscountType : QString();
+    auto cell = [this](int row, int col) { return mshflexEntry->TextMatrix(row, col); };
+    QString slipNum;
+    try {
+        Get_ServerDate();
+        const QString date = serverDateText();
+        const QString employee = SignedOnEmployeeCode();
+        InTransaction([&] {
+            slipNum = Take_ChargeSlip();
+            for (int row : lines)
+                Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentEntry"),
+                                      {p.HospNum, p.IDNum, p.Name, date, cell(row, ChargeCol::Code),
+                                       cell(row, ChargeCol::Quantity), slipNum, cell(row, ChargeCol::Amount), employee,
+                                       cell(row, ChargeCol::Dept), cell(row, ChargeCol::NetTotal), discountType});
+            Db().Execute(kSlipPrintRowsSql, {slipNum});
+        });
+    } catch (const DbError& e) {
+        Command1[Save]->setEnabled(true);
+        MsgBox(QStringLiteral("Error While Saving Assessment  ") + e.Description() +
+                   QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."),
+               vbCritical);
+        return;
+    }
+    // The slip's discount is that of the lines saved.
+    Money discountTotal;
+    for (int row : lines)
+        discountTotal += ChargeNumber::leading(cell(row, ChargeCol::DiscountTotal));
+    Form_Load();
+    txtEntry->setFocus();
+    Command1[Save]->setEnabled(true);
+    emit saved(slipNum);
+    try {
+        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
+        Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(), discountTotal,
+                             QStringLiteral("Print Assessment Slip"));
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("The assessment was saved under slip ") + slipNum +
+                   QStringLiteral(". The slip could not be printed: ") + e.Description(),
+               vbExclamation);
+    }
+}
+
+void frmCashAssessment::Revoke_Assessment()
+{
+    if (!listHasLines())
+        return;
+    if (refuseRevoke(listText(AssessmentListRow::Status).trimmed()))
+        return;
+    const QString idNum = patient().IDNum;
+    const QString lineKey = listText(AssessmentListRow::LineKey);
+    // The list may be older than the cashier's or another workstation's work on the line: the
+    // refusals are asked of the database again, in the revoke's own transaction, and the revoke
+    // counts only when the line reads back revoked.
+    QString refusedNow;
+    try {
+        InTransaction([&] {
+            const QString status = lineStatus(idNum, lineKey);
+            if (status == kGiven || status == kRevoked) {
+                refusedNow = status;
+                return;
+            }
+            Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Revoke_Assessment"),
+                                  {idNum, lineKey, SignedOnEmployeeCode()});
+            if (lineStatus(idNum, lineKey) != kRevoked)
+                throw DbError(QStringLiteral("The server did not mark the line revoked."));
+        });
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
+                   QStringLiteral("\n\nThe line was not revoked; nothing was changed."),
+               vbCritical);
+        return;
+    }
+    if (!refusedNow.isEmpty()) {
+        refuseRevoke(refusedNow);
+        Get_Charges();
+        return;
+    }
+    cmdOption[Revoke]->setEnabled(false);
+    Get_Charges();
+}
+
+void frmCashAssessment::Reprint_Assessment()
+{
+    if (!listHasLines())
+        return;
+    const QString slipNum = listText(AssessmentListRow::SlipNum).trimmed();
+    Money discountTotal;
+    QString discountName;
+    {
+        Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
+        for (; !rs.eof(); rs.MoveNext()) {
+            // The slip prints the lines not revoked; its discount total is theirs.
+            if (rs.text(AssessmentListRow::SlipNum - 1).trimmed() == slipNum &&
+                rs.text(AssessmentListRow::Status - 1).trimmed() != kRevoked)
+                discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
+            if (discountName.isEmpty())
+                discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
+        }
+    }
+    Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
+    Print_AssessmentSlip(slipNum, discountName, discountTotal, QStringLiteral("RE-Print Assessment Slip"));
+}
+
+void frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
+                                             const QString& title)
+{
+    const ChargePatient p = patient();
+    if (Open_Report(App_Path() + kSlipReport,
+                    {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
+                     discountName, ChargeNumber::text(discountTotal), p.Doctor, p.AccountName,
+                     SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}))
+        Show_Report(false, title, false);
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "base/Forms.h"
+#include "base/Money.h"
+#include "charging/ChargeEntry.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class MSHFlexGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// A line of the admission's assessments as HEMODIALYSIS..sp_Hemo_AssessmentStatus lists it, by
+// grid column (the procedure's eleven fields after the blank column 0).
+struct AssessmentListRow
+{
+    enum : int {
+        LineKey = 1,       // the line's key, sent to the revoke
+        Date = 2,
+        Dept = 3,
+        ItemCode = 4,
+        Description = 5,
+        SlipNum = 6,
+        Quantity = 7,
+        Amount = 8,
+        Discount = 9,
+        DiscountType = 10,
+        Status = 11,       // "Given" once the cashier took it in, "REVOKED" once revoked
+        Count = 12,
+    };
+};
+
+// "Cash Assessment Entry": the services of the cash patient of the cash record, typed into the
+// charging entry grid and saved as one assessment under a slip of the charge slips' series, which
+// the patient pays at the cashier; below, the admission's assessment lines, to revoke one or print
+// a slip again. The cash record's "CASH Assessment   Entry" opens it for the patient it shows, and
+// the window keeps that patient whatever the record or the patient lists show afterwards.
+class frmCashAssessment : public QWidget, public FormInstance<frmCashAssessment>
+{
+    Q_OBJECT
+public:
+    frmCashAssessment();
+
+    static constexpr Forms::ChildFrame kFrame{.maximised = false, .fixed = true, .closeBox = false};
+
+    // The buttons of Command1, by index.
+    enum Command : int { Save, Ignore, Exit, ListOfAssessments, Delete, CommandCount };
+    // The buttons of cmdOption, by index.
+    enum Option : int { Reprint, Revoke };
+
+    QGroupBox* fraCharges;
+    MSHFlexGrid* mshflexEntry;
+    QLineEdit* txtEntry;
+    QGroupBox* fraMessage;
+    QLabel* lblMessage;
+    QGroupBox* fraDept;
+    std::vector<QLabel*> lblDepartment;   // nine
+    QLabel* lblDeptCode;                   // hidden: the unit's department code
+    std::vector<QPushButton*> Command1;    // by Command
+    std::vector<QPushButton*> cmdOption;   // by Option
+    QGroupBox* fraList;
+    MSHFlexGrid* mshflexList;
+    QLineEdit* txtMessage;
+    QLabel* lblNote;
+
+    ChargeEntry& entry() { return *m_entry; }
+    // The patient the window assesses.
+    ChargePatient patient() const { return m_entry->patient(); }
+    // True while the entry grid holds a typed line not yet saved.
+    bool holdsLines();
+
+    // The window's load: a fresh entry grid, the list disabled.
+    void Form_Load();
+    void Command1_Click(int index);
+    // Loads the admission's assessment lines into the list.
+    void Get_Charges();
+    void cmdOption_Click(int index);
+
+    // Save: every complete line recorded under one new slip number in one transaction, then the
+    // window reset and the slip printed. A failure leaves nothing of the save behind and the lines
+    // in the grid, for another Save.
+    void Save_Assessment();
+    // Revokes the selected line unless the cashier took it in or it was revoked already.
+    void Revoke_Assessment();
+    // Prints the selected line's slip again.
+    void Reprint_Assessment();
+
+signals:
+    // A load of the list ran.
+    void assessmentsListed();
+    // A Save was committed under this slip number.
+    void saved(const QString& slipNum);
+
+private:
+    QString listText(int col) const;
+    bool listHasLines() const;
+    void Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
+                              const QString& title);
+
+    ChargeEntry* m_entry = nullptr;
+};
