@@ -244,7 +244,7 @@ VALUES ('10001', '512001', '100101', 'C42Y', '20', 'PH', 2, 370000, '2026-12-11 
 TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
 {
     exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 57;"
-                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description) VALUES ('OLD', 'ANOTHER SLIP')"));
+                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description, RefNum) VALUES ('OLD', 'ANOTHER SLIP', 'C12Y')"));
     frmCharge& w = postCharges();
     line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(w, QStringLiteral("1"));
@@ -269,8 +269,11 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IDNum, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
               (QStringList{"10001|512001|C57Y|20|PH|2|370000|PH|E-0001", "20002|512001|C57Y|21|CS|1|45000|CS|E-0001"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, Quantity, RevenueID, Description FROM HEMODIALYSIS..tbHemoChargePrint")),
-              (QStringList{"10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS", "20002|45000|1|KS|BLOODLINE SET (ADULT)"}));
+    // The print rows go under the slip; another slip's rows stay as they were.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IFNULL(Amount, ''), IFNULL(Quantity, ''), IFNULL(RevenueID, ''), Description, "
+                                  "RefNum FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY rowid")),
+              (QStringList{"OLD||||ANOTHER SLIP|C12Y", "10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS|C57Y",
+                           "20002|45000|1|KS|BLOODLINE SET (ADULT)|C57Y"}));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM STATION..tbNurseDiscountSummary")).isEmpty());
     // A fresh grid for the next slip, and the slip in its viewer.
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
@@ -294,7 +297,7 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     EXPECT_TRUE(slipText().contains(QStringLiteral("Charge Slip #: C58Y")));
 }
 
-TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
+TEST_F(ChargePostingTest, SaveRefusesABlankGridAndABlankLocationBeforePosting)
 {
     frmCharge& w = postCharges();
     type(w, QStringLiteral("DI"));   // one row, not complete: still a blank charge
@@ -312,13 +315,18 @@ TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
     w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QString());
     save(w);
     EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."));
-    // The line before it stays posted under the number taken; nothing after it; no slip.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    // Refused before anything is posted: no line, no number taken, the grid as it was, Save usable.
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM INVENTORY..tbInvStockCard")).isEmpty());
-    EXPECT_EQ(counter(), QStringLiteral("2"));
+    EXPECT_EQ(counter(), QStringLiteral("1"));
     EXPECT_EQ(w.mshflexEntry->Rows(), 5);
-    EXPECT_FALSE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
     EXPECT_TRUE(reporttest::viewers().isEmpty());
+    // The location mended, the whole slip goes at once.
+    w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QStringLiteral("20"));
+    save(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), (QStringList{"HD01|C1Y", "HD02|C1Y"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM INVENTORY..tbInvStockCard")), QStringList{"10001|C1Y"});
 }
 
 TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
@@ -353,9 +361,9 @@ TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
     record.txtId->setText(QStringLiteral("710001"));
     record.txtRoom->setText(QStringLiteral("HEMO/OPD"));
     save(w);
-    // Not the other patient's room: the record no longer shows this admission.
+    // Not the other patient's room: the room the record showed when the window was opened.
     EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, ItemID, IFNULL(RoomID, '') FROM BILLING..tbBillCharge")),
-              QStringList{"100101|512001|HD01|"});
+              QStringList{"100101|512001|HD01|PW-201"});
     EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
 }
 
