@@ -2,6 +2,8 @@
 // into the entry grid with the keyboard, the list of the lines already posted.
 #include "charging/ChargingFixture.h"
 
+#include <regex>
+
 namespace {
 
 TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
@@ -419,6 +421,116 @@ TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
     EXPECT_TRUE(w.Command1[frmCharge::ListOfCharges]->isEnabled());
     EXPECT_FALSE(w.mshflexEntry->isEnabled());
     EXPECT_FALSE(w.txtEntry->isEnabled());
+}
+
+// An out-patient's slip with a discounted service, a drug and a doctor's fee, each paid from the
+// fund: a failure at any call of the Save leaves the database and the grid exactly as they were,
+// says so, and the next Save posts the slip once.
+TEST_F(ChargePostingTest, ASaveFailingAtAnyCallPostsNothingAndTheNextSavePostsOnce)
+{
+    giveOutPatientFund();
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    auto typeSlip = [&] {
+        line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+        type(w, QStringLiteral("3"));
+        line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+        type(w, QStringLiteral("1"));
+        line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+        type(w, QStringLiteral("1"));
+        type(w, QStringLiteral("500"));
+    };
+    const std::string before = moneyState();
+    typeSlip();
+    const int calls = callsOf([&] { save(w); });
+    ASSERT_GT(calls, 15);
+    const std::string once = moneyState();
+    ASSERT_NE(once, before);
+    // The same slip again on a fresh database: the counter and the fund as they were.
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillCharge; DELETE FROM INVENTORY..tbInvStockCard;"
+                        "DELETE FROM HEMODIALYSIS..tbHemoChargePrint; DELETE FROM STATION..tbNurseDiscountSummary;"
+                        "DELETE FROM BILLING..tbPDAFPayment; UPDATE BILLING..tbPDAFAllocation SET UtilizedFund = 0;"
+                        "UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 1"));
+    ASSERT_EQ(moneyState(), before);
+    reporttest::closeAllViewers();
+    typeSlip();
+    const std::string grid = gridText(*w.mshflexEntry);
+    for (int at = 1; at <= calls; ++at) {
+        SCOPED_TRACE(at);
+        session->boxes().clear();
+        failAt = at;
+        save(w);
+        failAt = 0;
+        ASSERT_EQ(session->boxes().boxes().size(), 1u) << session->boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(session->boxes().last().text,
+                  QStringLiteral("The charges could not be posted: injected failure\nNothing was posted; the lines are "
+                                 "kept for you to save again."));
+        EXPECT_EQ(moneyState(), before);
+        EXPECT_EQ(gridText(*w.mshflexEntry), grid);
+        EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+        EXPECT_FALSE(Charging.ChargeSlipTaken);
+        EXPECT_TRUE(reporttest::viewers().isEmpty());
+    }
+    session->boxes().clear();
+    save(w);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    // The same rows as the first time, but for the clock.
+    const std::regex time(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?)");
+    EXPECT_EQ(std::regex_replace(moneyState(), time, "T"), std::regex_replace(once, time, "T"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+}
+
+TEST_F(ChargePostingTest, APrintFailureAfterTheCommitSaysTheChargesArePosted)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    ServerTrace::setHook([](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text == QLatin1String("BILLING..sp_Pars_CheckCompany"))
+            throw DbError(QStringLiteral("injected failure"));
+    });
+    save(w);
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_EQ(session->boxes().last().text,
+              QStringLiteral("The charges were posted under charge slip C1Y. The charge slip could not be printed: "
+                             "injected failure"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+}
+
+// Two workstations print at the same time: each slip keeps its own print rows, whatever the other
+// saves or re-prints in between.
+TEST_F(ChargePostingTest, EachSlipKeepsItsPrintRowsWhateverAnotherWorkstationDoes)
+{
+    frmCharge& w = postCharges();
+    auto other = Connection::open(session->db().path());
+    // The other workstation saves slip C900Y with its supply once this Save has committed, before
+    // this slip is printed; then re-prints an older slip.
+    bool interleaved = false;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (!interleaved && e.kind == TraceEntry::Kind::Procedure && e.text == QLatin1String("BILLING..sp_Pars_CheckCompany")) {
+            interleaved = true;
+            other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveChargePrint"),
+                                    {QStringLiteral("20002"), QStringLiteral("450"), QStringLiteral("1"), QStringLiteral("KS"),
+                                     QStringLiteral("BLOODLINE SET (ADULT)"), QStringLiteral("C900Y")});
+            other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {QStringLiteral("C899Y")});
+        }
+    });
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("2"));
+    save(w);
+    ASSERT_TRUE(interleaved);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT RefNum, ItemID, Quantity FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY RefNum")),
+              (QStringList{"C1Y|10001|2", "C900Y|20002|1"}));
+    // This workstation's re-print of its slip leaves the other's rows too.
+    QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
+    settle();
+    reporttest::closeAllViewers();
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT RefNum, ItemID FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY RefNum")),
+              (QStringList{"C1Y|10001", "C900Y|20002"}));
 }
 
 } // namespace
