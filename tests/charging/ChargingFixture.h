@@ -68,7 +68,7 @@ protected:
                 inTransaction = true;
                 transactionCalls = 0;
             }
-            if (inTransaction && ++transactionCalls == failAt)
+            if (inTransaction && (++transactionCalls == failAt || (failAtCommit && e.kind == TraceEntry::Kind::Commit)))
                 throw DbError(QStringLiteral("injected failure"));
             if (e.kind == TraceEntry::Kind::Commit || e.kind == TraceEntry::Kind::Rollback)
                 inTransaction = false;
@@ -184,6 +184,14 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
         action();
         return transactionCalls;
     }
+    // The same, rolled back at its commit: the database stays as it was.
+    int callsOfUndone(const std::function<void()>& action)
+    {
+        failAtCommit = true;
+        const int calls = callsOf(action);
+        failAtCommit = false;
+        return calls - 1;   // not the roll-back
+    }
 
     // An out-patient's fund: 200 registered for the visit 710001, 5000 more from a second sponsor.
     void giveOutPatientFund()
@@ -198,6 +206,7 @@ VALUES ('100201', '710001', 'DI', 'PCSO', 'CDF-11', 1, 20000, 0),
     bool inTransaction = false;
     int transactionCalls = 0;
     int failAt = 0;   // the call of the transaction (its BEGIN is 1) that fails; 0 none
+    bool failAtCommit = false;
 
     std::unique_ptr<EntryComponents> components;
     std::unique_ptr<clsDiscountCalculator> discount;

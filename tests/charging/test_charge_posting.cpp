@@ -533,4 +533,59 @@ TEST_F(ChargePostingTest, EachSlipKeepsItsPrintRowsWhateverAnotherWorkstationDoe
               (QStringList{"C1Y|10001", "C900Y|20002"}));
 }
 
+// A line of 3000 offered to the fund: the registered allocation pays first from itself, the others
+// in their order; an overdrawn allocation pays nothing and adds nothing, and no line is ever paid
+// more than it costs.
+TEST_F(ChargePostingTest, TheFundPaysALineFromItsAllocationsAndNeverMoreThanTheLine)
+{
+    struct Allocation
+    {
+        const char* account;
+        bool registered;   // registered for the admission
+        int balance;       // pesos; below 0 when overdrawn
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Allocation> allocations;   // in their order (SeqNum)
+        QStringList payments;                  // account|pesos, in the order written
+    };
+    const Case cases[] = {
+        {"the registered one, then the others in turn", {{"R1", true, 100}, {"F2", false, 300}, {"F3", false, 200}, {"F4", false, 5000}},
+         {"R1|100", "F2|300", "F3|200", "F4|2400"}},
+        {"the registered one overdrawn", {{"R1", true, -50}, {"F2", false, 5000}}, {"F2|3000"}},
+        {"another one overdrawn", {{"R1", true, 100}, {"F2", false, -200}, {"F3", false, 5000}}, {"R1|100", "F3|2900"}},
+        {"the registered one holds the line exactly", {{"R1", true, 3000}, {"F2", false, 5000}}, {"R1|3000"}},
+        {"the registered one holds more", {{"R1", true, 5000}, {"F2", false, 5000}}, {"R1|3000"}},
+        {"the registered one listed second", {{"F1", false, 5000}, {"R2", true, 100}}, {"R2|100", "F1|2900"}},
+        {"none registered: the first listed is passed over", {{"F1", false, 5000}, {"F2", false, 1000}}, {"F2|1000"}},
+        {"all short of the line", {{"R1", true, 100}, {"F2", false, 200}}, {"R1|100", "F2|200"}},
+    };
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'R1')"));
+    frmCharge* w = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM BILLING..tbPDAFAllocation; DELETE FROM BILLING..tbPDAFPayment"));
+        int seq = 0;
+        for (const Allocation& a : c.allocations)
+            session->db().exec(
+                QStringLiteral("INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, "
+                               "SeqNum, AllocatedFund, UtilizedFund) VALUES ('100101', %1, 'DI', 'SPONSOR', '%2', %3, %4, %5)")
+                    .arg(a.registered ? QStringLiteral("'512001'") : QStringLiteral("NULL"), QString::fromLatin1(a.account))
+                    .arg(++seq)
+                    .arg(std::max(a.balance, 0) * 100)
+                    .arg(std::max(-a.balance, 0) * 100));
+        // Opened once a fund is there, or its gate would refuse entry.
+        if (!w)
+            w = &postCharges();
+        line(*w, QStringLiteral("DI"), QStringLiteral("HD01"));
+        type(*w, QStringLiteral("1"));
+        save(*w);
+        reporttest::closeAllViewers();
+        EXPECT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount / 100 FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+                  c.payments);
+        EXPECT_LE(rows(QStringLiteral("SELECT IFNULL(SUM(Amount), 0) FROM BILLING..tbPDAFPayment")).value(0).toInt(), 300000);
+    }
+}
+
 } // namespace
