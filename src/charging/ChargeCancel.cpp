@@ -28,7 +28,8 @@ SELECT a.Status AS Status,
             THEN 1 ELSE 0 END AS Given
 FROM HEMODIALYSIS..tbHemoAssessment a WHERE a.IDNum = ? AND a.LineKey = ?)sql");
 
-QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
+// Get_ServerDate holds the server's time in the very form the postings send it.
+const QString& serverDateText() { return Session.ServerDate; }
 
 Money leading(const QString& text) { return ChargeNumber::leading(text); }
 QString negated(const QString& text) { return ChargeNumber::text(-leading(text)); }

@@ -41,7 +41,8 @@ const QString kCashAssessedSql =
     QStringLiteral(R"sql(SELECT RefNum FROM BILLING..tbcashassessment WHERE RefNum = ? LIMIT 1)sql");
 const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
 
-QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
+// Get_ServerDate holds the server's time in the very form the postings send it.
+const QString& serverDateText() { return Session.ServerDate; }
 
 const QString kDiscountSlip = QStringLiteral("/Charge_Slip_Discount.RPT");
 const QString kFundSlip = QStringLiteral("/ChargeSlip_withPDAF.RPT");
@@ -308,15 +309,8 @@ void frmCharge::setPatientHospNum(const QString& hospNum)
     Hold_Patient();
 }
 
-// What one Save carries from its first complete line to its slip.
-struct frmCharge::SaveRun
-{
-    QString slipNum;
-    Money unstockedNet;
-    Money unstockedDiscount;
-    Money slipDiscount;
-    std::unique_ptr<clsPDAF> fund;
-};
+frmCharge::SaveRun::SaveRun() = default;
+frmCharge::SaveRun::~SaveRun() = default;
 
 namespace {
 bool stockDept(const QString& dept) { return dept == QLatin1String("OM") || dept == QLatin1String("KS"); }
@@ -341,19 +335,8 @@ void frmCharge::Save_Charges()
     }
     Command1[Save]->setEnabled(false);
     SaveRun run;
-    // The slip number, every line, every fund payment and the discount summary go together or not
-    // at all: a slip half posted would be charged without its slip or its fund.
     try {
-        InTransaction([&] {
-            for (int row = 1; row <= rows; ++row)
-                if (m_entry->grid().CompleteRow(row))
-                    Post_Row(row, run);
-            if (!run.slipNum.isEmpty() && (run.unstockedNet > Money() || run.unstockedDiscount > Money()))
-                Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
-                                      {m_patientHospNum, m_patientIDNum, m_patient.discountType, Session.UnitDeptCode,
-                                       QStringLiteral("C"), ChargeNumber::text(run.unstockedDiscount), serverDateText(),
-                                       run.slipNum, SignedOn->EmployeeCode()});
-        });
+        Post_Slip(run);
     } catch (const DbError& e) {
         Charging.ChargeSlipTaken = false;
         Command1[Save]->setEnabled(true);
@@ -373,6 +356,23 @@ void frmCharge::Save_Charges()
     Command1[Save]->setEnabled(true);
     Print_NewSlip(run);
     emit saved(run.slipNum);
+}
+
+void frmCharge::Post_Slip(SaveRun& run)
+{
+    // The slip number, every line, every fund payment and the discount summary go together or not
+    // at all: a slip half posted would be charged without its slip or its fund.
+    const int rows = mshflexEntry->Rows() - 1;
+    InTransaction([&] {
+        for (int row = 1; row <= rows; ++row)
+            if (m_entry->grid().CompleteRow(row))
+                Post_Row(row, run);
+        if (!run.slipNum.isEmpty() && (run.unstockedNet > Money() || run.unstockedDiscount > Money()))
+            Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
+                                  {m_patientHospNum, m_patientIDNum, m_patient.discountType, Session.UnitDeptCode,
+                                   QStringLiteral("C"), ChargeNumber::text(run.unstockedDiscount), serverDateText(),
+                                   run.slipNum, SignedOn->EmployeeCode()});
+    });
 }
 
 void frmCharge::Print_NewSlip(SaveRun& run)
@@ -407,10 +407,13 @@ QString frmCharge::Take_ChargeSlip()
 void frmCharge::Post_Row(int row, SaveRun& run)
 {
     auto cell = [&](int col) { return mshflexEntry->TextMatrix(row, col); };
-    Get_ServerDate();
-    // A slip number for this Save, even where another window left the shared flag set.
-    if (!Charging.ChargeSlipTaken || run.slipNum.isEmpty())
+    // A slip number for this Save, even where another window left the shared flag set. The
+    // server's clock is read with it: the lines of one slip, posted in one transaction, carry
+    // the slip's one time.
+    if (!Charging.ChargeSlipTaken || run.slipNum.isEmpty()) {
+        Get_ServerDate();
         run.slipNum = Take_ChargeSlip();
+    }
     const QString dept = cell(ChargeCol::Dept);
     const QString patientType = m_patient.typeLetter();
     if (stockDept(dept)) {

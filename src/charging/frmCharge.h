@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class ChargeEntry;
@@ -104,6 +105,21 @@ public:
     bool CheckDepartment(const QString& code) const;
     bool Check_LocationID(const QString& code);
 
+    // What one Save carries from its first complete line to its slip.
+    struct SaveRun
+    {
+        QString slipNum;
+        Money unstockedNet;
+        Money unstockedDiscount;
+        Money slipDiscount;
+        std::unique_ptr<clsPDAF> fund;
+        SaveRun();
+        ~SaveRun();
+    };
+    // The posting of a Save: the slip number, every complete line with its fund payments, and the
+    // discount summary, in one transaction. Raises DbError; nothing of it then stays.
+    void Post_Slip(SaveRun& run);
+
     // Save: every complete line posted under one new charge slip in one transaction, then the
     // window reset and the slip printed. A drug or supply without a location is refused before
     // anything is posted; a failure posts nothing and keeps the lines for another Save.
@@ -124,7 +140,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    struct SaveRun;
     void Ignore_Lines();
     void Hold_Patient();
     QString Take_ChargeSlip();
