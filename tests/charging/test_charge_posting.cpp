@@ -369,6 +369,29 @@ TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
     EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
 }
 
+TEST_F(ChargePostingTest, HandedAnotherPatientTheWindowDropsTheLinesTypedForTheFirst)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 3);
+    EXPECT_EQ(w.patient().type, QStringLiteral("I"));
+    // "Post Charges" on the record of another patient reaches the same window, still open.
+    frmFinal::Unload();
+    settle();
+    frmCharge& again = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("710001"));
+    EXPECT_EQ(w.patient().type, QStringLiteral("O"));
+    EXPECT_EQ(w.patient().discountType, QStringLiteral("SM"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(cells(w, 1).join(QString()), QString());
+    session->boxes().clear();
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
+}
+
 TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
 {
     giveFund();
