@@ -1,6 +1,7 @@
 #include "charging/PostedCharges.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "charging/ChargeEntry.h"
 #include "shared/Database.h"
 
 #include <cmath>
@@ -43,4 +44,17 @@ QString DiscountTypeName(const QString& code)
         if (code == QLatin1String(c))
             return QString::fromLatin1(name);
     return {};
+}
+
+SlipDiscount Read_SlipDiscount(const QString& hospNum, const QString& admissionNum, const QString& slipNum)
+{
+    SlipDiscount out;
+    Recordset rs = Db().CallProcedure(kListProcedure, {hospNum, admissionNum, QStringLiteral("DI")});
+    for (; !rs.eof(); rs.MoveNext()) {
+        if (rs.text(QStringLiteral("Reference#")).trimmed() == slipNum.trimmed())
+            out.total += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
+        if (out.name.isEmpty())
+            out.name = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
+    }
+    return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The list of the charge lines a registration has posted, as charge posting and the inquiry of
 // charges show it: one PostedChargeRow per line of HEMODIALYSIS..List_All_HemoCharges.
+#include "base/Money.h"
+
 #include <QString>
 
 class MSHFlexGrid;
@@ -34,3 +36,13 @@ void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum
 // The name a slip prints for an out-patient's discount type code ("SM", "QF", "GE", "GD", "KE",
 // "KD", compared whole and case for case); empty for any other code.
 QString DiscountTypeName(const QString& code);
+
+// What a re-printed slip shows of its discount: the total of the slip's own lines, and the name of
+// the first discount type code of the registration's whole list, whichever slip carries it.
+struct SlipDiscount
+{
+    Money total;
+    QString name;
+};
+// Reads the registration's list again for the slip. Raises DbError.
+SlipDiscount Read_SlipDiscount(const QString& hospNum, const QString& admissionNum, const QString& slipNum);

@@ -3,6 +3,8 @@
 #include "charging/ChargeEntry.h"
 #include "shared/Database.h"
 
+#include <algorithm>
+
 void clsPDAF::Get_Allocation()
 {
     m_hasFund = false;
@@ -24,40 +26,54 @@ bool clsPDAF::With_Fund()
 
 bool clsPDAF::Check_RegAccount()
 {
+    m_registered = {};
     Recordset rs =
         Db().CallProcedure(QStringLiteral("BILLING..sp_PDAF_GetAllocation_RegAccount"), {HospNum, IDNum, DeptID});
     if (rs.eof()) {
         m_remainder = ItemAmount;
-        m_slots[1].balance = Money();
         m_currentSeqNum.clear();
         return false;
     }
-    const Money balance = rs.money(QStringLiteral("FundBalance"));
+    // The registered allocation pays from itself, wherever the billing list puts it; an
+    // overdrawn one has nothing to give and adds nothing to what the others must pay.
+    m_registered = {rs.text(QStringLiteral("AccountNum")), std::max(rs.money(QStringLiteral("FundBalance")), Money()),
+                    rs.text(QStringLiteral("CompanyID")), rs.text(QStringLiteral("SeqNum"))};
     rs.Close();
-    m_currentSeqNum = m_slots[1].seqNum;
-    if (balance > ItemAmount)
+    m_currentSeqNum = m_registered.seqNum;
+    if (m_registered.balance > ItemAmount)
         return true;
-    m_remainder = ItemAmount - balance;
-    m_slots[1].balance = balance;
+    m_remainder = ItemAmount - m_registered.balance;
     return false;
+}
+
+bool clsPDAF::isRegistered(const Slot& slot) const
+{
+    return !m_registered.accountNum.isEmpty() && slot.accountNum == m_registered.accountNum &&
+           slot.seqNum == m_registered.seqNum;
 }
 
 void clsPDAF::Save_PDAF()
 {
     if (Check_RegAccount()) {
-        InsertPDAF(m_slots[1].accountNum, m_slots[1].company, ItemAmount);
+        InsertPDAF(m_registered.accountNum, m_registered.company, ItemAmount);
         return;
     }
-    InsertPDAF(m_slots[1].accountNum, m_slots[1].company, m_slots[1].balance);
+    InsertPDAF(m_registered.accountNum, m_registered.company, m_registered.balance);
     Money rest = m_remainder;
     if (rest <= Money())
         return;
-    for (int i = 2; i <= kSlots; ++i) {
+    // Without a registered allocation the first one listed is taken for it and pays nothing;
+    // with one, every other allocation may pay, each once.
+    const bool registered = !m_registered.accountNum.isEmpty();
+    for (int i = registered ? 1 : 2; i <= kSlots && rest > Money(); ++i) {
         const Slot& slot = m_slots[size_t(i)];
         if (slot.accountNum.trimmed().isEmpty())
             break;
+        if (isRegistered(slot))
+            continue;
         m_currentSeqNum = slot.seqNum;
-        const Money pay = rest > slot.balance ? slot.balance : rest;
+        const Money balance = std::max(slot.balance, Money());
+        const Money pay = rest > balance ? balance : rest;
         rest -= pay;
         InsertPDAF(slot.accountNum, slot.company, pay);
     }

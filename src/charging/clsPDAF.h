@@ -54,8 +54,10 @@ private:
 
     void Get_Allocation();
     bool Check_RegAccount();
+    bool isRegistered(const Slot& slot) const;
 
     std::array<Slot, kSlots + 1> m_slots{};   // 1 to 50
+    Slot m_registered;                        // the allocation registered for the admission, if any
     bool m_hasFund = false;
     Money m_remainder;
     QString m_currentSeqNum;

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/Twips.h"
+#include "charging/ChargeCancel.h"
 #include "charging/ChargeEntry.h"
 #include "charging/PostedCharges.h"
 #include "charging/clsPDAF.h"
@@ -39,9 +40,9 @@ const QString kSlipWrittenSql = QStringLiteral(R"sql(SELECT changes() AS Written
 const QString kCashAssessedSql =
     QStringLiteral(R"sql(SELECT RefNum FROM BILLING..tbcashassessment WHERE RefNum = ? LIMIT 1)sql");
 const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
-const QString kEmptyPrintSql = QStringLiteral(R"sql(DELETE FROM HEMODIALYSIS..tbHemoChargePrint)sql");
 
-QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
+// Get_ServerDate holds the server's time in the very form the postings send it.
+const QString& serverDateText() { return Session.ServerDate; }
 
 const QString kDiscountSlip = QStringLiteral("/Charge_Slip_Discount.RPT");
 const QString kFundSlip = QStringLiteral("/ChargeSlip_withPDAF.RPT");
@@ -129,7 +130,7 @@ frmCharge::frmCharge()
 
     m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment, QStringLiteral("frmCharge"),
                               {[this] { return PatientIDNum(); },
-                               [] { return frmFinal::Loaded() ? frmFinal::Get().txtRoom->text() : QString(); }});
+                               [this] { return m_patient.room; }});
     Form_Load();
 }
 
@@ -261,15 +262,59 @@ void frmCharge::Ignore_Lines()
     txtEntry->setFocus();
 }
 
-// What one Save carries from its first complete line to its slip.
-struct frmCharge::SaveRun
+void frmCharge::Hold_Patient()
 {
-    QString slipNum;
-    Money unstockedNet;
-    Money unstockedDiscount;
-    Money slipDiscount;
-    std::unique_ptr<clsPDAF> fund;
-};
+    OpenedPatient held;
+    held.type = CurrentPatient.CurrentPatientType;
+    held.age = CurrentPatient.CurrentAge;
+    held.sex = CurrentPatient.CurrentSex;
+    held.accountNum = CurrentPatient.CurrentAccountNum;
+    held.accountName = CurrentPatient.CurrentAccountName;
+    held.classText = CurrentPatient.CurrentClassText;
+    held.roomClass = CurrentPatient.CurrentRoomClass;
+    held.discountName = PatientDiscount.PatientDiscountName;
+    held.discountType = PatientDiscount.PatientDiscountType;
+    // The record shows the patient it hands over; later it may show another.
+    if (frmFinal::Loaded() && frmFinal::Get().txtId->text().trimmed() == m_patientIDNum.trimmed()) {
+        held.room = frmFinal::Get().txtRoom->text();
+        held.doctor = frmFinal::Get().txtDoctor1->text();
+    }
+    m_patient = held;
+}
+
+bool frmCharge::OpenedPatient::discountApplies() const
+{
+    return type == QLatin1String("O") && !discountName.isEmpty() && !discountType.isEmpty();
+}
+
+QString frmCharge::OpenedPatient::typeLetter() const
+{
+    return type == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
+}
+
+void frmCharge::setPatientIDNum(const QString& idNum)
+{
+    // Lines typed for one admission were priced for that patient: they never go to another.
+    if (idNum.trimmed() != m_patientIDNum.trimmed() && !m_patientIDNum.isEmpty()) {
+        mshflexEntry->Clear();
+        Form_Load();
+    }
+    m_patientIDNum = idNum;
+    Hold_Patient();
+}
+
+void frmCharge::setPatientHospNum(const QString& hospNum)
+{
+    m_patientHospNum = hospNum;
+    Hold_Patient();
+}
+
+frmCharge::SaveRun::SaveRun() = default;
+frmCharge::SaveRun::~SaveRun() = default;
+
+namespace {
+bool stockDept(const QString& dept) { return dept == QLatin1String("OM") || dept == QLatin1String("KS"); }
+} // namespace
 
 void frmCharge::Save_Charges()
 {
@@ -278,32 +323,68 @@ void frmCharge::Save_Charges()
         mshflexEntry->setFocus();
         return;
     }
+    const int rows = mshflexEntry->Rows() - 1;
+    // A drug or supply without its location could not go to any stock card: refused before
+    // anything is posted, so the nurse mends the line and saves the whole slip.
+    for (int row = 1; row <= rows; ++row) {
+        if (m_entry->grid().CompleteRow(row) && stockDept(mshflexEntry->TextMatrix(row, ChargeCol::Dept)) &&
+            mshflexEntry->TextMatrix(row, ChargeCol::Location).trimmed().isEmpty()) {
+            MsgBox(QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."), vbExclamation);
+            return;
+        }
+    }
     Command1[Save]->setEnabled(false);
     SaveRun run;
-    const int rows = mshflexEntry->Rows() - 1;
-    for (int row = 1; row <= rows; ++row) {
-        if (!m_entry->grid().CompleteRow(row))
-            continue;
-        if (!Post_Row(row, run))
-            return;
+    try {
+        Post_Slip(run);
+    } catch (const DbError& e) {
+        Charging.ChargeSlipTaken = false;
+        Command1[Save]->setEnabled(true);
+        MsgBox(QStringLiteral("The charges could not be posted: ") + e.Description() +
+                   QStringLiteral("\nNothing was posted; the lines are kept for you to save again."),
+               vbCritical);
+        return;
     }
     // Rows were there but none complete: nothing was posted and no slip number taken.
     if (run.slipNum.isEmpty()) {
         Command1[Save]->setEnabled(true);
         return;
     }
-    if (run.unstockedNet > Money() || run.unstockedDiscount > Money())
-        Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
-                              {m_patientHospNum, m_patientIDNum,
-                               PatientDiscount.PatientDiscountType, Session.UnitDeptCode, QStringLiteral("C"),
-                               ChargeNumber::text(run.unstockedDiscount), serverDateText(), run.slipNum,
-                               SignedOn->EmployeeCode()});
     mshflexEntry->Clear();
     Form_Load();
     txtEntry->setFocus();
     Command1[Save]->setEnabled(true);
-    runGuarded({}, [&] { Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund); });
+    Print_NewSlip(run);
     emit saved(run.slipNum);
+}
+
+void frmCharge::Post_Slip(SaveRun& run)
+{
+    // The slip number, every line, every fund payment and the discount summary go together or not
+    // at all: a slip half posted would be charged without its slip or its fund.
+    const int rows = mshflexEntry->Rows() - 1;
+    InTransaction([&] {
+        for (int row = 1; row <= rows; ++row)
+            if (m_entry->grid().CompleteRow(row))
+                Post_Row(row, run);
+        if (!run.slipNum.isEmpty() && (run.unstockedNet > Money() || run.unstockedDiscount > Money()))
+            Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
+                                  {m_patientHospNum, m_patientIDNum, m_patient.discountType, Session.UnitDeptCode,
+                                   QStringLiteral("C"), ChargeNumber::text(run.unstockedDiscount), serverDateText(),
+                                   run.slipNum, SignedOn->EmployeeCode()});
+    });
+}
+
+void frmCharge::Print_NewSlip(SaveRun& run)
+{
+    const QString posted = QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
+                           QStringLiteral(". The charge slip could not be printed");
+    try {
+        if (!Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund))
+            MsgBox(posted + QStringLiteral("."), vbExclamation);
+    } catch (const DbError& e) {
+        MsgBox(posted + QStringLiteral(": ") + e.Description(), vbExclamation);
+    }
 }
 
 QString frmCharge::Take_ChargeSlip()
@@ -319,27 +400,25 @@ QString frmCharge::Take_ChargeSlip()
     if (Db().OpenRecordset(kSlipWrittenSql).text(QStringLiteral("Written")).toInt() != 1)
         throw DbError(QStringLiteral("Another workstation took the charge slip number C") + value +
                       QStringLiteral("Y at the same time. Save again."));
-    Db().Execute(kEmptyPrintSql);
     Charging.ChargeSlipTaken = true;
     return QStringLiteral("C") + value + QStringLiteral("Y");
 }
 
-bool frmCharge::Post_Row(int row, SaveRun& run)
+void frmCharge::Post_Row(int row, SaveRun& run)
 {
     auto cell = [&](int col) { return mshflexEntry->TextMatrix(row, col); };
-    Get_ServerDate();
-    // A slip number for this Save, even where another window left the shared flag set.
-    if (!Charging.ChargeSlipTaken || run.slipNum.isEmpty())
+    // A slip number for this Save, even where another window left the shared flag set. The
+    // server's clock is read with it: the lines of one slip, posted in one transaction, carry
+    // the slip's one time.
+    if (!Charging.ChargeSlipTaken || run.slipNum.isEmpty()) {
+        Get_ServerDate();
         run.slipNum = Take_ChargeSlip();
+    }
     const QString dept = cell(ChargeCol::Dept);
-    const QString patientType = CurrentPatient.CurrentPatientType == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
-    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
-    const bool discount = ChargeEntry::discountApplies();
-    if (dept == QLatin1String("OM") || dept == QLatin1String("KS")) {
-        if (cell(ChargeCol::Location).isEmpty()) {
-            MsgBox(QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."), vbExclamation);
-            return false;
-        }
+    const QString patientType = m_patient.typeLetter();
+    if (stockDept(dept)) {
+        if (!MedicineInfo)
+            throw DbError(QStringLiteral("The medicine component is not connected."));
         const Money net = ChargeNumber::leading(cell(ChargeCol::NetTotal));
         clsStockCardEntry card;
         card.HospNum = m_patientHospNum;
@@ -349,25 +428,26 @@ bool frmCharge::Post_Row(int row, SaveRun& run)
         card.RefNum = run.slipNum;
         const LeadingNumber quantity = LeadingNumber::of(cell(ChargeCol::Quantity));
         card.Quantity = double(quantity.numerator) / double(quantity.denominator);
-        card.Amount = discount && net > Money() ? net : ChargeNumber::leading(cell(ChargeCol::Amount));
+        card.Amount = m_patient.discountApplies() && net > Money() ? net : ChargeNumber::leading(cell(ChargeCol::Amount));
         card.UserID = SignedOn->EmployeeCode();
         card.LocationID = cell(ChargeCol::Location);
-        card.RoomID = room;
+        card.RoomID = m_patient.room;
         card.RevenueID = dept == QLatin1String("KS") ? QStringLiteral("CS") : QStringLiteral("PH");
         card.TransType = card.RevenueID;
         card.PatientType = patientType;
-        MedicineInfo->Drug.AppendStockCard(card);
+        // On the program's connection, inside the Save's transaction.
+        MedicineInfo->Drug.AppendStockCard(card, Db());
         Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveChargePrint"),
                               {cell(ChargeCol::Code), cell(ChargeCol::Amount), cell(ChargeCol::Quantity), dept,
-                               cell(ChargeCol::Description)});
+                               cell(ChargeCol::Description), run.slipNum});
     } else {
         QVariantList values{m_patientHospNum, m_patientIDNum, cell(ChargeCol::Code), cell(ChargeCol::Amount),
                             cell(ChargeCol::Quantity), serverDateText(), dept, QStringLiteral("X"),
                             SignedOn->EmployeeCode(), cell(ChargeCol::Description), patientType, QStringLiteral("D"),
-                            room, lblDeptCode->text(), QStringLiteral(" "), run.slipNum.trimmed(),
+                            m_patient.room, lblDeptCode->text(), QStringLiteral(" "), run.slipNum.trimmed(),
                             cell(ChargeCol::ARCode).trimmed()};
-        if (discount) {
-            values << cell(ChargeCol::NetTotal) << PatientDiscount.PatientDiscountType;
+        if (m_patient.discountApplies()) {
+            values << cell(ChargeCol::NetTotal) << m_patient.discountType;
             Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_AppendOPDCharging"), values);
         } else {
             Db().ExecuteProcedure(QStringLiteral("STATION..Nurse_AppendCharging"), values);
@@ -383,7 +463,7 @@ bool frmCharge::Post_Row(int row, SaveRun& run)
         run.fund = std::make_unique<clsPDAF>();
     clsPDAF& fund = *run.fund;
     const std::optional<Money> amount = ChargeNumber::strict(cell(ChargeCol::Amount));
-    fund.AccountNum = CurrentPatient.CurrentAccountNum.trimmed();
+    fund.AccountNum = m_patient.accountNum.trimmed();
     fund.DeptID = Session.UnitDeptCode;
     fund.DrCr = QStringLiteral("C");
     fund.HospNum = m_patientHospNum.trimmed();
@@ -395,53 +475,35 @@ bool frmCharge::Post_Row(int row, SaveRun& run)
     fund.UserID = SignedOn->EmployeeCode();
     if (fund.With_Fund() && amount && *amount > Money())
         fund.Save_PDAF();
-    return true;
 }
 
-QString frmCharge::recordText(QLineEdit* ClinicalRecordWindow::*box) const
-{
-    // The record window may have moved to another patient while this window kept its lines: its
-    // boxes then describe someone else, whose room or number must not go with these charges.
-    if (!frmFinal::Loaded())
-        return {};
-    const frmFinal& record = frmFinal::Get();
-    if (record.txtId->text().trimmed() != m_patientIDNum.trimmed())
-        return {};
-    return (record.*box)->text();
-}
-
-void frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
+bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
 {
     const QString date = serverDateText();
-    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
-    const QString doctor = recordText(&ClinicalRecordWindow::txtDoctor1);
+    const OpenedPatient& p = m_patient;
     if (Check_CDFCompany(m_patientIDNum.trimmed())) {
         fund.HospNum = m_patientHospNum;
         fund.IDNum = m_patientIDNum;
         fund.DeptID = Session.UnitDeptCode;
         fund.Show_FundBalance();
         if (fund.OutputFundBalance == Money())
-            return;
+            return true;
         Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slipNum, SignedOn->EmployeeCode()});
         if (!Open_Report(App_Path() + kFundSlip,
-                         {QStringLiteral("HEMO CC NO.: ") + slipNum, m_patientName, CurrentPatient.CurrentAccountName,
-                          m_patientIDNum, SignedOn->employeename(), SignedOn->EmployeeCode(), date,
-                          HospitalInfo.HospitalName, HospitalInfo.HospitalAddress, m_patientHospNum, room, doctor,
-                          Get_OldHospNum(m_patientHospNum), CurrentPatient.CurrentAge, CurrentPatient.CurrentSex, date,
-                          CurrentPatient.CurrentClassText}))
-            return;
+                         {QStringLiteral("HEMO CC NO.: ") + slipNum, m_patientName, p.accountName, m_patientIDNum,
+                          SignedOn->employeename(), SignedOn->EmployeeCode(), date, HospitalInfo.HospitalName,
+                          HospitalInfo.HospitalAddress, m_patientHospNum, p.room, p.doctor,
+                          Get_OldHospNum(m_patientHospNum), p.age, p.sex, date, p.classText}))
+            return false;
     } else {
-        const QString discountName = CurrentPatient.CurrentPatientType == QLatin1String("O")
-                                         ? PatientDiscount.PatientDiscountName
-                                         : QString();
+        const QString discountName = p.type == QLatin1String("O") ? p.discountName : QString();
         if (!Open_Report(App_Path() + kDiscountSlip,
-                         {slipNum, date, m_patientName, m_patientIDNum, m_patientHospNum, room, CurrentPatient.CurrentAge,
-                          CurrentPatient.CurrentSex, CurrentPatient.CurrentClassText, discountName,
-                          ChargeNumber::text(discountTotal), doctor, CurrentPatient.CurrentAccountName,
+                         {slipNum, date, m_patientName, m_patientIDNum, m_patientHospNum, p.room, p.age, p.sex,
+                          p.classText, discountName, ChargeNumber::text(discountTotal), p.doctor, p.accountName,
                           SignedOn->employeename(), Get_OldHospNum(m_patientHospNum)}))
-            return;
+            return false;
     }
-    Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
+    return Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
 }
 
 QString frmCharge::listText(int col) const { return mshflexList->TextMatrix(mshflexList->Row(), col); }
@@ -464,8 +526,7 @@ void frmCharge::cmdOption_Click(int index)
 
 bool frmCharge::Check_CashAsess(const QString& slipNum)
 {
-    return !Db().OpenRecordset(kCashAssessedSql, {slipNum.trimmed()})
-                .eof();
+    return !Db().OpenRecordset(kCashAssessedSql, {slipNum.trimmed()}).eof();
 }
 
 void frmCharge::Cancel_Charges()
@@ -473,81 +534,22 @@ void frmCharge::Cancel_Charges()
     // A list without lines holds nothing to cancel, whatever a stray click reaches.
     if (!mshflexList->isEnabled() || mshflexList->Row() < 1 || listText(PostedChargeRow::SlipNum).isEmpty())
         return;
-    const QString dept = listText(PostedChargeRow::Dept);
-    const QString item = listText(PostedChargeRow::ItemCode);
-    const QString slip = listText(PostedChargeRow::SlipNum);
-    {
-        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_VerifyHemo_Charges"),
-                                          {m_patientIDNum, item, slip, dept});
-        if (!rs.eof() && ChargeNumber::leading(rs.text(QStringLiteral("Amount"))) <= Money()) {
-            MsgBox(QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"), vbCritical,
-                   QStringLiteral("Message"));
-            return;
-        }
-    }
-    if (MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), vbYesNo | vbQuestion) != vbYes)
+    const PostedLine line = PostedLine::at(*mshflexList, mshflexList->Row());
+    if (Refuse_SpentLine(m_patientIDNum, line) || !Confirm_Cancel())
         return;
-    Get_ServerDate();
-    const QString amount = listText(PostedChargeRow::Amount);
-    const QString arCode = Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("2"));
-    const QString employee = SignedOn->EmployeeCode();
-    auto negated = [this](int col) { return ChargeNumber::text(-ChargeNumber::leading(listText(col))); };
-
-    if (Check_CashAsess(slip)) {
-        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Revoke_Assessment"),
-                              {m_patientIDNum, listText(PostedChargeRow::LineKey), employee});
-        mshflexList->Clear();
-        Get_Charges();
-        return;
-    }
-    const QString patientType =
-        CurrentPatient.CurrentPatientType == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
-    if (dept == QLatin1String("OM") || dept == QLatin1String("KS")) {
-        clsStockCardEntry card;
-        card.HospNum = m_patientHospNum;
-        card.IDNum = m_patientIDNum;
-        card.ItemID = item;
-        card.TransDate = serverDateText();
-        card.RefNum = slip;
-        card.Quantity = -double(ChargeNumber::leading(listText(PostedChargeRow::Quantity)).centavos()) / 100.0;
-        card.Amount = -ChargeNumber::leading(amount);
-        card.UserID = employee;
-        card.LocationID = listText(PostedChargeRow::Location);
-        card.RoomID = recordText(&ClinicalRecordWindow::txtRoom);
-        card.RevenueID = dept == QLatin1String("KS") ? QStringLiteral("CS") : QStringLiteral("PH");
-        card.TransType = card.RevenueID;
-        card.PatientType = patientType;
-        MedicineInfo->Drug.AppendStockCard(card);
-    } else {
-        const QString discountType = listText(PostedChargeRow::DiscountType);
-        const bool outPatientDiscount = !discountType.isEmpty() && CurrentPatient.CurrentPatientType == QLatin1String("O");
-        const QString room = outPatientDiscount || patientType == QLatin1String("O") ? QStringLiteral("OPD/ER") : admissionRoom();
-        QVariantList values{m_patientHospNum, m_patientIDNum, item, amount, listText(PostedChargeRow::Quantity),
-                            serverDateText(), dept, employee, patientType, QStringLiteral("C"), room, slip, arCode};
-        if (outPatientDiscount) {
-            values << negated(PostedChargeRow::NetAmount) << discountType;
-            Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_UpdateOPDCharging"), values);
-            if (ChargeNumber::leading(listText(PostedChargeRow::NetAmount)) > Money() ||
-                ChargeNumber::leading(listText(PostedChargeRow::Discount)) > Money())
-                Db().ExecuteProcedure(QStringLiteral("STATION..sp_Nurse_Append_SummaryofDiscount"),
-                                      {m_patientHospNum, m_patientIDNum, discountType, Session.UnitDeptCode,
-                                       QStringLiteral("C"), negated(PostedChargeRow::Discount), serverDateText(), slip,
-                                       employee});
+    try {
+        if (Check_CashAsess(line.slip)) {
+            // The cashier holds the slip: its line is revoked, and nothing else is reversed.
+            Revoke_AssessmentLine(m_patientIDNum, line.lineKey);
         } else {
-            Db().ExecuteProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"), values);
+            const QString type = m_patient.typeLetter();
+            Cancel_PostedLine(line, {m_patientHospNum, m_patientIDNum, type, m_patient.room,
+                                     type == QLatin1String("I") ? admissionRoom() : QStringLiteral("OPD/ER"), false});
         }
+    } catch (const DbError& e) {
+        Report_NotCancelled(e);
+        return;
     }
-    clsPDAF fund;
-    fund.DeptID = Session.UnitDeptCode;
-    fund.DrCr = QStringLiteral("C");
-    fund.HospNum = m_patientHospNum.trimmed();
-    fund.IDNum = m_patientIDNum.trimmed();
-    fund.ItemAmount = -ChargeNumber::leading(amount);
-    fund.ItemID = item;
-    fund.RefNum = slip.trimmed();
-    fund.RevenueID = dept.trimmed() == QLatin1String("MD") ? QStringLiteral("MD") : Session.UnitDeptCode;
-    fund.UserID = employee;
-    fund.With_SavedPayment();
     mshflexList->Clear();
     Get_Charges();
 }
@@ -558,40 +560,24 @@ void frmCharge::Reprint_ChargeSlip()
         return;
     const QString slip = listText(PostedChargeRow::SlipNum).trimmed();
     const QString employee = SignedOn->EmployeeCode();
-    Money discountTotal;
-    QString discountName;
-    {
-        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..List_All_HemoCharges"),
-                                          {m_patientHospNum, m_patientIDNum, QStringLiteral("DI")});
-        for (; !rs.eof(); rs.MoveNext()) {
-            if (rs.text(QStringLiteral("Reference#")).trimmed() == slip)
-                discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
-            if (discountName.isEmpty())
-                discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
-        }
-    }
+    const SlipDiscount discount = Read_SlipDiscount(m_patientHospNum, m_patientIDNum, slip);
     Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slip, employee});
-    const bool fundSlip =
-        !Db().OpenRecordset(kSlipPreparedSql, {employee})
-             .eof();
+    const bool fundSlip = !Db().OpenRecordset(kSlipPreparedSql, {employee}).eof();
     const QString date = DateText::serverDateText(DateText::parse(listText(PostedChargeRow::PostedAt).trimmed()));
     const QString postedBy = listText(PostedChargeRow::PostedBy).trimmed();
-    const QString room = recordText(&ClinicalRecordWindow::txtRoom);
-    const QString doctor = recordText(&ClinicalRecordWindow::txtDoctor1);
+    const OpenedPatient& p = m_patient;
     if (fundSlip) {
         if (Open_Report(App_Path() + kFundSlip,
-                        {QStringLiteral("HEMO CC NO. : ") + slip, m_patientName, CurrentPatient.CurrentAccountName,
-                         m_patientIDNum, postedBy, employee, date, HospitalInfo.HospitalName,
-                         HospitalInfo.HospitalAddress, m_patientHospNum, room, doctor, Get_OldHospNum(m_patientHospNum),
-                         CurrentPatient.CurrentAge, CurrentPatient.CurrentSex, date, CurrentPatient.CurrentClassText}))
+                        {QStringLiteral("HEMO CC NO. : ") + slip, m_patientName, p.accountName, m_patientIDNum, postedBy,
+                         employee, date, HospitalInfo.HospitalName, HospitalInfo.HospitalAddress, m_patientHospNum,
+                         p.room, p.doctor, Get_OldHospNum(m_patientHospNum), p.age, p.sex, date, p.classText}))
             Show_Report(false, QStringLiteral("Print ChargeSlip"), false);
         return;
     }
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {slip});
     if (Open_Report(App_Path() + kDiscountSlip,
-                    {slip, date, m_patientName, m_patientIDNum, m_patientHospNum, room, CurrentPatient.CurrentAge,
-                     CurrentPatient.CurrentSex, CurrentPatient.CurrentClassText, discountName,
-                     ChargeNumber::text(discountTotal), doctor, CurrentPatient.CurrentAccountName, postedBy,
+                    {slip, date, m_patientName, m_patientIDNum, m_patientHospNum, p.room, p.age, p.sex, p.classText,
+                     discount.name, ChargeNumber::text(discount.total), p.doctor, p.accountName, postedBy,
                      Get_OldHospNum(m_patientHospNum)}))
         Show_Report(false, QStringLiteral("RE-Print ChargeSlip"), false);
 }

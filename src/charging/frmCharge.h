@@ -4,11 +4,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class ChargeEntry;
 class clsPDAF;
-class ClinicalRecordWindow;
 class MSHFlexGrid;
 class QGroupBox;
 class QLabel;
@@ -30,13 +30,35 @@ public:
     // The buttons of Command1, by index.
     enum Command : int { Save, Ignore, Exit, ListOfCharges, Delete, CommandCount };
 
-    // The patient charged, as the opener hands it over.
+    // The patient charged, as the opener hands it over. The window keeps what it knows of the
+    // patient from that moment (type, age, sex, account, class, room class, discount, the record's
+    // room and doctor), so a click in a patient list elsewhere never moves its lines, slip or
+    // prices to another patient. Handed another admission, it drops the lines typed for the first.
     QString PatientName() const { return m_patientName; }
     void setPatientName(const QString& name) { m_patientName = name; }
     QString PatientIDNum() const { return m_patientIDNum; }
-    void setPatientIDNum(const QString& idNum) { m_patientIDNum = idNum; }
+    void setPatientIDNum(const QString& idNum);
     QString PatientHospNum() const { return m_patientHospNum; }
-    void setPatientHospNum(const QString& hospNum) { m_patientHospNum = hospNum; }
+    void setPatientHospNum(const QString& hospNum);
+
+    // What the window holds of the patient it was opened for.
+    struct OpenedPatient
+    {
+        QString type;          // "I" in-patient, else out-patient
+        QString age;
+        QString sex;
+        QString accountNum;
+        QString accountName;
+        QString classText;
+        QString roomClass;
+        QString room;          // the record's room box when the window was opened
+        QString doctor;        // the record's admitting doctor
+        QString discountName;
+        QString discountType;
+        bool discountApplies() const;
+        QString typeLetter() const;   // "I", else "O"
+    };
+    const OpenedPatient& patient() const { return m_patient; }
 
     QGroupBox* fraCharges;
     MSHFlexGrid* mshflexEntry;
@@ -83,12 +105,29 @@ public:
     bool CheckDepartment(const QString& code) const;
     bool Check_LocationID(const QString& code);
 
-    // Save: every complete line posted under one new charge slip, then the window reset and the
-    // slip printed. A refusal or failure stops at its line; what was posted before stays posted.
+    // What one Save carries from its first complete line to its slip.
+    struct SaveRun
+    {
+        QString slipNum;
+        Money unstockedNet;
+        Money unstockedDiscount;
+        Money slipDiscount;
+        std::unique_ptr<clsPDAF> fund;
+        SaveRun();
+        ~SaveRun();
+    };
+    // The posting of a Save: the slip number, every complete line with its fund payments, and the
+    // discount summary, in one transaction. Raises DbError; nothing of it then stays.
+    void Post_Slip(SaveRun& run);
+
+    // Save: every complete line posted under one new charge slip in one transaction, then the
+    // window reset and the slip printed. A drug or supply without a location is refused before
+    // anything is posted; a failure posts nothing and keeps the lines for another Save.
     void Save_Charges();
     // The slip printed after a Save: the fund slip while a fund company carries the admission and
-    // its balance is not 0, the discount slip otherwise.
-    void Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund);
+    // its balance is not 0, the discount slip otherwise. False when the report could not be shown
+    // (it said why); raises DbError.
+    bool Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund);
 
 signals:
     // A load of the list ran (tests wait for it).
@@ -101,12 +140,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    struct SaveRun;
     void Ignore_Lines();
+    void Hold_Patient();
     QString Take_ChargeSlip();
-    bool Post_Row(int row, SaveRun& run);
-    // A header box of the charge record, while it still shows this window's admission.
-    QString recordText(QLineEdit* ClinicalRecordWindow::*box) const;
+    void Post_Row(int row, SaveRun& run);
+    // After the commit: the slip, or a box saying the charges are posted and what failed.
+    void Print_NewSlip(SaveRun& run);
     // The room of the admission charged, as the patient index holds it while it holds this one.
     QString admissionRoom() const;
     QString listText(int col) const;
@@ -115,5 +154,6 @@ private:
     QString m_patientName;
     QString m_patientIDNum;
     QString m_patientHospNum;
+    OpenedPatient m_patient;
     bool m_followsFrame = false;
 };

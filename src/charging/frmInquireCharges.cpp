@@ -1,5 +1,7 @@
 #include "charging/frmInquireCharges.h"
 
+#include "charging/ChargeCancel.h"
+#include "charging/ChargeEntry.h"
 #include "charging/PostedCharges.h"
 
 #include "base/Controls.h"
@@ -8,6 +10,8 @@
 #include "registration/frmPreviousPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "shared/modLookups.h"
+#include "shared/modReport.h"
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -19,6 +23,8 @@
 
 namespace {
 constexpr int kGridWidth = 11085;
+const QString kAssessmentSlip = QStringLiteral("/Assessment_Slip.RPT");
+const QString kChargeSlip = QStringLiteral("/Charge_Slip_Discount.RPT");
 } // namespace
 
 frmInquireCharges::frmInquireCharges()
@@ -88,8 +94,16 @@ frmInquireCharges::frmInquireCharges()
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("Search Hemo Patient"), 120, 5040, 2280, 450},
                                                             {QStringLiteral("Re-print Charges"), 4920, 5040, 2280, 450},
                                                             {QStringLiteral("Exit"), 9165, 5040, 2280, 450}});
-    onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
+    onArrayClicked(cmdOption, this, [this](int index) {
+        runGuarded(QStringLiteral("frmInquireCharges_cmdOption"), [this, index] { cmdOption_Click(index); });
+    });
     cmdCancel = b.button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel/Revoke Charges"), 2520, 5040, 2280, 450);
+    connect(cmdCancel, &QPushButton::clicked, this,
+            [this] { runGuarded(QStringLiteral("frmInquireCharges_cmdCancel"), [this] { cmdCancel_Click(); }); });
+    connect(mshflexList, &MSHFlexGrid::Click, this, [this] {
+        cmdOption[1]->setEnabled(true);
+        cmdCancel->setEnabled(true);
+    });
     // Re-print and cancel act on a clicked line.
     cmdOption[1]->setEnabled(false);
     cmdCancel->setEnabled(false);
@@ -99,9 +113,13 @@ void frmInquireCharges::cmdOption_Click(int index)
 {
     if (index == 0)
         Search_HemoPatient();
+    else if (index == 1)
+        Reprint_Charges();
     else if (index == 2)
         Unload();
 }
+
+QString frmInquireCharges::header(int label) const { return lblName[size_t(label)]->text().trimmed(); }
 
 void frmInquireCharges::Search_HemoPatient()
 {
@@ -111,8 +129,27 @@ void frmInquireCharges::Search_HemoPatient()
     list.dtpDateRegistered->setMaximumDate(dayBefore);
     list.dtpDateRegistered->setDate(dayBefore);
     ShowModal(&list);
-    if (!lblName[13]->text().trimmed().isEmpty() && !lblName[12]->text().trimmed().isEmpty())
+    if (list.result() == QDialog::Accepted) {
+        m_shown = {CurrentPatient.CurrentPatientType, CurrentPatient.CurrentAge, CurrentPatient.CurrentSex,
+                   CurrentPatient.CurrentAccountName};
+    }
+    if (!header(NameLabel::AdmissionNum).isEmpty() && !header(NameLabel::HospNum).isEmpty())
         Get_Charges();
+    else
+        Clear_Charges();
+}
+
+void frmInquireCharges::Clear_Charges()
+{
+    // A row clicked and left in the picker emptied the header: no line listed may be taken for
+    // the patient whose names it shows.
+    m_shown = {};
+    mshflexList->Clear();
+    mshflexList->setRows(2);
+    mshflexList->setEnabled(false);
+    cmdOption[1]->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    emit chargesListed();
 }
 
 void frmInquireCharges::Get_Charges()
@@ -122,18 +159,105 @@ void frmInquireCharges::Get_Charges()
         Load_PostedCharges(*g, kGridWidth, lblName[NameLabel::HospNum]->text().trimmed(),
                            lblName[NameLabel::AdmissionNum]->text().trimmed());
     });
-    if (!loaded)
-        return;
-    if (g->Rows() <= 1) {
+    if (loaded && g->Rows() <= 1) {
         g->setRows(2);
         txtMessage->show();
         txtMessage->raise();
         g->setEnabled(false);
         cmdOption[0]->hide();
         cmdOption[1]->hide();
+    } else if (loaded) {
+        txtMessage->hide();
+        g->setEnabled(true);
+        g->setRow(1);
+    }
+    emit chargesListed();
+}
+
+void frmInquireCharges::cmdCancel_Click()
+{
+    MSHFlexGrid& g = *mshflexList;
+    if (!g.isEnabled() || g.Row() < 1 || g.TextMatrix(g.Row(), PostedChargeRow::SlipNum).isEmpty())
+        return;
+    const PostedLine line = PostedLine::at(g, g.Row());
+    const QString hospNum = header(NameLabel::HospNum);
+    const QString admissionNum = header(NameLabel::AdmissionNum);
+    if (!line.paid.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Can't revoke/cancel charges that is already been PAID!"), vbInformation,
+               QStringLiteral("MESSAGE"));
+        cmdCancel->setEnabled(false);
         return;
     }
-    txtMessage->hide();
-    g->setEnabled(true);
-    g->setRow(1);
+    if (line.kind.trimmed() == QLatin1String("A")) {
+        // The same refusals as the cash assessment window's, read afresh from the database.
+        switch (Read_AssessmentState(admissionNum, line.lineKey)) {
+        case AssessmentState::Given:
+            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."),
+                   vbExclamation, QStringLiteral("Message"));
+            return;
+        case AssessmentState::Revoked:
+            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
+                   QStringLiteral("Message"));
+            return;
+        default: break;
+        }
+        try {
+            Revoke_AssessmentLine(admissionNum, line.lineKey);
+        } catch (const DbError& e) {
+            Report_NotCancelled(e);
+            return;
+        }
+        MsgBox(QStringLiteral("Charge(s) successfully revoked/cancelled!"), vbInformation, QStringLiteral("MESSAGE"));
+        Get_Charges();
+        cmdCancel->setEnabled(false);
+        return;
+    }
+    if (Refuse_SpentLine(admissionNum, line) || !Confirm_Cancel())
+        return;
+    const QString room = header(NameLabel::RoomNo);
+    try {
+        Cancel_PostedLine(line, {hospNum, admissionNum, m_shown.type, room, room, true});
+    } catch (const DbError& e) {
+        Report_NotCancelled(e);
+        return;
+    }
+    Get_Charges();
+    cmdCancel->setEnabled(false);
+}
+
+void frmInquireCharges::Reprint_Charges()
+{
+    MSHFlexGrid& g = *mshflexList;
+    if (!g.isEnabled() || g.Row() < 1 || g.TextMatrix(g.Row(), PostedChargeRow::SlipNum).trimmed().isEmpty())
+        return;
+    const PostedLine line = PostedLine::at(g, g.Row());
+    const QString slip = line.slip.trimmed();
+    const QDateTime posted = DateText::parse(g.TextMatrix(g.Row(), PostedChargeRow::PostedAt).trimmed());
+    const QString hospNum = header(NameLabel::HospNum);
+    const QString admissionNum = header(NameLabel::AdmissionNum);
+    // This program's own assessments take their numbers from the charge slips' series, so the
+    // line's kind tells them apart as well as the first letter of the older numbers does.
+    if (line.kind.trimmed() == QLatin1String("A") || slip.startsWith(u'O') || slip.startsWith(u'A')) {
+        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slip});
+        const QString name = header(NameLabel::LastName) + QStringLiteral(", ") + header(NameLabel::FirstName) +
+                             QStringLiteral(" ") + header(NameLabel::MiddleName);
+        if (Open_Report(App_Path() + kAssessmentSlip,
+                        {slip, DateText::shortDate(posted.date()), name, admissionNum, hospNum, header(NameLabel::RoomNo),
+                         posted.time().toString(QStringLiteral("hh:mm:ss AP")), header(NameLabel::AccountNo),
+                         header(NameLabel::Station)}))
+            Show_Report(false, QStringLiteral("RE-Print Assessment Slip"), false);
+        return;
+    }
+    const SlipDiscount discount = Read_SlipDiscount(hospNum, admissionNum, slip);
+    Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {slip});
+    const QString name = header(NameLabel::LastName) + QStringLiteral(" ,") + header(NameLabel::FirstName) +
+                         QStringLiteral(" ") + header(NameLabel::MiddleName);
+    const QString classText = optType[0]->isChecked() ? QStringLiteral("PAY PATIENT") : QStringLiteral("SERVICE PATIENT");
+    if (Open_Report(App_Path() + kChargeSlip,
+                    {slip, DateText::serverDateText(posted), name, admissionNum, hospNum, header(NameLabel::RoomNo),
+                     m_shown.age, m_shown.sex, classText, discount.name, ChargeNumber::text(discount.total),
+                     QStringLiteral("Doctor"), m_shown.accountName,
+                     g.TextMatrix(g.Row(), PostedChargeRow::PostedBy).trimmed(),
+                     Get_OldHospNum(hospNum)}))
+        Show_Report(false, QStringLiteral("RE-Print ChargeSlip"), false);
 }

@@ -58,4 +58,33 @@ public:
     void Search_HemoPatient();
     // Loads the charges of the registration in the header.
     void Get_Charges();
+    // Cancels the current line (a charge, after the user's Yes) or revokes it (a line of a cash
+    // assessment), each in one transaction; a paid line is refused.
+    void cmdCancel_Click();
+    // Prints the current line's slip again: the assessment slip for a line of a cash assessment,
+    // else the charge slip with the discount of the slip's lines.
+    void Reprint_Charges();
+
+    // What the picker left of the patient whose registration the header shows, kept when its
+    // double-click completed the header: the cancel and the slips use it, whatever another list
+    // makes current afterwards.
+    struct ShownPatient
+    {
+        QString type;   // "I" in-patient, else out-patient
+        QString age;
+        QString sex;
+        QString accountName;
+    };
+    const ShownPatient& shownPatient() const { return m_shown; }
+
+signals:
+    // A load of the list ran.
+    void chargesListed();
+
+private:
+    QString header(int label) const;
+    // Empties the list: no registration is shown.
+    void Clear_Charges();
+
+    ShownPatient m_shown;
 };

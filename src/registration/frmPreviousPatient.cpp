@@ -44,9 +44,10 @@ frmPreviousPatient::frmPreviousPatient(QWidget* parent)
 
 void frmPreviousPatient::prepareLoad(CurrentPatientLoad& load)
 {
-    // Every click starts the inquiry's patient labels afresh, so nothing of a patient clicked
-    // before survives where this patient's sources have nothing to write.
-    for (int i = Label::LastName; i <= Label::Account; ++i)
+    // Every click starts the inquiry's header afresh, numbers included, so nothing of a patient
+    // clicked before survives where this patient's sources have nothing to write, and the names
+    // never stand beside another registration's numbers.
+    for (int i = Label::LastName; i <= Label::HemoNum; ++i)
         setLabel(i, QString());
     load.onCashPatient = [](const Recordset& cash) {
         setLabel(Label::LastName, cash.text(QStringLiteral("LastName")).trimmed());

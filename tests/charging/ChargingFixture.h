@@ -17,6 +17,7 @@
 #include "reports/frmReportViewer.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
+#include "platform/server/ServerTrace.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,9 +62,21 @@ protected:
         DiscountCalculator = discount.get();
         Charging = {};
         PatientDiscount = {};
+        // A failure injected at one call of the next transaction (counted from its BEGIN).
+        ServerTrace::setHook([this](const TraceEntry& e) {
+            if (e.kind == TraceEntry::Kind::Begin) {
+                inTransaction = true;
+                transactionCalls = 0;
+            }
+            if (inTransaction && (++transactionCalls == failAt || (failAtCommit && e.kind == TraceEntry::Kind::Commit)))
+                throw DbError(QStringLiteral("injected failure"));
+            if (e.kind == TraceEntry::Kind::Commit || e.kind == TraceEntry::Kind::Rollback)
+                inTransaction = false;
+        });
     }
     void TearDown() override
     {
+        ServerTrace::clearHook();
         reporttest::closeAllViewers();
         OrderingFixture::TearDown();
         components.reset();
@@ -142,6 +155,58 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
     }
 
     static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
+
+    // Everything a post, a cancel or a revoke may write, the slip counter included.
+    std::string moneyState()
+    {
+        QStringList out;
+        for (const char* table : {"HEMODIALYSIS..tbHemoChargeSlip", "BILLING..tbBillCharge", "INVENTORY..tbInvStockCard",
+                                  "HEMODIALYSIS..tbHemoChargePrint", "STATION..tbNurseDiscountSummary",
+                                  "BILLING..tbPDAFPayment", "BILLING..tbPDAFAllocation", "HEMODIALYSIS..tbHemoAssessment"})
+            out << QString::fromLatin1(table) + QStringLiteral(": ") +
+                       rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table))).join(u';');
+        return out.join(u'\n').toStdString();
+    }
+    static std::string gridText(const MSHFlexGrid& g)
+    {
+        QStringList out;
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c)
+                out << g.TextMatrix(r, c);
+        return out.join(u'|').toStdString();
+    }
+    // Runs `action` with no failure; how many calls its (last) transaction made, BEGIN and COMMIT
+    // included.
+    int callsOf(const std::function<void()>& action)
+    {
+        failAt = 0;
+        transactionCalls = 0;
+        action();
+        return transactionCalls;
+    }
+    // The same, rolled back at its commit: the database stays as it was.
+    int callsOfUndone(const std::function<void()>& action)
+    {
+        failAtCommit = true;
+        const int calls = callsOf(action);
+        failAtCommit = false;
+        return calls - 1;   // not the roll-back
+    }
+
+    // An out-patient's fund: 200 registered for the visit 710001, 5000 more from a second sponsor.
+    void giveOutPatientFund()
+    {
+        exec(QStringLiteral(R"(
+INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('710001', 'CDF-11');
+INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund)
+VALUES ('100201', '710001', 'DI', 'PCSO', 'CDF-11', 1, 20000, 0),
+       ('100201', NULL, 'DI', 'LGU', 'CDF-12', 2, 500000, 0);)"));
+    }
+
+    bool inTransaction = false;
+    int transactionCalls = 0;
+    int failAt = 0;   // the call of the transaction (its BEGIN is 1) that fails; 0 none
+    bool failAtCommit = false;
 
     std::unique_ptr<EntryComponents> components;
     std::unique_ptr<clsDiscountCalculator> discount;

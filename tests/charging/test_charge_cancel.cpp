@@ -164,4 +164,46 @@ TEST(DiscountTypeCode, NamesOnlyTheSixCodesAsWritten)
         EXPECT_EQ(DiscountTypeName(QString::fromLatin1(other)), QString()) << other;
 }
 
+// A failure at any call of a cancel leaves the line, its stock card, its fund payments and the list
+// as they were; the next cancel goes through once.
+TEST_F(ChargeCancelTest, ACancelFailingAtAnyCallLeavesTheLineAsItWas)
+{
+    giveFund();
+    frmCharge& w = postCharges();
+    post(w, {{"DI", "HD01", "1"}, {"OM", "10001", "2"}});
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "10001"}));
+    for (int row : {2, 1}) {
+        SCOPED_TRACE(row);
+        const std::string before = moneyState();
+        const std::string list = gridText(*w.mshflexList);
+        const int calls = callsOfUndone([&] { cancelRow(w, row); });
+        ASSERT_GT(calls, 4);
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(at);
+            session->boxes().clear();
+            failAt = at;
+            cancelRow(w, row);
+            failAt = 0;
+            ASSERT_EQ(session->boxes().boxes().size(), 2u) << session->boxes().texts().join(u'|').toStdString();
+            EXPECT_EQ(session->boxes().last().text,
+                      QStringLiteral("injected failure\nNothing was cancelled: the line stays as it was."));
+            EXPECT_EQ(moneyState(), before);
+            EXPECT_EQ(gridText(*w.mshflexList), list);
+        }
+        session->boxes().clear();
+        cancelRow(w, row);
+        EXPECT_EQ(session->boxes().boxes().size(), 1u) << session->boxes().texts().join(u'|').toStdString();
+        EXPECT_NE(moneyState(), before);
+    }
+    // Both reversed once, each fund payment given back once, the drug's reversal marked "D".
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, EntryKind FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"HD01|300000|D", "HD01|-300000|C"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, IFNULL(EntryKind, '') FROM INVENTORY..tbInvStockCard "
+                                  "ORDER BY StockCardID")),
+              (QStringList{"10001|2|370000|", "10001|-2|-370000|D"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT SUM(Amount) FROM BILLING..tbPDAFPayment")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SUM(UtilizedFund) FROM BILLING..tbPDAFAllocation")), QStringList{"0"});
+    EXPECT_TRUE(w.txtMessage->isVisible());
+}
+
 } // namespace

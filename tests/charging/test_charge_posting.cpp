@@ -2,6 +2,8 @@
 // into the entry grid with the keyboard, the list of the lines already posted.
 #include "charging/ChargingFixture.h"
 
+#include <regex>
+
 namespace {
 
 TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
@@ -254,7 +256,7 @@ VALUES ('10001', '512001', '100101', 'C42Y', '20', 'PH', 2, 370000, '2026-12-11 
 TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
 {
     exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 57;"
-                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description) VALUES ('OLD', 'ANOTHER SLIP')"));
+                        "INSERT INTO HEMODIALYSIS..tbHemoChargePrint (ItemID, Description, RefNum) VALUES ('OLD', 'ANOTHER SLIP', 'C12Y')"));
     frmCharge& w = postCharges();
     line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(w, QStringLiteral("1"));
@@ -279,8 +281,11 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IDNum, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
               (QStringList{"10001|512001|C57Y|20|PH|2|370000|PH|E-0001", "20002|512001|C57Y|21|CS|1|45000|CS|E-0001"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, Quantity, RevenueID, Description FROM HEMODIALYSIS..tbHemoChargePrint")),
-              (QStringList{"10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS", "20002|45000|1|KS|BLOODLINE SET (ADULT)"}));
+    // The print rows go under the slip; another slip's rows stay as they were.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IFNULL(Amount, ''), IFNULL(Quantity, ''), IFNULL(RevenueID, ''), Description, "
+                                  "RefNum FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY rowid")),
+              (QStringList{"OLD||||ANOTHER SLIP|C12Y", "10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS|C57Y",
+                           "20002|45000|1|KS|BLOODLINE SET (ADULT)|C57Y"}));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM STATION..tbNurseDiscountSummary")).isEmpty());
     // A fresh grid for the next slip, and the slip in its viewer.
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
@@ -304,7 +309,7 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     EXPECT_TRUE(slipText().contains(QStringLiteral("Charge Slip #: C58Y")));
 }
 
-TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
+TEST_F(ChargePostingTest, SaveRefusesABlankGridAndABlankLocationBeforePosting)
 {
     frmCharge& w = postCharges();
     type(w, QStringLiteral("DI"));   // one row, not complete: still a blank charge
@@ -322,13 +327,18 @@ TEST_F(ChargePostingTest, SaveRefusesABlankGridAndStopsAtABlankLocation)
     w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QString());
     save(w);
     EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank LocationID!! Please Check your Entry....."));
-    // The line before it stays posted under the number taken; nothing after it; no slip.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    // Refused before anything is posted: no line, no number taken, the grid as it was, Save usable.
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM INVENTORY..tbInvStockCard")).isEmpty());
-    EXPECT_EQ(counter(), QStringLiteral("2"));
+    EXPECT_EQ(counter(), QStringLiteral("1"));
     EXPECT_EQ(w.mshflexEntry->Rows(), 5);
-    EXPECT_FALSE(w.Command1[frmCharge::Save]->isEnabled());
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
     EXPECT_TRUE(reporttest::viewers().isEmpty());
+    // The location mended, the whole slip goes at once.
+    w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QStringLiteral("20"));
+    save(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), (QStringList{"HD01|C1Y", "HD02|C1Y"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM INVENTORY..tbInvStockCard")), QStringList{"10001|C1Y"});
 }
 
 TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
@@ -363,10 +373,33 @@ TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
     record.txtId->setText(QStringLiteral("710001"));
     record.txtRoom->setText(QStringLiteral("HEMO/OPD"));
     save(w);
-    // Not the other patient's room: the record no longer shows this admission.
+    // Not the other patient's room: the room the record showed when the window was opened.
     EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, ItemID, IFNULL(RoomID, '') FROM BILLING..tbBillCharge")),
-              QStringList{"100101|512001|HD01|"});
+              QStringList{"100101|512001|HD01|PW-201"});
     EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
+}
+
+TEST_F(ChargePostingTest, HandedAnotherPatientTheWindowDropsTheLinesTypedForTheFirst)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    ASSERT_EQ(w.mshflexEntry->Rows(), 3);
+    EXPECT_EQ(w.patient().type, QStringLiteral("I"));
+    // "Post Charges" on the record of another patient reaches the same window, still open.
+    frmFinal::Unload();
+    settle();
+    frmCharge& again = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("710001"));
+    EXPECT_EQ(w.patient().type, QStringLiteral("O"));
+    EXPECT_EQ(w.patient().discountType, QStringLiteral("SM"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(cells(w, 1).join(QString()), QString());
+    session->boxes().clear();
+    save(w);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
 }
 
 TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
@@ -421,6 +454,171 @@ TEST_F(ChargePostingTest, AFundPaysEachLineAndChoosesTheSlip)
     EXPECT_TRUE(w.Command1[frmCharge::ListOfCharges]->isEnabled());
     EXPECT_FALSE(w.mshflexEntry->isEnabled());
     EXPECT_FALSE(w.txtEntry->isEnabled());
+}
+
+// An out-patient's slip with a discounted service, a drug and a doctor's fee, each paid from the
+// fund: a failure at any call of the Save leaves the database and the grid exactly as they were,
+// says so, and the next Save posts the slip once.
+TEST_F(ChargePostingTest, ASaveFailingAtAnyCallPostsNothingAndTheNextSavePostsOnce)
+{
+    giveOutPatientFund();
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    auto typeSlip = [&] {
+        line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
+        type(w, QStringLiteral("3"));
+        line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+        type(w, QStringLiteral("1"));
+        line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+        type(w, QStringLiteral("1"));
+        type(w, QStringLiteral("500"));
+    };
+    const std::string before = moneyState();
+    typeSlip();
+    const int calls = callsOf([&] { save(w); });
+    ASSERT_GT(calls, 15);
+    const std::string once = moneyState();
+    ASSERT_NE(once, before);
+    // The same slip again on a fresh database: the counter and the fund as they were.
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillCharge; DELETE FROM INVENTORY..tbInvStockCard;"
+                        "DELETE FROM HEMODIALYSIS..tbHemoChargePrint; DELETE FROM STATION..tbNurseDiscountSummary;"
+                        "DELETE FROM BILLING..tbPDAFPayment; UPDATE BILLING..tbPDAFAllocation SET UtilizedFund = 0;"
+                        "UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 1"));
+    ASSERT_EQ(moneyState(), before);
+    reporttest::closeAllViewers();
+    typeSlip();
+    const std::string grid = gridText(*w.mshflexEntry);
+    for (int at = 1; at <= calls; ++at) {
+        SCOPED_TRACE(at);
+        session->boxes().clear();
+        failAt = at;
+        save(w);
+        failAt = 0;
+        ASSERT_EQ(session->boxes().boxes().size(), 1u) << session->boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(session->boxes().last().text,
+                  QStringLiteral("The charges could not be posted: injected failure\nNothing was posted; the lines are "
+                                 "kept for you to save again."));
+        EXPECT_EQ(moneyState(), before);
+        EXPECT_EQ(gridText(*w.mshflexEntry), grid);
+        EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+        EXPECT_FALSE(Charging.ChargeSlipTaken);
+        EXPECT_TRUE(reporttest::viewers().isEmpty());
+    }
+    session->boxes().clear();
+    save(w);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    // The same rows as the first time, but for the clock.
+    const std::regex time(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?)");
+    EXPECT_EQ(std::regex_replace(moneyState(), time, "T"), std::regex_replace(once, time, "T"));
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+}
+
+TEST_F(ChargePostingTest, APrintFailureAfterTheCommitSaysTheChargesArePosted)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+    type(w, QStringLiteral("1"));
+    ServerTrace::setHook([](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Procedure && e.text == QLatin1String("BILLING..sp_Pars_CheckCompany"))
+            throw DbError(QStringLiteral("injected failure"));
+    });
+    save(w);
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_EQ(session->boxes().last().text,
+              QStringLiteral("The charges were posted under charge slip C1Y. The charge slip could not be printed: "
+                             "injected failure"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), QStringList{"HD01|C1Y"});
+    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+    EXPECT_TRUE(w.Command1[frmCharge::Save]->isEnabled());
+}
+
+// Two workstations print at the same time: each slip keeps its own print rows, whatever the other
+// saves or re-prints in between.
+TEST_F(ChargePostingTest, EachSlipKeepsItsPrintRowsWhateverAnotherWorkstationDoes)
+{
+    frmCharge& w = postCharges();
+    auto other = Connection::open(session->db().path());
+    // The other workstation saves slip C900Y with its supply once this Save has committed, before
+    // this slip is printed; then re-prints an older slip.
+    bool interleaved = false;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (!interleaved && e.kind == TraceEntry::Kind::Procedure && e.text == QLatin1String("BILLING..sp_Pars_CheckCompany")) {
+            interleaved = true;
+            other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveChargePrint"),
+                                    {QStringLiteral("20002"), QStringLiteral("450"), QStringLiteral("1"), QStringLiteral("KS"),
+                                     QStringLiteral("BLOODLINE SET (ADULT)"), QStringLiteral("C900Y")});
+            other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {QStringLiteral("C899Y")});
+        }
+    });
+    line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+    type(w, QStringLiteral("2"));
+    save(w);
+    ASSERT_TRUE(interleaved);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT RefNum, ItemID, Quantity FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY RefNum")),
+              (QStringList{"C1Y|10001|2", "C900Y|20002|1"}));
+    // This workstation's re-print of its slip leaves the other's rows too.
+    QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
+    settle();
+    reporttest::closeAllViewers();
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT RefNum, ItemID FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY RefNum")),
+              (QStringList{"C1Y|10001", "C900Y|20002"}));
+}
+
+// A line of 3000 offered to the fund: the registered allocation pays first from itself, the others
+// in their order; an overdrawn allocation pays nothing and adds nothing, and no line is ever paid
+// more than it costs.
+TEST_F(ChargePostingTest, TheFundPaysALineFromItsAllocationsAndNeverMoreThanTheLine)
+{
+    struct Allocation
+    {
+        const char* account;
+        bool registered;   // registered for the admission
+        int balance;       // pesos; below 0 when overdrawn
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Allocation> allocations;   // in their order (SeqNum)
+        QStringList payments;                  // account|pesos, in the order written
+    };
+    const Case cases[] = {
+        {"the registered one, then the others in turn", {{"R1", true, 100}, {"F2", false, 300}, {"F3", false, 200}, {"F4", false, 5000}},
+         {"R1|100", "F2|300", "F3|200", "F4|2400"}},
+        {"the registered one overdrawn", {{"R1", true, -50}, {"F2", false, 5000}}, {"F2|3000"}},
+        {"another one overdrawn", {{"R1", true, 100}, {"F2", false, -200}, {"F3", false, 5000}}, {"R1|100", "F3|2900"}},
+        {"the registered one holds the line exactly", {{"R1", true, 3000}, {"F2", false, 5000}}, {"R1|3000"}},
+        {"the registered one holds more", {{"R1", true, 5000}, {"F2", false, 5000}}, {"R1|3000"}},
+        {"the registered one listed second", {{"F1", false, 5000}, {"R2", true, 100}}, {"R2|100", "F1|2900"}},
+        {"none registered: the first listed is passed over", {{"F1", false, 5000}, {"F2", false, 1000}}, {"F2|1000"}},
+        {"all short of the line", {{"R1", true, 100}, {"F2", false, 200}}, {"R1|100", "F2|200"}},
+    };
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('512001', 'R1')"));
+    frmCharge* w = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM BILLING..tbPDAFAllocation; DELETE FROM BILLING..tbPDAFPayment"));
+        int seq = 0;
+        for (const Allocation& a : c.allocations)
+            session->db().exec(
+                QStringLiteral("INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, "
+                               "SeqNum, AllocatedFund, UtilizedFund) VALUES ('100101', %1, 'DI', 'SPONSOR', '%2', %3, %4, %5)")
+                    .arg(a.registered ? QStringLiteral("'512001'") : QStringLiteral("NULL"), QString::fromLatin1(a.account))
+                    .arg(++seq)
+                    .arg(std::max(a.balance, 0) * 100)
+                    .arg(std::max(-a.balance, 0) * 100));
+        // Opened once a fund is there, or its gate would refuse entry.
+        if (!w)
+            w = &postCharges();
+        line(*w, QStringLiteral("DI"), QStringLiteral("HD01"));
+        type(*w, QStringLiteral("1"));
+        save(*w);
+        reporttest::closeAllViewers();
+        EXPECT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount / 100 FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+                  c.payments);
+        EXPECT_LE(rows(QStringLiteral("SELECT IFNULL(SUM(Amount), 0) FROM BILLING..tbPDAFPayment")).value(0).toInt(), 300000);
+    }
 }
 
 } // namespace

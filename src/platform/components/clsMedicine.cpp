@@ -19,8 +19,8 @@ SELECT GenericName, ClassificationName FROM INVENTORY..tbInvGeneric WHERE Generi
 
 const QString kAppendStockCardSql = QStringLiteral(R"sql(
 INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate,
-                                       TransType, UserID)
-VALUES (?, ?, ?, ?, ?, ?, ?, ?, TODATETIME(?), ?, ?))sql");
+                                       TransType, UserID, EntryKind)
+VALUES (?, ?, ?, ?, ?, ?, ?, ?, TODATETIME(?), ?, ?, NULLIF(?, '')))sql");
 
 } // namespace
 
@@ -45,11 +45,12 @@ Connection& clsMedicine::connection() const
     return *m_connection;
 }
 
-void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e)
+void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e) { AppendStockCard(e, m_owner->connection()); }
+
+void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e, Connection& within)
 {
-    m_owner->connection().Execute(kAppendStockCardSql,
-                                  {e.ItemID, e.IDNum, e.HospNum, e.RefNum, e.LocationID, e.RevenueID, e.Quantity,
-                                   QVariant::fromValue(e.Amount), e.TransDate, e.TransType, e.UserID});
+    within.Execute(kAppendStockCardSql, {e.ItemID, e.IDNum, e.HospNum, e.RefNum, e.LocationID, e.RevenueID, e.Quantity,
+                                         QVariant::fromValue(e.Amount), e.TransDate, e.TransType, e.UserID, e.EntryKind});
 }
 
 bool clsDrugRecord::SearchDrug(const QString& code, const QString& location)

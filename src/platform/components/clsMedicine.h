@@ -45,6 +45,7 @@ struct clsStockCardEntry
     QString RevenueID;        // "PH" pharmacy, "CS" central supply
     QString TransType;
     QString PatientType;      // "I" or "O"
+    QString EntryKind;        // the reversal of a cancel sends "D"; a posting sends none
 };
 
 // One drug or supply of the inventory, loaded by its code.
@@ -59,6 +60,9 @@ public:
     bool SearchDrug(const QString& code, const QString& location = {});
     // Writes the movement on the item's stock card. Raises DbError.
     void AppendStockCard(const clsStockCardEntry& entry);
+    // The same on the caller's connection, so the movement goes or stays with the caller's
+    // transaction. Raises DbError.
+    void AppendStockCard(const clsStockCardEntry& entry, Connection& within);
 
     bool Status = false;     // True: the item is inactive
     QString DrugCode;

@@ -1,8 +1,9 @@
 -- params: @HospNum, @IDNum, @DeptCode
 -- The lines a department posted for a registration, oldest first: its charging rows not cancelled,
 -- and the drugs and supplies it charged to the stock card under its charge slips ("C...Y"), shown
--- under the codes they were entered with ("OM" drugs, "KS" supplies), less those a cancel reversed.
--- Amounts as plain decimal text.
+-- under the codes they were entered with ("OM" drugs, "KS" supplies), less those a cancel reversed;
+-- then the unit's cash assessment lines of the registration not revoked (kind "A", keyed by their
+-- line, paid once the cashier took them). Amounts as plain decimal text.
 SELECT RevenueID AS "Dept.", ItemID AS "Item #", Description, Quantity AS "QTY",
        RTRIM(RTRIM(printf('%.2f', Amount / 100.0), '0'), '.') AS "Amount", RefNum AS "Reference#",
        MDYTIME(TransDate) AS "Date", PostedBy, LocationID,
@@ -29,4 +30,11 @@ FROM (
     WHERE s.HospNum = @HospNum AND s.IDNum = @IDNum AND s.RefNum LIKE 'C%Y' AND s.Quantity > 0
       AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.IDNum = s.IDNum AND r.RefNum = s.RefNum
                       AND r.ItemID = s.ItemID AND r.Quantity < 0)
+    UNION ALL
+    SELECT a.RevenueID, a.ItemID, IFNULL(a.Description, ''), a.Quantity, a.Amount, a.RefNum, a.AssessDate,
+           IFNULL((SELECT TRIM(u.FirstName || ' ' || u.LastName) FROM Password..tbPasswordUser u
+                   WHERE u.EmployeeCode = a.EmployeeCode LIMIT 1), a.EmployeeCode),
+           '', a.Amount - a.Discount, a.Discount, a.DiscountType, IFNULL(a.PaidDate, ''), 'A', a.LineKey, 2, a.LineKey
+    FROM HEMODIALYSIS..tbHemoAssessment a
+    WHERE a.HospNum = @HospNum AND a.IDNum = @IDNum AND a.Status <> 'R' AND @DeptCode = 'DI'
 ) ORDER BY TransDate, RefNum, Source, Seq;
