@@ -1,6 +1,7 @@
 #include "treatment/TreatmentSheetArea.h"
 
 #include "base/DateText.h"
+#include "base/NumberText.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -55,14 +55,9 @@ SheetBox boxOfColumn(int column)
 // The weight-table values the save sends as numbers: pre and post weight, gain and removed, UF.
 bool isNumberValue(int column) { return column % kRows >= kAssessments && column % kRows < kAssessments + 3; }
 
-// A number value as the server converts a text to a decimal: digits with at most one point.
-QVariant decimalValue(const QString& text)
-{
-    static const QRegularExpression decimal(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)"));
-    if (!decimal.match(text).hasMatch())
-        throw DbError(QStringLiteral("Error converting data type varchar to numeric."), 8114);
-    return text.trimmed().toDouble();
-}
+// What a refusal calls each "This Treatment" box stored as a number (boxes 12 to 17).
+const char* const kNumberBoxNames[6] = {"the pre-dialysis weight", "the post-dialysis weight", "the weight gain",
+                                        "the weight removed",      "the UF goal",              "the UF achieved"};
 
 // The last treatment's figures, from the consultations' first row: pre then post of each row.
 const char* const kLastTreatmentFields[12] = {"PreWeight", "PostWeight", "PreWtGain", "PostWtGain",
@@ -464,9 +459,13 @@ QVariantList TreatmentSheetArea::treatmentValues() const
     QVariantList values = {patient().HemoNum, patient().IDNum};
     for (int column = 0; column < kTreatmentColumns; ++column) {
         const SheetBox box = boxOfColumn(column);
-        const QString text = box.assessment ? txtAssessent[size_t(box.index)]->toPlainText()
-                                            : txtTreatment[size_t(box.index)]->text();
-        values << (isNumberValue(column) ? decimalValue(text) : QVariant(text));
+        if (box.assessment)
+            values << txtAssessent[size_t(box.index)]->toPlainText();
+        else if (isNumberValue(column))
+            values << storedNumber(txtTreatment[size_t(box.index)],
+                                   QString::fromLatin1(kNumberBoxNames[box.index - 12]));
+        else
+            values << txtTreatment[size_t(box.index)]->text();
     }
     return values;
 }
@@ -492,10 +491,13 @@ QVariantList TreatmentSheetArea::otherDataValues() const
 
 void TreatmentSheetArea::Save()
 {
-    // Both halves of the sheet are stored together or not at all.
+    // Both halves of the sheet are stored together or not at all; a box that must hold a number
+    // is refused before either is sent.
+    const QVariantList treatment = treatmentValues();
+    const QVariantList other = otherDataValues();
     InTransaction([&] {
-        Db().ExecuteProcedure(kSaveTreatment, treatmentValues());
-        Db().ExecuteProcedure(kSaveOtherData, otherDataValues());
+        Db().ExecuteProcedure(kSaveTreatment, treatment);
+        Db().ExecuteProcedure(kSaveOtherData, other);
     });
     MsgBox(QStringLiteral("Data Successfully Saved !"));
     Get_Treatment_Info();
