@@ -551,6 +551,25 @@ void RegistrationWindow::showSavedNumbers()
            vbOKOnly, AppTitle);
 }
 
+void RegistrationWindow::commitSave(const std::function<void()>& save, const std::vector<QLineEdit*>& drawnNumbers)
+{
+    std::vector<std::pair<QLineEdit*, QString>> numbersBefore;
+    for (QLineEdit* box : drawnNumbers)
+        numbersBefore.emplace_back(box, box->text());
+    try {
+        InTransaction(save);
+    } catch (const DbError& e) {
+        for (const auto& [box, text] : numbersBefore)
+            box->setText(text);
+        Registration.PatientRegistered = false;
+        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        return;
+    }
+    showSavedNumbers();
+    Registration.PatientRegistered = true;
+    unloadWindow(QDialog::Accepted);
+}
+
 void RegistrationWindow::layOutForPatientType()
 {
     const bool showClass = CurrentPatient.CurrentPatientType != QLatin1String("I");
