@@ -54,7 +54,8 @@ QPushButton* pictureButton(ControlBuilder& b, const QString& name, const QString
     button->setIcon(button->style()->standardIcon(picture));
     button->setIconSize(QSize(32, 32));
     button->setToolTip(caption);
-    QLabel* label = b.label(QString(), caption, left - 60, top + 705, 1575, 255);
+    // The caption may take its button's whole share of the row.
+    QLabel* label = b.label(QString(), caption, left - 97, top + 705, 1650, 255);
     label->setAlignment(Qt::AlignHCenter);
     return button;
 }
