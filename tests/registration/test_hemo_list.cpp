@@ -631,8 +631,9 @@ TEST_F(HemoListTest, TheLocationIsOfferedOnlyForAPickedRow)
 // the nurse left it: its frame's size, the opened row current and in view with its numbers.
 TEST_F(HemoListTest, AfterTheRecordsExitTheListComesBackAsItWas)
 {
+    // A small screen, so that the list scrolls both ways.
     mdiHemoMenu& main = mdiHemoMenu::Get();
-    main.resize(1600, 1000);
+    main.resize(900, 300);
     main.show();
     frmHemoList& list = openList();
     auto* listFrame = qobject_cast<QMdiSubWindow*>(list.parentWidget());
@@ -641,12 +642,15 @@ TEST_F(HemoListTest, AfterTheRecordsExitTheListComesBackAsItWas)
     ASSERT_TRUE(listFrame->isMaximized());
     QTableView* view = list.MSHFlexList->view();
 
-    for (const char* hospNum : {"H100", "C001", "H200"}) {
+    for (const char* hospNum : {"H200", "H600", "C001", "H100"}) {
         SCOPED_TRACE(hospNum);
         const int row = rowOf(list, QString::fromLatin1(hospNum));
         ASSERT_GT(row, 0);
-        QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, row));
-        QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, row));
+        // Opened from a date column, the numbers scrolled out of sight to the left.
+        const QPoint dates = cellCentre(list, row, 6);
+        ASSERT_FALSE(view->viewport()->rect().contains(view->visualRect(view->model()->index(row - 1, 1))));
+        QTest::mouseClick(viewport(list), Qt::LeftButton, {}, dates);
+        QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, dates);
         QCoreApplication::processEvents();
         ClinicalRecordWindow& record = frmFinal::Loaded() ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
                                                           : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
