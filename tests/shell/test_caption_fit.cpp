@@ -287,7 +287,8 @@ private:
             opt.text = bar->tabText(i);
             opt.rect = rows ? rows->rowTabRect(i) : bar->tabRect(i);
             opt.shape = bar->shape();
-            const QRect area = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+            const QRect area = rows ? rows->rowTabTextRect(i)
+                                    : bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
             const int need = QFontMetrics(bar->font()).horizontalAdvance(shownText(opt.text));
             if (need > area.width() + 1)
                 fault(bar, opt.text, QStringLiteral("tab needs %1 px wide, has %2").arg(need).arg(area.width()));
@@ -449,11 +450,20 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
     Forms::showChild(viewer, {.maximised = true});
     walk(QStringLiteral("frmReportViewer"), viewer);
     // The record windows, every tab, and the windows opened from them.
-    for (bool cash : {false, true}) {
+    // The cash record first, at its drawn size (as it opens beside a list that is not maximised),
+    // then the charge record, maximised.
+    for (QWidget* loaded : Forms::loaded())
+        if (loaded != &main)
+            Forms::unload(loaded);
+    settleEvents(2, 1);
+    for (bool cash : {true, false}) {
         ClinicalRecordWindow& w = record(cash);
         walk(cash ? QStringLiteral("frmCashFinal") : QStringLiteral("frmFinal"), &w);
-        if (cash)
+        if (cash) {
+            frmCashFinal::Unload();
+            settleEvents(2, 1);
             continue;
+        }
         for (int c = 0; c < int(Catalogue::Count); ++c)
             if (ExamPicker::member(Catalogue(c)))
                 walk(QStringLiteral("ExamPicker(%1)").arg(c), &ExamPicker::Get(Catalogue(c)));
