@@ -1,4 +1,6 @@
+#include "charging/frmCharge.h"
 #include "orders/NurseActivityArea.h"
+#include "platform/components/clsDiscountCalculator.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsMedicine.h"
@@ -132,8 +134,19 @@ TEST(DemoRecord, ThePatientAtWorkShowsRowsOnEveryTab)
     }
     EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join(u'|').toStdString();
 
-    // His charges are posted: the charge window lists them.
-    EXPECT_EQ(session.db().count(QStringLiteral("BILLING..tbBillCharge"), QStringLiteral("IDNum = '710001'")), 3);
+    // His charges are posted: "Post Charges" lists them.
+    clsDiscountCalculator discount;
+    ASSERT_TRUE(discount.InitConnection(Db().ConnectionString()));
+    DiscountCalculator = &discount;
+    Session.UnitDeptCode = QStringLiteral("DI");
+    select(0);
+    w.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges]->click();
+    settleEvents();
+    ASSERT_TRUE(frmCharge::Loaded()) << session.boxes().texts().join(u'|').toStdString();
+    EXPECT_GE(filledRows(frmCharge::Get().mshflexList), 3);
+    frmCharge::Unload();
+    settleEvents();
+    DiscountCalculator = nullptr;
 
     unloadAllWindows();
     delete MedicineInfo;
