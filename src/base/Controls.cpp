@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +35,41 @@ QFont formFont(qreal pointSize, bool bold, const QString& family)
 void setProgramFont()
 {
     QApplication::setFont(formFont());
+}
+
+void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)
+{
+    const QFontMetrics fm(caption->font());
+    QWidget* window = caption->window();
+    const int textLeft = caption->mapTo(window, caption->contentsRect().topLeft()).x() + caption->margin();
+    // A word stands this far from a box's edge.
+    const int clearance = std::max(2, fm.horizontalAdvance(QLatin1Char(' ')));
+    QString text = caption->text();
+    for (const QWidget* box : boxes) {
+        const int boxLeft = box->mapTo(window, QPoint(0, 0)).x() - textLeft;
+        const int boxRight = boxLeft + box->width();
+        for (qsizetype i = 0; i < text.size();) {
+            while (i < text.size() && text[i].isSpace())
+                ++i;
+            const qsizetype start = i;
+            while (i < text.size() && !text[i].isSpace())
+                ++i;
+            if (i == start)
+                break;
+            const int x = fm.horizontalAdvance(text.left(start));
+            const int end = x + fm.horizontalAdvance(text.mid(start, i - start));
+            // A word under the box that a gap leads into moves past it; the rest follow it.
+            if (start > 0 && text[start - 1].isSpace() && end > boxLeft && x < boxRight + clearance
+                && x >= boxLeft - clearance) {
+                qsizetype blanks = 0;
+                while (fm.horizontalAdvance(text.left(start) + QString(blanks, QLatin1Char(' '))) < boxRight + clearance)
+                    ++blanks;
+                text.insert(start, QString(blanks, QLatin1Char(' ')));
+                break;
+            }
+        }
+    }
+    caption->setText(text);
 }
 
 // --- the builder ---------------------------------------------------------------------------------

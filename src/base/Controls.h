@@ -34,6 +34,12 @@ QFont formFont(qreal pointSize, bool bold, const QString& family = {});
 // Gives the application its font once, before the first window is built.
 void setProgramFont();
 
+// A caption whose inner blanks leave room for boxes laid over it ("Blood Flow      ml/mns.", a box
+// in the gap): the blanks before a word that a box would cover become as many as the caption's
+// font needs for the word to start clear of the box. The words and their order stay; only the
+// width of a gap follows the font. Call it once the caption and its boxes stand at their places.
+void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes);
+
 // Places controls on one parent, each named (objectName) as the window's text names it and put at
 // its twips rectangle. A control array is a vector whose elements are named "name(0)", "name(1)".
 class ControlBuilder

@@ -126,13 +126,20 @@ void showChild(QWidget* window, const ChildFrame& options)
     }
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame) {
+        // The size the window was drawn at; the workspace would otherwise give a window without a
+        // layout of its own a frame's bare minimum.
+        const QSize drawn = window->size();
         frame = a->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(window->windowIcon());
         applyFrame(frame, options);
         window->show();
-        if (options.maximised)
+        if (options.maximised) {
             frame->showMaximized();
+        } else {
+            frame->show();
+            frame->resize(frame->size() - window->size() + drawn);
+        }
     }
     window->show();
     frame->show();

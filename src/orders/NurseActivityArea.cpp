@@ -107,7 +107,9 @@ NurseActivityArea::NurseActivityArea(ClinicalRecordWindow& window)
         mshflexProcessed.push_back(grid);
     }
 
-    b.label(QString(), QStringLiteral("Reports"), 6750, 3840, 2700, 330)->setFont(headingFont);
+    // The reports and the buttons stand a little closer and higher than drawn, so that the last
+    // link and the buttons stay on the page of a record shown at its drawn size.
+    b.label(QString(), QStringLiteral("Reports"), 6750, 3720, 2700, 330)->setFont(headingFont);
     const char* const captions[] = {"Diet List",
                                     "Census Report",
                                     "Discharges for the Day",
@@ -118,7 +120,7 @@ NurseActivityArea::NurseActivityArea(ClinicalRecordWindow& window)
     const QFont linkFont = formFont(12, true, QStringLiteral("Times New Roman"));
     for (int i = 0; i < ReportCount; ++i) {
         QLabel* link = b.label(ControlBuilder::arrayName(QStringLiteral("lblReports"), i),
-                               QString::fromLatin1(captions[i]), 6750, 4200 + 330 * i, 2715, 330);
+                               QString::fromLatin1(captions[i]), 6750, 4050 + 300 * i, 2715, 330);
         link->setFont(linkFont);
         setTextColour(link, kLinkColour);
         // These three print nothing in this unit.
@@ -129,7 +131,7 @@ NurseActivityArea::NurseActivityArea(ClinicalRecordWindow& window)
     }
 
     cmdView = b.buttonArray(QStringLiteral("cmdView"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 9480,
-                            6240, 855, 435, 1020);
+                            5700, 855, 435, 1020);
     onArrayClicked(cmdView, this, [this](int index) { cmdView_Click(index); });
 }
 

@@ -9,6 +9,7 @@
 #include "requests/frmReprintLabForm.h"
 #include "requests/frmRequest.h"
 
+#include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
@@ -63,7 +64,8 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
         const int left = 120 + (i % 2) * 3600;
         const int top = 360 + (i / 2) * 2280;
         common.label(QString(), QString::fromLatin1(lists[i].label), left, top, 2400, 255);
-        QListWidget* list = common.listBox(QString::fromLatin1(lists[i].name), left, top + 270, 2400, 1900);
+        // As wide as the frame allows, so that an exam's name shows whole.
+        QListWidget* list = common.listBox(QString::fromLatin1(lists[i].name), left, top + 270, 3400, 1900);
         list->setSortingEnabled(true);
         // The cash window shows the catalogues but nothing in it can be ticked.
         list->setEnabled(m_variant.canOrder);
@@ -94,15 +96,21 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
     connect(cmdXrayMore, &QPushButton::clicked, this, [this] { cmdXrayMore_Click(); });
     connect(cmdUltraMore, &QPushButton::clicked, this, [this] { cmdUltraMore_Click(); });
 
+    // Each launcher as wide as its caption needs, the row within the orders' frame's reach.
     cmdNextPatient = b.buttonArray(QStringLiteral("cmdNextPatient"),
-                                   {QStringLiteral("Re-print Req. Form"), QStringLiteral("&Pharmacy"),
-                                    QStringLiteral("&Central Supply"),
-                                    QStringLiteral("Cytology && Surg. Pathology Exam."), QStringLiteral("New Diet"),
-                                    QStringLiteral("Post Charges")},
-                                   4305, 5160, 1720, 375, 1780);
+                                   std::vector<ControlBuilder::Placed>{
+                                       {QStringLiteral("Re-print Req. Form"), 4305, 5160, 1620, 375},
+                                       {QStringLiteral("&Pharmacy"), 5985, 5160, 1100, 375},
+                                       {QStringLiteral("&Central Supply"), 7145, 5160, 1500, 375},
+                                       {QStringLiteral("Cytology && Surg. Pathology Exam."), 8705, 5160, 2950, 375},
+                                       {QStringLiteral("New Diet"), 11715, 5160, 1100, 375},
+                                       {QStringLiteral("Post Charges"), 12875, 5160, 1500, 375}});
     // The cash record assesses where the charge record posts charges.
-    if (window.kind() == ClinicalRecordWindow::Kind::Cash)
+    // It takes the place of the diet launcher, which the cash record lacks, to show its caption whole.
+    if (window.kind() == ClinicalRecordWindow::Kind::Cash) {
         cmdNextPatient[PostCharges]->setText(QStringLiteral("CASH Assessment   Entry"));
+        cmdNextPatient[PostCharges]->setGeometry(twipsRect(11715, 5160, 2660, 375));
+    }
     for (int i = 0; i < LauncherCount; ++i) {
         QPushButton* launcher = cmdNextPatient[size_t(i)];
         launcher->setVisible(launcherPresent(i));

@@ -276,8 +276,9 @@ void PatientProfileArea::cmdSaveprofile_Click()
                 profile << code;
             profile << Session.ServerDate << SignedOn->EmployeeCode();
             Db().ExecuteProcedure(kSaveProfile, profile);
-            setEditMode(false);
         });
+        // Only a committed profile ends the editing: a failed commit keeps what was typed.
+        setEditMode(false);
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("Error While Saving Patient Profile  ") + e.Description());
         return;

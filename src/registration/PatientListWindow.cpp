@@ -153,8 +153,18 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
                                       120, 120, 1100, 255, 1140);
     for (QRadioButton* option : optPatientType)
         option->setVisible(layout.patientTypeOptionsVisible);
+    // Shown, the options stand under the caption, each as wide as its caption needs, and the
+    // frame grows by their row.
+    const int optionsRow = layout.patientTypeOptionsVisible ? 300 : 0;
+    if (layout.patientTypeOptionsVisible) {
+        const int lefts[] = {15, 1110, 2310};
+        const int widths[] = {1095, 1200, 1170};
+        for (size_t i = 0; i < optPatientType.size(); ++i)
+            optPatientType[i]->setGeometry(twipsRect(lefts[i], 420, widths[i], 255));
+        Frame2->resize(Frame2->width(), twips(495 + optionsRow));
+    }
 
-    Picture1 = b.frame(QStringLiteral("Picture1"), 20, 1090, 3495, 6000);
+    Picture1 = b.frame(QStringLiteral("Picture1"), 20, 1090 + optionsRow, 3495, 6000);
     Picture1->setFrameShape(QFrame::Panel);
     Picture1->setFrameShadow(QFrame::Sunken);
     ControlBuilder panel = b.on(Picture1);

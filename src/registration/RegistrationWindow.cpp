@@ -54,7 +54,8 @@ QPushButton* pictureButton(ControlBuilder& b, const QString& name, const QString
     button->setIcon(button->style()->standardIcon(picture));
     button->setIconSize(QSize(32, 32));
     button->setToolTip(caption);
-    QLabel* label = b.label(QString(), caption, left - 60, top + 705, 1575, 255);
+    // The caption may take its button's whole share of the row.
+    QLabel* label = b.label(QString(), caption, left - 97, top + 705, 1650, 255);
     label->setAlignment(Qt::AlignHCenter);
     return button;
 }
@@ -549,6 +550,25 @@ void RegistrationWindow::showSavedNumbers()
     MsgBox(QStringLiteral("Hospital Number :") + txtHospital[0]->text() + QStringLiteral("  Admission Number :") +
                txtHospital[2]->text() + QStringLiteral("  Hemo Number :") + txtHospital[3]->text(),
            vbOKOnly, AppTitle);
+}
+
+void RegistrationWindow::commitSave(const std::function<void()>& save, const std::vector<QLineEdit*>& drawnNumbers)
+{
+    std::vector<std::pair<QLineEdit*, QString>> numbersBefore;
+    for (QLineEdit* box : drawnNumbers)
+        numbersBefore.emplace_back(box, box->text());
+    try {
+        InTransaction(save);
+    } catch (const DbError& e) {
+        for (const auto& [box, text] : numbersBefore)
+            box->setText(text);
+        Registration.PatientRegistered = false;
+        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        return;
+    }
+    showSavedNumbers();
+    Registration.PatientRegistered = true;
+    unloadWindow(QDialog::Accepted);
 }
 
 void RegistrationWindow::layOutForPatientType()

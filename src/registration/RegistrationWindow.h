@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 class QDateTimeEdit;
@@ -121,6 +122,12 @@ protected:
     void layOutForPatientType();
     // The three numbers of a saved registration, in a box.
     void showSavedNumbers();
+    // Save: the window's rows and the numbers they draw, in one transaction. A failure anywhere,
+    // the commit included, leaves nothing behind: the boxes of `drawnNumbers` show again what they
+    // showed before (a number drawn in the rolled-back transaction is void), the error's
+    // description is shown and the window stays open with the entries. A committed save shows its
+    // numbers, marks the patient registered and closes the window.
+    void commitSave(const std::function<void()>& save, const std::vector<QLineEdit*>& drawnNumbers);
 
     // The birth date typed, or an invalid date when the box is blank, incomplete or impossible.
     QDate birthDate() const;

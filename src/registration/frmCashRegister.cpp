@@ -229,17 +229,7 @@ void frmCashRegister::cmdSave_Click()
 {
     if (!Check_Entries())
         return;
-    // No transaction: what a failing statement leaves done stays done, and the numbers already
-    // in their boxes serve the next Save.
-    try {
-        saveRegistration();
-    } catch (const DbError& e) {
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
-        return;
-    }
-    showSavedNumbers();
-    Registration.PatientRegistered = true;
-    unloadWindow(QDialog::Accepted);
+    commitSave([this] { saveRegistration(); }, {txtHospital[0], txtHospital[2], txtHospital[3]});
 }
 
 void frmCashRegister::saveRegistration()

@@ -3,9 +3,8 @@
 
 // "Register Cash Patient": registers a patient whose services are paid on cash assessments. The
 // patient comes from the hospital's master file, from the confined patients or from the unit's
-// own cash patients; the save writes the cash patient's own record and the registration row one
-// statement after another, so a save repeated after a failure goes on with the numbers already
-// drawn.
+// own cash patients; the save writes the cash patient's own record, the numbers still missing and
+// the registration row in one transaction, so a failure leaves none of them behind.
 class frmCashRegister : public RegistrationWindow
 {
     Q_OBJECT

@@ -14,6 +14,10 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -128,10 +132,47 @@ void frmHemoList::openPickedPatient()
         record.txtPno->setText(MSHFlexList->TextMatrix(r, ListCol::HospNum));
         record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
         record.tabSSTab1->setCurrentIndex(kRecordTreatmentTab);
+        keepFrameForReturn();
         // The record closes through its own Exit only; the charge record fills the workspace.
         Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
         setInquiryMenuEnabled(true);
     });
+}
+
+void frmHemoList::keepFrameForReturn()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* workspace = Forms::mdiArea();
+    if (!frame || !workspace)
+        return;
+    if (!m_returnFrame)
+        connect(workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == parentWidget())
+                // After the activation has run its course: a record that only passes through
+                // (one opened again for another patient) is active by then, and the list waits.
+                QTimer::singleShot(0, this, &frmHemoList::returnAsItWas);
+        });
+    m_returnFrame = ReturnFrame{frame->isMaximized(), frame->geometry()};
+}
+
+void frmHemoList::returnAsItWas()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* workspace = Forms::mdiArea();
+    if (!frame || !workspace || workspace->activeSubWindow() != frame || !m_returnFrame || m_returnFrame->geometry.isNull())
+        return;
+    if (m_returnFrame->maximised)
+        frame->showMaximized();
+    else
+        frame->setGeometry(m_returnFrame->geometry);
+    m_returnFrame->geometry = QRect();   // once: the user's own changes afterwards stand
+    // The picked row in view with its hospital and admission numbers.
+    const int row = MSHFlexList->Row();
+    if (row >= 1) {
+        QAbstractItemView* view = MSHFlexList->view();
+        view->scrollTo(view->model()->index(row - 1, ListCol::AdmissionNum));
+        view->scrollTo(view->model()->index(row - 1, ListCol::HospNum));
+    }
 }
 
 void frmHemoList::keepInquiryPatient()

@@ -2,7 +2,10 @@
 #include "registration/PatientListWindow.h"
 #include "base/Forms.h"
 
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class QStatusBar;
 
@@ -48,6 +51,17 @@ private:
     void reloadKeepingRow(const QString& hospNum, const QString& admissionNum);
 
     bool m_locationMenuOpen = false;
+    // How the list's frame stood when it opened a record: a maximised record takes the
+    // workspace's maximised place and leaves the list's frame at its bare minimum, so the list
+    // stands as it was again once it is the active window after the record's Exit.
+    struct ReturnFrame
+    {
+        bool maximised = false;
+        QRect geometry;
+    };
+    std::optional<ReturnFrame> m_returnFrame;
+    void keepFrameForReturn();
+    void returnAsItWas();
     // The opened patient, for the "&Inquiry" menu.
     void keepInquiryPatient();
 };

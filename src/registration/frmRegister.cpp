@@ -192,21 +192,8 @@ void frmRegister::cmdSave_Click()
 {
     if (!Check_Entries())
         return;
-    const QString admissionBefore = txtHospital[2]->text();
-    const QString hemoBefore = txtHospital[3]->text();
-    try {
-        InTransaction([this] { saveRegistration(); });
-    } catch (const DbError& e) {
-        // Numbers drawn in the rolled-back transaction are void.
-        txtHospital[2]->setText(admissionBefore);
-        txtHospital[3]->setText(hemoBefore);
-        Registration.PatientRegistered = false;
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
-        return;
-    }
-    showSavedNumbers();
-    Registration.PatientRegistered = true;
-    unloadWindow(QDialog::Accepted);
+    // The hospital number is the index's: a void one is kept to be recognised (saveRegistration).
+    commitSave([this] { saveRegistration(); }, {txtHospital[2], txtHospital[3]});
 }
 
 void frmRegister::saveRegistration()

@@ -47,7 +47,7 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
     ControlBuilder p = b.on(fraPatient);
     p.label(QString(), QStringLiteral("Patient Type:"), 60, 75, 1100, 255);
     cboPatientType = p.comboBox(QStringLiteral("cboPatientType"), 1200, 45, 2500, 315);
-    p.label(QString(), QStringLiteral("Adm. # / Last Name:"), 3900, 75, 1600, 255);
+    p.label(QString(), QStringLiteral("Adm. # / Last Name:"), 3860, 75, 1660, 255);
     txtIDNum = p.textBox(QStringLiteral("txtIDNum"), 5520, 45, 2500, 315);
 
     fraDemoGraphics = b.frame(QStringLiteral("fraDemoGraphics"), 120, 1020, 9360, 1380);

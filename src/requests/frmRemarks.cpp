@@ -69,7 +69,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     setFont(formFont(9.75, false, QStringLiteral("Arial")));
 
     ControlBuilder b(this);
-    b.label(QString(), QStringLiteral("Exmination Type"), 120, 120, 1400, 255);
+    b.label(QString(), QStringLiteral("Exmination Type"), 120, 120, 1440, 255);
     Option1 = b.optionArray(QStringLiteral("Option1"), {QStringLiteral("Routine"), QStringLiteral("Stat")}, 1560, 80,
                             1100, 315, 1150);
     for (QRadioButton* option : Option1)
@@ -113,7 +113,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRemarks->installEventFilter(this);
 
-    lblStudyCaption = b.label(QStringLiteral("lblStudy(0)"), QStringLiteral("LAB Study Code"), 120, 3300, 1400, 255);
+    lblStudyCaption = b.label(QStringLiteral("lblStudy(0)"), QStringLiteral("LAB Study Code"), 120, 3300, 1440, 255);
     lblStudy = b.label(QStringLiteral("lblStudy(2)"), QString(), 1560, 3270, 2400, 300);
     lblStudy->setFrameShape(QFrame::Box);
     lblStudy->setStyleSheet(QStringLiteral("background: white"));

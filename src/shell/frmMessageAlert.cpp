@@ -19,7 +19,7 @@ frmMessageAlert::frmMessageAlert(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmMessageAlert"));
     setWindowTitle(QStringLiteral("IMPORTANT MESSAGE"));
-    setFixedSize(twips(7575), twips(1620));
+    setFixedSize(twips(7575), twips(1830));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, vbColor(0x0080FFFF));
     setPalette(pal);
@@ -30,14 +30,15 @@ frmMessageAlert::frmMessageAlert(QWidget* owner)
     ControlBuilder b(this);
     imgIcon = b.label(QStringLiteral("imgIcon"), QString(), 120, 180, 480, 480);
     imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    lblMessage = b.label(QStringLiteral("lblMessage"), kMessage, 720, 60, 6735, 900);
+    // Four lines high: the program's font breaks the message once more than the drawing did.
+    lblMessage = b.label(QStringLiteral("lblMessage"), kMessage, 720, 60, 6735, 1170);
     lblMessage->setWordWrap(true);
     lblMessage->setFont(formFont(12, true, QStringLiteral("MS Sans Serif")));
     QPalette black = lblMessage->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblMessage->setPalette(black);
 
-    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("YES"), QStringLiteral("NO")}, 2400, 1050,
+    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("YES"), QStringLiteral("NO")}, 2400, 1260,
                               1335, 450, 1500);
     for (QPushButton* button : cmdOption)
         button->setFont(formFont(12, true));

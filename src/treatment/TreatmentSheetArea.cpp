@@ -1,6 +1,7 @@
 #include "treatment/TreatmentSheetArea.h"
 
 #include "base/DateText.h"
+#include "base/NumberText.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -55,14 +55,9 @@ SheetBox boxOfColumn(int column)
 // The weight-table values the save sends as numbers: pre and post weight, gain and removed, UF.
 bool isNumberValue(int column) { return column % kRows >= kAssessments && column % kRows < kAssessments + 3; }
 
-// A number value as the server converts a text to a decimal: digits with at most one point.
-QVariant decimalValue(const QString& text)
-{
-    static const QRegularExpression decimal(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)"));
-    if (!decimal.match(text).hasMatch())
-        throw DbError(QStringLiteral("Error converting data type varchar to numeric."), 8114);
-    return text.trimmed().toDouble();
-}
+// What a refusal calls each "This Treatment" box stored as a number (boxes 12 to 17).
+const char* const kNumberBoxNames[6] = {"the pre-dialysis weight", "the post-dialysis weight", "the weight gain",
+                                        "the weight removed",      "the UF goal",              "the UF achieved"};
 
 // The last treatment's figures, from the consultations' first row: pre then post of each row.
 const char* const kLastTreatmentFields[12] = {"PreWeight", "PostWeight", "PreWtGain", "PostWtGain",
@@ -177,7 +172,8 @@ void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
     txtTreatment.resize(25, nullptr);
     for (int r = 0; r < 6; ++r) {
         const int top = 4290 + r * 330;
-        b.label(QString(), captions[r], 120, top, 1380, 300);
+        // The captions reach to the table's first column.
+        b.label(QString(), captions[r], 120, top, 2300, 300);
         for (int col = 0; col < 4; ++col) {
             // Columns: last pre, last post, this pre, this post.
             const int index = (col < 2 ? 0 : 12) + r * 2 + (col % 2);
@@ -203,10 +199,14 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
     optAccess = b.on(Picture1).optionArray(QStringLiteral("optAccess"), {QStringLiteral("Right"), QStringLiteral("Left")},
                                            0, 0, 850, 270, 900);
     Picture2 = panel(QStringLiteral("Picture2"), left, 390, 5000, 300);
+    // "GRAFT" takes the room its caption needs; JC and SC close up behind it.
     optAccessType = b.on(Picture2).optionArray(QStringLiteral("optAccessType"),
                                                {QStringLiteral("AVF"), QStringLiteral("AVS"), QStringLiteral("FC"),
                                                 QStringLiteral("GRAFT"), QStringLiteral("JC"), QStringLiteral("SC")},
                                                0, 0, 780, 270, 820);
+    optAccessType[3]->resize(twips(960), optAccessType[3]->height());
+    optAccessType[4]->move(twips(3440), optAccessType[4]->y());
+    optAccessType[5]->move(twips(4220), optAccessType[5]->y());
     Picture8 = panel(QStringLiteral("Picture8"), 12700, 60, 2200, 300);
     b.on(Picture8).label(QString(), QStringLiteral("Hepa B"), 0, 15, 700, 270);
     optHepaB = b.on(Picture8).optionArray(QStringLiteral("optHepaB"), {QStringLiteral("-"), QStringLiteral("+")}, 750, 0,
@@ -232,8 +232,9 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
                  b.checkBox(QStringLiteral("chkAccess(2)"), QStringLiteral("Dialyzer ID"), left, 1380, 1800, 270),
                  b.checkBox(QStringLiteral("chkAccess(3)"), QStringLiteral("Correct"), left + 1900, 1380, 1800, 270)};
 
-    b.label(QString(), QStringLiteral("Heparin:  Initial                       units"), left, 1710, 3700, 270);
-    b.label(QString(), QStringLiteral("Hourly                     units"), left + 3800, 1710, 2600, 270);
+    QLabel* heparinInitial =
+        b.label(QString(), QStringLiteral("Heparin:  Initial                       units"), left, 1710, 3700, 270);
+    QLabel* heparinHourly = b.label(QString(), QStringLiteral("Hourly                     units"), left + 3800, 1710, 2600, 270);
     txtHeparin = {b.textBox(QStringLiteral("txtHeparin(0)"), left + 1500, 1680, 1000, 300),
                   b.textBox(QStringLiteral("txtHeparin(1)"), left + 4500, 1680, 1000, 300)};
     b.label(QString(), QStringLiteral("LMWH"), left, 2040, 700, 270);
@@ -263,19 +264,25 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
                                                QStringLiteral("Ca"), QStringLiteral("KCL")},
                                               0, 0, 1000, 270, 1050);
 
-    b.label(QString(), QStringLiteral("Blood Flow                     ml/mns."), left, 3720, 3400, 270);
+    QLabel* bloodFlow = b.label(QString(), QStringLiteral("Blood Flow                     ml/mns."), left, 3720, 3400, 270);
     txtBF = b.textBox(QStringLiteral("txtBF"), left + 1000, 3690, 1100, 300);
-    b.label(QString(), QStringLiteral("Duration                  hours"), left + 3600, 3720, 2800, 270);
+    QLabel* duration = b.label(QString(), QStringLiteral("Duration                  hours"), left + 3600, 3720, 2800, 270);
     txtDuration = b.textBox(QStringLiteral("txtDuration"), left + 4400, 3690, 900, 300);
     b.label(QString(), QStringLiteral("Safety Check"), left, 4050, 1200, 270);
     txtSafety = b.textBox(QStringLiteral("txtSafety"), left + 1300, 4020, 2000, 300);
-    b.label(QString(), QStringLiteral("Mid-Week VDP"), left + 3600, 4050, 1200, 270);
-    txtMid = b.textBox(QStringLiteral("txtMid"), left + 4800, 4020, 1500, 300);
-    b.label(QString(), QStringLiteral("Hct.                                         Date :"), left, 4380, 4400, 270);
+    b.label(QString(), QStringLiteral("Mid-Week VDP"), left + 3600, 4050, 1300, 270);
+    txtMid = b.textBox(QStringLiteral("txtMid"), left + 4900, 4020, 1400, 300);
+    QLabel* hct = b.label(QString(), QStringLiteral("Hct.                                         Date :"), left, 4380, 4400, 270);
     txtHct = b.textBox(QStringLiteral("txtHct"), left + 1300, 4350, 1500, 300);
     b.label(QString(), QStringLiteral("Actual KT/V :                                         Date :"), left, 4710, 4400,
             270);
     txtKTV = b.textBox(QStringLiteral("txtKTV"), left + 1300, 4680, 1500, 300);
+    // The units and the Hct's date stand clear of the boxes laid in their captions' gaps.
+    spaceCaptionAround(heparinInitial, {txtHeparin[0]});
+    spaceCaptionAround(heparinHourly, {txtHeparin[1]});
+    spaceCaptionAround(bloodFlow, {txtBF});
+    spaceCaptionAround(duration, {txtDuration});
+    spaceCaptionAround(hct, {txtHct});
     for (int i = 0; i < 2; ++i) {
         auto* picker = b.add<QDateEdit>(ControlBuilder::arrayName(QStringLiteral("dtpBath"), i), left + 4500,
                                         4350 + i * 330, 1600, 300);
@@ -466,9 +473,13 @@ QVariantList TreatmentSheetArea::treatmentValues() const
     QVariantList values = {patient().HemoNum, patient().IDNum};
     for (int column = 0; column < kTreatmentColumns; ++column) {
         const SheetBox box = boxOfColumn(column);
-        const QString text = box.assessment ? txtAssessent[size_t(box.index)]->toPlainText()
-                                            : txtTreatment[size_t(box.index)]->text();
-        values << (isNumberValue(column) ? decimalValue(text) : QVariant(text));
+        if (box.assessment)
+            values << txtAssessent[size_t(box.index)]->toPlainText();
+        else if (isNumberValue(column))
+            values << storedNumber(txtTreatment[size_t(box.index)],
+                                   QString::fromLatin1(kNumberBoxNames[box.index - 12]));
+        else
+            values << txtTreatment[size_t(box.index)]->text();
     }
     return values;
 }
@@ -494,10 +505,13 @@ QVariantList TreatmentSheetArea::otherDataValues() const
 
 void TreatmentSheetArea::Save()
 {
-    // Both halves of the sheet are stored together or not at all.
+    // Both halves of the sheet are stored together or not at all; a box that must hold a number
+    // is refused before either is sent.
+    const QVariantList treatment = treatmentValues();
+    const QVariantList other = otherDataValues();
     InTransaction([&] {
-        Db().ExecuteProcedure(kSaveTreatment, treatmentValues());
-        Db().ExecuteProcedure(kSaveOtherData, otherDataValues());
+        Db().ExecuteProcedure(kSaveTreatment, treatment);
+        Db().ExecuteProcedure(kSaveOtherData, other);
     });
     MsgBox(QStringLiteral("Data Successfully Saved !"));
     Get_Treatment_Info();

@@ -214,6 +214,39 @@ TEST_F(ProfileTest, AFailedSaveStoresNeitherPartAndStaysInEditMode)
     EXPECT_TRUE(p.chkAllergy[0]->isChecked());
 }
 
+// A commit the server refuses after both procedures ran: nothing stays, the window still edits
+// what was typed, and a second Save stores it.
+TEST_F(ProfileTest, ACommitThatFailsLeavesTheDatabaseAsItWasAndTheProfileEditable)
+{
+    start(QString::fromUtf8(kStoredProfile));
+    const QString master = session->db().dump(QStringLiteral("PATIENT_DATA..tbMaster"));
+    const QString profiles = session->db().dump(QStringLiteral("STATION..tbNurseProfile"));
+    session->db().failCommitAfterWriteTo(QStringLiteral("STATION..tbNurseProfile"));
+    ClinicalRecordWindow& w = open(false);
+    PatientProfileArea& p = select(w);
+    QTest::mouseClick(p.cmdUpdate, Qt::LeftButton);
+    tick(p.chkAllergy, {0});
+    p.txtSkin->setPlainText(QStringLiteral("TYPED"));
+    QTest::mouseClick(p.cmdSaveprofile, Qt::LeftButton);
+    ASSERT_EQ(session->boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("Error While Saving Patient Profile  ")))
+        << session->boxes().last().text.toStdString();
+    EXPECT_EQ(session->db().dump(QStringLiteral("PATIENT_DATA..tbMaster")), master);
+    EXPECT_EQ(session->db().dump(QStringLiteral("STATION..tbNurseProfile")), profiles);
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_TRUE(p.cmdSaveprofile->isEnabled());
+    EXPECT_FALSE(p.txtSkin->isReadOnly());
+    EXPECT_EQ(p.txtSkin->toPlainText(), QStringLiteral("TYPED"));
+
+    session->db().exec(QStringLiteral(R"sql(DELETE FROM "TEST..tbCommitGate")sql"));
+    session->db().exec(QStringLiteral(R"sql(INSERT INTO "TEST..tbCommitTarget" (ID) VALUES (1))sql"));
+    session->boxes().clear();
+    QTest::mouseClick(p.cmdSaveprofile, Qt::LeftButton);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
+    EXPECT_EQ(storedSlots("PEskin"), QStringLiteral("TYPED"));
+    EXPECT_TRUE(p.txtSkin->isReadOnly());
+}
+
 TEST_F(ProfileTest, EnterMovesOnFromTheLymphNodesBoxOnlyAndBothWindowsCarryTheTab)
 {
     start();

@@ -129,9 +129,10 @@ TEST_F(CashRegisterWindow, ANewCashPatientIsSavedStatementByStatementInItsOrder)
     EXPECT_TRUE(Registration.PatientRegistered);
     EXPECT_TRUE(w.Unloaded());
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    // One statement after another, no transaction around them.
-    EXPECT_EQ(procedureOrder(), (QStringList{"sp_NewHemoCashNumber", "sp_Hemo_SaveCashPatient", "sp_NewHemoIDNum",
-                                             "sp_NewHemoNum", "sp_UpdateHemoMaster"}));
+    // In their order, all in one transaction.
+    EXPECT_EQ(procedureOrder(), (QStringList{"BEGIN TRANSACTION", "sp_NewHemoCashNumber", "sp_Hemo_SaveCashPatient",
+                                             "sp_NewHemoIDNum", "sp_NewHemoNum", "sp_UpdateHemoMaster",
+                                             "COMMIT TRANSACTION"}));
 
     const auto cash = callsOf(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveCashPatient"));
     ASSERT_EQ(cash.size(), 1u);
@@ -184,36 +185,86 @@ TEST_F(CashRegisterWindow, ABirthDateIsStoredAsItsDayAndAnImpossibleOneIsRefused
               QStringLiteral("1970-02-28/56"));
 }
 
-TEST_F(CashRegisterWindow, ASaveRepeatedAfterTheRegistrationRowFailedDrawsNoNewNumber)
+// A failure at any statement of the save, or at its commit: the whole registration rolls back,
+// the numbers it drew are given back, and the window stays open for the save to be repeated.
+TEST_F(CashRegisterWindow, AFailureAtAnyStatementOrTheCommitLeavesNothingBehind)
 {
-    frmCashRegister& w = open();
-    fillNewPatient(w);
-    plant(R"(CREATE TRIGGER planted BEFORE INSERT ON "HEMODIALYSIS..tbHemoMaster" BEGIN SELECT RAISE(ABORT, 'planted failure'); END)");
-    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-    ASSERT_EQ(session.boxes().texts(), QStringList{QStringLiteral("planted failure")});
-    EXPECT_EQ(session.boxes().last().title, AppTitle);
-    EXPECT_FALSE(w.Unloaded());
-    EXPECT_FALSE(Registration.PatientRegistered);
-    // What ran before the failure stays done: the numbers in their boxes, the cash patient written.
-    EXPECT_EQ(w.txtHospital[0]->text(), QStringLiteral("C0000004"));
-    EXPECT_EQ(w.txtHospital[2]->text(), QStringLiteral("00000011B"));
-    EXPECT_EQ(w.txtHospital[3]->text(), QStringLiteral("00000011"));
-    EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoCashPatient"), QStringLiteral("HospNum = 'C0000004'")), 1);
-    EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("HospNum = 'C0000004'")), 0);
+    struct Case
+    {
+        const char* name;
+        const char* trigger;   // empty: the commit fails after every statement ran
+    };
+    const Case cases[] = {
+        {"cash hospital number",
+         R"(CREATE TRIGGER planted BEFORE UPDATE ON "HEMODIALYSIS..tbHemoCounter" WHEN NEW.CounterName = 'HemoCashNumber' BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
+        {"cash patient row",
+         R"(CREATE TRIGGER planted BEFORE INSERT ON "HEMODIALYSIS..tbHemoCashPatient" BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
+        {"admission number",
+         R"(CREATE TRIGGER planted BEFORE UPDATE ON "HEMODIALYSIS..tbHemoCounter" WHEN NEW.CounterName = 'HemoIDNum' BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
+        {"hemo number",
+         R"(CREATE TRIGGER planted BEFORE UPDATE ON "HEMODIALYSIS..tbHemoCounter" WHEN NEW.CounterName = 'HemoNum' BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
+        {"registration row",
+         R"(CREATE TRIGGER planted BEFORE INSERT ON "HEMODIALYSIS..tbHemoMaster" BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
+        {"commit", ""},
+    };
+    const QStringList tables = {"HEMODIALYSIS..tbHemoCounter", "HEMODIALYSIS..tbHemoCashPatient",
+                                "HEMODIALYSIS..tbHemoMaster"};
+    auto snapshot = [&] {
+        QStringList out;
+        for (const QString& table : tables)
+            out << session.db().dump(table);
+        return out;
+    };
+    const QStringList before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.trigger)
+            plant(c.trigger);
+        else
+            session.db().failCommitAfterWriteTo(QStringLiteral("HEMODIALYSIS..tbHemoMaster"));
+        session.boxes().clear();
+        frmCashRegister& w = open();
+        fillNewPatient(w);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        ASSERT_EQ(session.boxes().boxes().size(), 1u);
+        if (*c.trigger)
+            EXPECT_EQ(session.boxes().last().text, QStringLiteral("planted failure"));
+        EXPECT_EQ(session.boxes().last().title, AppTitle);
+        EXPECT_FALSE(w.Unloaded());
+        EXPECT_FALSE(Registration.PatientRegistered);
+        EXPECT_FALSE(Db().InTransaction());
+        EXPECT_EQ(snapshot(), before);
+        // No number of the rolled-back save is left to be used again, the entries are.
+        EXPECT_TRUE(w.txtHospital[0]->text().isEmpty());
+        EXPECT_TRUE(w.txtHospital[2]->text().isEmpty());
+        EXPECT_TRUE(w.txtHospital[3]->text().isEmpty());
+        EXPECT_EQ(w.txtName[0]->text(), QStringLiteral("AQUINO"));
+        EXPECT_TRUE(w.cmdSave->isEnabled());
 
-    plant("DROP TRIGGER planted");
-    session.boxes().clear();
-    trace.clear();
-    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-    EXPECT_EQ(procedureOrder(), (QStringList{"sp_Hemo_SaveCashPatient", "sp_UpdateHemoMaster"}));
-    EXPECT_TRUE(w.Unloaded());
-    EXPECT_TRUE(Registration.PatientRegistered);
-    EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoCashPatient"), QStringLiteral("LastName = 'AQUINO'")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT IDNum || '/' || HemoNum FROM HEMODIALYSIS..tbHemoMaster "
-                                    "WHERE HospNum = 'C0000004'")),
-              QStringLiteral("00000011B/00000011"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT LastValue FROM HEMODIALYSIS..tbHemoCounter WHERE CounterName = 'HemoCashNumber'")),
-              QStringLiteral("4"));
+        // Repeated once the fault is gone, the save stores the patient once, with fresh numbers.
+        if (*c.trigger)
+            plant("DROP TRIGGER planted");
+        else
+            session.db().exec(QStringLiteral(R"sql(INSERT INTO "TEST..tbCommitTarget" (ID) VALUES (1))sql"));
+        session.boxes().clear();
+        trace.clear();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_EQ(procedureOrder(), (QStringList{"BEGIN TRANSACTION", "sp_NewHemoCashNumber", "sp_Hemo_SaveCashPatient",
+                                                 "sp_NewHemoIDNum", "sp_NewHemoNum", "sp_UpdateHemoMaster",
+                                                 "COMMIT TRANSACTION"}));
+        ASSERT_TRUE(w.Unloaded());
+        EXPECT_TRUE(Registration.PatientRegistered);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT HospNum || '/' || IDNum || '/' || HemoNum FROM HEMODIALYSIS..tbHemoMaster "
+                                        "WHERE HospNum IN (SELECT HospNum FROM HEMODIALYSIS..tbHemoCashPatient WHERE LastName = 'AQUINO')")),
+                  QStringLiteral("C0000004/00000011B/00000011"));
+        session.db().exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoMaster WHERE HospNum = 'C0000004'"));
+        session.db().exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = 'C0000004'"));
+        session.db().exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoCounter SET LastValue = LastValue - 1 "
+                                         "WHERE CounterName IN ('HemoCashNumber', 'HemoIDNum', 'HemoNum')"));
+        if (!*c.trigger)
+            session.db().exec(QStringLiteral(R"sql(DELETE FROM "TEST..tbCommitGate")sql"));
+        ASSERT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(CashRegisterWindow, MasterFileListOnAPatientTheCashListLacksKeepsTheHospitalsNumber)
@@ -308,7 +359,8 @@ TEST_F(CashRegisterWindow, ARegisteredCashPatientIsEditedWithItsOwnNumbers)
     w.txtChief->setPlainText(QStringLiteral("MAINTENANCE, ANEMIA"));
     trace.clear();
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-    EXPECT_EQ(procedureOrder(), (QStringList{"sp_Hemo_SaveCashPatient", "sp_UpdateHemoMaster"}));
+    EXPECT_EQ(procedureOrder(), (QStringList{"BEGIN TRANSACTION", "sp_Hemo_SaveCashPatient", "sp_UpdateHemoMaster",
+                                             "COMMIT TRANSACTION"}));
     EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoMaster"), QStringLiteral("HospNum = 'C0000002'")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Complaints FROM HEMODIALYSIS..tbHemoMaster WHERE IDNum = '00000009B'")),
               QStringLiteral("MAINTENANCE, ANEMIA"));

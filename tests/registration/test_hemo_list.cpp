@@ -11,6 +11,7 @@
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
 #include "shell/mdiHemoMenu.h"
+#include "treatment/TreatmentSheetArea.h"
 #include "support/ProgramSession.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -624,3 +626,55 @@ TEST_F(HemoListTest, TheLocationIsOfferedOnlyForAPickedRow)
 }
 
 } // namespace
+
+// A record opened from the list and left through its Exit gives the workspace back to the list as
+// the nurse left it: its frame's size, the opened row current and in view with its numbers.
+TEST_F(HemoListTest, AfterTheRecordsExitTheListComesBackAsItWas)
+{
+    // A small screen, so that the list scrolls both ways.
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.resize(900, 300);
+    main.show();
+    frmHemoList& list = openList();
+    auto* listFrame = qobject_cast<QMdiSubWindow*>(list.parentWidget());
+    ASSERT_NE(listFrame, nullptr);
+    const QRect frameBefore = listFrame->geometry();
+    ASSERT_TRUE(listFrame->isMaximized());
+    QTableView* view = list.MSHFlexList->view();
+
+    for (const char* hospNum : {"H200", "H600", "C001", "H100"}) {
+        SCOPED_TRACE(hospNum);
+        const int row = rowOf(list, QString::fromLatin1(hospNum));
+        ASSERT_GT(row, 0);
+        // Opened from a date column, the numbers scrolled out of sight to the left.
+        const QPoint dates = cellCentre(list, row, 6);
+        ASSERT_FALSE(view->viewport()->rect().contains(view->visualRect(view->model()->index(row - 1, 1))));
+        QTest::mouseClick(viewport(list), Qt::LeftButton, {}, dates);
+        QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, dates);
+        QCoreApplication::processEvents();
+        ClinicalRecordWindow& record = frmFinal::Loaded() ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                                                          : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
+        ASSERT_TRUE(record.isVisible());
+
+        session.boxes().clear();
+        session.boxes().answer(vbYes);
+        QTest::mouseClick(record.treatmentSheet->cmdAssess[2], Qt::LeftButton);
+        ASSERT_EQ(session.boxes().texts(), QStringList{QStringLiteral("Do you want to Exit?")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(frmFinal::Loaded());
+        EXPECT_FALSE(frmCashFinal::Loaded());
+        EXPECT_TRUE(listFrame->isVisible());
+        EXPECT_FALSE(listFrame->isMinimized());
+        EXPECT_TRUE(listFrame->isMaximized());
+        EXPECT_EQ(listFrame->geometry(), frameBefore);
+        EXPECT_EQ(Forms::mdiArea()->activeSubWindow(), listFrame);
+        EXPECT_EQ(list.MSHFlexList->Row(), row);
+        const QRect shown = view->viewport()->rect();
+        for (int col : {1, 2}) {
+            const QRect cell = view->visualRect(view->model()->index(row - 1, col));
+            EXPECT_TRUE(shown.contains(cell)) << "column " << col;
+        }
+    }
+}

@@ -20,6 +20,12 @@ public:
     // The single value of a one-row, one-column query, as text ("" for NULL or no row).
     QString scalar(const QString& sql, const QVariantList& values = {});
     int count(const QString& table, const QString& where = {}, const QVariantList& values = {});
+    // Every row of a table, in a stable order, as one text: compared before and after an action.
+    QString dump(const QString& table);
+    // Makes the commit of any transaction that wrote a row of `table` ("STATION..tbNurseProfile")
+    // fail at the server, every statement before it having run: the write leaves a reference that
+    // the server checks only at the commit ("FOREIGN KEY constraint failed").
+    void failCommitAfterWriteTo(const QString& table);
 
 private:
     QTemporaryDir m_dir;

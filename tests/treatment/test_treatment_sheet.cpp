@@ -251,8 +251,8 @@ TEST_F(TreatmentSheetTest, AFailedSaveStoresNeitherHalfAndKeepsTheEntry)
         {"the second save fails", R"sql(CREATE TRIGGER refuseOther BEFORE INSERT ON "HEMODIALYSIS..tbHemoOtherData"
                                         BEGIN SELECT RAISE(ABORT, 'other data refused'); END)sql",
          "65.5", "other data refused"},
-        {"a weight that is no number", "", "6.5.1", "Error converting data type varchar to numeric."},
-        {"an empty weight", "", "", "Error converting data type varchar to numeric."},
+        {"a weight that is no number", "", "6.5.1", "The pre-dialysis weight \"6.5.1\" is not a number"},
+        {"an empty weight", "", "", "The pre-dialysis weight is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +275,56 @@ TEST_F(TreatmentSheetTest, AFailedSaveStoresNeitherHalfAndKeepsTheEntry)
         EXPECT_EQ(s.txtTreatment[13]->text(), QStringLiteral("62"));
         TearDown();
     }
+}
+
+// Every box stored as a number refuses a text that is none before a call reaches the server,
+// naming the box, and leaves the sheet in the edit state with the box to correct in focus.
+TEST_F(TreatmentSheetTest, ABadNumberIsRefusedByNameBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        int box;
+        const char* typed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {12, "6.5.1", "The pre-dialysis weight \"6.5.1\" is not a number"},
+        {13, "", "The post-dialysis weight is empty"},
+        {14, "1/2", "The weight gain \"1/2\" is not a number"},
+        {15, ".", "The weight removed \".\" is not a number"},
+        {16, "2..5", "The UF goal \"2..5\" is not a number"},
+        {17, "  ", "The UF achieved is empty"},
+    };
+    start(QString::fromUtf8(kSheetRows));
+    ClinicalRecordWindow& w = open(false);
+    TreatmentSheetArea& s = sheet(w);
+    w.show();
+    recordCalls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        session->boxes().clear();
+        QTest::mouseClick(s.cmdAssess[0], Qt::LeftButton);
+        typeSheet(s);
+        s.txtTreatment[size_t(c.box)]->setText(QString::fromUtf8(c.typed));
+        QTest::mouseClick(s.cmdAssess[1], Qt::LeftButton);
+        ASSERT_EQ(session->boxes().boxes().size(), 1u);
+        EXPECT_TRUE(session->boxes().last().text.startsWith(QString::fromUtf8(c.message)))
+            << session->boxes().last().text.toStdString();
+        EXPECT_FALSE(session->boxes().last().text.contains(QStringLiteral("converting")));
+        EXPECT_TRUE(s.cmdAssess[1]->isEnabled());
+        EXPECT_FALSE(s.txtTreatment[size_t(c.box)]->isReadOnly());
+        EXPECT_EQ(s.txtTreatment[size_t(c.box)]->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.focusWidget(), s.txtTreatment[size_t(c.box)]);
+    }
+    EXPECT_TRUE(trace.empty()) << trace.front().text.toStdString();
+    EXPECT_EQ(session->db().count(QStringLiteral("HEMODIALYSIS..tbHemoTreatment"), QStringLiteral("HemoNum = '00000011'")), 0);
+    EXPECT_EQ(session->db().count(QStringLiteral("HEMODIALYSIS..tbHemoOtherData")), 0);
+
+    // Corrected, the same sheet saves.
+    s.txtTreatment[17]->setText(QStringLiteral("3.4"));
+    QTest::mouseClick(s.cmdAssess[1], Qt::LeftButton);
+    EXPECT_EQ(session->boxes().last().text, QStringLiteral("Data Successfully Saved !"));
+    EXPECT_EQ(session->db().count(QStringLiteral("HEMODIALYSIS..tbHemoTreatment"), QStringLiteral("HemoNum = '00000011'")), 1);
 }
 
 TEST_F(TreatmentSheetTest, NumberBoxesTakeDigitsPointSlashAndBackspaceOnly)

@@ -45,6 +45,11 @@ QRect MultiRowTabBar::rowTabRect(int index) const
     return QRect(left, row * rowHeight(), right - left, rowHeight());
 }
 
+QRect MultiRowTabBar::rowTabTextRect(int index) const
+{
+    return rowTabRect(index).adjusted(6, 0, -6, 0);
+}
+
 int MultiRowTabBar::rowTabAt(const QPoint& pos) const
 {
     for (int i = 0; i < count(); ++i)
@@ -80,7 +85,9 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
         option.text = tabText(i);
         option.position = QStyleOptionTab::Middle;
         option.selectedPosition = QStyleOptionTab::NotAdjacent;
-        painter.drawControl(QStyle::CE_TabBarTab, option);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        painter.drawItemText(rowTabTextRect(i), Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+                             isTabEnabled(i), tabText(i), QPalette::WindowText);
     }
 }
 

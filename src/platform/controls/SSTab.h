@@ -15,6 +15,9 @@ public:
     int rowCount() const;
     // Where tab `index` is drawn and clicked, in the bar's coordinates.
     QRect rowTabRect(int index) const;
+    // Where its caption is drawn: the tab less a small margin at either side, so that a caption a
+    // row's share can hold shows whole rather than losing its ends to the style's padding.
+    QRect rowTabTextRect(int index) const;
     int rowTabAt(const QPoint& pos) const;
 
     QSize sizeHint() const override;
