@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a higher layer. Layers, lowest first:
-#   base (includes nothing of ours) < platform < shared < the areas (windows) < app.
+#   base (includes nothing of ours) < platform < shared < the window folders < app,
+# and the window folders ranked among themselves, lowest first:
+#   common < reports < requests < charging < the record's areas (treatment, orders, results)
+#   < record (the record window) < registration (the lists that open it) < shell (the main window).
+# A folder includes its own rank and the ranks below; a window below reaches one above only
+# through what the higher side installs.
 # Usage: tools/check_layers.sh [source folder, default src/]
 set -uo pipefail
 root="${1:-$(dirname "$0")/../src}"
@@ -10,8 +15,15 @@ rank() {
     base) echo 0 ;;
     platform) echo 1 ;;
     shared) echo 2 ;;
-    shell | reports | registration | record | treatment | orders | requests | results | charging) echo 3 ;;
-    app) echo 4 ;;
+    common) echo 3 ;;
+    reports) echo 4 ;;
+    requests) echo 5 ;;
+    charging) echo 6 ;;
+    treatment | orders | results) echo 7 ;;
+    record) echo 8 ;;
+    registration) echo 9 ;;
+    shell) echo 10 ;;
+    app) echo 11 ;;
     *) echo -1 ;;
   esac
 }

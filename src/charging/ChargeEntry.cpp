@@ -1,5 +1,7 @@
 #include "charging/ChargeEntry.h"
 
+#include "common/RecordWindow.h"
+
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsCodeLookup.h"
@@ -8,8 +10,6 @@
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmCashFinal.h"
-#include "record/frmFinal.h"
 #include "requests/GridEntry.h"
 #include "requests/WardOrderEntry.h"
 #include "shared/Database.h"
@@ -123,7 +123,7 @@ bool ChargePatient::discountApplies() const
     return !DiscountName.isEmpty() && PatientType == QLatin1String("O") && !DiscountType.isEmpty();
 }
 
-ChargePatient ChargePatient::of(const ClinicalRecordWindow& record)
+ChargePatient ChargePatient::of(const RecordWindow& record)
 {
     ChargePatient p;
     p.HospNum = record.txtPno->text();
@@ -147,11 +147,9 @@ ChargePatient ChargeEntry::patient() const
     if (m_opened)
         return *m_opened;
     ChargePatient p;
-    if (m_serves.record == Record::Cash ? frmCashFinal::Loaded() : frmFinal::Loaded()) {
-        const ClinicalRecordWindow& record = m_serves.record == Record::Cash
-                                                 ? static_cast<const ClinicalRecordWindow&>(frmCashFinal::Get())
-                                                 : static_cast<const ClinicalRecordWindow&>(frmFinal::Get());
-        p = ChargePatient::of(record);
+    const RecordWindow::Kind kind = m_serves.record == Record::Cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge;
+    if (const RecordWindow* record = RecordWindow::loadedInstance(kind)) {
+        p = ChargePatient::of(*record);
     } else {
         p.PatientType = CurrentPatient.CurrentPatientType;
         p.RoomClass = CurrentPatient.CurrentRoomClass;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 class ControlBuilder;
 class GridEntry;
 class MSHFlexGrid;
@@ -72,7 +72,7 @@ struct ChargePatient
     // The out-patient discount applies: an out-patient with both a discount name and type.
     bool discountApplies() const;
     // The patient a record window shows now, with the program's current patient and discount.
-    static ChargePatient of(const ClinicalRecordWindow& record);
+    static ChargePatient of(const RecordWindow& record);
 };
 
 class ChargeEntry : public QObject

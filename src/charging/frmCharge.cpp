@@ -1,5 +1,6 @@
 #include "charging/frmCharge.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/Twips.h"
 #include "charging/ChargeCancel.h"
@@ -18,7 +19,6 @@
 #include "shared/modLookups.h"
 #include "shared/modReport.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmFinal.h"
 #include "requests/GridEntry.h"
 #include "shared/modGlobals.h"
 
@@ -275,9 +275,10 @@ void frmCharge::Hold_Patient()
     held.discountName = PatientDiscount.PatientDiscountName;
     held.discountType = PatientDiscount.PatientDiscountType;
     // The record shows the patient it hands over; later it may show another.
-    if (frmFinal::Loaded() && frmFinal::Get().txtId->text().trimmed() == m_patientIDNum.trimmed()) {
-        held.room = frmFinal::Get().txtRoom->text();
-        held.doctor = frmFinal::Get().txtDoctor1->text();
+    const RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    if (record && record->txtId->text().trimmed() == m_patientIDNum.trimmed()) {
+        held.room = record->txtRoom->text();
+        held.doctor = record->txtDoctor1->text();
     }
     m_patient = held;
 }

@@ -7,7 +7,6 @@
 #include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/DateText.h"
-#include "registration/frmPreviousPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -121,15 +120,25 @@ void frmInquireCharges::cmdOption_Click(int index)
 
 QString frmInquireCharges::header(int label) const { return lblName[size_t(label)]->text().trimmed(); }
 
+namespace {
+
+frmInquireCharges::PreviousPatientPicker& previousPatientPicker()
+{
+    static frmInquireCharges::PreviousPatientPicker pick;
+    return pick;
+}
+
+} // namespace
+
+void frmInquireCharges::setPreviousPatientPicker(PreviousPatientPicker pick) { previousPatientPicker() = std::move(pick); }
+
 void frmInquireCharges::Search_HemoPatient()
 {
-    frmPreviousPatient list(this);
     // Only past registrations: up to the day before the server's date.
     const QDate dayBefore = DateText::parse(Session.ServerDate).date().addDays(-1);
-    list.dtpDateRegistered->setMaximumDate(dayBefore);
-    list.dtpDateRegistered->setDate(dayBefore);
-    ShowModal(&list);
-    if (list.result() == QDialog::Accepted) {
+    if (!previousPatientPicker())
+        qFatal("The previous patients list was not installed (installPreviousPatientPicker)");
+    if (previousPatientPicker()(this, dayBefore)) {
         m_shown = {CurrentPatient.CurrentPatientType, CurrentPatient.CurrentAge, CurrentPatient.CurrentSex,
                    CurrentPatient.CurrentAccountName};
     }

@@ -2,7 +2,9 @@
 #include "base/Forms.h"
 #include "base/Twips.h"
 
+#include <QDate>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QDateTimeEdit;
@@ -23,6 +25,12 @@ public:
 
     // A fixed frame that stays at the workspace's top left, 100 twips down.
     static constexpr Forms::ChildFrame kFrame{.fixed = true, .keepAt = QPoint(0, twips(100))};
+
+    // The list of previous patients that picks a past registration into the header, registered up
+    // to `lastDay`: it writes the header itself and says whether a registration was picked (a
+    // double-click). The patient lists install it (installPreviousPatientPicker).
+    using PreviousPatientPicker = std::function<bool(QWidget* parent, const QDate& lastDay)>;
+    static void setPreviousPatientPicker(PreviousPatientPicker pick);
 
     // The header labels: the fixed captions, then the patient's and the registration's values.
     struct NameLabel

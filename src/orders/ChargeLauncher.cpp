@@ -9,7 +9,7 @@
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "platform/components/clsDiscountCalculator.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -31,7 +31,7 @@ void Fill_ChargingLegend(const std::vector<QLabel*>& legend)
 
 // An out-patient's discount classification, asked of the discount component for the record's
 // numbers; any other patient keeps what the shared answers hold.
-void Classify_Discount(const ClinicalRecordWindow& record)
+void Classify_Discount(const RecordWindow& record)
 {
     if (CurrentPatient.CurrentPatientType != QLatin1String("O"))
         return;
@@ -49,7 +49,7 @@ void Classify_Discount(const ClinicalRecordWindow& record)
 // The cash record's: the assessment window for the patient the record shows. A window still
 // holding unsaved lines of another patient is brought forward as it is, since its lines belong to
 // that patient.
-void Post_CashAssessment(const ClinicalRecordWindow& record)
+void Post_CashAssessment(const RecordWindow& record)
 {
     const bool open = frmCashAssessment::Loaded();
     frmCashAssessment& assessment = frmCashAssessment::Get();
@@ -73,8 +73,8 @@ void Post_CashAssessment(const ClinicalRecordWindow& record)
 
 void SendRequestsArea::Post_Charges()
 {
-    ClinicalRecordWindow& record = window();
-    if (record.kind() == ClinicalRecordWindow::Kind::Cash) {
+    RecordWindow& record = window();
+    if (record.kind() == RecordWindow::Kind::Cash) {
         runGuarded({}, [&] { Post_CashAssessment(record); });
         return;
     }

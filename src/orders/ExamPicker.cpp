@@ -1,13 +1,14 @@
 #include "orders/ExamPicker.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "orders/ExamListLine.h"
-#include "orders/OrderRow.h"
+#include "requests/OrderRow.h"
 #include "orders/OrderRows.h"
+#include "orders/SendRequestsArea.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmFinal.h"
 #include "requests/frmRemarks.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -49,7 +50,11 @@ std::array<QPointer<ExamPicker>, kMembers.size()>& instances()
 size_t slotOf(const ExamPicker::Member& m) { return size_t(&m - kMembers.data()); }
 
 // The charge record the pickers order for; the pickers order nothing without it.
-SendRequestsArea* chargeOrders() { return frmFinal::Loaded() ? frmFinal::Get().sendRequests : nullptr; }
+SendRequestsArea* chargeOrders()
+{
+    RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    return record ? record->area<SendRequestsArea>() : nullptr;
+}
 
 } // namespace
 
@@ -152,8 +157,8 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
 void ExamPicker::showFor(const QString& othersLine)
 {
     deptBox->setText(othersLine);
-    if (m_member.left < 0 && frmFinal::Loaded()) {
-        const QWidget& owner = frmFinal::Get();
+    if (const RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge); m_member.left < 0 && record) {
+        const QWidget& owner = *record;
         move(owner.mapToGlobal(owner.rect().center()) - rect().center());
     }
     ShowModal(this);
@@ -190,7 +195,7 @@ void ExamPicker::list_Click(int row, const QString& line)
 void ExamPicker::orderLine(const QString& code)
 {
     SendRequestsArea& area = *chargeOrders();
-    const QString admission = frmFinal::Get().txtId->text();
+    const QString admission = RecordWindow::instance(RecordWindow::Kind::Charge).txtId->text();
     const QString dept = QString::fromLatin1(m_member.dept);
     if (Check_PendingRequest(admission, code, dept))
         return;

@@ -3,7 +3,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "reports/frmReport.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -82,7 +82,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-NurseActivityArea::NurseActivityArea(ClinicalRecordWindow& window)
+NurseActivityArea::NurseActivityArea(RecordWindow& window)
     : RecordArea(window, QStringLiteral("Nurses Activity Request"), Selection::LoadsNothing)
 {
     ControlBuilder b = controls();

@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <QString>
 #include <vector>
@@ -33,7 +33,7 @@ public:
     enum Report : int { DietList, CensusReport, Discharges, RequestOrders, MedicinesPosted, SuppliesPosted,
                         ProcessedRequests, ReportCount };
 
-    explicit NurseActivityArea(ClinicalRecordWindow& window);
+    explicit NurseActivityArea(RecordWindow& window);
 
     // By Grid.
     std::vector<MSHFlexGrid*> mshflexProcessed;

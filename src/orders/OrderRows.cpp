@@ -1,6 +1,6 @@
 #include "orders/OrderRows.h"
 
-#include "orders/OrderRow.h"
+#include "requests/OrderRow.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
 #include "shared/Database.h"

@@ -4,7 +4,7 @@
 #include "base/MsgBox.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/Recordset.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
@@ -55,7 +55,7 @@ const DepartmentCode* findDepartment(const QString& code)
     return nullptr;
 }
 
-RequestGates::RequestGates(const ClinicalRecordWindow& window)
+RequestGates::RequestGates(const RecordWindow& window)
     : m_admissionNum(window.txtId->text()), m_hospNum(window.txtPno->text()),
       m_patientType(window.patient().PatientType)
 {

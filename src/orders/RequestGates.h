@@ -7,7 +7,7 @@
 #include <QString>
 
 class clsAdmission;
-class ClinicalRecordWindow;
+class RecordWindow;
 
 struct DepartmentCode
 {
@@ -27,7 +27,7 @@ const DepartmentCode* findDepartment(const QString& code);
 class RequestGates
 {
 public:
-    explicit RequestGates(const ClinicalRecordWindow& window);
+    explicit RequestGates(const RecordWindow& window);
 
     // Re-reads the patient's admission (an in-patient) or out-patient visit. Never refuses.
     void refreshRecord();

@@ -11,7 +11,7 @@
 
 #include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
@@ -41,7 +41,7 @@ QListWidgetItem* lineItem(QListWidget& list, const QString& line)
 
 } // namespace
 
-SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant)
+SendRequestsArea::SendRequestsArea(RecordWindow& window, Variant variant)
     : RecordArea(window, QStringLiteral("&Send Requests"), Selection::LoadsNothing), m_variant(std::move(variant))
 {
     ControlBuilder b = controls();
@@ -107,7 +107,7 @@ SendRequestsArea::SendRequestsArea(ClinicalRecordWindow& window, Variant variant
                                        {QStringLiteral("Post Charges"), 12875, 5160, 1500, 375}});
     // The cash record assesses where the charge record posts charges.
     // It takes the place of the diet launcher, which the cash record lacks, to show its caption whole.
-    if (window.kind() == ClinicalRecordWindow::Kind::Cash) {
+    if (window.kind() == RecordWindow::Kind::Cash) {
         cmdNextPatient[PostCharges]->setText(QStringLiteral("CASH Assessment   Entry"));
         cmdNextPatient[PostCharges]->setGeometry(twipsRect(11715, 5160, 2660, 375));
     }
@@ -208,7 +208,7 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
 {
     if (!launcherPresent(index))
         return;
-    const bool cash = window().kind() == ClinicalRecordWindow::Kind::Cash;
+    const bool cash = window().kind() == RecordWindow::Kind::Cash;
     switch (index) {
     case Pharmacy:
     case CentralSupply: {

@@ -1,6 +1,6 @@
 #pragma once
-#include "orders/OrderRow.h"
-#include "record/RecordArea.h"
+#include "requests/OrderRow.h"
+#include "common/RecordArea.h"
 #include "shared/NurseLogBook.h"
 
 #include <functional>
@@ -33,7 +33,7 @@ public:
         std::vector<int> absentLaunchers;   // hidden and disabled
     };
 
-    SendRequestsArea(ClinicalRecordWindow& window, Variant variant);
+    SendRequestsArea(RecordWindow& window, Variant variant);
 
     const Variant& variant() const { return m_variant; }
 

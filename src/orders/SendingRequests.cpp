@@ -5,11 +5,11 @@
 
 #include "orders/DepartmentCharging.h"
 #include "orders/ExamPicker.h"
-#include "orders/LabRequestForm.h"
+#include "requests/LabRequestForm.h"
 #include "requests/frmPrintRequestForm.h"
 
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -32,7 +32,7 @@ NurseLogBookEntry SendRequestsArea::orderLogBookEntry(int row) const
 {
     const MSHFlexGrid& g = *mshflexOrders;
     const auto cell = [&](int col) { return col < g.Cols() ? g.TextMatrix(row, col).trimmed() : QString(); };
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     NurseLogBookEntry e;
     e.HospNum = w.txtPno->text();
     e.IDNum = w.txtId->text();
@@ -100,7 +100,7 @@ void SendRequestsArea::cmdSave_Click()
 void SendRequestsArea::Check_PatientRoom()
 {
     PatientTransferred = false;
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
                                       {w.txtId->text(), w.txtPno->text(), w.txtRoom->text()});
     if (!rs.eof()) {
@@ -116,7 +116,7 @@ void SendRequestsArea::Check_PatientRoom()
 
 QString SendRequestsArea::Send_Orders()
 {
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     QString sendID;
     InTransaction([&] {
         Get_ServerDate();
@@ -154,7 +154,7 @@ SendRequestsArea::SendResult SendRequestsArea::Save_Requests()
 
 void SendRequestsArea::Print_SentForm(const QString& sendID)
 {
-    ClinicalRecordWindow& w = window();
+    RecordWindow& w = window();
     bool laboratory = false;
     try {
         laboratory = Has_StatRequests(SignedOnEmployeeCode(), sendID);

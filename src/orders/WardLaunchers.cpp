@@ -2,12 +2,14 @@
 // histopathology request, with the checks each runs before its window opens.
 #include "orders/SendRequestsArea.h"
 
+#include "orders/NurseActivityArea.h"
+
 #include "base/DateText.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsTissueExamRequest.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "requests/frmCSREntry.h"
 #include "requests/frmPHEntry.h"
 #include "requests/frmPostDiet.h"
@@ -50,7 +52,7 @@ const WardDepartment& wardDepartment(const QString& code)
 
 bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
 {
-    ClinicalRecordWindow& w = window();
+    RecordWindow& w = window();
     const QString admission = w.txtId->text();
     const QString patientType = patient().isEmpty() ? CurrentPatient.CurrentPatientType : patient().PatientType;
     try {
@@ -128,11 +130,11 @@ void SendRequestsArea::Request_CentralSupply()
 
 void SendRequestsArea::Request_WardOrders(const QString& deptCode)
 {
-    ClinicalRecordWindow& w = window();
+    RecordWindow& w = window();
     const bool pharmacy = deptCode == QLatin1String("PH");
     // The charge window opens the entry only while the account is open and takes the department's
     // charges; the cash window opens it at once.
-    if (w.kind() == ClinicalRecordWindow::Kind::Charge) {
+    if (w.kind() == RecordWindow::Kind::Charge) {
         try {
             clsAdmission& stay = PatientFinder->Admission;
             if (stay.IDNumber.trimmed() == w.txtId->text().trimmed())
@@ -171,7 +173,7 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
 
 void SendRequestsArea::Post_NewDiet()
 {
-    ClinicalRecordWindow& w = window();
+    RecordWindow& w = window();
     bool cleared = false;
     if (!runGuarded(QString(), [&] { cleared = !Check_LauncherClearance(QStringLiteral("DT")); }) || cleared)
         return;
@@ -192,6 +194,6 @@ void SendRequestsArea::Request_Histopathology()
 
 void SendRequestsArea::Load_RequestLists()
 {
-    if (window().nurseActivity)
-        window().nurseActivity->runLoad();
+    if (NurseActivityArea* activity = window().area<NurseActivityArea>())
+        activity->runLoad();
 }

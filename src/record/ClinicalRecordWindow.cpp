@@ -12,7 +12,7 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 #include "shared/modRequestChecks.h"
-#include "shell/frmMessageAlert.h"
+#include "common/frmMessageAlert.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,7 +67,7 @@ constexpr int kTreatmentTab = 5;
 } // namespace
 
 ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, const Areas& areas, QWidget* parent)
-    : QWidget(parent), m_kind(kind)
+    : RecordWindow(kind, parent)
 {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -182,7 +182,7 @@ void ClinicalRecordWindow::buildTabs(const Areas& areas)
         tabSSTab1->addTab(area, area->caption());
 
     // The charge window comes up on the treatment tab, the cash window on the first.
-    tabSSTab1->setCurrentIndex(m_kind == Kind::Charge ? kTreatmentTab : 0);
+    tabSSTab1->setCurrentIndex(kind() == Kind::Charge ? kTreatmentTab : 0);
     m_currentTab = tabSSTab1->currentIndex();
     connect(tabSSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = m_currentTab;
@@ -210,6 +210,11 @@ void ClinicalRecordWindow::buildMeter(bool onTreatmentTab)
 }
 
 RecordArea* ClinicalRecordWindow::page(int tab) const { return m_areas.at(size_t(tab)); }
+
+RecordWindow::OrderControls ClinicalRecordWindow::orderControls() const
+{
+    return {sendRequests->mshflexOrders, sendRequests->mshflexProfileList, sendRequests->lstListLaboratory};
+}
 
 // --- Load, Initialize, the timer ------------------------------------------------------------------
 
@@ -258,7 +263,7 @@ void ClinicalRecordWindow::Load_PatientInfo()
     try {
         if (m_patient.PatientType == QLatin1String("I"))
             loadInPatient();
-        else if (m_kind == Kind::Charge)
+        else if (kind() == Kind::Charge)
             loadChargeOutPatient();
         else
             loadCashPatient();
@@ -383,7 +388,7 @@ void ClinicalRecordWindow::offerFreeLab()
                vbYesNo + vbInformation, QStringLiteral("Message")) != vbYes)
         return;
     QVariantList values{m_patient.HospNum.trimmed(), m_patient.IDNum.trimmed()};
-    if (m_kind == Kind::Charge)
+    if (kind() == Kind::Charge)
         values << m_patient.HemoNum.trimmed();
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_WithFreeLab"), values);
 }
@@ -470,7 +475,7 @@ void ClinicalRecordWindow::showEvent(QShowEvent* event)
 
 void ClinicalRecordWindow::offerToSendOrders()
 {
-    if (m_kind != Kind::Charge || !sendRequests->hasUnsentOrders())
+    if (kind() != Kind::Charge || !sendRequests->hasUnsentOrders())
         return;
     frmMessageAlert alert(this);
     ShowModal(&alert);
@@ -509,14 +514,12 @@ void ClinicalRecordWindow::patientBoxChanged()
     QTimer::singleShot(0, this, &ClinicalRecordWindow::reopenForWrittenPatient);
 }
 
-ClinicalRecordWindow::Action::Action(ClinicalRecordWindow& window) : m_window(window) { ++m_window.m_actions; }
-
-ClinicalRecordWindow::Action::~Action()
+void ClinicalRecordWindow::actionsEnded()
 {
-    if (--m_window.m_actions > 0 || !m_window.m_reopenWhenIdle)
+    if (!m_reopenWhenIdle)
         return;
-    m_window.m_reopenWhenIdle = false;
-    QTimer::singleShot(0, &m_window, &ClinicalRecordWindow::reopenForWrittenPatient);
+    m_reopenWhenIdle = false;
+    QTimer::singleShot(0, this, &ClinicalRecordWindow::reopenForWrittenPatient);
 }
 
 void ClinicalRecordWindow::reopenForWrittenPatient()
@@ -527,7 +530,7 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
         return;
     // Never under one of the window's own actions, nor inside a box's loop opened after the
     // numbers were written: the window would go while that action still works on it.
-    if (m_actions > 0) {
+    if (actionsRunning() > 0) {
         m_reopenWhenIdle = true;
         return;
     }
@@ -557,5 +560,5 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
     fresh.txtPno->setText(hospNum);
     fresh.txtId->setText(idNum);
     fresh.tabSSTab1->setCurrentIndex(tab);
-    Forms::showChild(&fresh, {.maximised = m_kind == Kind::Charge, .fixed = true, .closeBox = false});
+    Forms::showChild(&fresh, {.maximised = kind() == Kind::Charge, .fixed = true, .closeBox = false});
 }

@@ -3,7 +3,7 @@
 #include "orders/SendRequestsArea.h"
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
-#include "record/RecordArea.h"
+#include "common/RecordWindow.h"
 #include "results/ResultTabsArea.h"
 #include "treatment/MedicationsArea.h"
 #include "treatment/TreatmentSheetArea.h"
@@ -33,37 +33,14 @@ class QTimer;
 // window (Forms::showChild). Nothing else is passed. The header follows at the first tick of Timer1.
 // Writing another patient's numbers into an open window re-opens it for that patient (after the
 // unsent-orders alert), as a fresh load.
-class ClinicalRecordWindow : public QWidget
+class ClinicalRecordWindow : public RecordWindow
 {
     Q_OBJECT
 
 public:
-    enum class Kind { Charge, Cash };
-
     ~ClinicalRecordWindow() override;
 
-    Kind kind() const { return m_kind; }
-    // The patient this window shows; empty until the first header load after an opening.
-    const RecordPatient& patient() const { return m_patient; }
-
-    // --- the header (RecordHeader): read-only boxes except txtStatus -----------------------------
-    QFrame* fraHeader = nullptr;
-    QLineEdit* txtPatient = nullptr;
-    QLineEdit* txtDoctor1 = nullptr;       // admitting doctor
-    QLineEdit* txtDoctor2 = nullptr;       // first attending doctor
-    QLineEdit* txtDoctor3 = nullptr;       // second attending doctor
-    QLineEdit* txtId = nullptr;            // admission number, written by the opener only
-    QLineEdit* txtPno = nullptr;           // hospital number, written by the opener only
-    QLineEdit* txtDateAdmitted = nullptr;
-    QLineEdit* txtDob = nullptr;
-    QLineEdit* txtRoom = nullptr;
-    QLineEdit* txtDateDischarged = nullptr;
-    QLineEdit* txtAge = nullptr;
-    QLineEdit* txtSex = nullptr;
-    QLineEdit* txtBloodType = nullptr;
-    QLineEdit* txtStatus = nullptr;
-    QLineEdit* txtAdiet = nullptr;
-    QLineEdit* txtDiagnosis = nullptr;
+    const RecordPatient& patient() const override { return m_patient; }
 
     // --- the tabs ---------------------------------------------------------------------------------
     SSTab* tabSSTab1 = nullptr;
@@ -79,43 +56,23 @@ public:
     VitalSignsArea* vitalSigns = nullptr;               // 7 "Vital Signs"
     ResultTabsArea* results = nullptr;                  // 8 "View Results"
 
-    // The loading meter, hidden but while the request lists load.
-    QFrame* pctMeter = nullptr;
-    QProgressBar* ProgressBarMeter = nullptr;
-    QLabel* lblMeter = nullptr;
-
     // One-shot: its tick loads the header and the treatment sheet.
     QTimer* Timer1 = nullptr;
 
     // The area on a tab of tabSSTab1.
     RecordArea* page(int tab) const;
-
-    // One of the window's own actions running (a load, a save, the timer's tick, the exit). A box
-    // of that action runs the event loop, so another patient's numbers written meanwhile start
-    // the window over only once the action has returned: the window outlives its own actions.
-    class Action
-    {
-    public:
-        explicit Action(ClinicalRecordWindow& window);
-        ~Action();
-        Action(const Action&) = delete;
-        Action& operator=(const Action&) = delete;
-
-    private:
-        ClinicalRecordWindow& m_window;
-    };
+    const std::vector<RecordArea*>& areas() const override { return m_areas; }
+    OrderControls orderControls() const override;
 
     // --- handlers and procedures -----------------------------------------------------------------
     // The common exit, which every tab's Exit runs.
-    void cmdExit_Click();
+    void cmdExit_Click() override;
     // The exit of the profile and the notes: only while the header shows a patient.
     void exitIfPatientShown();
     void tabSSTab1_Click(int previousTab);
     void Timer1_Timer();
     void Load_PatientInfo();
-    // Reads the diet box again for the admission in txtId (also after a new diet is posted).
-    // Raises DbError.
-    void loadDiet();
+    void loadDiet() override;
 
 signals:
     // One of the window's function keys was answered.
@@ -136,6 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void actionsEnded() override;
 
     // What the kinds do differently.
     virtual void afterExit() {}
@@ -163,13 +121,11 @@ private:
     void patientBoxChanged();
     void reopenForWrittenPatient();
 
-    Kind m_kind;
     std::vector<RecordArea*> m_areas;
     RecordPatient m_patient;
     int m_currentTab = 0;
     bool m_reopenQueued = false;
     int m_reopenLoopLevel = 0;    // the event loop the numbers were written in
-    int m_actions = 0;            // own actions running (Action)
     bool m_reopenWhenIdle = false;
     bool m_loading = false;
     bool m_loadAgain = false;

@@ -5,7 +5,7 @@
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "treatment/EntryKeys.h"
+#include "common/EntryKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,9 +1,10 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <array>
 #include <vector>
 
+class ClinicalRecordWindow;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;

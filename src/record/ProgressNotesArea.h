@@ -1,6 +1,7 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
+class ClinicalRecordWindow;
 class MSHFlexGrid;
 class QComboBox;
 class QLineEdit;

@@ -1,5 +1,7 @@
 #include "record/frmCashFinal.h"
 
+#include "record/frmFinal.h"
+
 frmCashFinal::frmCashFinal()
     : ClinicalRecordWindow(Kind::Cash,
                            {.sendRequests = {.orderColumns = OrderCol::CashCount,
@@ -17,6 +19,7 @@ frmCashFinal::frmCashFinal()
                                         .ctButtons = "cmdCTexit"}})
 {
     setObjectName(QStringLiteral("frmCashFinal"));
+    installRecordWindows();
     Form_Load();
 }
 

@@ -1,14 +1,30 @@
 #include "record/frmFinal.h"
 
-#include "platform/controls/MSHFlexGrid.h"
-#include "registration/frmHemoList.h"
+#include "record/frmCashFinal.h"
 
-#include <QPushButton>
+namespace {
+
+std::function<void()>& returnAfterExit()
+{
+    static std::function<void()> giveBack;
+    return giveBack;
+}
+
+} // namespace
+
+void installRecordWindows()
+{
+    RecordWindow::install(RecordWindow::Kind::Charge,
+                          {[] { return frmFinal::Loaded(); }, []() -> RecordWindow& { return frmFinal::Get(); }});
+    RecordWindow::install(RecordWindow::Kind::Cash, {[] { return frmCashFinal::Loaded(); },
+                                                     []() -> RecordWindow& { return frmCashFinal::Get(); }});
+}
 
 frmFinal::frmFinal()
     : ClinicalRecordWindow(Kind::Charge, {.sendRequests = {}, .meterOnTreatmentTab = false, .results = {}})
 {
     setObjectName(QStringLiteral("frmFinal"));
+    installRecordWindows();
     Form_Load();
 }
 
@@ -16,14 +32,10 @@ void frmFinal::unloadWindow() { frmFinal::Unload(); }
 
 ClinicalRecordWindow& frmFinal::loadFreshWindow() { return frmFinal::Get(); }
 
+void frmFinal::setReturnAfterExit(std::function<void()> giveBack) { returnAfterExit() = std::move(giveBack); }
+
 void frmFinal::afterExit()
 {
-    // The patient list's links wait for a row to be picked again; the list gets the focus back.
-    // A list closed meanwhile is left closed.
-    if (!frmHemoList::Loaded())
-        return;
-    frmHemoList& list = frmHemoList::Get();
-    for (QPushButton* link : list.lblProcedures)
-        link->setEnabled(false);
-    list.MSHFlexList->setFocus();
+    if (returnAfterExit())
+        returnAfterExit()();
 }

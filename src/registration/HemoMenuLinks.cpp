@@ -2,15 +2,34 @@
 
 #include "shared/modGlobals.h"
 
-#include "shell/mdiHemoMenu.h"
-
 #include <QMenu>
 #include <QPoint>
 #include <QProgressBar>
 
+namespace {
+
+std::function<std::optional<MainWindowParts>()>& installedParts()
+{
+    static std::function<std::optional<MainWindowParts>()> parts;
+    return parts;
+}
+
+std::optional<MainWindowParts> mainWindow()
+{
+    return installedParts() ? installedParts()() : std::nullopt;
+}
+
+} // namespace
+
+void installMainWindowParts(std::function<std::optional<MainWindowParts>()> parts)
+{
+    installedParts() = std::move(parts);
+}
+
 QProgressBar* listProgressBar()
 {
-    return mdiHemoMenu::Loaded() ? mdiHemoMenu::Get().ProgressBar1 : nullptr;
+    const std::optional<MainWindowParts> main = mainWindow();
+    return main ? main->ProgressBar1 : nullptr;
 }
 
 void placeListProgressBar(int right)
@@ -24,12 +43,12 @@ void setInquiryMenuEnabled(bool enabled)
     // Without the list there is no opened patient to inquire about.
     if (!enabled)
         InquiryPatient = {};
-    if (mdiHemoMenu::Loaded())
-        mdiHemoMenu::Get().mnuInqr->menuAction()->setEnabled(enabled);
+    if (const std::optional<MainWindowParts> main = mainWindow())
+        main->mnuInqr->menuAction()->setEnabled(enabled);
 }
 
 void popUpLocationMenu(const QPoint& globalPos)
 {
-    if (mdiHemoMenu::Loaded())
-        mdiHemoMenu::Get().mnuLocation->exec(globalPos);
+    if (const std::optional<MainWindowParts> main = mainWindow())
+        main->mnuLocation->exec(globalPos);
 }

@@ -9,7 +9,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
-#include "shell/frmMessage.h"
+#include "common/frmMessage.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QStatusBar>
@@ -56,7 +57,20 @@ frmHemoList::frmHemoList()
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
     followWindowSize(StatusBar1->y());
     followEdges(StatusBar1, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    frmFinal::setReturnAfterExit(&returnFromRecord);
     Form_Load();
+}
+
+void frmHemoList::returnFromRecord()
+{
+    // The patient list's links wait for a row to be picked again; the list gets the focus back.
+    // A list closed meanwhile is left closed.
+    if (!frmHemoList::Loaded())
+        return;
+    frmHemoList& list = frmHemoList::Get();
+    for (QPushButton* link : list.lblProcedures)
+        link->setEnabled(false);
+    list.MSHFlexList->setFocus();
 }
 
 frmHemoList::~frmHemoList()

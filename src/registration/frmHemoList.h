@@ -47,6 +47,8 @@ protected:
 private:
     void Form_Load();
     void openPickedPatient();
+    // What the charge record's exit gives back to the list.
+    static void returnFromRecord();
     // Reloads the list and makes the row of the same patient current again.
     void reloadKeepingRow(const QString& hospNum, const QString& admissionNum);
 

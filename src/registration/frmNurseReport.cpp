@@ -6,7 +6,7 @@
 #include "registration/frmSearchHemoPatients.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmTransaction_UserValidation.h"
+#include "common/frmTransaction_UserValidation.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,7 @@
 #include "registration/frmPreviousPatient.h"
 
 #include "base/DateText.h"
+#include "base/MsgBox.h"
 #include "charging/frmInquireCharges.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -31,6 +32,17 @@ void setLabel(int index, const QString& text)
 }
 
 } // namespace
+
+void installPreviousPatientPicker()
+{
+    frmInquireCharges::setPreviousPatientPicker([](QWidget* parent, const QDate& lastDay) {
+        frmPreviousPatient list(parent);
+        list.dtpDateRegistered->setMaximumDate(lastDay);
+        list.dtpDateRegistered->setDate(lastDay);
+        ShowModal(&list);
+        return list.result() == QDialog::Accepted;
+    });
+}
 
 frmPreviousPatient::frmPreviousPatient(QWidget* parent)
     : HemoRegistrationPicker({QStringLiteral("frmPreviousPatient"),

@@ -16,3 +16,7 @@ protected:
     void prepareLoad(CurrentPatientLoad& load) override;
     void writeRegistration(int row) override;
 };
+
+// Makes the list the inquiry of charges' picker of a past registration (the main window does so
+// when it loads).
+void installPreviousPatientPicker();

@@ -1,13 +1,12 @@
 #include "requests/WardOrderEntry.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmCashFinal.h"
-#include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/NurseLogBook.h"
 #include "shared/modGlobals.h"
@@ -21,11 +20,11 @@
 
 namespace {
 
-ClinicalRecordWindow& recordOfCurrentPatient()
+RecordWindow& recordOfCurrentPatient()
 {
     if (CurrentPatient.CurrentOPDStatus == QLatin1String("H"))
-        return frmFinal::Get();
-    return frmCashFinal::Get();
+        return RecordWindow::instance(RecordWindow::Kind::Charge);
+    return RecordWindow::instance(RecordWindow::Kind::Cash);
 }
 
 } // namespace
@@ -45,7 +44,7 @@ LeadingNumber LeadingNumber::of(const QString& text)
     return n;
 }
 
-WardOrderEntry::WardOrderEntry(const Kind& kind, ClinicalRecordWindow* record, QWidget* parent)
+WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_record(record ? record : &recordOfCurrentPatient())
 {
     setObjectName(m_kind.objectName);

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 class MSHFlexGrid;
 class QLabel;
 class QLineEdit;
@@ -54,7 +54,7 @@ public:
 protected:
     // The record window whose header names the patient: the one of the current patient's kind,
     // unless the opener names its own.
-    WardOrderEntry(const Kind& kind, ClinicalRecordWindow* record, QWidget* parent);
+    WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent);
 
     // The window's load: the grid laid out with row 1 numbered, the box on its Code cell.
     void Form_Load(GridEntry::Setup setup);
@@ -89,7 +89,7 @@ private:
     NurseLogBookEntry lineOf(int row) const;
 
     Kind m_kind;
-    ClinicalRecordWindow* m_record = nullptr;
+    RecordWindow* m_record = nullptr;
     GridEntry* m_entry = nullptr;
 };
 

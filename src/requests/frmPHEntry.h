@@ -18,7 +18,7 @@ public:
 
     // Opened for the record window that names the patient; without one, the record of the
     // current patient's kind.
-    explicit frmPHEntry(ClinicalRecordWindow* record = nullptr, QWidget* parent = nullptr);
+    explicit frmPHEntry(RecordWindow* record = nullptr, QWidget* parent = nullptr);
 
     // Once a code other than "00" has been entered, Item Description is skipped: the medicine's
     // own name fills it. The mark holds for the rest of the run.

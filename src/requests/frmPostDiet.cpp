@@ -1,14 +1,14 @@
 #include "requests/frmPostDiet.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsKeyFilter.h"
-#include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmTransaction_UserValidation.h"
+#include "common/frmTransaction_UserValidation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +27,8 @@ const QString kAppendDiet = QStringLiteral("STATION..Nurse_AppendDiet");
 
 } // namespace
 
-frmPostDiet::frmPostDiet(ClinicalRecordWindow* record, QWidget* parent)
-    : QDialog(parent), m_record(record ? record : &frmFinal::Get())
+frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
+    : QDialog(parent), m_record(record ? record : &RecordWindow::instance(RecordWindow::Kind::Charge))
 {
     setObjectName(QStringLiteral("frmPostDiet"));
     setWindowTitle(QStringLiteral("Post New Diet"));

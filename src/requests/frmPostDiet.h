@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,7 +19,7 @@ class frmPostDiet : public QDialog
 
 public:
     // Opened for the record whose header names the patient; without one, the charge-patient record.
-    explicit frmPostDiet(ClinicalRecordWindow* record = nullptr, QWidget* parent = nullptr);
+    explicit frmPostDiet(RecordWindow* record = nullptr, QWidget* parent = nullptr);
 
     QLineEdit* txtOldDiet = nullptr;
     QLineEdit* txtNewDiet = nullptr;
@@ -48,7 +48,7 @@ private:
     void Save();
     void focusMoved(QWidget* from, QWidget* to);
 
-    ClinicalRecordWindow* m_record;
+    RecordWindow* m_record;
     // The name of the diet last picked: the new-diet box holds a diet only while it reads this.
     QString m_pickedDiet;
 };

@@ -1,8 +1,8 @@
 #include "requests/frmPrintRequestForm.h"
 
 #include "base/Controls.h"
-#include "orders/LabRequestForm.h"
-#include "record/ClinicalRecordWindow.h"
+#include "requests/LabRequestForm.h"
+#include "common/RecordWindow.h"
 #include "shared/modGlobals.h"
 
 #include <QFont>
@@ -49,7 +49,7 @@ frmPrintRequestForm::frmPrintRequestForm()
     onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
 }
 
-void frmPrintRequestForm::ShowFor(ClinicalRecordWindow& record)
+void frmPrintRequestForm::ShowFor(RecordWindow& record)
 {
     frmPrintRequestForm& box = Get();
     if (box.m_record != &record) {

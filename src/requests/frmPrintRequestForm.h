@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 class QLabel;
 class QPushButton;
 
@@ -20,7 +20,7 @@ public:
     enum Option : int { OK, Reprint };
 
     // Shows the box beside the record window, without blocking; a box already open stays the one.
-    static void ShowFor(ClinicalRecordWindow& record);
+    static void ShowFor(RecordWindow& record);
 
     std::vector<QLabel*> lblMessage;      // lblMessage(0) to lblMessage(3)
     std::vector<QPushButton*> cmdOption;  // "OK", "REPRINT"
@@ -31,5 +31,5 @@ private:
     friend class FormInstance<frmPrintRequestForm>;
     frmPrintRequestForm();
 
-    QPointer<ClinicalRecordWindow> m_record;
+    QPointer<RecordWindow> m_record;
 };

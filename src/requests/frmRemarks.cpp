@@ -1,11 +1,11 @@
 #include "requests/frmRemarks.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
-#include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -38,10 +38,11 @@ const QString kMessage = QStringLiteral("Message");
 
 QString admissionShown()
 {
-    return frmFinal::Loaded() ? frmFinal::Get().txtId->text() : CurrentPatient.CurrentAdmissionNum;
+    const RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    return record ? record->txtId->text() : CurrentPatient.CurrentAdmissionNum;
 }
 
-QWidget* recordWindow() { return frmFinal::Loaded() ? &frmFinal::Get() : nullptr; }
+QWidget* recordWindow() { return RecordWindow::loadedInstance(RecordWindow::Kind::Charge); }
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "requests/frmReprintLabForm.h"
 
 #include "base/Controls.h"
-#include "orders/LabRequestForm.h"
+#include "requests/LabRequestForm.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -18,14 +18,14 @@ const std::vector<int> kLabListWidths{0, 800, 3000, 800, 2500, 800, 800, 800, 80
 
 } // namespace
 
-void frmReprintLabForm::Open(ClinicalRecordWindow& record)
+void frmReprintLabForm::Open(RecordWindow& record)
 {
     frmReprintLabForm dialog(record, &record);
     if (runGuarded(QString(), [&] { dialog.Form_Load(); }))
         ShowModal(&dialog);
 }
 
-frmReprintLabForm::frmReprintLabForm(ClinicalRecordWindow& record, QWidget* parent)
+frmReprintLabForm::frmReprintLabForm(RecordWindow& record, QWidget* parent)
     : QDialog(parent), m_record(record)
 {
     setObjectName(QStringLiteral("frmReprintLabForm"));

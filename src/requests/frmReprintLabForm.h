@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 class MSHFlexGrid;
 class QPushButton;
 
@@ -23,9 +23,9 @@ public:
     };
 
     // Opens the list for the record window and waits until it is closed.
-    static void Open(ClinicalRecordWindow& record);
+    static void Open(RecordWindow& record);
 
-    explicit frmReprintLabForm(ClinicalRecordWindow& record, QWidget* parent = nullptr);
+    explicit frmReprintLabForm(RecordWindow& record, QWidget* parent = nullptr);
 
     MSHFlexGrid* mshflexLabList = nullptr;
     std::vector<QPushButton*> cmdOption;  // "Re-print Request Form", "Exit"
@@ -35,5 +35,5 @@ public:
     void cmdOption_Click(int index);
 
 private:
-    ClinicalRecordWindow& m_record;
+    RecordWindow& m_record;
 };

@@ -1,12 +1,11 @@
 #include "requests/frmRequest.h"
 
+#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
-#include "orders/OrderRow.h"
-#include "orders/SendRequestsArea.h"
+#include "requests/OrderRow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmFinal.h"
 #include "requests/GridEntry.h"
 #include "requests/frmRemarks.h"
 #include "shared/modGlobals.h"
@@ -87,13 +86,14 @@ std::array<qint16, GridEntry::kTableColumns> exemptColumnsFor(const QString& dep
     return {Col::Description, Col::Qty, Col::Amount, Col::Section, 0, 0, 0, 0};
 }
 
-SendRequestsArea& record() { return *frmFinal::Get().sendRequests; }
+RecordWindow::OrderControls record() { return RecordWindow::instance(RecordWindow::Kind::Charge).orderControls(); }
 
 } // namespace
 
 void frmRequest::Open(const QString& caption, const QString& deptCode)
 {
-    frmRequest window(frmFinal::Loaded() ? &frmFinal::Get() : QApplication::activeWindow());
+    RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    frmRequest window(record ? record : QApplication::activeWindow());
     window.setWindowTitle(caption);
     window.txtDept->setText(deptCode);
     if (!runGuarded(QStringLiteral("FrmRequest_FormLoad"), [&] { window.Form_Load(); }))
@@ -268,14 +268,14 @@ bool frmRequest::enterCode(int row)
         refuse(row, QString());
         return false;
     }
-    const QString admission = frmFinal::Get().txtId->text();
+    const QString admission = RecordWindow::instance(RecordWindow::Kind::Charge).txtId->text();
     if (Check_PendingRequest(admission, code, dept) || Check_ProcessedRequest(admission, code, dept)) {
         refuse(row, exam.boxCode);
         return false;
     }
 
     if (laboratory) {
-        SendRequestsArea& area = record();
+        const RecordWindow::OrderControls area = record();
         if (Load_ProfileList(code, *mshflexProfileList)) {
             // The profile's exams ordered already leave, here or in the record; the profile's own
             // line waits for Enter again.

@@ -4,7 +4,7 @@
 
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "results/ResultViewers.h"
 #include "shared/Database.h"
@@ -170,7 +170,7 @@ void ResultTabsArea::mshflexHeart_Click()
 
 void ResultTabsArea::cmdExitResultE_Click(int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     switch (index) {
     case 0: window().cmdExit_Click(); break;
     case 1: runGuarded(QString(), [this] { Get_HeartResults(); }); break;
@@ -262,7 +262,7 @@ void ResultTabsArea::mshflexNuclear_Click()
 
 void ResultTabsArea::cmdNuclear_Click(int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     if (index == 0)
         runGuarded(QString(), [this] { Get_NuclearResults(); });
     else
@@ -314,7 +314,7 @@ void ResultTabsArea::mshflexPulmo_Click()
 
 void ResultTabsArea::cmdPulmo_Click(int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     cmdViewPulmo->setEnabled(false);
     if (index == 0)
         runGuarded(QString(), [this] { Get_PulmoResults(); });
@@ -324,7 +324,7 @@ void ResultTabsArea::cmdPulmo_Click(int index)
 
 void ResultTabsArea::cmdViewPulmo_Click()
 {
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     const QVariantList values{QString(),
                               HospitalInfo.HospitalAddress,
                               QString(),
@@ -369,7 +369,7 @@ void ResultTabsArea::mshflexNeuro_Click() { cmdNeuro[1]->setEnabled(true); }
 
 void ResultTabsArea::cmdNeuro_Click(int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     switch (index) {
     case 0: runGuarded(QString(), [this] { Get_NeuroResults(); }); break;
     case 2: window().cmdExit_Click(); break;

@@ -8,7 +8,7 @@
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/VbColor.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "results/ResultViewers.h"
 #include "shared/Database.h"
@@ -132,7 +132,7 @@ void ResultTabsArea::mshflexLab_Click()
 
 void ResultTabsArea::cmdExitResultL_Click(int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     if (index == 1)
         runGuarded(QString(), [this] { Get_LabResults(); });
     else
@@ -151,7 +151,7 @@ void ResultTabsArea::viewLabResult(bool perExam)
     // The slip goes with the row whose exam is shown: after a reload or a switch of views the
     // current row need not be the row last clicked.
     SelectedChargeSlip = mshflexLab->TextMatrix(row, LabCol::Reference).trimmed();
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     browser.CSnumber = SelectedChargeSlip;
     browser.RequestNum = perExam ? mshflexLab->TextMatrix(row, LabCol::RequestNum).trimmed() : QString();
     browser.AutoPrint = perExam;

@@ -4,7 +4,7 @@
 
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -140,7 +140,7 @@ void ResultTabsArea::radiologyRowClick(int tab)
 
 void ResultTabsArea::radiologyButton_Click(int tab, int index)
 {
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     switch (index) {
     case 0: runGuarded(QString(), [this, tab] { loadRadiology(tab); }); break;
     case 1: window().cmdExit_Click(); break;
@@ -162,7 +162,7 @@ void ResultTabsArea::printRadiologyResult(int tab)
     // Print stays enabled across a Refresh, which empties the interpretation box while the grid's
     // current row still names a result: the text printed is always that row's own.
     const QString interpretation = g.TextMatrix(g.Row(), RadioCol::Interpretation);
-    const ClinicalRecordWindow& w = window();
+    const RecordWindow& w = window();
     Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_ResultPrint"),
                           {w.txtPatient->text(), w.txtPno->text(), w.txtDoctor2->text(), field("Examination"),
                            w.txtStatus->text(), w.txtAge->text(), w.txtSex->text(), w.txtId->text(), QString(),

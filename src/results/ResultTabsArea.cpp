@@ -1,6 +1,6 @@
 #include "results/ResultTabsArea.h"
 
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/modGlobals.h"
 
 #include <QTabWidget>
@@ -11,7 +11,7 @@ const char* const kResultTabs[] = {"&X-ray",          "&Ultrasound", "CT-Scan", 
 static_assert(std::size(kResultTabs) == ResultTab::Count);
 } // namespace
 
-ResultTabsArea::ResultTabsArea(ClinicalRecordWindow& window, Variant variant)
+ResultTabsArea::ResultTabsArea(RecordWindow& window, Variant variant)
     : RecordArea(window, QStringLiteral("View Results"), Selection::Loads), m_variant(variant)
 {
     tabSSTab2 = controls().add<QTabWidget>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
@@ -53,7 +53,7 @@ void ResultTabsArea::tabSSTab2_Click(int tab)
     if (tab == ResultTab::Xray || tab < 0 || tab >= ResultTab::Count || !CurrentPatient.ReloadResults[size_t(tab)])
         return;
     // The action lasts until the failure box, if any, is closed.
-    ClinicalRecordWindow::Action action(window());
+    RecordWindow::Action action(window());
     runGuarded(QString(), [this, tab] { loadResults(tab); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 #include "results/ResultGrid.h"
 
 #include <QString>
@@ -40,7 +40,7 @@ public:
         const char* ctButtons = "cmdCtexit";   // the CT tab's button array
     };
 
-    ResultTabsArea(ClinicalRecordWindow& window, Variant variant);
+    ResultTabsArea(RecordWindow& window, Variant variant);
 
     const Variant& variant() const { return m_variant; }
 

@@ -21,8 +21,11 @@
 #include "platform/components/clsWardActivity.h"
 #include "base/Controls.h"
 #include "platform/controls/VbColor.h"
+#include "record/frmFinal.h"
+#include "registration/HemoMenuLinks.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmPendingRequest.h"
+#include "registration/frmPreviousPatient.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
 #include "shared/Database.h"
@@ -152,6 +155,14 @@ mdiHemoMenu::mdiHemoMenu()
     setWindowTitle(AppTitle);
     setWindowIcon(listPicture());
     installReportWindows();
+    installRecordWindows();
+    installPreviousPatientPicker();
+    installMainWindowParts([]() -> std::optional<MainWindowParts> {
+        if (!mdiHemoMenu::Loaded())
+            return std::nullopt;
+        mdiHemoMenu& main = mdiHemoMenu::Get();
+        return MainWindowParts{main.ProgressBar1, main.mnuInqr, main.mnuLocation};
+    });
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));

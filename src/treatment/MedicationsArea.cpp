@@ -6,7 +6,7 @@
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/TreatmentProcedures.h"
@@ -42,7 +42,7 @@ QGroupBox* captionedFrame(ControlBuilder& b, const QString& name, const QString&
 
 } // namespace
 
-MedicationsArea::MedicationsArea(ClinicalRecordWindow& window)
+MedicationsArea::MedicationsArea(RecordWindow& window)
     : RecordArea(window, QStringLiteral("Medication/s and Physician Order/s"), Selection::Loads)
 {
     ControlBuilder b = controls();

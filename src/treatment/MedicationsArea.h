@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ class MedicationsArea : public RecordArea
     Q_OBJECT
 
 public:
-    explicit MedicationsArea(ClinicalRecordWindow& window);
+    explicit MedicationsArea(RecordWindow& window);
 
     QGroupBox* fraMedications = nullptr;
     QGroupBox* fraPhsycianOrders = nullptr;

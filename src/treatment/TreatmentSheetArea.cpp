@@ -4,10 +4,10 @@
 #include "base/NumberText.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "treatment/EntryKeys.h"
+#include "common/EntryKeys.h"
 #include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>
@@ -106,7 +106,7 @@ QString pickerText(const QDateEdit* picker)
 
 }  // namespace
 
-TreatmentSheetArea::TreatmentSheetArea(ClinicalRecordWindow& window)
+TreatmentSheetArea::TreatmentSheetArea(RecordWindow& window)
     : RecordArea(window, QStringLiteral("Treatment Procedure"), Selection::Loads)
 {
     ControlBuilder b = controls();

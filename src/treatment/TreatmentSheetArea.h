@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ class TreatmentSheetArea : public RecordArea
     Q_OBJECT
 
 public:
-    explicit TreatmentSheetArea(ClinicalRecordWindow& window);
+    explicit TreatmentSheetArea(RecordWindow& window);
 
     // 0 "Edit ", 1 "Save", 2 "Exit", 3 "Refresh"
     std::vector<QPushButton*> cmdAssess;

@@ -2,7 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/ClinicalSummary.h"
@@ -20,7 +20,7 @@ const std::vector<int> kListWidths = {1, 1400, 1200, 2000};
 
 }  // namespace
 
-TreatmentSummaryArea::TreatmentSummaryArea(ClinicalRecordWindow& window)
+TreatmentSummaryArea::TreatmentSummaryArea(RecordWindow& window)
     : RecordArea(window, QStringLiteral("Treatment Summary"), Selection::Loads)
 {
     ControlBuilder b = controls();

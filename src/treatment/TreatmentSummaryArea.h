@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ class TreatmentSummaryArea : public RecordArea
     Q_OBJECT
 
 public:
-    explicit TreatmentSummaryArea(ClinicalRecordWindow& window);
+    explicit TreatmentSummaryArea(RecordWindow& window);
 
     QFrame* fraConsultations = nullptr;
     // the consultations; its current row is the one the summary is composed from

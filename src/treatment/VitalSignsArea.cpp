@@ -2,10 +2,10 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "treatment/EntryKeys.h"
+#include "common/EntryKeys.h"
 #include "treatment/TreatmentProcedures.h"
 
 #include <QDateEdit>
@@ -29,7 +29,7 @@ constexpr int kRemarks = 6;
 
 }  // namespace
 
-VitalSignsArea::VitalSignsArea(ClinicalRecordWindow& window)
+VitalSignsArea::VitalSignsArea(RecordWindow& window)
     : RecordArea(window, QStringLiteral("Vital Signs"), Selection::Loads)
 {
     ControlBuilder b = controls();
@@ -92,7 +92,7 @@ VitalSignsArea::VitalSignsArea(ClinicalRecordWindow& window)
 void VitalSignsArea::setTabOrder()
 {
     std::vector<QWidget*> order;
-    if (window().kind() == ClinicalRecordWindow::Kind::Charge) {
+    if (window().kind() == RecordWindow::Kind::Charge) {
         order = {dtpVital[0], dtpVital[1]};
         order.insert(order.end(), txtVital.begin(), txtVital.end());
         order.insert(order.end(), {txtRemarks, cmdVital[1], cmdVital[0], cmdVital[2]});

@@ -1,5 +1,5 @@
 #pragma once
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ class VitalSignsArea : public RecordArea
     Q_OBJECT
 
 public:
-    explicit VitalSignsArea(ClinicalRecordWindow& window);
+    explicit VitalSignsArea(RecordWindow& window);
 
     std::vector<QFrame*> fraVitalSigns;       // 0 the list, 1 the entry
     MSHFlexGrid* mshflexVitalSigns = nullptr;

@@ -3,7 +3,7 @@
 // log-book lines written (as the log-book writer stores them), a STAT line per laboratory row,
 // its departments charged, committed; the workstation then remembers it.
 #include "orders/DepartmentCharging.h"
-#include "orders/LabRequestForm.h"
+#include "requests/LabRequestForm.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 

@@ -340,7 +340,7 @@ TEST_F(NurseActivity, AReloadFailingAfterTheCancelSaysTheCancelWasSaved)
 {
     NurseActivityArea& a = activity();
     bool failReload = true;
-    QObject::connect(a.window().nurseActivity, &RecordArea::loaded, &a, [&] {
+    QObject::connect(a.window().area<NurseActivityArea>(), &RecordArea::loaded, &a, [&] {
         if (std::exchange(failReload, false))
             throw DbError(QStringLiteral("the server went away"));
     });

@@ -1,7 +1,7 @@
 #include "OrderingFixture.h"
 #include "orders/ExamCatalogues.h"
 #include "orders/ExamPicker.h"
-#include "orders/OrderRow.h"
+#include "requests/OrderRow.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"

@@ -8,7 +8,7 @@
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
 #include "base/Forms.h"
-#include "shell/frmMessageAlert.h"
+#include "common/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
@@ -671,7 +671,7 @@ TEST_F(RecordWindowTest, AnotherPatientWrittenIntoTheOpenWindowStartsItAfresh)
     ClinicalRecordWindow& first = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"),
                                        QStringLiteral("H"), QStringLiteral("00000001"));
     QObject::connect(first.sendRequests, &RecordArea::saved, first.sendRequests, [&sentFor, &first] {
-        ClinicalRecordWindow& w = first.sendRequests->window();
+        RecordWindow& w = first.sendRequests->window();
         sentFor << w.patient().IDNum << w.txtId->text() << w.txtPatient->text();
     });
     settle();

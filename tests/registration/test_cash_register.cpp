@@ -8,7 +8,7 @@
 #include "registration/frmSearch.h"
 #include "shell/mdiHemoMenu.h"
 #include "base/Twips.h"
-#include "shell/frmMessage.h"
+#include "common/frmMessage.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

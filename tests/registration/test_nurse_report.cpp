@@ -8,7 +8,7 @@
 #include "registration/frmSearchHemoPatients.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmTransaction_UserValidation.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/ProgramSession.h"
 

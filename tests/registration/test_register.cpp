@@ -4,7 +4,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmOPDListing.h"
 #include "registration/frmRegister.h"
-#include "shell/frmMessage.h"
+#include "common/frmMessage.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

@@ -4,7 +4,7 @@
 #include "requests/frmPostDiet.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "shell/frmTransaction_UserValidation.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "base/Forms.h"
 #include "support/ProgramSession.h"
 

@@ -1,5 +1,5 @@
 #include "base/Forms.h"
-#include "orders/OrderRow.h"
+#include "requests/OrderRow.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"

@@ -1,7 +1,7 @@
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
-#include "shell/frmMessage.h"
-#include "shell/frmMessageAlert.h"
+#include "common/frmMessage.h"
+#include "common/frmMessageAlert.h"
 #include "support/MessageScript.h"
 
 #include <QPushButton>

@@ -3,6 +3,8 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
 #include "reports/frmReportViewer.h"
+#include "record/frmFinal.h"
+#include "registration/frmPreviousPatient.h"
 #include "shared/modGlobals.h"
 
 #include <sodium.h>
@@ -50,6 +52,8 @@ ProgramSession::ProgramSession(const QString& fixtureSql, bool withDemo) : m_db(
 {
     ResetGlobals();
     installReportWindows();
+    installRecordWindows();
+    installPreviousPatientPicker();
     addUser(m_db, QStringLiteral("TESTNURSE"), QStringLiteral("test-password"), {QStringLiteral("9")},
             QStringLiteral("E-0001"));
     SignedOn = new clsSignedOn(m_db.path());

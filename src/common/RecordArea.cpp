@@ -1,10 +1,10 @@
-#include "record/RecordArea.h"
+#include "common/RecordArea.h"
 
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 
 #include <QPushButton>
 
-RecordArea::RecordArea(ClinicalRecordWindow& window, QString caption, Selection selection)
+RecordArea::RecordArea(RecordWindow& window, QString caption, Selection selection)
     : m_window(window), m_caption(std::move(caption)), m_selection(selection)
 {
 }
@@ -13,7 +13,7 @@ const RecordPatient& RecordArea::patient() const { return m_window.patient(); }
 
 void RecordArea::load()
 {
-    ClinicalRecordWindow::Action action(m_window);
+    RecordWindow::Action action(m_window);
     Load();
     ++m_loadCount;
     emit loaded();
@@ -22,13 +22,13 @@ void RecordArea::load()
 void RecordArea::runLoad()
 {
     // Until the failure box, if any, is closed.
-    ClinicalRecordWindow::Action action(m_window);
+    RecordWindow::Action action(m_window);
     runGuarded(QString(), [this] { load(); });
 }
 
 void RecordArea::runSave()
 {
-    ClinicalRecordWindow::Action action(m_window);
+    RecordWindow::Action action(m_window);
     runGuarded(QString(), [this] {
         Save();
         emit saved();
@@ -37,7 +37,7 @@ void RecordArea::runSave()
 
 void RecordArea::exitThroughWindow(QPushButton* exit)
 {
-    connect(exit, &QPushButton::clicked, &m_window, &ClinicalRecordWindow::cmdExit_Click);
+    connect(exit, &QPushButton::clicked, &m_window, &RecordWindow::cmdExit_Click);
 }
 
 std::vector<QPushButton*> RecordArea::buttonRow(const QString& name, const QStringList& captions, int left, int top,

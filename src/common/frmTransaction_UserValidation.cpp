@@ -1,4 +1,4 @@
-#include "shell/frmTransaction_UserValidation.h"
+#include "common/frmTransaction_UserValidation.h"
 
 #include "base/Controls.h"
 #include "base/modEncryption.h"

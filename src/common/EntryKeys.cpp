@@ -1,4 +1,4 @@
-#include "treatment/EntryKeys.h"
+#include "common/EntryKeys.h"
 
 #include <QCoreApplication>
 #include <algorithm>

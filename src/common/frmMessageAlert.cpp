@@ -1,4 +1,4 @@
-#include "shell/frmMessageAlert.h"
+#include "common/frmMessageAlert.h"
 
 #include "base/Controls.h"
 #include "platform/controls/VbColor.h"

@@ -1,4 +1,4 @@
-#include "shell/frmMessage.h"
+#include "common/frmMessage.h"
 
 #include "base/Controls.h"
 #include "shared/modGlobals.h"

@@ -35,9 +35,9 @@ enum class FormPrint {
     NotPrinted,   // the report could not be opened or printed; its box was shown
 };
 
-class ClinicalRecordWindow;
+class RecordWindow;
 // The header boxes of a record window, as they stand.
-RequestFormPatient formPatientOf(const ClinicalRecordWindow& record);
+RequestFormPatient formPatientOf(const RecordWindow& record);
 
 // One laboratory row of a send, STAT or routine, kept as the send's STAT line (inside the send's
 // transaction). Raises DbError.

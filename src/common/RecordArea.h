@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-class ClinicalRecordWindow;
+class RecordWindow;
 
 // The patient a record window was opened for, copied once when it is opened. Every load and save
 // of the window keys by this copy: the patient lists rewrite the shared current-patient fields
@@ -35,9 +35,9 @@ public:
         Loads,          // every time its tab becomes the selected tab
     };
 
-    RecordArea(ClinicalRecordWindow& window, QString caption, Selection selection);
+    RecordArea(RecordWindow& window, QString caption, Selection selection);
 
-    ClinicalRecordWindow& window() const { return m_window; }
+    RecordWindow& window() const { return m_window; }
     const RecordPatient& patient() const;
     // The caption of the area's tab.
     const QString& caption() const { return m_caption; }
@@ -74,7 +74,7 @@ protected:
                                         int exitIndex);
 
 private:
-    ClinicalRecordWindow& m_window;
+    RecordWindow& m_window;
     QString m_caption;
     Selection m_selection;
     int m_loadCount = 0;

@@ -1,9 +1,9 @@
-#include "orders/LabRequestForm.h"
+#include "requests/LabRequestForm.h"
 
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "platform/components/clsPatientFinder.h"
-#include "record/ClinicalRecordWindow.h"
+#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
@@ -78,7 +78,7 @@ void Set_TransplantDialysisText(const QString& transplantID, const QString& dial
         ExamChecks.DialysisText = QStringLiteral("Post-Dialysis");
 }
 
-RequestFormPatient formPatientOf(const ClinicalRecordWindow& record)
+RequestFormPatient formPatientOf(const RecordWindow& record)
 {
     return {record.txtPno->text(), record.txtId->text(), record.txtPatient->text(), record.txtAge->text(),
             record.txtSex->text(), record.txtRoom->text(), record.txtDoctor2->text(), record.patient().PatientType};
