@@ -40,6 +40,8 @@ class ClinicalRecordWindow : public RecordWindow
 public:
     ~ClinicalRecordWindow() override;
 
+    // The header boxes, the loading meter, the kind and Action are RecordWindow's, where the areas
+    // and the windows below the record see them.
     const RecordPatient& patient() const override { return m_patient; }
 
     // --- the tabs ---------------------------------------------------------------------------------
