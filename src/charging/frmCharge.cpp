@@ -1,6 +1,5 @@
 #include "charging/frmCharge.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/Twips.h"
 #include "charging/ChargeCancel.h"
@@ -11,6 +10,7 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"

@@ -8,8 +8,8 @@
 #include "charging/ChargeEntry.h"
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
-#include "platform/components/clsDiscountCalculator.h"
 #include "common/RecordWindow.h"
+#include "platform/components/clsDiscountCalculator.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 

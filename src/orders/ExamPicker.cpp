@@ -1,15 +1,15 @@
 #include "orders/ExamPicker.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/Forms.h"
 #include "base/MsgBox.h"
+#include "common/RecordWindow.h"
 #include "orders/ExamListLine.h"
-#include "requests/OrderRow.h"
 #include "orders/OrderRows.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/frmRemarks.h"
+#include "requests/OrderRow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
@@ -157,10 +157,9 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
 void ExamPicker::showFor(const QString& othersLine)
 {
     deptBox->setText(othersLine);
-    if (const RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge); m_member.left < 0 && record) {
-        const QWidget& owner = *record;
-        move(owner.mapToGlobal(owner.rect().center()) - rect().center());
-    }
+    const QWidget* owner = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    if (m_member.left < 0 && owner)
+        move(owner->mapToGlobal(owner->rect().center()) - rect().center());
     ShowModal(this);
 }
 

@@ -1,9 +1,9 @@
 #include "orders/NurseActivityArea.h"
 
+#include "common/RecordWindow.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "common/RecordWindow.h"
 #include "reports/frmReport.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"

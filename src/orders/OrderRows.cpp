@@ -1,8 +1,8 @@
 #include "orders/OrderRows.h"
 
-#include "requests/OrderRow.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
+#include "requests/OrderRow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/DateText.h"
 #include "base/MsgBox.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/Recordset.h"
-#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"

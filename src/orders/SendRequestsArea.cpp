@@ -10,8 +10,8 @@
 #include "requests/frmRequest.h"
 
 #include "base/Twips.h"
-#include "platform/controls/MSHFlexGrid.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "requests/OrderRow.h"
 #include "common/RecordArea.h"
+#include "requests/OrderRow.h"
 #include "shared/NurseLogBook.h"
 
 #include <functional>

@@ -5,11 +5,11 @@
 
 #include "orders/DepartmentCharging.h"
 #include "orders/ExamPicker.h"
-#include "requests/LabRequestForm.h"
 #include "requests/frmPrintRequestForm.h"
+#include "requests/LabRequestForm.h"
 
-#include "platform/controls/MSHFlexGrid.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"

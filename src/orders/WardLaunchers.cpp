@@ -6,10 +6,10 @@
 
 #include "base/DateText.h"
 #include "base/MsgBox.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsTissueExamRequest.h"
-#include "common/RecordWindow.h"
 #include "requests/frmCSREntry.h"
 #include "requests/frmPHEntry.h"
 #include "requests/frmPostDiet.h"

@@ -3,6 +3,7 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/Forms.h"
+#include "common/frmMessageAlert.h"
 #include "platform/components/clsDiagnosisCodeFinder.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
@@ -12,7 +13,6 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 #include "shared/modRequestChecks.h"
-#include "common/frmMessageAlert.h"
 
 #include <QApplication>
 #include <QCloseEvent>

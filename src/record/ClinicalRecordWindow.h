@@ -1,9 +1,9 @@
 #pragma once
+#include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
-#include "common/RecordWindow.h"
 #include "results/ResultTabsArea.h"
 #include "treatment/MedicationsArea.h"
 #include "treatment/TreatmentSheetArea.h"

@@ -1,11 +1,11 @@
 #include "record/PatientProfileArea.h"
 
+#include "common/EntryKeys.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/EntryKeys.h"
 
 #include <QCheckBox>
 #include <QFrame>

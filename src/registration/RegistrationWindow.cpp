@@ -3,13 +3,13 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/Twips.h"
+#include "common/frmMessage.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
-#include "common/frmMessage.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>

@@ -2,11 +2,11 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "registration/PatientListWindow.h"
 #include "registration/frmSearchHemoPatients.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/frmTransaction_UserValidation.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,8 +2,8 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
-#include "platform/components/clsPatientFinder.h"
 #include "common/RecordWindow.h"
+#include "platform/components/clsPatientFinder.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"

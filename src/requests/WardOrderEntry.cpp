@@ -1,9 +1,9 @@
 #include "requests/WardOrderEntry.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"

@@ -1,14 +1,14 @@
 #include "requests/frmPostDiet.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
+#include "common/frmTransaction_UserValidation.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsKeyFilter.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/frmTransaction_UserValidation.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "requests/frmPrintRequestForm.h"
 
 #include "base/Controls.h"
-#include "requests/LabRequestForm.h"
 #include "common/RecordWindow.h"
+#include "requests/LabRequestForm.h"
 #include "shared/modGlobals.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "requests/frmRemarks.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"

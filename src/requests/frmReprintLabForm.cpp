@@ -1,9 +1,9 @@
 #include "requests/frmReprintLabForm.h"
 
 #include "base/Controls.h"
-#include "requests/LabRequestForm.h"
-#include "platform/controls/MSHFlexGrid.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "requests/LabRequestForm.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 

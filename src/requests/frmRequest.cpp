@@ -1,13 +1,13 @@
 #include "requests/frmRequest.h"
 
-#include "common/RecordWindow.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
-#include "requests/OrderRow.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/GridEntry.h"
 #include "requests/frmRemarks.h"
+#include "requests/OrderRow.h"
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
 
@@ -92,8 +92,8 @@ RecordWindow::OrderControls record() { return RecordWindow::instance(RecordWindo
 
 void frmRequest::Open(const QString& caption, const QString& deptCode)
 {
-    RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
-    frmRequest window(record ? record : QApplication::activeWindow());
+    QWidget* charge = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    frmRequest window(charge ? charge : QApplication::activeWindow());
     window.setWindowTitle(caption);
     window.txtDept->setText(deptCode);
     if (!runGuarded(QStringLiteral("FrmRequest_FormLoad"), [&] { window.Form_Load(); }))

@@ -2,9 +2,9 @@
 // station, rehabilitation medicine, nuclear medicine, pulmonary and neurology.
 #include "results/ResultTabsArea.h"
 
+#include "common/RecordWindow.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "results/ResultViewers.h"
 #include "shared/Database.h"

@@ -3,12 +3,12 @@
 #include "results/ResultTabsArea.h"
 
 #include "base/DbError.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsLabResultBrowser.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/VbColor.h"
-#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "results/ResultViewers.h"
 #include "shared/Database.h"

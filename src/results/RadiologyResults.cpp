@@ -2,9 +2,9 @@
 // print path, differing by the values of their RadiologyTab.
 #include "results/ResultTabsArea.h"
 
+#include "common/RecordWindow.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "common/RecordWindow.h"
 #include "results/ResultPage.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"

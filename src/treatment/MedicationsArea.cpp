@@ -1,12 +1,12 @@
 #include "treatment/MedicationsArea.h"
 
 #include "base/DateText.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/TreatmentProcedures.h"

@@ -2,12 +2,12 @@
 
 #include "base/DateText.h"
 #include "base/NumberText.h"
+#include "common/EntryKeys.h"
+#include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "common/RecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/EntryKeys.h"
 #include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>

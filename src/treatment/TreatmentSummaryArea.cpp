@@ -1,8 +1,8 @@
 #include "treatment/TreatmentSummaryArea.h"
 
 #include "base/DateText.h"
-#include "platform/controls/MSHFlexGrid.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "treatment/ClinicalSummary.h"

@@ -1,11 +1,11 @@
 #include "treatment/VitalSignsArea.h"
 
 #include "base/DateText.h"
-#include "platform/controls/MSHFlexGrid.h"
+#include "common/EntryKeys.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/EntryKeys.h"
 #include "treatment/TreatmentProcedures.h"
 
 #include <QDateEdit>
