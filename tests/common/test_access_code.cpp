@@ -1,7 +1,7 @@
 #include "base/modEncryption.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/modGlobals.h"
-#include "common/frmTransaction_UserValidation.h"
 #include "support/ProgramSession.h"
 
 #include <QApplication>

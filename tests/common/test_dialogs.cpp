@@ -1,7 +1,7 @@
 #include "base/MsgBox.h"
-#include "shared/modGlobals.h"
 #include "common/frmMessage.h"
 #include "common/frmMessageAlert.h"
+#include "shared/modGlobals.h"
 #include "support/MessageScript.h"
 
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "platform/components/clsDiagnosisCodeFinder.h"
+#include "common/frmMessageAlert.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -8,7 +9,6 @@
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
 #include "base/Forms.h"
-#include "common/frmMessageAlert.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"

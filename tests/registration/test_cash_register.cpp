@@ -1,6 +1,7 @@
 #include "GridClicks.h"
 #include "RegistrationFixture.h"
 
+#include "common/frmMessage.h"
 #include "platform/components/frmPickList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmCashPatient.h"
@@ -8,7 +9,6 @@
 #include "registration/frmSearch.h"
 #include "shell/mdiHemoMenu.h"
 #include "base/Twips.h"
-#include "common/frmMessage.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

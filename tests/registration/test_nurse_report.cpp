@@ -1,5 +1,6 @@
 #include "registration/GridClicks.h"
 
+#include "common/frmTransaction_UserValidation.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerClock.h"
@@ -8,7 +9,6 @@
 #include "registration/frmSearchHemoPatients.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/frmTransaction_UserValidation.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/ProgramSession.h"
 

@@ -1,10 +1,10 @@
 #include "RegistrationFixture.h"
 
+#include "common/frmMessage.h"
 #include "platform/components/frmPickList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmOPDListing.h"
 #include "registration/frmRegister.h"
-#include "common/frmMessage.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

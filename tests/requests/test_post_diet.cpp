@@ -1,10 +1,10 @@
 #include "platform/components/clsCodeLookup.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "platform/components/clsKeyFilter.h"
 #include "record/frmFinal.h"
 #include "requests/frmPostDiet.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "common/frmTransaction_UserValidation.h"
 #include "base/Forms.h"
 #include "support/ProgramSession.h"
 

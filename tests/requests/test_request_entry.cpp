@@ -1,5 +1,4 @@
 #include "base/Forms.h"
-#include "requests/OrderRow.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -8,6 +7,7 @@
 #include "requests/GridEntry.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
+#include "requests/OrderRow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "support/KeyScript.h"
