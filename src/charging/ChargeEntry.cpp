@@ -95,11 +95,8 @@ ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLab
                  {ChargeCol::Amount, QStringLiteral("Type the total amount to charge.....")}};
     s.promptOnEveryPut = true;
     s.leaveCellLimit = GridEntry::kTableColumns;
-    s.numberFirstRow = true;
-    s.numberPrefix = QStringLiteral(" ");
+    s.numbering = GridEntry::Numbering::Charging;
     s.firstRowBlankTo = ChargeCol::DiscountTotal;
-    s.renumberOnF3 = false;
-    s.renumberOnAnyAnswer = true;
     s.checkLastRow = false;
     s.source = source;
     m_entry = new GridEntry(form, grid, text, prompt, std::move(s), this);
