@@ -33,11 +33,6 @@ protected:
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
         ChargePostingTest::SetUp();
         Get_ServerDate();
-        // The assessment slip's lines are the database's to prepare; where this build has no
-        // procedure for it, one that prepares nothing.
-        if (!ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment")))
-            ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"),
-                                          QStringLiteral("-- params: @RefNum\nSELECT 1 WHERE @RefNum IS NULL;"));
     }
     void TearDown() override
     {
