@@ -3,7 +3,6 @@
 // are posted through charge posting first.
 #include "charging/ChargingFixture.h"
 #include "charging/frmInquireCharges.h"
-#include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "registration/GridClicks.h"
 #include "registration/frmPreviousPatient.h"
@@ -241,6 +240,9 @@ TEST_F(InquireChargesTest, AnAssessmentLineIsRevokedOnlyWhileNeitherTheCashierNo
          "Can't revoke/cancel charges that is already been PAID!", "A", false},
         {"a line the cashier processed meanwhile", "",
          "INSERT INTO BILLING..tbcashassessment (RefNum, IDNum, ORNum, Amount) VALUES ('C9Y', '710001', 'OR-1', 7500)",
+         "Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER..", "A", true},
+        {"a slip the cashier holds before its receipt", "",
+         "INSERT INTO BILLING..tbcashassessment (RefNum, IDNum, Amount) VALUES ('C9Y', '710001', 7500)",
          "Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER..", "A", true},
         {"a line revoked meanwhile", "", "UPDATE HEMODIALYSIS..tbHemoAssessment SET Status = 'R' WHERE LineKey = %1",
          "Can't Revoke this Assessment! It is already been REVOKED..", "R", true},
