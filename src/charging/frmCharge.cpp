@@ -10,22 +10,18 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
-#include "platform/components/clsMedicine.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
-#include "requests/WardOrderEntry.h"
 #include "shared/Database.h"
 #include "shared/modLookups.h"
 #include "shared/modReport.h"
 #include "platform/controls/MSHFlexGrid.h"
-#include "record/frmFinal.h"
 #include "requests/GridEntry.h"
 #include "shared/modGlobals.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
