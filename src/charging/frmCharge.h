@@ -6,10 +6,7 @@
 
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
-
-
 
 class clsPDAF;
 class MSHFlexGrid;
