@@ -58,3 +58,14 @@ SlipDiscount Read_SlipDiscount(const QString& hospNum, const QString& admissionN
     }
     return out;
 }
+
+PostedLine PostedLine::at(const MSHFlexGrid& list, int row)
+{
+    auto cell = [&](int col) { return list.TextMatrix(row, col); };
+    return {cell(PostedChargeRow::Dept),         cell(PostedChargeRow::ItemCode), cell(PostedChargeRow::Quantity),
+            cell(PostedChargeRow::Amount),       cell(PostedChargeRow::SlipNum),  cell(PostedChargeRow::Location),
+            cell(PostedChargeRow::NetAmount),    cell(PostedChargeRow::Discount), cell(PostedChargeRow::DiscountType),
+            cell(PostedChargeRow::Paid),         cell(PostedChargeRow::Kind),     cell(PostedChargeRow::LineKey)};
+}
+
+bool PostedLine::stock() const { return dept == QLatin1String("OM") || dept == QLatin1String("KS"); }

@@ -4,7 +4,7 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
-#include "charging/ChargeSlipNumber.h"
+#include "charging/ChargeCancel.h"
 #include "charging/PostedCharges.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -23,41 +23,16 @@ namespace {
 
 const QString kStatus = QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentStatus");
 const QString kSlipReport = QStringLiteral("/Assessment_Slip_Discount.RPT");
-// The print rows of a slip being saved: its lines, in the order saved.
-const QString kSlipPrintRowsSql = QStringLiteral(R"sql(
-INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID,
-                                             Description, Quantity, Amount, Discount, EmployeeCode)
-SELECT RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount,
-       EmployeeCode
-FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum = ? ORDER BY LineKey)sql");
-const QString kGiven = QStringLiteral("Given");
-const QString kRevoked = QStringLiteral("REVOKED");
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
 
-// The revoke's refusals: true when the status forbids it, the warning shown.
+// The revoke's refusals by the status the list shows: true when it forbids the revoke, the
+// warning shown.
 bool refuseRevoke(const QString& status)
 {
-    if (status == kGiven)
-        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."), vbExclamation,
-               QStringLiteral("Message"));
-    else if (status == kRevoked)
-        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
-               QStringLiteral("Message"));
-    else
-        return false;
-    return true;
-}
-
-// The status the database gives a line of the admission now. Raises DbError when the admission
-// has no such line.
-QString lineStatus(const QString& idNum, const QString& lineKey)
-{
-    Recordset rs = Db().CallProcedure(kStatus, {idNum});
-    for (; !rs.eof(); rs.MoveNext())
-        if (rs.text(AssessmentListRow::LineKey - 1) == lineKey)
-            return rs.text(AssessmentListRow::Status - 1).trimmed();
-    throw DbError(QStringLiteral("The assessment line is no longer listed for this admission."));
+    return Refuse_Revoke(status == QLatin1String("Given")     ? AssessmentState::Given
+                         : status == QLatin1String("REVOKED") ? AssessmentState::Revoked
+                                                               : AssessmentState::Open);
 }
 
 } // namespace
@@ -221,22 +196,13 @@ void frmCashAssessment::Save_Assessment()
     }
     Command1[Save]->setEnabled(false);
     const ChargePatient p = patient();
-    const QString discountType = p.discountApplies() ? p.DiscountType : QString();
     auto cell = [this](int row, int col) { return mshflexEntry->TextMatrix(row, col); };
+    std::vector<ChargeLine> entered;
+    for (int row : lines)
+        entered.push_back(ChargeLine::at(*mshflexEntry, row));
     QString slipNum;
     try {
-        Get_ServerDate();
-        const QString date = serverDateText();
-        const QString employee = SignedOnEmployeeCode();
-        InTransaction([&] {
-            slipNum = Take_ChargeSlip();
-            for (int row : lines)
-                Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentEntry"),
-                                      {p.HospNum, p.IDNum, p.Name, date, cell(row, ChargeCol::Code),
-                                       cell(row, ChargeCol::Quantity), slipNum, cell(row, ChargeCol::Amount), employee,
-                                       cell(row, ChargeCol::Dept), cell(row, ChargeCol::NetTotal), discountType});
-            Db().Execute(kSlipPrintRowsSql, {slipNum});
-        });
+        slipNum = Save_CashAssessment(p, entered);
     } catch (const DbError& e) {
         Command1[Save]->setEnabled(true);
         MsgBox(QStringLiteral("Error While Saving Assessment  ") + e.Description() +
@@ -269,32 +235,20 @@ void frmCashAssessment::Revoke_Assessment()
         return;
     if (refuseRevoke(listText(AssessmentListRow::Status).trimmed()))
         return;
-    const QString idNum = patient().IDNum;
-    const QString lineKey = listText(AssessmentListRow::LineKey);
     // The list may be older than the cashier's or another workstation's work on the line: the
     // refusals are asked of the database again, in the revoke's own transaction, and the revoke
     // counts only when the line reads back revoked.
-    QString refusedNow;
+    std::optional<AssessmentState> refusedNow;
     try {
-        InTransaction([&] {
-            const QString status = lineStatus(idNum, lineKey);
-            if (status == kGiven || status == kRevoked) {
-                refusedNow = status;
-                return;
-            }
-            Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Revoke_Assessment"),
-                                  {idNum, lineKey, SignedOnEmployeeCode()});
-            if (lineStatus(idNum, lineKey) != kRevoked)
-                throw DbError(QStringLiteral("The server did not mark the line revoked."));
-        });
+        refusedNow = Revoke_AssessmentLine(patient().IDNum, listText(AssessmentListRow::LineKey), RevokeCheck::Refusals);
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
                    QStringLiteral("\n\nThe line was not revoked; nothing was changed."),
                vbCritical);
         return;
     }
-    if (!refusedNow.isEmpty()) {
-        refuseRevoke(refusedNow);
+    if (refusedNow) {
+        Refuse_Revoke(*refusedNow);
         Get_Charges();
         return;
     }
@@ -314,7 +268,7 @@ void frmCashAssessment::Reprint_Assessment()
         for (; !rs.eof(); rs.MoveNext()) {
             // The slip prints the lines not revoked; its discount total is theirs.
             if (rs.text(AssessmentListRow::SlipNum - 1).trimmed() == slipNum &&
-                rs.text(AssessmentListRow::Status - 1).trimmed() != kRevoked)
+                rs.text(AssessmentListRow::Status - 1).trimmed() != QLatin1String("REVOKED"))
                 discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
             if (discountName.isEmpty())
                 discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));

@@ -1,13 +1,13 @@
 #pragma once
 #include "base/Forms.h"
 #include "base/Money.h"
+#include "charging/ChargeEntry.h"
+#include "charging/ChargingStore.h"
 
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
-class ChargeEntry;
 class clsPDAF;
 class MSHFlexGrid;
 class QGroupBox;
@@ -30,35 +30,14 @@ public:
     // The buttons of Command1, by index.
     enum Command : int { Save, Ignore, Exit, ListOfCharges, Delete, CommandCount };
 
-    // The patient charged, as the opener hands it over. The window keeps what it knows of the
-    // patient from that moment (type, age, sex, account, class, room class, discount, the record's
-    // room and doctor), so a click in a patient list elsewhere never moves its lines, slip or
-    // prices to another patient. Handed another admission, it drops the lines typed for the first.
-    QString PatientName() const { return m_patientName; }
-    void setPatientName(const QString& name) { m_patientName = name; }
-    QString PatientIDNum() const { return m_patientIDNum; }
-    void setPatientIDNum(const QString& idNum);
-    QString PatientHospNum() const { return m_patientHospNum; }
-    void setPatientHospNum(const QString& hospNum);
-
-    // What the window holds of the patient it was opened for.
-    struct OpenedPatient
-    {
-        QString type;          // "I" in-patient, else out-patient
-        QString age;
-        QString sex;
-        QString accountNum;
-        QString accountName;
-        QString classText;
-        QString roomClass;
-        QString room;          // the record's room box when the window was opened
-        QString doctor;        // the record's admitting doctor
-        QString discountName;
-        QString discountType;
-        bool discountApplies() const;
-        QString typeLetter() const;   // "I", else "O"
-    };
-    const OpenedPatient& patient() const { return m_patient; }
+    // The patient charged, as the opener hands it over: the entry grid's one opened patient, so a
+    // click in a patient list elsewhere never moves the window's lines, prices, slip or postings to
+    // another patient. Handed another admission, the window drops the lines typed for the first.
+    void setPatient(const ChargePatient& patient);
+    ChargePatient patient() const;
+    QString PatientName() const { return patient().Name; }
+    QString PatientIDNum() const { return patient().IDNum; }
+    QString PatientHospNum() const { return patient().HospNum; }
 
     QGroupBox* fraCharges;
     MSHFlexGrid* mshflexEntry;
@@ -99,23 +78,11 @@ public:
     // Prints the current line's slip again: the fund slip while the fund prepared its lines, else
     // the discount slip with the discount of the slip's lines.
     void Reprint_ChargeSlip();
-    // Whether the cashier holds an assessment record for the slip.
-    bool Check_CashAsess(const QString& slipNum);
-
     bool CheckDepartment(const QString& code) const;
     bool Check_LocationID(const QString& code);
 
     // What one Save carries from its first complete line to its slip.
-    struct SaveRun
-    {
-        QString slipNum;
-        Money unstockedNet;
-        Money unstockedDiscount;
-        Money slipDiscount;
-        std::unique_ptr<clsPDAF> fund;
-        SaveRun();
-        ~SaveRun();
-    };
+    using SaveRun = ChargeSlipRun;
     // The posting of a Save: the slip number, every complete line with its fund payments, and the
     // discount summary, in one transaction. Raises DbError; nothing of it then stays.
     void Post_Slip(SaveRun& run);
@@ -135,15 +102,7 @@ signals:
     // A Save ran to its end under this slip number.
     void saved(const QString& slipNum);
 
-protected:
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void Ignore_Lines();
-    void Hold_Patient();
-    QString Take_ChargeSlip();
-    void Post_Row(int row, SaveRun& run);
     // After the commit: the slip, or a box saying the charges are posted and what failed.
     void Print_NewSlip(SaveRun& run);
     // The room of the admission charged, as the patient index holds it while it holds this one.
@@ -151,9 +110,4 @@ private:
     QString listText(int col) const;
 
     ChargeEntry* m_entry = nullptr;
-    QString m_patientName;
-    QString m_patientIDNum;
-    QString m_patientHospNum;
-    OpenedPatient m_patient;
-    bool m_followsFrame = false;
 };

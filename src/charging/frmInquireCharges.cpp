@@ -190,23 +190,15 @@ void frmInquireCharges::cmdCancel_Click()
     }
     if (line.kind.trimmed() == QLatin1String("A")) {
         // The same refusals as the cash assessment window's, read afresh from the database.
-        switch (Read_AssessmentState(admissionNum, line.lineKey)) {
-        case AssessmentState::Given:
-            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."),
-                   vbExclamation, QStringLiteral("Message"));
-            return;
-        case AssessmentState::Revoked:
-            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
-                   QStringLiteral("Message"));
-            return;
-        default: break;
-        }
+        std::optional<AssessmentState> refused;
         try {
-            Revoke_AssessmentLine(admissionNum, line.lineKey);
+            refused = Revoke_AssessmentLine(admissionNum, line.lineKey, RevokeCheck::Refusals);
         } catch (const DbError& e) {
             Report_NotCancelled(e);
             return;
         }
+        if (refused && Refuse_Revoke(*refused))
+            return;
         MsgBox(QStringLiteral("Charge(s) successfully revoked/cancelled!"), vbInformation, QStringLiteral("MESSAGE"));
         Get_Charges();
         cmdCancel->setEnabled(false);

@@ -87,7 +87,7 @@ void WardOrderEntry::Form_Load(GridEntry::Setup setup)
 {
     setup.prompts = m_kind.prompts;
     setup.promptOnPlace = false;
-    setup.numberFirstRow = true;
+    setup.numbering = GridEntry::Numbering::WardOrders;
     setup.firstRowBlankTo = WardCol::Remarks;
     setup.leaveCellLimit = 7;
     setup.lastEntryColumn = WardCol::Remarks;
