@@ -38,84 +38,19 @@ bool refuseRevoke(const QString& status)
 } // namespace
 
 frmCashAssessment::frmCashAssessment()
+    : ChargingWindow({.name = QStringLiteral("frmCashAssessment"),
+                      .caption = QStringLiteral("Assessment Entry"),
+                      .listButton = QStringLiteral("&List of Assessment Entered"),
+                      .reprint = QStringLiteral("Re-print Assessment Slip"),
+                      .cancel = QStringLiteral("Cancel Assessment"),
+                      .listFrame = QStringLiteral("List of Cash Assessment Entered"),
+                      .emptyList = QStringLiteral("No Assessment Entered........"),
+                      .note = QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment "
+                                             "entered.Use the Arrow Keys to choose and then press the Enter Key or "
+                                             "Double Click the Assessment.."),
+                      .serves = {.record = ChargeEntry::Record::Cash, .asksProcessedToday = false}})
 {
-    setObjectName(QStringLiteral("frmCashAssessment"));
-    setWindowTitle(QStringLiteral("Assessment Entry"));
-    setFont(formFont(9, false, QStringLiteral("Arial")));
-    setFixedSize(twips(12060), twips(7800));
-    ControlBuilder b(this);
-
-    fraCharges = b.groupBox(QStringLiteral("fraCharges"), QString(), 60, 0, 9735, 2640);
-    mshflexEntry = b.add<MSHFlexGrid>(QStringLiteral("mshflexEntry"), 120, 120, 9615, 2490);
-    txtEntry = b.textBox(QStringLiteral("txtEntry"), 0, 0, 700, 285);
-
-    Command1 = b.buttonArray(QStringLiteral("Command1"), {{QStringLiteral("&Save"), 9900, 600, 2040, 420},
-                                                          {QStringLiteral("&Ignore"), 9900, 1080, 2040, 420},
-                                                          {QStringLiteral("E&xit"), 9900, 1560, 2040, 420},
-                                                          {QStringLiteral("&List of Assessment Entered"), 60, 3720, 2640, 420},
-                                                          {QStringLiteral("&Delete"), 9900, 120, 2040, 420}});
-    for (QPushButton* button : Command1)
-        button->setAutoDefault(false);
-    onArrayClicked(Command1, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCashAssessment_Command1"), [this, index] { Command1_Click(index); });
-    });
-
-    fraMessage = b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Message"), 9900, 2040, 2040, 1620);
-    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 60, 240, 1920, 1320);
-    lblMessage->setWordWrap(true);
-    lblMessage->setFont(formFont(9, true, QStringLiteral("Arial")));
-
-    fraDept = b.groupBox(QStringLiteral("fraDept"), QStringLiteral("Department Codes"), 60, 2700, 9735, 960);
-    lblDepartment = ChargeEntry::layLegend(b, fraDept);
-    lblDeptCode = b.label(QStringLiteral("lblDeptCode"), QString(), 0, 0, 0, 0);
-    lblDeptCode->hide();
-
-    cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
-                              {{QStringLiteral("Re-print Assessment Slip"), 2760, 3720, 2400, 420},
-                               {QStringLiteral("Cancel Assessment"), 5220, 3720, 2400, 420}});
-    for (QPushButton* o : cmdOption)
-        o->setEnabled(false);
-    onArrayClicked(cmdOption, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCashAssessment_cmdOption"), [this, index] { cmdOption_Click(index); });
-    });
-
-    fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Cash Assessment Entered"), 60, 4200, 11880,
-                         2940);
-    mshflexList = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexList"), 60, 300, 11715, 2520);
-    mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    connect(mshflexList, &MSHFlexGrid::Click, this, [this] {
-        for (QPushButton* o : cmdOption)
-            o->setEnabled(true);
-    });
-    connect(mshflexList, &MSHFlexGrid::DblClick, this,
-            [this] { runGuarded(QStringLiteral("frmCashAssessment_mshflexList"), [this] { Revoke_Assessment(); }); });
-    txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
-    txtMessage->setText(QStringLiteral("No Assessment Entered........"));
-    txtMessage->setReadOnly(true);
-    txtMessage->setFrame(false);
-    txtMessage->setAlignment(Qt::AlignCenter);
-    txtMessage->setFont(formFont(14.25, true, QStringLiteral("Arial")));
-    txtMessage->hide();
-
-    lblNote = b.label(QStringLiteral("lblNote"),
-                      QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
-                                     "the Arrow Keys to choose and then press the Enter Key or Double Click the "
-                                     "Assessment.."),
-                      60, 7200, 11880, 480);
-    lblNote->setWordWrap(true);
-
-    m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment,
-                              QStringLiteral("frmCashAssessment"),
-                              ChargeEntry::Serves{.record = ChargeEntry::Record::Cash, .asksProcessedToday = false});
-    Forms::onActivate(this, [this] { runGuarded(QStringLiteral("frmCashAssessment_Form_Activate"), [this] { Get_Charges(); }); });
     Form_Load();
-}
-
-void frmCashAssessment::Form_Load()
-{
-    Charging.ChargeSlipTaken = false;
-    m_entry->Load();
-    mshflexList->setEnabled(false);
 }
 
 bool frmCashAssessment::holdsLines()

@@ -26,8 +26,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int kListWidth = 11715;
-
 const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
 
 // Get_ServerDate holds the server's time in the very form the postings send it.
@@ -38,48 +36,19 @@ const QString kFundSlip = QStringLiteral("/ChargeSlip_withPDAF.RPT");
 } // namespace
 
 frmCharge::frmCharge()
+    : ChargingWindow({.name = QStringLiteral("frmCharge"),
+                      .caption = QStringLiteral("Post Charges"),
+                      .listButton = QStringLiteral("&List of Charges Entered"),
+                      .reprint = QStringLiteral("Re-print ChargeSlip"),
+                      .cancel = QStringLiteral("Cancel Charges"),
+                      .listFrame = QStringLiteral("List of Charges Entered"),
+                      .emptyList = QStringLiteral("No Charges Entered........"),
+                      .note = QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the "
+                                             "Arrow Keys to choose and then press the Enter Key or Double Click the "
+                                             "Charges.."),
+                      .serves = {.record = ChargeEntry::Record::Charge, .asksProcessedToday = true}})
 {
-    setObjectName(QStringLiteral("frmCharge"));
-    setWindowTitle(QStringLiteral("Post Charges"));
-    setFont(formFont(9, false, QStringLiteral("Arial")));
-    setFixedSize(twips(12060), twips(7800));
     ControlBuilder b(this);
-
-    fraCharges = b.groupBox(QStringLiteral("fraCharges"), QString(), 60, 0, 9735, 2640);
-    mshflexEntry = b.add<MSHFlexGrid>(QStringLiteral("mshflexEntry"), 120, 120, 9615, 2490);
-    txtEntry = b.textBox(QStringLiteral("txtEntry"), 0, 0, 700, 285);
-
-    Command1.resize(CommandCount);
-    const std::vector<QPushButton*> column =
-        b.buttonArray(QStringLiteral("Command1"), {{QStringLiteral("&Save"), 9900, 600, 2040, 420},
-                                                   {QStringLiteral("&Ignore"), 9900, 1080, 2040, 420},
-                                                   {QStringLiteral("E&xit"), 9900, 1560, 2040, 420},
-                                                   {QStringLiteral("&List of Charges Entered"), 60, 3720, 2640, 420},
-                                                   {QStringLiteral("&Delete"), 9900, 120, 2040, 420}});
-    Command1 = column;
-    for (QPushButton* button : Command1)
-        button->setAutoDefault(false);
-    onArrayClicked(Command1, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCharge_Command1"), [this, index] { Command1_Click(index); });
-    });
-
-    fraMessage = b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Message"), 9900, 2040, 2040, 1620);
-    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 60, 240, 1920, 1320);
-    lblMessage->setWordWrap(true);
-    lblMessage->setFont(formFont(9, true, QStringLiteral("Arial")));
-
-    fraDept = b.groupBox(QStringLiteral("fraDept"), QStringLiteral("Department Codes"), 60, 2700, 9735, 960);
-    lblDepartment = ChargeEntry::layLegend(b, fraDept);
-    lblDeptCode = b.label(QStringLiteral("lblDeptCode"), QString(), 0, 0, 0, 0);
-    lblDeptCode->hide();
-
-    cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("Re-print ChargeSlip"), 2760, 3720, 2400, 420},
-                                                            {QStringLiteral("Cancel Charges"), 5220, 3720, 2400, 420}});
-    for (QPushButton* o : cmdOption)
-        o->setEnabled(false);
-    onArrayClicked(cmdOption, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCharge_cmdOption"), [this, index] { cmdOption_Click(index); });
-    });
     cmdCDF = b.button(QStringLiteral("cmdCDF"), QStringLiteral("CDF"), 7680, 3720, 1020, 420);
     cmdCDF->setEnabled(false);
     connect(cmdCDF, &QPushButton::clicked, this,
@@ -88,41 +57,7 @@ frmCharge::frmCharge()
     tmrCDF->setObjectName(QStringLiteral("tmrCDF"));
     tmrCDF->setInterval(600);
     connect(tmrCDF, &QTimer::timeout, this, [this] { tmrCDF_Timer(); });
-
-    fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"), 60, 4200, 11880, 2940);
-    mshflexList = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexList"), 60, 300, kListWidth, 2520);
-    mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    connect(mshflexList, &MSHFlexGrid::Click, this, [this] {
-        for (QPushButton* o : cmdOption)
-            o->setEnabled(true);
-    });
-    connect(mshflexList, &MSHFlexGrid::DblClick, this,
-            [this] { runGuarded(QStringLiteral("frmCharge_mshflexList"), [this] { Cancel_Charges(); }); });
-    txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
-    txtMessage->setText(QStringLiteral("No Charges Entered........"));
-    txtMessage->setReadOnly(true);
-    txtMessage->setFrame(false);
-    txtMessage->setAlignment(Qt::AlignCenter);
-    txtMessage->setFont(formFont(14.25, true, QStringLiteral("Arial")));
-    txtMessage->hide();
-
-    lblNote = b.label(QStringLiteral("lblNote"),
-                      QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys "
-                                     "to choose and then press the Enter Key or Double Click the Charges.."),
-                      60, 7200, 11880, 480);
-    lblNote->setWordWrap(true);
-
-    m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment, QStringLiteral("frmCharge"),
-                              ChargeEntry::Serves{.record = ChargeEntry::Record::Charge, .asksProcessedToday = true});
-    Forms::onActivate(this, [this] { runGuarded(QStringLiteral("frmCharge_Form_Activate"), [this] { Form_Activate(); }); });
     Form_Load();
-}
-
-void frmCharge::Form_Load()
-{
-    Charging.ChargeSlipTaken = false;
-    m_entry->Load();
-    mshflexList->setEnabled(false);
 }
 
 void frmCharge::Form_Activate()
@@ -190,7 +125,7 @@ void frmCharge::Get_Charges()
 {
     MSHFlexGrid& g = *mshflexList;
     const bool loaded =
-        runGuarded({}, [&] { Load_PostedCharges(g, qRound(double(kListWidth)), PatientHospNum(), PatientIDNum()); });
+        runGuarded({}, [&] { Load_PostedCharges(g, kListWidth, PatientHospNum(), PatientIDNum()); });
     if (loaded) {
         if (g.Rows() <= 1) {
             g.setRows(2);
@@ -221,8 +156,6 @@ void frmCharge::Command1_Click(int index)
     default: break;
     }
 }
-
-ChargePatient frmCharge::patient() const { return m_entry->patient(); }
 
 void frmCharge::setPatient(const ChargePatient& patient)
 {

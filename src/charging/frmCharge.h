@@ -3,6 +3,7 @@
 #include "base/Money.h"
 #include "charging/ChargeEntry.h"
 #include "charging/ChargingStore.h"
+#include "charging/ChargingWindow.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,7 +20,7 @@ class QTimer;
 // "Post Charges": the unit's charges for the charge patient of the record window, typed into the
 // entry grid one line per item and posted under one charge slip; the lines already posted below.
 // The record window's "Post Charges" fills its legend, caption and patient before showing it.
-class frmCharge : public QWidget, public FormInstance<frmCharge>
+class frmCharge : public ChargingWindow, public FormInstance<frmCharge>
 {
     Q_OBJECT
 public:
@@ -27,51 +28,32 @@ public:
 
     static constexpr Forms::ChildFrame kFrame{.maximised = true, .fixed = true, .closeBox = false};
 
-    // The buttons of Command1, by index.
-    enum Command : int { Save, Ignore, Exit, ListOfCharges, Delete, CommandCount };
+    // Command1(3) lists the charges posted.
+    static constexpr int ListOfCharges = List;
 
     // The patient charged, as the opener hands it over: the entry grid's one opened patient, so a
     // click in a patient list elsewhere never moves the window's lines, prices, slip or postings to
     // another patient. Handed another admission, the window drops the lines typed for the first.
     void setPatient(const ChargePatient& patient);
-    ChargePatient patient() const;
     QString PatientName() const { return patient().Name; }
     QString PatientIDNum() const { return patient().IDNum; }
     QString PatientHospNum() const { return patient().HospNum; }
 
-    QGroupBox* fraCharges;
-    MSHFlexGrid* mshflexEntry;
-    QLineEdit* txtEntry;
-    QGroupBox* fraMessage;
-    QLabel* lblMessage;
-    QGroupBox* fraDept;
-    std::vector<QLabel*> lblDepartment;   // nine
-    QLabel* lblDeptCode;                   // hidden: the unit's department code
-    std::vector<QPushButton*> Command1;    // by Command
-    std::vector<QPushButton*> cmdOption;   // 0 "Re-print ChargeSlip", 1 "Cancel Charges"
     QPushButton* cmdCDF;
     QTimer* tmrCDF;
-    QGroupBox* fraList;
-    MSHFlexGrid* mshflexList;
-    QLineEdit* txtMessage;
-    QLabel* lblNote;
 
-    ChargeEntry& entry() { return *m_entry; }
-
-    // The window's load: a fresh entry grid, no slip number taken yet.
-    void Form_Load();
     // Each activation: the list of posted charges again, then the fund gate: the "CDF" button
     // blinks while a fund company carries the admission, and a fund left at 0 refuses entry.
-    void Form_Activate();
+    void Form_Activate() override;
     void tmrCDF_Timer();
     // The fund's balance figures in their dialog.
     void cmdCDF_Click();
-    void Command1_Click(int index);
+    void Command1_Click(int index) override;
     // Loads the list of posted charges of the patient.
     void Get_Charges();
 
     // The option buttons: 0 re-prints the current line's slip, any other cancels the line.
-    void cmdOption_Click(int index);
+    void cmdOption_Click(int index) override;
     // Cancels the current line of the list with every reversal it needs, after the user's Yes; a
     // line of a cash assessment is revoked instead. The list is loaded again afterwards.
     void Cancel_Charges();
@@ -109,5 +91,5 @@ private:
     QString admissionRoom() const;
     QString listText(int col) const;
 
-    ChargeEntry* m_entry = nullptr;
+    void mshflexList_DblClick() override { Cancel_Charges(); }
 };
