@@ -38,6 +38,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
             }
         }
         showFailure({}, description);
-        return false;
+        // The event has been dealt with: its failure is shown.
+        return true;
     }
 }
