@@ -271,9 +271,9 @@ void ClinicalRecordWindow::Load_PatientInfo()
 
         offerFreeLab();
         Get_PatientOtherInfo(m_patient.IDNum, this);
-    } catch (const DbError& e) {
+    } catch (...) {
         pctMeter->hide();
-        showFailure({}, e.Description());
+        showFailure({}, failureDescription());
     }
 }
 
