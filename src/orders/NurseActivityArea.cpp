@@ -51,21 +51,6 @@ const QString kNoLongerPending = QStringLiteral("This request is no longer pendi
 const QColor kLinkColour(0, 0, 192);
 const QColor kHoverColour(255, 255, 0);
 
-// The description of any failure that reaches a handler.
-template <typename Action>
-bool failureOf(Action&& action, QString* description)
-{
-    try {
-        action();
-        return false;
-    } catch (const DbError& e) {
-        *description = e.Description();
-    } catch (const std::exception& e) {
-        *description = QString::fromUtf8(e.what());
-    }
-    return true;
-}
-
 clsWardRequest& wardRequest()
 {
     if (!WardRequest)
@@ -230,22 +215,21 @@ NurseActivityArea::CancelOutcome NurseActivityArea::cancelSelectedRequest()
 void NurseActivityArea::mshflexProcessed_DblClick(int index)
 {
     bool cancelled = false;
-    QString description;
-    if (failureOf(
-            [&] {
-                if (index == PendingGrid && MsgBox(kConfirmCancel, vbYesNo + vbQuestion, AppTitle) == vbYes)
-                    cancelled = cancelSelectedRequest() == CancelOutcome::Cancelled;
-            },
-            &description)) {
-        MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+    try {
+        if (index == PendingGrid && MsgBox(kConfirmCancel, vbYesNo + vbQuestion, AppTitle) == vbYes)
+            cancelled = cancelSelectedRequest() == CancelOutcome::Cancelled;
+    } catch (...) {
+        showFailure({}, kCancelFailed + failureDescription(), AppTitle, vbOKOnly);
         return;
     }
-    if (failureOf([&] { load(); }, &description)) {
+    try {
+        load();
+    } catch (...) {
         // The cancel is committed: only the reload failed.
         if (cancelled)
-            MsgBox(kCancelledNotReloaded + description, vbExclamation, AppTitle);
+            showFailure({}, kCancelledNotReloaded + failureDescription(), AppTitle, vbExclamation);
         else
-            MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+            showFailure({}, kCancelFailed + failureDescription(), AppTitle, vbOKOnly);
     }
 }
 

@@ -84,7 +84,7 @@ bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
         }
         return true;
     } catch (const DbError& e) {
-        ReportDbError(e);
+        showFailure({}, e.Description());
         return false;
     }
 }
@@ -93,12 +93,9 @@ bool SendRequestsArea::Pass_LauncherGates(const QString& deptCode)
 {
     if (!Pass_AccountGates(false))
         return false;
-    try {
-        return Check_LauncherClearance(deptCode);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-        return false;
-    }
+    bool cleared = false;
+    runGuarded({}, [&] { cleared = Check_LauncherClearance(deptCode); });
+    return cleared;
 }
 
 bool SendRequestsArea::Check_LauncherClearance(const QString& deptCode)
@@ -155,7 +152,7 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
                 return;
             }
         } catch (const DbError& e) {
-            ReportDbError(e);
+            showFailure({}, e.Description());
             return;
         }
     }

@@ -128,7 +128,7 @@ void ProgressNotesArea::cmdSaveNotes_Click()
             listNotes(true);
         });
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving Nurse Notes   ") + e.Description());
+        showFailure({}, QStringLiteral("Error While Saving Nurse Notes   ") + e.Description(), AppTitle, vbOKOnly);
         // Nothing was stored, so the note stays to be saved again; putting it back is no change
         // of the user's, so Save keeps the state the failure left.
         if (txtNotesEntry->toPlainText() != note) {

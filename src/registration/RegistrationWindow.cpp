@@ -398,7 +398,8 @@ void changeRegistration(const QString& procedure, const QVariantList& values, co
     try {
         InTransaction([&] { Db().ExecuteProcedure(procedure, values); });
     } catch (const DbError& e) {
-        MsgBox(failure + QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, failure + QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), AppTitle,
+                    vbOKOnly);
         closeWindow();
         return;
     }
@@ -563,7 +564,7 @@ void RegistrationWindow::commitSave(const std::function<void()>& save, const std
         for (const auto& [box, text] : numbersBefore)
             box->setText(text);
         Registration.PatientRegistered = false;
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, e.Description(), AppTitle, vbOKOnly);
         return;
     }
     showSavedNumbers();

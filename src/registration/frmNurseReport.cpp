@@ -214,7 +214,7 @@ void frmNurseReport::cmdSave_Click()
     try {
         InTransaction([&] { Db().ExecuteProcedure(kSaveNurseReport, values); });
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving Schedule Sheet  ") + e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, QStringLiteral("Error While Saving Schedule Sheet  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     MsgBox(QStringLiteral("Successfully Saved!"), vbInformation, AppTitle);

@@ -61,7 +61,7 @@ void frmOPDListing::Form_Load()
     const int first = int(std::lround(double(pixelsToTwips(mshflexList->width())) / 13.0 + 350.0));
     mshflexList->setLayout(kListFormat, {1, first, first, 4 * first, first + 1200});
     bool any = false;
-    try {
+    runGuarded({}, [&] {
         Recordset rs = Db().CallProcedure(kRegisteredProcedure,
                                           {QStringLiteral("H"), DateText::parse(Session.ServerDate)
                                                                     .date()
@@ -70,9 +70,7 @@ void frmOPDListing::Form_Load()
         if (any)
             mshflexList->setDataSource(rs);
         rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
     mshflexList->setEnabled(any);
     cmdDisplay->setEnabled(any);
     if (any)

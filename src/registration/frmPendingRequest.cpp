@@ -85,14 +85,12 @@ void frmPendingRequest::Load_PendingRequests()
     grid.setLayout(QString(), kWidths);
     // Column 0 is the grid's own blank fixed column; the request's fields start at column 1.
     grid.setFixedCols(1);
-    try {
-        Recordset rs = Db().CallProcedure(kRequestsProcedure, {QString()});
-        grid.setDataSource(rs, kWidths);
-        rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
+    if (!runGuarded({}, [&] {
+            Recordset rs = Db().CallProcedure(kRequestsProcedure, {QString()});
+            grid.setDataSource(rs, kWidths);
+            rs.Close();
+        }))
         return;
-    }
     const bool any = grid.Rows() > 1;
     if (!any)
         grid.setRows(2);

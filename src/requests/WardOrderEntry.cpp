@@ -136,7 +136,7 @@ bool WardOrderEntry::onEnter(int col, int row)
         default: return enterColumn(col, row);
         }
     } catch (const DbError& e) {
-        MsgBox(m_kind.selectFailure + e.Description(), vbOKOnly);
+        showFailure({}, m_kind.selectFailure + e.Description(), AppTitle, vbOKOnly);
         return false;
     }
 }
@@ -250,7 +250,7 @@ void WardOrderEntry::Save()
                 Append_NurseLogBook(lineOf(r));
         });
     } catch (const DbError& e) {
-        MsgBox(m_kind.saveFailure + e.Description(), vbOKOnly);
+        showFailure({}, m_kind.saveFailure + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     accept();

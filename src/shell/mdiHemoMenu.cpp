@@ -383,12 +383,10 @@ bool mdiHemoMenu::Form_Load()
         return false;
     }
 
-    try {
-        if (startUp())
-            return true;
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), vbCritical, AppTitle);
-    }
+    bool started = false;
+    runGuarded({}, [&] { started = startUp(); });
+    if (started)
+        return true;
     Form_Unload();
     return false;
 }
@@ -549,7 +547,7 @@ void mdiHemoMenu::Timer1_Timer()
         // Reported once while the database stays out of reach; the next poll tries again.
         if (!m_pollFailing) {
             m_pollFailing = true;
-            ReportDbError(e);
+            showFailure({}, e.Description());
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/components/clsSignedOn.h"
 
 #include "platform/components/frmSignOn.h"
+#include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerClock.h"
@@ -122,7 +123,7 @@ void clsSignedOn::ShowMain()
             return;
         }
     } catch (const DbError& e) {
-        MsgBox(e.Description(), vbCritical, QStringLiteral("Sign On"));
+        showFailure({}, e.Description(), QStringLiteral("Sign On"));
         return;
     }
     frmSignOn dialog(this, m_owner);
