@@ -1,5 +1,6 @@
 #include "charging/ChargeCancel.h"
 
+#include "base/Controls.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
 
@@ -33,5 +34,5 @@ bool Refuse_Revoke(AssessmentState state)
 
 void Report_NotCancelled(const DbError& error)
 {
-    MsgBox(error.Description() + QStringLiteral("\nNothing was cancelled: the line stays as it was."), vbCritical);
+    showFailure({}, error.Description() + QStringLiteral("\nNothing was cancelled: the line stays as it was."));
 }

@@ -140,9 +140,8 @@ void frmCashAssessment::Save_Assessment()
         slipNum = Save_CashAssessment(p, entered);
     } catch (const DbError& e) {
         Command1[Save]->setEnabled(true);
-        MsgBox(QStringLiteral("Error While Saving Assessment  ") + e.Description() +
-                   QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."),
-               vbCritical);
+        showFailure({}, QStringLiteral("Error While Saving Assessment  ") + e.Description() +
+                            QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."));
         return;
     }
     // The slip's discount is that of the lines saved.
@@ -158,9 +157,9 @@ void frmCashAssessment::Save_Assessment()
         Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(), discountTotal,
                              QStringLiteral("Print Assessment Slip"));
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("The assessment was saved under slip ") + slipNum +
-                   QStringLiteral(". The slip could not be printed: ") + e.Description(),
-               vbExclamation);
+        showFailure({}, QStringLiteral("The assessment was saved under slip ") + slipNum +
+                            QStringLiteral(". The slip could not be printed: ") + e.Description(),
+                    AppTitle, vbExclamation);
     }
 }
 
@@ -177,9 +176,8 @@ void frmCashAssessment::Revoke_Assessment()
     try {
         refusedNow = Revoke_AssessmentLine(patient().IDNum, listText(AssessmentListRow::LineKey), RevokeCheck::Refusals);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
-                   QStringLiteral("\n\nThe line was not revoked; nothing was changed."),
-               vbCritical);
+        showFailure({}, QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
+                            QStringLiteral("\n\nThe line was not revoked; nothing was changed."));
         return;
     }
     if (refusedNow) {

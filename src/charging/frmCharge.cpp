@@ -192,9 +192,8 @@ void frmCharge::Save_Charges()
     } catch (const DbError& e) {
         Charging.ChargeSlipTaken = false;
         Command1[Save]->setEnabled(true);
-        MsgBox(QStringLiteral("The charges could not be posted: ") + e.Description() +
-                   QStringLiteral("\nNothing was posted; the lines are kept for you to save again."),
-               vbCritical);
+        showFailure({}, QStringLiteral("The charges could not be posted: ") + e.Description() +
+                            QStringLiteral("\nNothing was posted; the lines are kept for you to save again."));
         return;
     }
     // Rows were there but none complete: nothing was posted and no slip number taken.
@@ -227,7 +226,7 @@ void frmCharge::Print_NewSlip(SaveRun& run)
         if (!Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund))
             MsgBox(posted + QStringLiteral("."), vbExclamation);
     } catch (const DbError& e) {
-        MsgBox(posted + QStringLiteral(": ") + e.Description(), vbExclamation);
+        showFailure({}, posted + QStringLiteral(": ") + e.Description(), AppTitle, vbExclamation);
     }
 }
 
