@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/MsgBox.h"
+#include "common/DataList.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
@@ -196,7 +197,8 @@ void frmRemarks::Form_Load()
 
     mshflexStudy->Clear();
     Recordset rs = Db().OpenRecordset(kStudyAccountsSql);
-    mshflexStudy->setDataSource(rs, {0, 1000, 10000});
+    // The study accounts as the query names them: code and description.
+    fillDataList(*mshflexStudy, rs, DataList{{{nullptr, 1000, 0}, {nullptr, 10000, 1}}, DataList::Fill::Bound, 0});
     showStudyRow(true);
 }
 
