@@ -26,6 +26,11 @@
 
 namespace {
 
+// The specimens an exam may take: the code hidden, the description under one wide caption.
+const DataList kSpecimenList{{{"", 0, "code"}, {"            List of Specimens", 5000, "Description"}},
+                             DataList::Fill::FirstIntoBlankRow,
+                             0};
+
 const QString kStudyAccountsSql = QStringLiteral(R"sql(
 SELECT AccountNum AS Account, Company AS Company
 FROM BUILD_FILE..tbCoCompany
@@ -156,8 +161,7 @@ void frmRemarks::showStudyRow(bool shown)
 
 void frmRemarks::clearSpecimenList()
 {
-    mshflexSpecimen->Clear();
-    mshflexSpecimen->setLayout(QStringLiteral("||            List of Specimens"), {0, 0, 5000});
+    layoutDataList(*mshflexSpecimen, kSpecimenList);
 }
 
 void frmRemarks::Form_Load()
@@ -210,12 +214,7 @@ void frmRemarks::cmdSpecimen_Click()
         return;
     }
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()});
-    for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-        if (row > 1)
-            mshflexSpecimen->AddItem(QString());
-        mshflexSpecimen->setTextMatrix(row, 1, rs.text("code"));
-        mshflexSpecimen->setTextMatrix(row, 2, rs.text("Description"));
-    }
+    fillDataList(*mshflexSpecimen, rs, kSpecimenList);
     Picture1->show();
     Picture1->raise();
 }
