@@ -19,7 +19,6 @@ struct DataList
         Field(int fieldPosition) : position(fieldPosition) {}
         const char* name = nullptr;
         int position = -1;
-        bool none() const { return !name && position < 0; }
     };
     struct Column
     {
@@ -37,7 +36,7 @@ struct DataList
         // without a key is written over by the next.
         WhileKeyBlank,
         // The grid binds the result set itself: one row per record and no blank row, every field
-        // a column from column 1 under the field's own name (a list bound to a procedure's
+        // a column from the first after the grid's fixed ones, under the field's own name (a list bound to a procedure's
         // result, whatever columns it brings). The declared columns give only their widths.
         Bound,
     };
