@@ -36,8 +36,9 @@ struct DataList
         // without a key is written over by the next.
         WhileKeyBlank,
         // The grid binds the result set itself: one row per record and no blank row, every field
-        // a column from the first after the grid's fixed ones, under the field's own name (a list bound to a procedure's
-        // result, whatever columns it brings). The declared columns give only their widths.
+        // a column from the first after the grid's fixed ones, under the field's own name (a list
+        // bound to a procedure's result, whatever columns it brings). The declared columns give
+        // only their widths.
         Bound,
     };
     enum class Widths { Own, BesideBlank };
