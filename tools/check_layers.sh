@@ -10,7 +10,7 @@ rank() {
     base) echo 0 ;;
     platform) echo 1 ;;
     shared) echo 2 ;;
-    shell | reports | registration | record | treatment | orders | requests | results | charging) echo 3 ;;
+    common | shell | reports | registration | record | treatment | orders | requests | results | charging) echo 3 ;;
     app) echo 4 ;;
     *) echo -1 ;;
   esac

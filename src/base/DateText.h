@@ -9,6 +9,21 @@ namespace DateText {
 inline const QString kServerDateFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 // "MM/dd/yyyy": a date alone.
 inline const QString kShortDateFormat = QStringLiteral("MM/dd/yyyy");
+// "hh:mm:ss AP": a time alone, as the time pickers show it and the program stores it.
+inline const QString kTimeFormat = QStringLiteral("hh:mm:ss AP");
+// "MM/dd/yy": a day's column of the tabular laboratory results.
+inline const QString kColumnDateFormat = QStringLiteral("MM/dd/yy");
+// "MM/dd/yyyy hh:mm AP": the moment a report was printed, on its pages.
+inline const QString kPrintedOnFormat = QStringLiteral("MM/dd/yyyy hh:mm AP");
+// "MMMM yyyy": a report's month.
+inline const QString kMonthFormat = QStringLiteral("MMMM yyyy");
+// "yyyy": a year alone.
+inline const QString kYearFormat = QStringLiteral("yyyy");
+// "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd": the server's own storage forms.
+inline const QString kStorageFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString kStorageDateFormat = QStringLiteral("yyyy-MM-dd");
+// "yyyyMMdd-HHmmss": a moment in a file's name, sorting as it reads.
+inline const QString kFileStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 QString serverDateText(const QDateTime& at);
 QString shortDate(const QDate& day);

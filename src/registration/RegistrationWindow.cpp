@@ -141,7 +141,7 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
     date->setCalendarPopup(true);
     hospital.label(QString(), QStringLiteral("Time Registered"), 120, 1875, 1455, 255);
     auto* time = hospital.add<QTimeEdit>(QStringLiteral("dtpDateRegister(1)"), 1620, 1845, 1815, 315);
-    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    time->setDisplayFormat(DateText::kTimeFormat);
     dtpDateRegister = {date, time};
     QGroupBox* fraType =
         hospital.groupBox(QStringLiteral("fraType"), QStringLiteral("Type of Patient"), 3555, 285, 1320, 1035);
@@ -537,7 +537,7 @@ void RegistrationWindow::writeRegistrationRow()
         classification = QStringLiteral("P");
     const QLocale c = QLocale::c();
     const QString registered = c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() + u' ' +
-                               c.toString(dtpDateRegister[1]->time(), QStringLiteral("hh:mm:ss AP")).trimmed();
+                               c.toString(dtpDateRegister[1]->time(), DateText::kTimeFormat).trimmed();
     Db().ExecuteProcedure(
         kUpdateHemoMasterProcedure,
         {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registered, txtAccount->text(),

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -68,7 +69,7 @@ void frmOPDListing::Form_Load()
                                                                     .toString(DateText::kShortDateFormat)});
         any = rs.RecordCount() > 0;
         if (any)
-            mshflexList->setDataSource(rs);
+            fillDataList(*mshflexList, rs, DataList{{}, DataList::Fill::Bound});
         rs.Close();
     });
     mshflexList->setEnabled(any);

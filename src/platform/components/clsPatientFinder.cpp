@@ -157,7 +157,7 @@ bool clsPatient::LoadPatient(const QString& hospitalNumber)
 void clsPatient::Update()
 {
     Connection& c = require(m_owner->connection());
-    const QVariant birth = BirthDate.isValid() ? QVariant(BirthDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    const QVariant birth = BirthDate.isValid() ? QVariant(BirthDate.toString(DateText::kStorageDateFormat)) : QVariant();
     auto store = [&] {
         bool exists = false;
         if (!HospitalNumber.trimmed().isEmpty()) {

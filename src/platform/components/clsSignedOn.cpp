@@ -1,5 +1,6 @@
 #include "platform/components/clsSignedOn.h"
 
+#include "base/DateText.h"
 #include "platform/components/frmSignOn.h"
 #include "base/Controls.h"
 #include "base/DbError.h"
@@ -62,7 +63,7 @@ constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailur
 
 QDateTime storedTime(const QString& text)
 {
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromString(text, DateText::kStorageFormat);
 }
 
 // A name is locked out for the window's length from its last failed try, when that try and the
