@@ -1,5 +1,7 @@
 #include "charging/PostedCharges.h"
 
+#include "common/DataList.h"
+
 #include "platform/controls/MSHFlexGrid.h"
 #include "charging/ChargeEntry.h"
 #include "shared/Database.h"
@@ -25,8 +27,7 @@ void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum
     list.setFixedCols(1);
     list.setLayout(kListFormat, listWidths(gridWidth));
     Recordset rs = Db().CallProcedure(kListProcedure, {hospNum, admissionNum, QStringLiteral("DI")});
-    list.setDataSource(rs);
-    rs.Close();
+    fillDataList(list, rs, DataList{{}, DataList::Fill::Bound});
 }
 
 QString DiscountTypeName(const QString& code)

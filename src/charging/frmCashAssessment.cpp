@@ -6,6 +6,7 @@
 #include "base/MsgBox.h"
 #include "charging/ChargeCancel.h"
 #include "charging/PostedCharges.h"
+#include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/GridEntry.h"
@@ -23,6 +24,20 @@ namespace {
 
 const QString kStatus = QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentStatus");
 const QString kSlipReport = QStringLiteral("/Assessment_Slip_Discount.RPT");
+
+// The status list shows the procedure's own fields under their own names; only the widths are ours.
+const DataList kStatusList{{{nullptr, 1000, 0},
+                            {nullptr, 2500, 1},
+                            {nullptr, 1000, 2},
+                            {nullptr, 1000, 3},
+                            {nullptr, 3000, 4},
+                            {nullptr, 1000, 5},
+                            {nullptr, 1000, 6},
+                            {nullptr, 2500, 7},
+                            {nullptr, 1000, 8},
+                            {nullptr, 1000, 9},
+                            {nullptr, 1000, 10}},
+                           DataList::Fill::Bound};
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
 
@@ -92,13 +107,12 @@ bool frmCashAssessment::listHasLines() const
 void frmCashAssessment::Get_Charges()
 {
     MSHFlexGrid& g = *mshflexList;
-    const std::vector<int> widths{1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000};
     g.Clear();
     g.setRows(2);
     g.setCols(AssessmentListRow::Count);
     const bool loaded = runGuarded({}, [&] {
         Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
-        g.setDataSource(rs, widths);
+        fillDataList(g, rs, kStatusList);
     });
     if (!loaded || g.Rows() <= 1 || g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty()) {
         if (g.Rows() < 2)

@@ -68,7 +68,7 @@ frmInquireCharges::frmInquireCharges()
     for (int i = 0; i < 2; ++i) {
         auto* d = b.add<QDateTimeEdit>(ControlBuilder::arrayName(QStringLiteral("dtpChargeDate"), i), i == 0 ? 1560 : 4680,
                                        1650, 1560, 315);
-        d->setDisplayFormat(i == 0 ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("hh:mm:ss AP"));
+        d->setDisplayFormat(i == 0 ? DateText::kShortDateFormat : DateText::kTimeFormat);
         d->setReadOnly(true);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         dtpChargeDate.push_back(d);
@@ -235,7 +235,7 @@ void frmInquireCharges::Reprint_Charges()
                              QStringLiteral(" ") + header(NameLabel::MiddleName);
         if (Open_Report(App_Path() + kAssessmentSlip,
                         {slip, DateText::shortDate(posted.date()), name, admissionNum, hospNum, header(NameLabel::RoomNo),
-                         posted.time().toString(QStringLiteral("hh:mm:ss AP")), header(NameLabel::AccountNo),
+                         posted.time().toString(DateText::kTimeFormat), header(NameLabel::AccountNo),
                          header(NameLabel::Station)}))
             Show_Report(false, QStringLiteral("RE-Print Assessment Slip"), false);
         return;

@@ -57,7 +57,7 @@ int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
         if (beforeRecord)
             beforeRecord(rows);
         int row = 1;
-        if (list.fill == DataList::Fill::WhileKeyBlank || count == 0) {
+        if (count == 0) {
             row = grid.fillOrAppendRow(1);
         } else {
             grid.AddItem(QString());

@@ -32,9 +32,6 @@ struct DataList
         // The first record into the blank row the layout left, every later one into a new last
         // row: a record without a key keeps its row.
         FirstIntoBlankRow,
-        // A record takes the blank row while column 1 is empty, else a new last row: a record
-        // without a key is written over by the next.
-        WhileKeyBlank,
         // The grid binds the result set itself: one row per record and no blank row, every field
         // a column from the first after the grid's fixed ones, under the field's own name (a list
         // bound to a procedure's result, whatever columns it brings). The declared columns give
@@ -47,7 +44,7 @@ struct DataList
     enum class Headers { Declared, FieldNames };
 
     std::vector<Column> columns;   // columns 1 onward; column 0 is the grid's blank one
-    Fill fill = Fill::WhileKeyBlank;
+    Fill fill = Fill::FirstIntoBlankRow;
     int blankWidth = 1;            // column 0's width in twips
     Widths widths = Widths::Own;
     Headers headers = Headers::Declared;

@@ -33,7 +33,7 @@ DataList notesList(bool afterSave)
     return {{{nullptr, int(std::lround(2 * (w / 6) + (afterSave ? 350 : 450))), 0},
              {nullptr, int(std::lround(2 * (w / 15) + 350)), 1},
              {nullptr, int(std::lround(2 * (w / 3) + 350)), 2}},
-            DataList::Fill::WhileKeyBlank,
+            DataList::Fill::FirstIntoBlankRow,
             1,
             DataList::Widths::Own,
             DataList::Headers::FieldNames};

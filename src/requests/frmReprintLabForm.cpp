@@ -25,7 +25,7 @@ const DataList kLabList{{{"<CODE ", 800, 0},
                          {"<REQUESTNUM", 800, 9},
                          {"<NURSE                    ", 2500, 10},
                          {"<CNURSE", 800, 11}},
-                        DataList::Fill::WhileKeyBlank,
+                        DataList::Fill::FirstIntoBlankRow,
                         0};
 
 } // namespace

@@ -30,7 +30,7 @@ const DataList kList{{{"<Date/Time            ", 1700, "Date/Time"},
                       {"<UFR ", 600, "UFR"},
                       {"<UFT ", 600, "UFT"},
                       {"<Remarks", 2000, "Remarks"}},
-                     DataList::Fill::WhileKeyBlank,
+                     DataList::Fill::FirstIntoBlankRow,
                      0};
 
 constexpr int kRemarks = 6;

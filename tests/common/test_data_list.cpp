@@ -27,7 +27,7 @@ QStringList rowsOf(const MSHFlexGrid& grid)
     return rows;
 }
 
-TEST(DataList, EachFillRuleKeepsOrWritesOverAKeylessRecordAsDeclared)
+TEST(DataList, AKeylessRecordKeepsItsRow)
 {
     struct Case
     {
@@ -38,8 +38,6 @@ TEST(DataList, EachFillRuleKeepsOrWritesOverAKeylessRecordAsDeclared)
     const Case cases[] = {
         {"the first record into the blank row, every later one appended", DataList::Fill::FirstIntoBlankRow,
          {"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}},
-        {"the blank row while its key is empty", DataList::Fill::WhileKeyBlank,
-         {"|Key|Name", "|K2|B", "||C", "|K4|D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,14 +73,14 @@ TEST(DataList, WidthsHeadersAndFieldsAsDeclared)
 
     // The fields' own names as the header; a position the result set lacks stays empty.
     const DataList named{{{nullptr, 900, 0}, {nullptr, 900, 1}, {nullptr, 900, 5}},
-                         DataList::Fill::WhileKeyBlank,
+                         DataList::Fill::FirstIntoBlankRow,
                          0,
                          DataList::Widths::Own,
                          DataList::Headers::FieldNames};
     layoutDataList(grid, named);
     Recordset more = keyedRecords();
     fillDataList(grid, more, named);
-    EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name|", "|K2|B|", "||C|", "|K4|D|"}));
+    EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name|", "||A|", "|K2|B|", "||C|", "|K4|D|"}));
     EXPECT_EQ(grid.ColWidth(0), 0);
     EXPECT_EQ(grid.ColWidth(3), 900);
 }
