@@ -2,6 +2,7 @@
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
+#include "platform/server/ServerFunctions.h"
 #include "support/TestDatabase.h"
 
 #include <QPoint>
@@ -45,6 +46,25 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
     EXPECT_EQ(db.scalar("SELECT MDYTIME(TODATETIME('02/29/2024 11:59:59 PM'))"), "02/29/2024 11:59:59 PM");
     ServerClock::reset();
     EXPECT_THROW(db.scalar("SELECT TODATETIME('31/31/2024')"), DbError);
+}
+
+// Every row and trigger of one statement sees one time, however long the statement runs; the next
+// statement reads the clock again.
+TEST(HospitalServer, TheServerClockIsReadOnceForEachStatement)
+{
+    ServerFunctions::add(QStringLiteral("TESTCLOCKSTEP"), 1, [](Connection&, const QVariantList& a) {
+        ServerClock::setFixed(ServerClock::now().addSecs(1));
+        return a[0];
+    });
+    TestDatabase db;
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    Recordset rs = db.query("WITH n(i) AS (VALUES (1), (2), (3)) SELECT TESTCLOCKSTEP(i), GETDATE() FROM n");
+    QStringList seen;
+    for (; !rs.eof(); rs.MoveNext())
+        seen << rs.text(1);
+    EXPECT_EQ(seen, QStringList(3, QStringLiteral("2026-12-14 09:00:01")));
+    EXPECT_EQ(db.scalar("SELECT GETDATE()"), "2026-12-14 09:00:03");
+    ServerClock::reset();
 }
 
 TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)

@@ -4,6 +4,7 @@
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
 #include "platform/server/ServerTrace.h"
 
@@ -174,6 +175,13 @@ bool Connection::serverEndedTransaction()
 
 void Connection::startCall() { m_callTimer.start(); }
 
+QDateTime Connection::statementTime()
+{
+    if (!m_statementTime.isValid() || m_stepDepth == 0)
+        m_statementTime = ServerClock::now();
+    return m_statementTime;
+}
+
 sqlite3_stmt* Connection::prepare(const QString& sql)
 {
     auto it = m_statements.constFind(sql);
@@ -251,6 +259,11 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
             }
         }
         int rc;
+        // A statement a server function runs inside another keeps the outer statement's clock.
+        if (m_stepDepth == 0)
+            m_statementTime = QDateTime();
+        ++m_stepDepth;
+        struct Depth { int& d; ~Depth() { --d; } } depth{m_stepDepth};
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!collect)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/server/Recordset.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -63,6 +64,9 @@ public:
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
     sqlite3* handle() const { return m_db; }
+    // The server's clock as the running statement sees it: read at its first use in a statement
+    // and the same for every row and trigger of it, as the server's own GETDATE() is.
+    QDateTime statementTime();
 
 private:
     explicit Connection(const QString& path);
@@ -85,6 +89,8 @@ private:
     int m_commandTimeout = 30;
     int m_cursorLocation = ClientCursor;
     QElapsedTimer m_callTimer;
+    QDateTime m_statementTime;
+    int m_stepDepth = 0;
     QHash<QString, sqlite3_stmt*> m_statements;
     friend int progressCallback(void*);
 };

@@ -109,18 +109,19 @@ void addBuiltins()
     };
     // The server's clock keeps its milliseconds, so 17:00:00.5 is later than 17:00:00; a whole
     // second is written without them and compares equal to the plain form.
-    put(QStringLiteral("GETDATE"), 0, [](Connection&, const QVariantList&) {
-        const QDateTime now = ServerClock::now();
+    put(QStringLiteral("GETDATE"), 0, [](Connection& c, const QVariantList&) {
+        const QDateTime now = c.statementTime();
         return QVariant(now.time().msec() == 0 ? storageText(now)
                                                 : now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     });
     // The server's implicit conversion of a month-first date text to a date-time.
     put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull()) return QVariant();
-        const QDateTime at = DateText::parse(a[0].toString());
-        if (!at.isValid())
+        QDate day;
+        QTime time;
+        if (!DateText::parseParts(a[0].toString(), day, time))
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
-        return QVariant(storageText(at));
+        return QVariant(storageText(day, time));
     });
     // The stored form of an enciphered access code (a salted slow hash), for the schema's own steps.
     put(QStringLiteral("ACCESSCODEHASH"), 1, [](Connection&, const QVariantList& a) {
@@ -129,28 +130,32 @@ void addBuiltins()
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP". Procedures write a
     // date-time for a window through these, never piece by piece.
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = DateText::parse(a[0].toString());
-        return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
+        QDate day;
+        QTime time;
+        return DateText::parseParts(a[0].toString(), day, time) ? QVariant(DateText::shortDate(day)) : QVariant();
     });
     put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = DateText::parse(a[0].toString());
-        return at.isValid() ? QVariant(DateText::serverDateText(at)) : QVariant();
+        QDate day;
+        QTime time;
+        return DateText::parseParts(a[0].toString(), day, time) ? QVariant(DateText::serverDateText(day, time))
+                                                                 : QVariant();
     });
     // The server's long text of a date-time, "Dec  4 2026  9:05:07:000AM" (month name, day and
     // hour padded with a blank, milliseconds): what a note's time stamp is found by again.
     put(QStringLiteral("LONGDATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull())
             return QVariant();
-        const QDateTime at = DateText::parse(a[0].toString());
-        if (!at.isValid())
+        QDate day;
+        QTime time;
+        if (!DateText::parseParts(a[0].toString(), day, time))
             return QVariant();
         const QLocale c = QLocale::c();
-        const int hour12 = at.time().hour() % 12 == 0 ? 12 : at.time().hour() % 12;
-        return QVariant(c.toString(at.date(), QStringLiteral("MMM")) + QLatin1Char(' ')
-                        + QStringLiteral("%1").arg(at.date().day(), 2) + QLatin1Char(' ')
-                        + QString::number(at.date().year()) + QLatin1Char(' ') + QStringLiteral("%1").arg(hour12, 2)
-                        + at.time().toString(QStringLiteral(":mm:ss:zzz"))
-                        + (at.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return QVariant(c.toString(day, QStringLiteral("MMM")) + QLatin1Char(' ')
+                        + QStringLiteral("%1").arg(day.day(), 2) + QLatin1Char(' ')
+                        + QString::number(day.year()) + QLatin1Char(' ') + QStringLiteral("%1").arg(hour12, 2)
+                        + time.toString(QStringLiteral(":mm:ss:zzz"))
+                        + (time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
     });
 }
 
@@ -199,6 +204,11 @@ void registerOn(Connection& connection)
 QString storageText(const QDateTime& at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString storageText(const QDate& day, const QTime& time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 
