@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
+#include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
@@ -148,6 +149,9 @@ void Connection::raise(int code, bool transactionEnded) const
         message = kBusy;
     else if (message == QLatin1String("LIKE or GLOB pattern too complex"))
         message = kPatternTooLong;
+    else if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        // Damage the checks at the open could not see, met by this read: the same refusal.
+        message = HospitalServer::damagedText(m_path, message);
     if (transactionEnded)
         message += u' ' + kTransactionEnded;
     throw DbError(message, code);

@@ -12,7 +12,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QHash>
+#include <QPointer>
 #include <algorithm>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 namespace HospitalServer {
@@ -95,8 +99,34 @@ struct FileFacts
     int version = 0;
     int tables = 0;
     bool ours = false;  // holds the hospital's settings table: a file of ours from before the mark
-    QString check;      // the quick check's answer, "ok" when sound
+    QString check;      // what the header tells of damage, "ok" when sound
 };
+
+// The whole file's check through a plain read-only handle: every page read, so it takes as long as
+// reading the file. Its answer: "ok" when sound, empty when it was interrupted. `publish` is told
+// the handle while the check runs (and null after), so that another thread may interrupt it.
+QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& publish)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        return message;
+    }
+    publish(db);
+    QString answer;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    else if ((rc & 0xff) != SQLITE_INTERRUPT)
+        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    publish(nullptr);
+    sqlite3_close_v2(db);
+    return answer;
+}
 
 FileFacts inspect(const QString& path)
 {
@@ -133,7 +163,13 @@ FileFacts inspect(const QString& path)
     facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
     facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
 AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
-    facts.check = single("PRAGMA quick_check(1)");
+    // The header's page count against the file's length: a file cut short is damaged, and telling
+    // it costs nothing. The whole check of every page is left to checkInBackground.
+    const qint64 pages = single("PRAGMA page_count").toLongLong();
+    const qint64 pageSize = single("PRAGMA page_size").toLongLong();
+    facts.check = QFileInfo(path).size() < pages * pageSize
+        ? QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize)
+        : QStringLiteral("ok");
     sqlite3_close_v2(db);
     return facts;
 }
@@ -173,7 +209,7 @@ void checkFile(const QString& path, const FileFacts& facts)
                                      "(schema %2; this version knows up to %3). Use the newer version.")
                           .arg(path).arg(facts.version).arg(latestSchemaVersion()));
     if (facts.check != QLatin1String("ok"))
-        throw DbError(QStringLiteral("The hospital database %1 is damaged: %2").arg(path, facts.check));
+        throw DbError(damagedText(path, facts.check));
 }
 
 void checkTables(const QString& path, Connection& c)
@@ -219,6 +255,75 @@ void enrolDemoAccessCodes(Connection& c)
 }
 
 } // namespace
+
+QString damagedText(const QString& path, const QString& what)
+{
+    return QStringLiteral("The hospital database %1 is damaged: %2").arg(path, what);
+}
+
+bool leftUnclean(const QString& path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return log.exists() && log.size() > 0;
+}
+
+QString fullCheck(const QString& path)
+{
+    const QString answer = quickCheck(path, [](sqlite3*) {});
+    return answer == QLatin1String("ok") ? QString() : damagedText(path, answer);
+}
+
+namespace {
+
+// The one check running behind the program. The program's end interrupts it rather than wait.
+struct BackgroundCheck
+{
+    std::mutex mutex;
+    sqlite3* running = nullptr;
+    std::thread thread;
+
+    ~BackgroundCheck() { stop(); }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (running)
+                sqlite3_interrupt(running);
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+BackgroundCheck& backgroundCheck()
+{
+    static BackgroundCheck check;
+    return check;
+}
+
+} // namespace
+
+void checkInBackground(const QString& path, QObject* receiver, std::function<void(const QString&)> damaged)
+{
+    BackgroundCheck& check = backgroundCheck();
+    check.stop();
+    QPointer<QObject> target(receiver);
+    check.thread = std::thread([path, target, damaged = std::move(damaged)] {
+        BackgroundCheck& self = backgroundCheck();
+        const QString answer = quickCheck(path, [&self](sqlite3* db) {
+            std::lock_guard<std::mutex> lock(self.mutex);
+            self.running = db;
+        });
+        if (answer.isEmpty() || answer == QLatin1String("ok"))
+            return;
+        const QString text = damagedText(path, answer);
+        // Queued to the receiver's thread; dropped when the receiver is gone.
+        if (target)
+            QMetaObject::invokeMethod(target.data(), [damaged, text] { damaged(text); }, Qt::QueuedConnection);
+    });
+}
+
+void stopBackgroundCheck() { backgroundCheck().stop(); }
 
 bool demoRequested()
 {
