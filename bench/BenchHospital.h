@@ -19,8 +19,12 @@ class frmFinal;
 // Signed on, the charge window on the latest session of a confined patient, its header loaded.
 frmFinal& openLatestInPatient();
 
-// The bare SQLite API on the program's connection, for the baselines the benchmarks run beside
-// the program's own calls.
+// The bare SQLite API, for the baselines the benchmarks run beside the program's own calls: a plain
+// connection of its own to the same file, with none of the program's functions. A statement's calls
+// of the server's date functions are written with SQLite's built-ins (plainSql).
+struct sqlite3;
+sqlite3* bareConnection();
+QString plainSql(const QString& translated);
 sqlite3_stmt* prepareBare(const QString& translated);
 void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
 // Steps a statement, taking every column of every row as text; returns the rows.

@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -98,6 +101,53 @@ void BM_StartupSynthetic(benchmark::State& state)
     runStartups(state, copy);
 }
 BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The program itself, started as the nurse starts it, up to its sign-on dialog painted on the
+// screen: the process's whole time, from its start to its end right after that first paint (the
+// environment variable the program honours for this benchmark only).
+void runToSignOnDialog(benchmark::State& state, const QString& databasePath)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta");
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
+    env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), QStringLiteral("frmSignOn"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished();
+            state.SkipWithError("the program did not reach its sign-on dialog");
+            break;
+        }
+    }
+}
+
+void BM_StartupToSignOnDialog_Demo(benchmark::State& state)
+{
+    TestDatabase db({}, true);
+    ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
+    runToSignOnDialog(state, db.path());
+}
+BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_StartupToSignOnDialog(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
+        state.SkipWithError("could not copy the synthetic hospital");
+        return;
+    }
+    runToSignOnDialog(state, copy);
+}
+BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Signing on as a nurse does at every start: the user's password checked against a hash made with
 // the program's own (slow, on purpose) settings.
