@@ -1,0 +1,9 @@
+-- The next hospital number is the highest numeric one plus one. Read through this index it is the
+-- index's last entry, not a walk of the whole master file. The binary collation lets the server
+-- take the maximum from the index's end: every key is a number, which no collation changes.
+CREATE INDEX ixMasterHospNumNumber ON PATIENT_DATA..tbMaster (CAST(HospNum AS INTEGER) COLLATE BINARY)
+WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*';
+
+-- A send's number is its user's highest one, read from this index's end for that user rather than
+-- from all of the user's sends.
+CREATE INDEX ixNurseSendUserSendID ON STATION..tbNurseSend (UserID, SendID);
