@@ -364,6 +364,9 @@ Recordset Connection::runProcedure(const Procedure& procedure, const QVariantLis
         throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                           .arg(procedure.name, procedure.parameters[values.size()]));
 
+    // One statement that only reads is whole by itself: it needs no transaction of its own.
+    if (!procedure.native && !procedure.writes && procedure.statements.size() == 1)
+        return run(QString(), values, &procedure, true);
     return allOrNothing(procedure.writes, [&] {
         return procedure.native ? procedure.native(*this, values) : run(QString(), values, &procedure, true);
     });
