@@ -288,3 +288,29 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
 }
+
+void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls)
+{
+    Connection& c = Db();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        qsizetype total = 0;
+        for (const TraceEntry& call : calls) {
+            Recordset rs;
+            switch (call.kind) {
+            case TraceEntry::Kind::Begin: c.BeginTrans(); continue;
+            case TraceEntry::Kind::Commit: c.CommitTrans(); continue;
+            case TraceEntry::Kind::Rollback: c.RollbackTrans(); continue;
+            case TraceEntry::Kind::Statement: rs = c.OpenRecordset(call.text, call.values); break;
+            case TraceEntry::Kind::Procedure: rs = c.CallProcedure(call.text, call.values); break;
+            }
+            for (; !rs.eof(); rs.MoveNext(), ++rows)
+                for (int f = 0; f < rs.FieldCount(); ++f)
+                    total += rs.text(f).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["rows"] = rows;
+}
+

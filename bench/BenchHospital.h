@@ -41,3 +41,7 @@ std::vector<TraceEntry> recorded(const std::function<void()>& action);
 // Replays the recorded calls through the bare API once per iteration; `afterEach` (untimed) puts
 // back what an iteration changed.
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach);
+
+// The same recorded calls made again through the program's own call layer, every field of every row
+// read as text: the query part of what the window does, to set beside runBare. Reads only.
+void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls);

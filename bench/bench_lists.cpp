@@ -245,7 +245,7 @@ const bool kListSearchesRegistered = [] {
 
 // From the double-click on the row to the record's header filled and drawn: the list's current-patient
 // load, the record window's load and its header load (the one-shot timer's tick, run at once).
-void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
+void BM_OpenRecord(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
     list.Command1[1]->click();
@@ -296,7 +296,22 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         sqlite3_finalize(stmt);
 }
 
-BENCHMARK(BM_OpenRecord_ToFilledHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
+
+// The same opening's calls made again through the program's call layer: the query part.
+void BM_OpenRecord_Query(benchmark::State& state)
+{
+    frmHemoList& list = listWithSearch(-1, {});
+    list.Command1[1]->click();
+    const int row = inPatientRow(list);
+    if (!row) {
+        state.SkipWithError("no charge in-patient in the list");
+        return;
+    }
+    list.MSHFlexList->setRow(row);
+    runThroughProgram(state, recordedOpening(list));
+}
+BENCHMARK(BM_OpenRecord_Query)->Unit(benchmark::kMillisecond);
 
 } // namespace

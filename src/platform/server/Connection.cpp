@@ -179,6 +179,19 @@ bool Connection::serverEndedTransaction()
 
 void Connection::startCall() { m_callTimer.start(); }
 
+// The program's statements are a fixed set of texts: each is translated once.
+QString Connection::translated(const QString& statement)
+{
+    auto it = m_translations.constFind(statement);
+    if (it != m_translations.constEnd())
+        return it.value();
+    if (m_translations.size() >= kStatementCacheSize)
+        m_translations.clear();
+    const QString done = Dialect::translate(statement);
+    m_translations.insert(statement, done);
+    return done;
+}
+
 QDateTime Connection::statementTime()
 {
     if (!m_statementTime.isValid() || m_stepDepth == 0)
@@ -210,6 +223,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         for (sqlite3_stmt* s : std::as_const(m_statements))
             sqlite3_finalize(s);
         m_statements.clear();
+        m_columnNames.clear();
     }
     m_statements.insert(sql, stmt);
     return stmt;
@@ -256,11 +270,18 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         if (collect) {
             rows = std::make_shared<Recordset::Data>();
             rows->columns = columns;
-            for (int c = 0; c < columns; ++c) {
-                const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
-                rows->names << n;
-                rows->nameKeys.push_back(Recordset::foldedKey(n));
+            // A statement's column names are read once, while it stays prepared.
+            ColumnNames& known = m_columnNames[stmt];
+            if (known.names.size() != columns) {
+                known = {};
+                for (int c = 0; c < columns; ++c) {
+                    const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                    known.names << n;
+                    known.keys.push_back(Recordset::foldedKey(n));
+                }
             }
+            rows->names = known.names;
+            rows->nameKeys = known.keys;
         }
         int rc;
         // A statement a server function runs inside another keeps the outer statement's clock.
@@ -325,12 +346,12 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
 
 Recordset Connection::query(const QString& statement, const QVariantList& values)
 {
-    return run(Dialect::translate(statement), values, nullptr, true);
+    return run(translated(statement), values, nullptr, true);
 }
 
 void Connection::exec(const QString& statement, const QVariantList& values)
 {
-    run(Dialect::translate(statement), values, nullptr, false);
+    run(translated(statement), values, nullptr, false);
 }
 
 // Several statements in one call run all or nothing, as one procedure does.
@@ -345,14 +366,14 @@ void Connection::Execute(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    runStatements(Dialect::translate(statement), values, false);
+    runStatements(translated(statement), values, false);
 }
 
 Recordset Connection::OpenRecordset(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    return runStatements(Dialect::translate(statement), values, true);
+    return runStatements(translated(statement), values, true);
 }
 
 Recordset Connection::runProcedure(const Procedure& procedure, const QVariantList& values)

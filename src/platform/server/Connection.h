@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,6 +77,7 @@ private:
     Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
     Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
+    QString translated(const QString& statement);
     bool serverEndedTransaction();
     [[noreturn]] void raise(int code, bool transactionEnded = false) const;
     [[noreturn]] void refuseWrite() const;
@@ -92,5 +94,12 @@ private:
     QDateTime m_statementTime;
     int m_stepDepth = 0;
     QHash<QString, sqlite3_stmt*> m_statements;
+    struct ColumnNames
+    {
+        QStringList names;
+        std::vector<quint32> keys;
+    };
+    QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
+    QHash<QString, QString> m_translations;
     friend int progressCallback(void*);
 };
