@@ -197,6 +197,13 @@ QString plainSql(const QString& translated)
                                    "substr(%1, 15, 5))").arg(x);
          }},
         {"GETDATE", [](const QString&) { return QStringLiteral("datetime('now', 'localtime')"); }},
+        // The databases' own functions, as the look-ups they stand for.
+        {"STATION__fncAllowQtyEntry", [](const QString& x) {
+             return QStringLiteral("(SELECT AllowQty FROM \"BUILD_FILE..tbcoLabExam\" WHERE LabexamID = %1)").arg(x);
+         }},
+        {"PATIENT_DATA__fn_GetOldHospNum", [](const QString& x) {
+             return QStringLiteral("(SELECT OldHospNum FROM \"PATIENT_DATA..tbMaster\" WHERE HospNum = %1)").arg(x);
+         }},
     };
     QString sql = translated;
     for (const Rewrite& r : rewrites) {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -149,6 +150,18 @@ void BM_StartupToSignOnDialog(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
+double memoryFigure(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 // Signing on as a nurse does at every start: the user's password checked against a hash made with
 // the program's own (slow, on purpose) settings.
 void BM_SignOn_RealHash(benchmark::State& state)
@@ -158,14 +171,22 @@ void BM_SignOn_RealHash(benchmark::State& state)
             "VALUES ('REALNURSE', 'E-9002', 'DELA CRUZ', 'MARIA', 'SANTOS', ?, 1)",
             {clsSignedOn::hashPassword("a-real-password")});
     db.exec("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('REALNURSE', '9')");
+    double added = 0;
     for (auto _ : state) {
+        // What the sign-on adds to the process at its peak: the peak is set back to what it holds.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        const double before = memoryFigure("VmRSS:");
         clsSignedOn signedOn(db.path());
         signedOn.setPasswordDeptCode("9");
         if (!signedOn.signOn("REALNURSE", "a-real-password").isEmpty()) {
             state.SkipWithError("the sign-on was refused");
             break;
         }
+        added = std::max(added, memoryFigure("VmHWM:") - before);
     }
+    state.counters["peak_added_MB"] = added;
 }
 BENCHMARK(BM_SignOn_RealHash)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,6 +5,8 @@
 #   tools/bench_table.sh                      all benchmarks, the table into docs/performance.md
 #   tools/bench_table.sh --json FILE          the table from an earlier run's JSON, nothing run
 #   CORVANTA_BENCH_FILTER=regex tools/bench_table.sh   only the benchmarks the regex names
+# The lists run a second time on a hospital of 10,000 patients (built once, several minutes the first
+# time); CORVANTA_BENCH_SMALL=0 skips that, CORVANTA_BENCH_SMALL_JSON=FILE takes an earlier run's.
 # Extra arguments go to the benchmark program (e.g. --benchmark_repetitions=5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,18 @@ else
     --benchmark_out="$json" --benchmark_out_format=json "$@" >&2
 fi
 
-python3 - "$json" "$doc" <<'PY'
+# The lists, searches and record opening again on a hospital of 10,000 patients, to see that they
+# grow with the rows they show and not with the hospital (CORVANTA_BENCH_SMALL=0 skips it).
+small=""
+if [ "${CORVANTA_BENCH_SMALL:-1}" != "0" ] && [ -z "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
+  small="$(mktemp --suffix=.json)"
+  CORVANTA_SYNTHETIC_PATIENTS=10000 "$dir/corvanta_bench" --benchmark_filter='^BM_(HemoList|RegSearch|OpenRecord)' \
+    --benchmark_out="$small" --benchmark_out_format=json "$@" >&2
+elif [ -n "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
+  small="$CORVANTA_BENCH_SMALL_JSON"
+fi
+
+python3 - "$json" "$doc" "$small" <<'PY'
 import json, re, sys
 
 # The goals: a benchmark's name (without its /iterations... suffix), the kind of goal and its
@@ -38,16 +51,22 @@ GOALS = {
 }
 PAINTED_LISTS = r"^BM_(HemoList|RegSearch)_[A-Za-z_]+$"
 
-data = json.load(open(sys.argv[1]))
-times = {}
-for b in data["benchmarks"]:
-    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-        continue
-    if b.get("error_occurred"):
-        continue
-    name = b.get("run_name", b["name"]).split("/")[0]
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-    times[name] = b["real_time"] * scale
+def load(path):
+    times, rows = {}, {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if b.get("error_occurred"):
+            continue
+        name = b.get("run_name", b["name"]).split("/")[0]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        times[name] = b["real_time"] * scale
+        if "rows" in b:
+            rows[name] = b["rows"]
+    return times, rows
+
+times, rows = load(sys.argv[1])
+small, small_rows = load(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] else ({}, {})
 
 def goal_of(name):
     if name in GOALS:
@@ -77,7 +96,8 @@ for name in sorted(times):
     if name not in paired and not name.endswith("_BareSql") and name in GOALS:
         rows.append((name, times[name], None))
 
-lines = ["| path | ours | bare | ratio | goal | met |", "|---|---:|---:|---:|---|---|"]
+lines = ["| path | ours | bare | ratio | goal | met | ours at 10k patients | rows 10k / 100k |",
+         "|---|---:|---:|---:|---|---|---:|---:|"]
 for name, ours, bare in rows:
     goal = goal_of(name)
     ratio = ours / bare if bare else None
@@ -90,8 +110,10 @@ for name, ours, bare in rows:
             text, met = "ratio under %g" % figure, "yes" if ratio < figure else "no"
         if len(goal) > 2:
             text += " (" + goal[2] + ")"
-    lines.append("| %s | %s | %s | %s | %s | %s |" % (
-        name, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text, met))
+    at10k = fmt(small[name]) if name in small else ""
+    counts = "%d / %d" % (small_rows[name], rows[name]) if name in small_rows and name in rows else ""
+    lines.append("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
+        name, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text, met, at10k, counts))
 table = "\n".join(lines)
 
 doc = open(sys.argv[2]).read()
