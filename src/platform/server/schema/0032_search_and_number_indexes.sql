@@ -7,3 +7,9 @@ WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*';
 -- A send's number is its user's highest one, read from this index's end for that user rather than
 -- from all of the user's sends.
 CREATE INDEX ixNurseSendUserSendID ON STATION..tbNurseSend (UserID, SendID);
+
+-- A search by last name reads the names in order and needs only the hospital number beside them:
+-- with the number in the index, it never reads the master file's rows. It serves every search the
+-- name index served.
+CREATE INDEX ixMasterNameHospNum ON PATIENT_DATA..tbMaster (LastName, FirstName, MiddleName, HospNum);
+DROP INDEX ixMasterName;
