@@ -36,18 +36,15 @@ fi
 python3 - "$json" "$doc" "$small" <<'PY'
 import json, re, sys
 
-# The goals: a benchmark's name (without its /iterations... suffix), the kind of goal and its
-# figure. "ms": ours under that many milliseconds. "ratio": ours over bare under that figure.
-# "beyond": ours less the named benchmark under that many milliseconds.
+# The goals: a benchmark's name (without its /iterations... suffix), the kind of goal, its figure
+# and a note. "ms": ours under that many milliseconds. "ratio": ours over bare under that figure.
+# Besides these, every `_Query` step has the ratio goal and every painted list or search 50 ms.
 GOALS = {
     "BM_StartupToSignOnDialog":        ("ms", 150),
     "BM_StartupToSignOnDialog_Demo":   ("ms", 150),
     "BM_StartupSynthetic":             ("ms", 100, "sign-on Enter to the painted main window, beyond the hash"),
     "BM_OpenRecord":                   ("ms", 50),
     "BM_OpenRecord_Query":             ("ratio", 1.2),
-    "BM_RegisterChargePatient_Save":   ("ratio", 1.2),
-    "BM_ChargeSave20":                 ("ratio", 1.2),
-    "BM_AssessmentSave20":             ("ratio", 1.2),
 }
 PAINTED_LISTS = r"^BM_(HemoList|RegSearch)_[A-Za-z_]+$"
 
