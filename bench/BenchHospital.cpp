@@ -14,6 +14,7 @@
 #include "support/SyntheticHospital.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -148,6 +149,23 @@ sqlite3* bareConnection()
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             qFatal("bare connection: %s", sqlite3_errmsg(opened));
         sqlite3_busy_timeout(opened, 30000);
+        // A view written with the server's functions is shadowed, for this connection only, by the
+        // same view written with SQLite's built-ins.
+        sqlite3_stmt* views = nullptr;
+        sqlite3_prepare_v2(opened, "SELECT sql FROM sqlite_master WHERE type = 'view'", -1, &views, nullptr);
+        QStringList rewritten;
+        while (sqlite3_step(views) == SQLITE_ROW) {
+            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(views, 0)));
+            QString plain = plainSql(sql);
+            if (plain != sql)
+                rewritten << plain.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+VIEW"),
+                                                              QRegularExpression::CaseInsensitiveOption),
+                                           QStringLiteral("CREATE TEMP VIEW"));
+        }
+        sqlite3_finalize(views);
+        for (const QString& view : rewritten)
+            if (sqlite3_exec(opened, view.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                qFatal("bare view: %s\n%s", sqlite3_errmsg(opened), qPrintable(view));
         return opened;
     }();
     return db;
@@ -190,11 +208,13 @@ QString plainSql(const QString& translated)
          }},
         {"MDY", [](const QString& x) { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(x); }},
         {"LONGDATETIME", [](const QString& x) { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(x); }},
-        // A month-first "MM/dd/yyyy hh:mm:ss AM" text to the storage form, by position.
+        // A month-first "MM/dd/yyyy hh:mm:ss AM" or "MM/dd/yyyy" text to the storage form, by position.
         {"TODATETIME", [](const QString& x) {
-             return QStringLiteral("printf('%s-%s-%s %02d:%s', substr(%1, 7, 4), substr(%1, 1, 2), substr(%1, 4, 2), "
+             return QStringLiteral("CASE WHEN length(%1) = 10 THEN printf('%s-%s-%s 00:00:00', substr(%1, 7, 4), "
+                                   "substr(%1, 1, 2), substr(%1, 4, 2)) "
+                                   "ELSE printf('%s-%s-%s %02d:%s', substr(%1, 7, 4), substr(%1, 1, 2), substr(%1, 4, 2), "
                                    "substr(%1, 12, 2) % 12 + CASE WHEN substr(%1, 21, 2) = 'PM' THEN 12 ELSE 0 END, "
-                                   "substr(%1, 15, 5))").arg(x);
+                                   "substr(%1, 15, 5)) END").arg(x);
          }},
         {"GETDATE", [](const QString&) { return QStringLiteral("datetime('now', 'localtime')"); }},
         // The databases' own functions, as the look-ups they stand for.

@@ -9,6 +9,9 @@
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmSearch.h"
+#include "registration/frmCashPatient.h"
+#include "registration/frmPreviousPatient.h"
+#include "base/DateText.h"
 #include "shared/Database.h"
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateEdit>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <functional>
@@ -74,6 +78,7 @@ struct SearchValues
 {
     QString lastName = QStringLiteral("SANTOS");
     QString hemoHospNum, hemoIDNum, admittedHospNum, admittedIDNum, visitHospNum, visitIDNum;
+    QDate registeredOn;  // the day of the latest registration
 };
 
 const SearchValues& values()
@@ -90,6 +95,8 @@ const SearchValues& values()
         };
         pair("SELECT HospNum, IDNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY AdmDate DESC LIMIT 1",
              out.hemoHospNum, out.hemoIDNum);
+        const QString latest = Db().query(QStringLiteral("SELECT MAX(AdmDate) FROM HEMODIALYSIS..tbHemoMaster")).text(0);
+        out.registeredOn = QDate::fromString(latest.left(10), Qt::ISODate);
         pair("SELECT HospNum, IDNum FROM PATIENT_DATA..tbPatient ORDER BY AdmDate DESC LIMIT 1",
              out.admittedHospNum, out.admittedIDNum);
         pair("SELECT HospNum, IDNum FROM PATIENT_DATA..tbOutpatient WHERE ERNum = '' ORDER BY AdmDate DESC LIMIT 1",
@@ -186,6 +193,35 @@ void searchHemoList(int box, const QString& text, int button)
 const QString kHemoList = QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient");
 const QString kRegistrationSearch = QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient");
 
+// A modal picker of the family, shown as the nurse sees it, searched and painted.
+template <typename Picker>
+Picker& picker()
+{
+    static Picker* window = [] {
+        auto* w = new Picker();
+        w->resize(1280, 800);
+        w->show();
+        return w;
+    }();
+    return *window;
+}
+
+template <typename Picker>
+void searchPicker(int box, const QString& text, bool dated)
+{
+    Picker& window = picker<Picker>();
+    if (dated)
+        window.dtpDateRegistered->setDate(values().registeredOn);
+    for (QLineEdit* b : window.txtSearch)
+        if (b)
+            b->clear();
+    window.txtSearch[box]->setText(text);
+    // Search takes a text; with none, Refresh lists what the date alone gives.
+    window.Command1[text.isEmpty() ? 1 : 0]->click();
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
 int hemoListRows() { return frmHemoList::Get().MSHFlexList->Rows() - 1; }
 int searchRows() { return frmSearch::Get().MSHFlexList->Rows() - 1; }
 
@@ -203,6 +239,17 @@ std::vector<ListSearch> listSearches()
                               return v;
                           },
                           [option, box, text] { searchRegistration(option, box, text()); }, searchRows};
+    };
+    auto previous = [](const char* name, int box, std::function<QString()> text) {
+        return ListSearch{name, QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient"),
+                          [box, text] {
+                              QVariantList v{QString(), QString(), QString(),
+                                             DateText::shortDate(values().registeredOn)};
+                              v[box] = text();
+                              return v;
+                          },
+                          [box, text] { searchPicker<frmPreviousPatient>(box, text(), true); },
+                          [] { return picker<frmPreviousPatient>().MSHFlexList->Rows() - 1; }};
     };
     auto hemo = [](const char* name, int box, std::function<QString()> text) {
         return ListSearch{name, kHemoList,
@@ -227,14 +274,28 @@ std::vector<ListSearch> listSearches()
         reg("BM_RegSearch_OutPatient_HospNum", "O", Opt::OutPatient, 1, [] { return values().visitHospNum; }),
         reg("BM_RegSearch_OutPatient_Admission", "O", Opt::OutPatient, 2, [] { return values().visitIDNum; }),
         reg("BM_RegSearch_ERPatient_LastName", "E", Opt::ERPatient, 0, [] { return values().lastName; }),
+        previous("BM_PreviousList_LastName", 0, [] { return values().lastName; }),
+        previous("BM_PreviousList_HospNum", 1, [] { return values().hemoHospNum; }),
+        previous("BM_PreviousList_Day", 0, [] { return QString(); }),
+        ListSearch{"BM_CashList_LastName", QStringLiteral("HEMODIALYSIS..sp_List_CashPatient"),
+                   [] { return QVariantList{values().lastName, QString()}; },
+                   [] { searchPicker<frmCashPatient>(0, values().lastName, false); },
+                   [] { return picker<frmCashPatient>().MSHFlexList->Rows() - 1; }},
+        ListSearch{"BM_DayList_LastName", QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists"),
+                   [] {
+                       return QVariantList{values().lastName, QString(), QString(),
+                                           DateText::shortDate(values().registeredOn)};
+                   },
+                   nullptr, nullptr},
     };
 }
 
 const bool kListSearchesRegistered = [] {
     for (const ListSearch& search : listSearches()) {
         const std::string name = search.name;
-        benchmark::RegisterBenchmark(name.c_str(), [search](benchmark::State& s) { runWindowSearch(s, search); })
-            ->Unit(benchmark::kMillisecond);
+        if (search.runWindow)
+            benchmark::RegisterBenchmark(name.c_str(), [search](benchmark::State& s) { runWindowSearch(s, search); })
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_Query").c_str(), [search](benchmark::State& s) { runQuerySearch(s, search); })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BareSql").c_str(), [search](benchmark::State& s) { runBareSearch(s, search); })

@@ -62,7 +62,7 @@ def load(path):
             rows[name] = b["rows"]
     return times, rows
 
-times, rows = load(sys.argv[1])
+times, row_counts = load(sys.argv[1])
 small, small_rows = load(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] else ({}, {})
 
 def goal_of(name):
@@ -108,7 +108,7 @@ for name, ours, bare in rows:
         if len(goal) > 2:
             text += " (" + goal[2] + ")"
     at10k = fmt(small[name]) if name in small else ""
-    counts = "%d / %d" % (small_rows[name], rows[name]) if name in small_rows and name in rows else ""
+    counts = "%d / %d" % (small_rows[name], row_counts[name]) if name in small_rows and name in row_counts else ""
     lines.append("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
         name, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text, met, at10k, counts))
 table = "\n".join(lines)

@@ -13,3 +13,7 @@ CREATE INDEX ixNurseSendUserSendID ON STATION..tbNurseSend (UserID, SendID);
 -- name index served.
 CREATE INDEX ixMasterNameHospNum ON PATIENT_DATA..tbMaster (LastName, FirstName, MiddleName, HospNum);
 DROP INDEX ixMasterName;
+
+-- A patient's registrations up to a day, newest first, read from the index alone: the previous
+-- patients' list and the day's list find each named patient's registrations here.
+CREATE INDEX ixHemoMasterHospNumAdmDate ON HEMODIALYSIS..tbHemoMaster (HospNum, AdmDate, HemoNum);
