@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QHash>
+#include <QRegularExpression>
 #include <QPointer>
 #include <algorithm>
 #include <functional>
@@ -79,14 +80,42 @@ QHash<QString, QString> tableNames(Connection& c)
     return names;
 }
 
-// The tables the schema makes, learnt once from the migrations run on an empty database in memory.
+// The tables the schema makes, read once from the migrations' text: their CREATE TABLE, DROP TABLE
+// and ALTER TABLE ... RENAME TO statements in order, comments and literals left out. Reading them
+// costs nothing like running every migration on a database in memory at each start.
 const QHash<QString, QString>& requiredTables()
 {
     static const QHash<QString, QString> tables = [] {
-        auto c = Connection::open(QStringLiteral(":memory:"));
-        for (const Script& m : migrations())
-            runScript(*c, readResource(m.path));
-        return tableNames(*c);
+        QHash<QString, QString> made;
+        static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
+        static const QString name = QStringLiteral(R"(("[^"]+"|\[[^\]]+\]|[A-Za-z_][\w.]*))");
+        static const QRegularExpression statement(
+            QStringLiteral(R"(\b(?:(CREATE)\s+TABLE(?:\s+IF\s+NOT\s+EXISTS)?|(DROP)\s+TABLE(?:\s+IF\s+EXISTS)?)"
+                           R"(|ALTER\s+TABLE)\s+)") + name + QStringLiteral(R"((?:\s+(RENAME)\s+TO\s+)") + name
+                + QStringLiteral(")?"),
+            QRegularExpression::CaseInsensitiveOption);
+        auto plain = [](QString n) {
+            if (n.startsWith(u'"') || n.startsWith(u'['))
+                n = n.mid(1, n.size() - 2);
+            return n;
+        };
+        for (const Script& m : migrations()) {
+            const QString text = readResource(m.path).remove(noise);
+            for (auto it = statement.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch hit = it.next();
+                const QString table = plain(hit.captured(3));
+                if (!hit.captured(1).isEmpty()) {
+                    made.insert(table.toUpper(), table);
+                } else if (!hit.captured(2).isEmpty()) {
+                    made.remove(table.toUpper());
+                } else if (!hit.captured(4).isEmpty()) {
+                    made.remove(table.toUpper());
+                    const QString renamed = plain(hit.captured(5));
+                    made.insert(renamed.toUpper(), renamed);
+                }
+            }
+        }
+        return made;
     }();
     return tables;
 }
@@ -255,6 +284,13 @@ void enrolDemoAccessCodes(Connection& c)
 }
 
 } // namespace
+
+QStringList requiredTableNames()
+{
+    QStringList names = requiredTables().values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
 
 QString damagedText(const QString& path, const QString& what)
 {

@@ -27,6 +27,9 @@ bool demoRequested();
 // read that meets it (with damagedText), or found by the full check below.
 void prepare(const QString& path, bool withDemo = false);
 
+// The tables a file must hold, as the migrations make them (read from their text).
+QStringList requiredTableNames();
+
 // The sentence that refuses a damaged file, at its open or at the read that meets the damage.
 QString damagedText(const QString& path, const QString& what);
 
