@@ -76,6 +76,33 @@ bool parseStorage(const QString& t, QDate& day, QTime& time)
     return true;
 }
 
+// The program's own month-first forms, "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP" (what shortDate
+// and serverDateText write), read digit by digit. Anything else is left to parseSlow.
+bool parseMonthFirst(const QString& t, QDate& day, QTime& time)
+{
+    const qsizetype n = t.size();
+    if ((n != 10 && n != 22) || t[2] != u'/' || t[5] != u'/')
+        return false;
+    const int m = digits(t, 0, 2), d = digits(t, 3, 2), y = digits(t, 6, 4);
+    if (m < 0 || d < 0 || y < 0 || !QDate::isValid(y, m, d))
+        return false;
+    int h = 0, mi = 0, s = 0;
+    if (n == 22) {
+        if (t[10] != u' ' || t[13] != u':' || t[16] != u':' || t[19] != u' ' || t[21] != u'M')
+            return false;
+        const int h12 = digits(t, 11, 2);
+        mi = digits(t, 14, 2);
+        s = digits(t, 17, 2);
+        const bool pm = t[20] == u'P';
+        if ((!pm && t[20] != u'A') || h12 < 1 || h12 > 12 || mi < 0 || s < 0 || !QTime::isValid(0, mi, s))
+            return false;
+        h = h12 % 12 + (pm ? 12 : 0);
+    }
+    day = QDate(y, m, d);
+    time = QTime(h, mi, s);
+    return true;
+}
+
 void putTwo(QChar*& out, int value)
 {
     *out++ = QChar(u'0' + value / 10);
@@ -134,7 +161,7 @@ QString shortDate(const QDate& day)
 bool parseParts(const QString& text, QDate& day, QTime& time)
 {
     const QString t = text.trimmed();
-    if (parseStorage(t, day, time))
+    if (parseStorage(t, day, time) || parseMonthFirst(t, day, time))
         return true;
     if (t.isEmpty())
         return false;
@@ -153,7 +180,7 @@ QDateTime parse(const QString& text)
         return {};
     QDate day;
     QTime time;
-    if (parseStorage(t, day, time)) {
+    if (parseStorage(t, day, time) || parseMonthFirst(t, day, time)) {
         const QDateTime at(day, time);
         // A time the local clock skips (a summer-time gap) is read as the slow forms read it.
         if (at.isValid() && at.time() == time)

@@ -254,7 +254,10 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
                 const QString name = QString::fromUtf8(bindName + 1);
                 int index = -1;
                 for (int p = 0; p < procedure->parameters.size(); ++p)
-                    if (procedure->parameters[p].mid(1).compare(name, Qt::CaseInsensitive) == 0) { index = p; break; }
+                    if (QStringView(procedure->parameters[p]).mid(1).compare(name, Qt::CaseInsensitive) == 0) {
+                        index = p;
+                        break;
+                    }
                 if (index < 0)
                     throw DbError(QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
                 bindValue(stmt, b, index < positional.size() ? positional[index] : QVariant());
