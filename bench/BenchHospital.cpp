@@ -86,7 +86,12 @@ struct SignedOnHospital
         PatientFinder = &finder;
         MessageSeam::setBoxHandler([](const MessageSeam::Box&) { return int(vbNo); });
         MessageSeam::setDialogHandler([](QDialog*) { return 0; });
-        mdiHemoMenu::Get();
+        // Shown, as the nurse has it: the windows it holds are painted, not drawn into a hidden one.
+        mdiHemoMenu& main = mdiHemoMenu::Get();
+        if (!main.isVisible()) {
+            main.resize(1280, 900);
+            main.show();
+        }
     }
 };
 
