@@ -4,6 +4,7 @@
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -353,9 +354,10 @@ void checkInBackground(const QString& path, QObject* receiver, std::function<voi
         if (answer.isEmpty() || answer == QLatin1String("ok"))
             return;
         const QString text = damagedText(path, answer);
-        // Queued to the receiver's thread; dropped when the receiver is gone.
-        if (target)
-            QMetaObject::invokeMethod(target.data(), [damaged, text] { damaged(text); }, Qt::QueuedConnection);
+        // Told on the application's thread, where the receiver is looked at: dropped when it is gone.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [target, damaged, text] { if (target) damaged(text); }, Qt::QueuedConnection);
     });
 }
 

@@ -39,8 +39,8 @@ bool leftUnclean(const QString& path);
 // The check of every page of the file: as long as reading the whole file. Empty when the file is
 // sound, else damagedText.
 QString fullCheck(const QString& path);
-// The same check on a thread of its own; `damaged` runs in `receiver`'s thread only when the file is
-// damaged (and not at all once the receiver is gone). Starting another one, or the program's end,
+// The same check on a thread of its own; `damaged` runs on the application's thread only when the
+// file is damaged, and not at all once `receiver` is gone. Starting another one, or the program's end,
 // interrupts a check still running.
 void checkInBackground(const QString& path, QObject* receiver, std::function<void(const QString&)> damaged);
 void stopBackgroundCheck();
