@@ -46,7 +46,7 @@ GOALS = {
     "BM_OpenRecord":                   ("ms", 50),
     "BM_OpenRecord_Query":             ("ratio", 1.2),
 }
-PAINTED_LISTS = r"^BM_(HemoList|RegSearch)_[A-Za-z_]+$"
+PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList)_[A-Za-z_]+$"
 
 def load(path):
     times, rows = {}, {}
