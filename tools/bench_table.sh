@@ -27,7 +27,7 @@ fi
 small=""
 if [ "${CORVANTA_BENCH_SMALL:-1}" != "0" ] && [ -z "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
   small="$(mktemp --suffix=.json)"
-  CORVANTA_SYNTHETIC_PATIENTS=10000 "$dir/corvanta_bench" --benchmark_filter='^BM_(HemoList|RegSearch|OpenRecord)' \
+  CORVANTA_SYNTHETIC_PATIENTS=10000 "$dir/corvanta_bench" --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)' \
     --benchmark_out="$small" --benchmark_out_format=json "$@" >&2
 elif [ -n "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
   small="$CORVANTA_BENCH_SMALL_JSON"
