@@ -179,6 +179,28 @@ bool Connection::serverEndedTransaction()
 
 void Connection::startCall() { m_callTimer.start(); }
 
+// A procedure is looked up by its name once, for as long as nothing is registered in the catalog.
+const Procedure* Connection::findProcedure(const QString& name)
+{
+    const int generation = ProcedureCatalog::generation();
+    if (generation != m_catalogGeneration) {
+        m_procedures.clear();
+        m_catalogGeneration = generation;
+    }
+    auto it = m_procedures.constFind(name);
+    if (it != m_procedures.constEnd())
+        return it.value();
+    const Procedure* found = ProcedureCatalog::find(name);
+    // The catalog loads its procedures at its first use: a generation read before it is stale.
+    if (ProcedureCatalog::generation() != m_catalogGeneration) {
+        m_procedures.clear();
+        m_catalogGeneration = ProcedureCatalog::generation();
+    }
+    if (found)
+        m_procedures.insert(name, found);
+    return found;
+}
+
 // The program's statements are a fixed set of texts: each is translated once.
 QString Connection::translated(const QString& statement)
 {
@@ -440,7 +462,7 @@ Recordset Connection::CallProcedure(const QString& name, const QVariantList& val
 {
     ServerTrace::record(TraceEntry::Kind::Procedure, name, values);
     startCall();
-    const Procedure* procedure = ProcedureCatalog::find(name);
+    const Procedure* procedure = findProcedure(name);
     if (!procedure)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     return runProcedure(*procedure, values);
@@ -455,7 +477,7 @@ QString Connection::RunOutputProcedure(const QString& name, const QString& outpu
 {
     ServerTrace::record(TraceEntry::Kind::Procedure, name, {outputParameter});
     startCall();
-    const Procedure* procedure = ProcedureCatalog::find(name);
+    const Procedure* procedure = findProcedure(name);
     if (!procedure)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     if (procedure->output.compare(outputParameter, Qt::CaseInsensitive) != 0)

@@ -78,6 +78,7 @@ private:
     Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
     QString translated(const QString& statement);
+    const Procedure* findProcedure(const QString& name);
     bool serverEndedTransaction();
     [[noreturn]] void raise(int code, bool transactionEnded = false) const;
     [[noreturn]] void refuseWrite() const;
@@ -101,5 +102,7 @@ private:
     };
     QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
     QHash<QString, QString> m_translations;
+    QHash<QString, const Procedure*> m_procedures;
+    int m_catalogGeneration = -1;
     friend int progressCallback(void*);
 };
