@@ -114,6 +114,8 @@ struct ListSearch
     std::function<QVariantList()> parameters;
     std::function<void()> runWindow;  // fills the window's grid and paints it
     std::function<int()> windowRows;
+    // Closes the window when its benchmark is over, as the nurse closes a list she is done with.
+    std::function<void()> close = [] {};
 };
 
 // The list's procedure as its statement, walked by the bare API on its own connection.
@@ -156,6 +158,8 @@ void runWindowSearch(benchmark::State& state, const ListSearch& search)
     for (auto _ : state)
         search.runWindow();
     state.counters["rows"] = search.windowRows();
+    search.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmSearch& registrationSearch(int option, int box, const QString& text)
@@ -210,6 +214,8 @@ template <typename Picker>
 void searchPicker(int box, const QString& text, bool dated)
 {
     Picker& window = picker<Picker>();
+    if (!window.isVisible())
+        window.show();
     if (dated)
         window.dtpDateRegistered->setDate(values().registeredOn);
     for (QLineEdit* b : window.txtSearch)
@@ -238,7 +244,8 @@ std::vector<ListSearch> listSearches()
                               v[1 + box] = text();
                               return v;
                           },
-                          [option, box, text] { searchRegistration(option, box, text()); }, searchRows};
+                          [option, box, text] { searchRegistration(option, box, text()); }, searchRows,
+                          [] { frmSearch::Unload(); }};
     };
     auto previous = [](const char* name, int box, std::function<QString()> text) {
         return ListSearch{name, QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient"),
@@ -249,7 +256,8 @@ std::vector<ListSearch> listSearches()
                               return v;
                           },
                           [box, text] { searchPicker<frmPreviousPatient>(box, text(), true); },
-                          [] { return picker<frmPreviousPatient>().MSHFlexList->Rows() - 1; }};
+                          [] { return picker<frmPreviousPatient>().MSHFlexList->Rows() - 1; },
+                          [] { picker<frmPreviousPatient>().hide(); }};
     };
     auto hemo = [](const char* name, int box, std::function<QString()> text) {
         return ListSearch{name, kHemoList,
@@ -280,13 +288,14 @@ std::vector<ListSearch> listSearches()
         ListSearch{"BM_CashList_LastName", QStringLiteral("HEMODIALYSIS..sp_List_CashPatient"),
                    [] { return QVariantList{values().lastName, QString()}; },
                    [] { searchPicker<frmCashPatient>(0, values().lastName, false); },
-                   [] { return picker<frmCashPatient>().MSHFlexList->Rows() - 1; }},
+                   [] { return picker<frmCashPatient>().MSHFlexList->Rows() - 1; },
+                   [] { picker<frmCashPatient>().hide(); }},
         ListSearch{"BM_DayList_LastName", QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists"),
                    [] {
                        return QVariantList{values().lastName, QString(), QString(),
                                            DateText::shortDate(values().registeredOn)};
                    },
-                   nullptr, nullptr},
+                   nullptr, nullptr, [] {}},
     };
 }
 
