@@ -26,9 +26,14 @@ inline const QString kStorageDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString kFileStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 QString serverDateText(const QDateTime& at);
+QString serverDateText(const QDate& day, const QTime& time);
 QString shortDate(const QDate& day);
 // Reads ServerDate and the other month-first forms, and the server's own storage form.
 QDateTime parse(const QString& text);
+// The same forms read into the date and the time of day as written, placed in no time zone: what
+// the server's date functions format for every row, without a time-zone conversion each.
+// False when the text is no date.
+bool parseParts(const QString& text, QDate& day, QTime& time);
 
 // Whether a date is set: the hospital's other systems store the server's blank date, 1 January
 // 1900, for "no date", so that day counts as no date wherever the program asks.

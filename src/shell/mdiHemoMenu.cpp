@@ -31,6 +31,7 @@
 #include "reports/frmReportViewer.h"
 #include "reports/modReportMenu.h"
 #include "shell/modStartup.h"
+#include "platform/server/HospitalServer.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -489,6 +490,7 @@ void mdiHemoMenu::Form_Unload()
     Timer1.stop();
     Timer2.stop();
     tmrMerlin.stop();
+    HospitalServer::stopBackgroundCheck();
 
     if (Session.IsConnected) {
         if (WardResults) {

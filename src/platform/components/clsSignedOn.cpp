@@ -10,6 +10,7 @@
 #include "base/MsgBox.h"
 #include "platform/server/ServerFunctions.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <sodium.h>
 
@@ -112,7 +113,13 @@ QString clsSignedOn::hashPassword(const QString& password)
 void clsSignedOn::ShowMain()
 {
     try {
+        const bool unclean = HospitalServer::leftUnclean(m_path);
         HospitalServer::prepare(m_path, HospitalServer::demoRequested());
+        // After a program that did not close the file, every page is checked, behind the sign-on
+        // and the work, so nobody waits for it; damage it finds is told when it is found.
+        if (unclean)
+            HospitalServer::checkInBackground(m_path, m_owner ? static_cast<QObject*>(m_owner) : qApp,
+                                              [](const QString& damaged) { MsgBox(damaged, vbCritical, AppTitle); });
         auto connection = Connection::open(m_path);
         if (connection->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
             MsgBox(QStringLiteral("The hospital database %1 has no users yet. Create the first one with the "
