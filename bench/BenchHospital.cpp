@@ -14,6 +14,7 @@
 #include "support/SyntheticHospital.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -42,33 +43,55 @@ void removeBenchUser()
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = ?"), {kUser});
 }
 
+// The benchmark's user, added once for the run. Other benchmarks of the run put their own program
+// state in place (a test session, a start-up of their own); signing on again puts this one back.
+struct BenchUser
+{
+    BenchUser()
+    {
+        removeBenchUser();
+        auto c = Connection::open(syntheticHospitalPath());
+        c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
+                               "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
+                {kUser, clsSignedOn::hashPassword(kPassword)});
+        c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, '9')"),
+                {kUser});
+        std::atexit(removeBenchUser);
+    }
+};
+
 struct SignedOnHospital
 {
+    clsSignedOn* signedOn = nullptr;
     clsPatientFinder finder;
 
     SignedOnHospital()
     {
-        removeBenchUser();
-        {
-            auto c = Connection::open(syntheticHospitalPath());
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
-                                   "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
-                    {kUser, clsSignedOn::hashPassword(kPassword)});
-            c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, '9')"),
-                    {kUser});
-        }
-        std::atexit(removeBenchUser);
-        SignedOn = new clsSignedOn(syntheticHospitalPath());
-        SignedOn->setPasswordDeptCode(QStringLiteral("9"));
-        const QString refusal = SignedOn->signOn(kUser, kPassword);
+        static BenchUser user;
+        signedOn = new clsSignedOn(syntheticHospitalPath());
+        signedOn->setPasswordDeptCode(QStringLiteral("9"));
+        const QString refusal = signedOn->signOn(kUser, kPassword);
         if (!refusal.isEmpty())
             qFatal("sign-on refused: %s", qPrintable(refusal));
+        finder.InitConnection(&signedOn->SQLConnection(), QString());
+    }
+
+    // The program's state as this benchmark set it, whatever another benchmark left.
+    void putInPlace()
+    {
+        if (SignedOn == signedOn && PatientFinder == &finder)
+            return;
+        SignedOn = signedOn;
         Session.IsConnected = true;
-        finder.InitConnection(&Db(), QString());
         PatientFinder = &finder;
         MessageSeam::setBoxHandler([](const MessageSeam::Box&) { return int(vbNo); });
         MessageSeam::setDialogHandler([](QDialog*) { return 0; });
-        mdiHemoMenu::Get();
+        // Shown, as the nurse has it: the windows it holds are painted, not drawn into a hidden one.
+        mdiHemoMenu& main = mdiHemoMenu::Get();
+        if (!main.isVisible()) {
+            main.resize(1280, 900);
+            main.show();
+        }
     }
 };
 
@@ -77,7 +100,7 @@ struct SignedOnHospital
 void signOnSyntheticHospital()
 {
     static SignedOnHospital* h = new SignedOnHospital;
-    (void)h;
+    h->putInPlace();
 }
 
 frmFinal& openLatestInPatient()
@@ -122,11 +145,116 @@ int stepAll(sqlite3_stmt* stmt)
     return rows;
 }
 
+sqlite3* bareConnection()
+{
+    static sqlite3* db = [] {
+        signOnSyntheticHospital();
+        sqlite3* opened = nullptr;
+        if (sqlite3_open_v2(syntheticHospitalPath().toUtf8().constData(), &opened,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            qFatal("bare connection: %s", sqlite3_errmsg(opened));
+        sqlite3_busy_timeout(opened, 30000);
+        // A view written with the server's functions is shadowed, for this connection only, by the
+        // same view written with SQLite's built-ins.
+        sqlite3_stmt* views = nullptr;
+        sqlite3_prepare_v2(opened, "SELECT sql FROM sqlite_master WHERE type = 'view'", -1, &views, nullptr);
+        QStringList rewritten;
+        while (sqlite3_step(views) == SQLITE_ROW) {
+            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(views, 0)));
+            QString plain = plainSql(sql);
+            if (plain != sql)
+                rewritten << plain.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+VIEW"),
+                                                              QRegularExpression::CaseInsensitiveOption),
+                                           QStringLiteral("CREATE TEMP VIEW"));
+        }
+        sqlite3_finalize(views);
+        for (const QString& view : rewritten)
+            if (sqlite3_exec(opened, view.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                qFatal("bare view: %s\n%s", sqlite3_errmsg(opened), qPrintable(view));
+        return opened;
+    }();
+    return db;
+}
+
+namespace {
+
+// The argument text of the call that opens at `open` (just past its parenthesis), and where the
+// call ends (just past its closing parenthesis).
+QString callArgument(const QString& sql, qsizetype open, qsizetype& end)
+{
+    int depth = 1;
+    bool quoted = false;
+    for (qsizetype i = open; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')' && --depth == 0) {
+            end = i + 1;
+            return sql.mid(open, i - open);
+        }
+    }
+    qFatal("unbalanced call in: %s", qPrintable(sql));
+}
+
+} // namespace
+
+QString plainSql(const QString& translated)
+{
+    // Each of the server's own functions as SQLite's built-ins write it; the argument is named once
+    // per use, as a hand-written query would.
+    struct Rewrite { const char* name; QString (*as)(const QString& x); };
+    static const Rewrite rewrites[] = {
+        {"MDYTIME", [](const QString& x) {
+             return QStringLiteral("(strftime('%m/%d/%Y ', %1) || printf('%02d', (CAST(strftime('%H', %1) AS INTEGER) + 11) "
+                                   "% 12 + 1) || strftime(':%M:%S ', %1) || CASE WHEN strftime('%H', %1) < '12' THEN 'AM' "
+                                   "ELSE 'PM' END)").arg(x);
+         }},
+        {"MDY", [](const QString& x) { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(x); }},
+        {"LONGDATETIME", [](const QString& x) { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(x); }},
+        // A month-first "MM/dd/yyyy hh:mm:ss AM" or "MM/dd/yyyy" text to the storage form, by position.
+        {"TODATETIME", [](const QString& x) {
+             return QStringLiteral("CASE WHEN length(%1) = 10 THEN printf('%s-%s-%s 00:00:00', substr(%1, 7, 4), "
+                                   "substr(%1, 1, 2), substr(%1, 4, 2)) "
+                                   "ELSE printf('%s-%s-%s %02d:%s', substr(%1, 7, 4), substr(%1, 1, 2), substr(%1, 4, 2), "
+                                   "substr(%1, 12, 2) % 12 + CASE WHEN substr(%1, 21, 2) = 'PM' THEN 12 ELSE 0 END, "
+                                   "substr(%1, 15, 5)) END").arg(x);
+         }},
+        {"GETDATE", [](const QString&) { return QStringLiteral("datetime('now', 'localtime')"); }},
+        // The databases' own functions, as the look-ups they stand for.
+        {"STATION__fncAllowQtyEntry", [](const QString& x) {
+             return QStringLiteral("(SELECT AllowQty FROM \"BUILD_FILE..tbcoLabExam\" WHERE LabexamID = %1)").arg(x);
+         }},
+        {"PATIENT_DATA__fn_GetOldHospNum", [](const QString& x) {
+             return QStringLiteral("(SELECT OldHospNum FROM \"PATIENT_DATA..tbMaster\" WHERE HospNum = %1)").arg(x);
+         }},
+    };
+    QString sql = translated;
+    for (const Rewrite& r : rewrites) {
+        const QString call = QString::fromLatin1(r.name) + u'(';
+        qsizetype at = 0;
+        while ((at = sql.indexOf(call, at, Qt::CaseInsensitive)) >= 0) {
+            if (at > 0 && (sql[at - 1].isLetterOrNumber() || sql[at - 1] == u'_')) {
+                at += call.size();
+                continue;
+            }
+            qsizetype end = 0;
+            const QString argument = callArgument(sql, at + call.size(), end);
+            const QString replaced = r.as(argument);
+            sql.replace(at, end - at, replaced);
+            at += replaced.size();
+        }
+    }
+    return sql;
+}
+
 sqlite3_stmt* prepareBare(const QString& translated)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(Db().handle(), translated.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("bare statement: %s", sqlite3_errmsg(Db().handle()));
+    const QByteArray sql = plainSql(translated).toUtf8();
+    if (sqlite3_prepare_v2(bareConnection(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("bare statement: %s\n%s", sqlite3_errmsg(bareConnection()), sql.constData());
     return stmt;
 }
 
@@ -192,3 +320,29 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
 }
+
+void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls)
+{
+    Connection& c = Db();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        qsizetype total = 0;
+        for (const TraceEntry& call : calls) {
+            Recordset rs;
+            switch (call.kind) {
+            case TraceEntry::Kind::Begin: c.BeginTrans(); continue;
+            case TraceEntry::Kind::Commit: c.CommitTrans(); continue;
+            case TraceEntry::Kind::Rollback: c.RollbackTrans(); continue;
+            case TraceEntry::Kind::Statement: rs = c.OpenRecordset(call.text, call.values); break;
+            case TraceEntry::Kind::Procedure: rs = c.CallProcedure(call.text, call.values); break;
+            }
+            for (; !rs.eof(); rs.MoveNext(), ++rows)
+                for (int f = 0; f < rs.FieldCount(); ++f)
+                    total += rs.text(f).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["rows"] = rows;
+}
+

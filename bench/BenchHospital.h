@@ -19,8 +19,12 @@ class frmFinal;
 // Signed on, the charge window on the latest session of a confined patient, its header loaded.
 frmFinal& openLatestInPatient();
 
-// The bare SQLite API on the program's connection, for the baselines the benchmarks run beside
-// the program's own calls.
+// The bare SQLite API, for the baselines the benchmarks run beside the program's own calls: a plain
+// connection of its own to the same file, with none of the program's functions. A statement's calls
+// of the server's date functions are written with SQLite's built-ins (plainSql).
+struct sqlite3;
+sqlite3* bareConnection();
+QString plainSql(const QString& translated);
 sqlite3_stmt* prepareBare(const QString& translated);
 void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
 // Steps a statement, taking every column of every row as text; returns the rows.
@@ -37,3 +41,7 @@ std::vector<TraceEntry> recorded(const std::function<void()>& action);
 // Replays the recorded calls through the bare API once per iteration; `afterEach` (untimed) puts
 // back what an iteration changed.
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach);
+
+// The same recorded calls made again through the program's own call layer, every field of every row
+// read as text: the query part of what the window does, to set beside runBare. Reads only.
+void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls);

@@ -96,9 +96,7 @@ struct ChargeBench
 
         frmCharge& w = frmCharge::Get();
         w.lblDeptCode->setText(Session.UnitDeptCode);
-        w.setPatientHospNum(record.txtPno->text());
-        w.setPatientIDNum(record.txtId->text());
-        w.setPatientName(record.txtPatient->text());
+        w.setPatient(ChargePatient::of(record));
     }
 
     // Twenty complete lines in the entry grid, as the resolver leaves them.

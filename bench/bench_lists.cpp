@@ -8,6 +8,10 @@
 #include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmSearch.h"
+#include "registration/frmCashPatient.h"
+#include "registration/frmPreviousPatient.h"
+#include "base/DateText.h"
 #include "shared/Database.h"
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
@@ -18,8 +22,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QDateEdit>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -65,15 +72,61 @@ std::vector<TraceEntry> recordedOpening(frmHemoList& list)
     return calls;
 }
 
-// The list procedure's own statement, with the three search texts.
-void runBareList(benchmark::State& state, const QString& lastName)
+// The search values the lists are searched by: a name many patients carry, and the numbers of a
+// registration, an admission and an out-patient visit that exist.
+struct SearchValues
+{
+    QString lastName = QStringLiteral("SANTOS");
+    QString hemoHospNum, hemoIDNum, admittedHospNum, admittedIDNum, visitHospNum, visitIDNum;
+    QDate registeredOn;  // the day of the latest registration
+};
+
+const SearchValues& values()
+{
+    static const SearchValues v = [] {
+        signOn();
+        SearchValues out;
+        auto pair = [](const char* sql, QString& hospNum, QString& idNum) {
+            Recordset rs = Db().query(QString::fromLatin1(sql));
+            if (rs.eof())
+                return;
+            hospNum = rs.text(0);
+            idNum = rs.text(1);
+        };
+        pair("SELECT HospNum, IDNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY AdmDate DESC LIMIT 1",
+             out.hemoHospNum, out.hemoIDNum);
+        const QString latest = Db().query(QStringLiteral("SELECT MAX(AdmDate) FROM HEMODIALYSIS..tbHemoMaster")).text(0);
+        out.registeredOn = QDate::fromString(latest.left(10), Qt::ISODate);
+        pair("SELECT HospNum, IDNum FROM PATIENT_DATA..tbPatient ORDER BY AdmDate DESC LIMIT 1",
+             out.admittedHospNum, out.admittedIDNum);
+        pair("SELECT HospNum, IDNum FROM PATIENT_DATA..tbOutpatient WHERE ERNum = '' ORDER BY AdmDate DESC LIMIT 1",
+             out.visitHospNum, out.visitIDNum);
+        return out;
+    }();
+    return v;
+}
+
+// One search of a list: the procedure and its values, and how its window is told to run it.
+struct ListSearch
+{
+    const char* name;
+    QString procedure;
+    std::function<QVariantList()> parameters;
+    std::function<void()> runWindow;  // fills the window's grid and paints it
+    std::function<int()> windowRows;
+    // Closes the window when its benchmark is over, as the nurse closes a list she is done with.
+    std::function<void()> close = [] {};
+};
+
+// The list's procedure as its statement, walked by the bare API on its own connection.
+void runBareSearch(benchmark::State& state, const ListSearch& search)
 {
     signOn();
-    const Procedure* p = ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"));
+    const Procedure* p = ProcedureCatalog::find(search.procedure);
     sqlite3_stmt* stmt = prepareBare(p->statements.last());
-    bindText(stmt, "@LastName", lastName);
-    bindText(stmt, "@HospNum", QString());
-    bindText(stmt, "@IDNum", QString());
+    const QVariantList values = search.parameters();
+    for (int i = 0; i < p->parameters.size(); ++i)
+        bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
     int rows = 0;
     for (auto _ : state)
         rows = stepAll(stmt);
@@ -81,25 +134,188 @@ void runBareList(benchmark::State& state, const QString& lastName)
     state.counters["rows"] = rows;
 }
 
-void runList(benchmark::State& state, int box, const QString& text, int button)
+// The same procedure called through the program's call layer, every field of every row read as text.
+void runQuerySearch(benchmark::State& state, const ListSearch& search)
 {
-    frmHemoList& list = listWithSearch(box, text);
+    signOn();
+    const QVariantList values = search.parameters();
+    int rows = 0;
     for (auto _ : state) {
-        list.Command1[button]->click();
-        list.repaint();
-        QCoreApplication::processEvents();
+        Recordset rs = Db().CallProcedure(search.procedure, values);
+        qsizetype total = 0;
+        rows = 0;
+        for (; !rs.eof(); rs.MoveNext(), ++rows)
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                total += rs.text(f).size();
+        benchmark::DoNotOptimize(total);
     }
-    state.counters["rows"] = list.MSHFlexList->Rows() - 1;
+    state.counters["rows"] = rows;
 }
 
-void BM_HemoList_Fill(benchmark::State& state) { runList(state, -1, {}, 1); }
-void BM_HemoList_Fill_BareSql(benchmark::State& state) { runBareList(state, {}); }
-void BM_HemoList_LastNameSearch(benchmark::State& state) { runList(state, 0, QStringLiteral("SANTOS"), 0); }
-void BM_HemoList_LastNameSearch_BareSql(benchmark::State& state) { runBareList(state, QStringLiteral("SANTOS")); }
+void runWindowSearch(benchmark::State& state, const ListSearch& search)
+{
+    signOn();
+    for (auto _ : state)
+        search.runWindow();
+    state.counters["rows"] = search.windowRows();
+    search.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmSearch& registrationSearch(int option, int box, const QString& text)
+{
+    signOn();
+    frmSearch& window = frmSearch::Get();
+    if (!window.isVisible()) {
+        window.resize(1280, 800);
+        window.show();
+    }
+    window.optPatientType[option]->setEnabled(true);
+    window.optPatientType[option]->setChecked(true);
+    for (QLineEdit* b : window.txtSearch)
+        b->clear();
+    window.txtSearch[box]->setText(text);
+    return window;
+}
+
+void searchRegistration(int option, int box, const QString& text)
+{
+    frmSearch& window = registrationSearch(option, box, text);
+    window.Command1[0]->click();
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+void searchHemoList(int box, const QString& text, int button)
+{
+    frmHemoList& list = listWithSearch(box, text);
+    list.Command1[button]->click();
+    list.repaint();
+    QCoreApplication::processEvents();
+}
+
+const QString kHemoList = QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient");
+const QString kRegistrationSearch = QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient");
+
+// A modal picker of the family, shown as the nurse sees it, searched and painted.
+template <typename Picker>
+Picker& picker()
+{
+    static Picker* window = [] {
+        auto* w = new Picker();
+        w->resize(1280, 800);
+        w->show();
+        return w;
+    }();
+    return *window;
+}
+
+template <typename Picker>
+void searchPicker(int box, const QString& text, bool dated)
+{
+    Picker& window = picker<Picker>();
+    if (!window.isVisible())
+        window.show();
+    if (dated)
+        window.dtpDateRegistered->setDate(values().registeredOn);
+    for (QLineEdit* b : window.txtSearch)
+        if (b)
+            b->clear();
+    window.txtSearch[box]->setText(text);
+    // Search takes a text; with none, Refresh lists what the date alone gives.
+    window.Command1[text.isEmpty() ? 1 : 0]->click();
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+int hemoListRows() { return frmHemoList::Get().MSHFlexList->Rows() - 1; }
+int searchRows() { return frmSearch::Get().MSHFlexList->Rows() - 1; }
+
+// Every list and search a nurse runs, each as the window shows it (painted), as the program's call
+// of its procedure (the query part) and as the bare statement.
+std::vector<ListSearch> listSearches()
+{
+    // The registration search's patient-type options, in their order on the window.
+    struct Opt { enum : int { InPatient = 0, OutPatient = 1, ERPatient = 2 }; };
+    auto reg = [](const char* name, const char* kind, int option, int box, std::function<QString()> text) {
+        return ListSearch{name, kRegistrationSearch,
+                          [kind, box, text] {
+                              QVariantList v{QString::fromLatin1(kind), QString(), QString(), QString()};
+                              v[1 + box] = text();
+                              return v;
+                          },
+                          [option, box, text] { searchRegistration(option, box, text()); }, searchRows,
+                          [] { frmSearch::Unload(); }};
+    };
+    auto previous = [](const char* name, int box, std::function<QString()> text) {
+        return ListSearch{name, QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient"),
+                          [box, text] {
+                              QVariantList v{QString(), QString(), QString(),
+                                             DateText::shortDate(values().registeredOn)};
+                              v[box] = text();
+                              return v;
+                          },
+                          [box, text] { searchPicker<frmPreviousPatient>(box, text(), true); },
+                          [] { return picker<frmPreviousPatient>().MSHFlexList->Rows() - 1; },
+                          [] { picker<frmPreviousPatient>().hide(); }};
+    };
+    auto hemo = [](const char* name, int box, std::function<QString()> text) {
+        return ListSearch{name, kHemoList,
+                          [box, text] {
+                              QVariantList v{QString(), QString(), QString()};
+                              if (box >= 0)
+                                  v[box] = text();
+                              return v;
+                          },
+                          [box, text] { searchHemoList(box, box >= 0 ? text() : QString(), box >= 0 ? 0 : 1); },
+                          hemoListRows};
+    };
+    return {
+        hemo("BM_HemoList_Fill", -1, [] { return QString(); }),
+        hemo("BM_HemoList_LastNameSearch", 0, [] { return values().lastName; }),
+        hemo("BM_HemoList_HospNumSearch", 1, [] { return values().hemoHospNum; }),
+        hemo("BM_HemoList_AdmissionSearch", 2, [] { return values().hemoIDNum; }),
+        reg("BM_RegSearch_InPatient_LastName", "A", Opt::InPatient, 0, [] { return values().lastName; }),
+        reg("BM_RegSearch_InPatient_HospNum", "A", Opt::InPatient, 1, [] { return values().admittedHospNum; }),
+        reg("BM_RegSearch_InPatient_Admission", "A", Opt::InPatient, 2, [] { return values().admittedIDNum; }),
+        reg("BM_RegSearch_OutPatient_LastName", "O", Opt::OutPatient, 0, [] { return values().lastName; }),
+        reg("BM_RegSearch_OutPatient_HospNum", "O", Opt::OutPatient, 1, [] { return values().visitHospNum; }),
+        reg("BM_RegSearch_OutPatient_Admission", "O", Opt::OutPatient, 2, [] { return values().visitIDNum; }),
+        reg("BM_RegSearch_ERPatient_LastName", "E", Opt::ERPatient, 0, [] { return values().lastName; }),
+        previous("BM_PreviousList_LastName", 0, [] { return values().lastName; }),
+        previous("BM_PreviousList_HospNum", 1, [] { return values().hemoHospNum; }),
+        previous("BM_PreviousList_Day", 0, [] { return QString(); }),
+        ListSearch{"BM_CashList_LastName", QStringLiteral("HEMODIALYSIS..sp_List_CashPatient"),
+                   [] { return QVariantList{values().lastName, QString()}; },
+                   [] { searchPicker<frmCashPatient>(0, values().lastName, false); },
+                   [] { return picker<frmCashPatient>().MSHFlexList->Rows() - 1; },
+                   [] { picker<frmCashPatient>().hide(); }},
+        ListSearch{"BM_DayList_LastName", QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists"),
+                   [] {
+                       return QVariantList{values().lastName, QString(), QString(),
+                                           DateText::shortDate(values().registeredOn)};
+                   },
+                   nullptr, nullptr, [] {}},
+    };
+}
+
+const bool kListSearchesRegistered = [] {
+    for (const ListSearch& search : listSearches()) {
+        const std::string name = search.name;
+        if (search.runWindow)
+            benchmark::RegisterBenchmark(name.c_str(), [search](benchmark::State& s) { runWindowSearch(s, search); })
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Query").c_str(), [search](benchmark::State& s) { runQuerySearch(s, search); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_BareSql").c_str(), [search](benchmark::State& s) { runBareSearch(s, search); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // From the double-click on the row to the record's header filled and drawn: the list's current-patient
 // load, the record window's load and its header load (the one-shot timer's tick, run at once).
-void BM_OpenRecord_ToFilledHeader(benchmark::State& state)
+void BM_OpenRecord(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
     list.Command1[1]->click();
@@ -150,11 +366,22 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
         sqlite3_finalize(stmt);
 }
 
-BENCHMARK(BM_HemoList_Fill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HemoList_Fill_BareSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HemoList_LastNameSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HemoList_LastNameSearch_BareSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenRecord_ToFilledHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
+
+// The same opening's calls made again through the program's call layer: the query part.
+void BM_OpenRecord_Query(benchmark::State& state)
+{
+    frmHemoList& list = listWithSearch(-1, {});
+    list.Command1[1]->click();
+    const int row = inPatientRow(list);
+    if (!row) {
+        state.SkipWithError("no charge in-patient in the list");
+        return;
+    }
+    list.MSHFlexList->setRow(row);
+    runThroughProgram(state, recordedOpening(list));
+}
+BENCHMARK(BM_OpenRecord_Query)->Unit(benchmark::kMillisecond);
 
 } // namespace

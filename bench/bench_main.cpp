@@ -1,5 +1,5 @@
 #include "base/Controls.h"
-#include <QApplication>
+#include "shared/GuardedApplication.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     // A demo hospital made here enciphers its access codes with this run's own settings.
     QTemporaryDir settingsDir;
     qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     setProgramFont();
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -101,7 +101,7 @@ void BM_RegisterChargePatient_BareSql(benchmark::State& state)
     QStringList sql = {
         QStringLiteral("BEGIN IMMEDIATE"),
         Dialect::translate(QStringLiteral(
-            "SELECT COALESCE(MAX(CAST(HospNum AS INTEGER)), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster "
+            "SELECT COALESCE(MAX(CAST(HospNum AS INTEGER) COLLATE BINARY), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster "
             "WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*'")),
         Dialect::translate(QStringLiteral(
             "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, "

@@ -9,13 +9,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -99,6 +103,65 @@ void BM_StartupSynthetic(benchmark::State& state)
 }
 BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The program itself, started as the nurse starts it, up to its sign-on dialog painted on the
+// screen: the process's whole time, from its start to its end right after that first paint (the
+// environment variable the program honours for this benchmark only).
+void runToSignOnDialog(benchmark::State& state, const QString& databasePath)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta");
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
+    env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), QStringLiteral("frmSignOn"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished();
+            state.SkipWithError("the program did not reach its sign-on dialog");
+            break;
+        }
+    }
+}
+
+void BM_StartupToSignOnDialog_Demo(benchmark::State& state)
+{
+    TestDatabase db({}, true);
+    ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
+    runToSignOnDialog(state, db.path());
+}
+BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_StartupToSignOnDialog(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = syntheticCopyWithUser(dir);
+    if (copy.isEmpty()) {
+        state.SkipWithError("could not copy the synthetic hospital");
+        return;
+    }
+    runToSignOnDialog(state, copy);
+}
+BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
+double memoryFigure(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 // Signing on as a nurse does at every start: the user's password checked against a hash made with
 // the program's own (slow, on purpose) settings.
 void BM_SignOn_RealHash(benchmark::State& state)
@@ -108,14 +171,22 @@ void BM_SignOn_RealHash(benchmark::State& state)
             "VALUES ('REALNURSE', 'E-9002', 'DELA CRUZ', 'MARIA', 'SANTOS', ?, 1)",
             {clsSignedOn::hashPassword("a-real-password")});
     db.exec("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('REALNURSE', '9')");
+    double added = 0;
     for (auto _ : state) {
+        // What the sign-on adds to the process at its peak: the peak is set back to what it holds.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        const double before = memoryFigure("VmRSS:");
         clsSignedOn signedOn(db.path());
         signedOn.setPasswordDeptCode("9");
         if (!signedOn.signOn("REALNURSE", "a-real-password").isEmpty()) {
             state.SkipWithError("the sign-on was refused");
             break;
         }
+        added = std::max(added, memoryFigure("VmHWM:") - before);
     }
+    state.counters["peak_added_MB"] = added;
 }
 BENCHMARK(BM_SignOn_RealHash)->Unit(benchmark::kMillisecond)->Iterations(5);
 

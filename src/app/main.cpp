@@ -1,11 +1,10 @@
 #include "base/Controls.h"
+#include "shared/GuardedApplication.h"
 #include "shell/mdiHemoMenu.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     setProgramFont();

@@ -202,9 +202,22 @@ std::vector<QPushButton*> ControlBuilder::buttonArray(const QString& name, const
 
 // --- failures ------------------------------------------------------------------------------------
 
-void showFailure(const QString& source, const QString& description, const QString& title)
+void showFailure(const QString& source, const QString& description, const QString& title, int style)
 {
-    MsgBox(source.isEmpty() ? description : source + QStringLiteral(": ") + description, vbCritical, title);
+    MsgBox(source.isEmpty() ? description : source + QStringLiteral(": ") + description, style, title);
+}
+
+QString failureDescription()
+{
+    try {
+        throw;
+    } catch (const DbError& e) {
+        return e.Description();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error ended the action.");
+    }
 }
 
 // --- edges ---------------------------------------------------------------------------------------

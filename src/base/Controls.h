@@ -103,11 +103,19 @@ void onArrayClicked(const std::vector<Button*>& array, QObject* context, Handler
         QObject::connect(array[i], &Button::clicked, context, [handler, i] { handler(int(i)); });
 }
 
-// Runs one handler's action. A failure that reaches it (a database or component error, or any
-// other exception) is shown in one box: its description, prefixed by the source name when there is
-// one ("FrmRequest_FormLoad: ..."); the action ends there and the window stays open.
-void showFailure(const QString& source, const QString& description, const QString& title = AppTitle);
+// The one way a failure is shown: one box with its description, prefixed by the source name when
+// there is one ("FrmRequest_FormLoad: ..."). A handler whose failure says a sentence of its own
+// passes that sentence, description included, with no source; its own buttons and icon go in
+// `style`.
+void showFailure(const QString& source, const QString& description, const QString& title = AppTitle,
+                 int style = vbCritical);
 
+// The description of the failure being handled: call it inside a catch block. A database or
+// component error gives its own description, any other exception its text.
+QString failureDescription();
+
+// Runs one handler's action. A failure that reaches it (a database or component error, or any
+// other exception) is shown through showFailure; the action ends there and the window stays open.
 // True when the action ran to its end, false when it failed (and the box has been shown).
 template <typename Action>
 bool runGuarded(const QString& source, Action&& action, const QString& title = AppTitle)
@@ -115,10 +123,8 @@ bool runGuarded(const QString& source, Action&& action, const QString& title = A
     try {
         std::forward<Action>(action)();
         return true;
-    } catch (const DbError& e) {
-        showFailure(source, e.Description(), title);
-    } catch (const std::exception& e) {
-        showFailure(source, QString::fromUtf8(e.what()), title);
+    } catch (...) {
+        showFailure(source, failureDescription(), title);
     }
     return false;
 }

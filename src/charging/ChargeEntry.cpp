@@ -95,11 +95,8 @@ ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLab
                  {ChargeCol::Amount, QStringLiteral("Type the total amount to charge.....")}};
     s.promptOnEveryPut = true;
     s.leaveCellLimit = GridEntry::kTableColumns;
-    s.numberFirstRow = true;
-    s.numberPrefix = QStringLiteral(" ");
+    s.numbering = GridEntry::Numbering::Charging;
     s.firstRowBlankTo = ChargeCol::DiscountTotal;
-    s.renumberOnF3 = false;
-    s.renumberOnAnyAnswer = true;
     s.checkLastRow = false;
     s.source = source;
     m_entry = new GridEntry(form, grid, text, prompt, std::move(s), this);
@@ -109,13 +106,6 @@ ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLab
     };
     m_entry->wrapColumn = [this](int row) { return wrapColumn(row); };
     m_entry->onEnter = [this](int col, int row) { return onEnter(col, row); };
-}
-
-ChargeEntry::ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt,
-                         const std::vector<QLabel*>& legend, const QString& source, Patient patient)
-    : ChargeEntry(form, grid, text, prompt, legend, source, Serves{})
-{
-    m_live = std::move(patient);
 }
 
 bool ChargePatient::discountApplies() const
@@ -130,11 +120,15 @@ ChargePatient ChargePatient::of(const RecordWindow& record)
     p.IDNum = record.txtId->text();
     p.Name = record.txtPatient->text();
     p.Room = record.txtRoom->text();
-    p.Age = record.txtAge->text();
-    p.Sex = record.txtSex->text();
+    // The charge slip prints the age and sex the program holds of the current patient; the
+    // assessment slip what the cash record's header shows.
+    const bool cash = record.kind() == RecordWindow::Kind::Cash;
+    p.Age = cash ? record.txtAge->text() : CurrentPatient.CurrentAge;
+    p.Sex = cash ? record.txtSex->text() : CurrentPatient.CurrentSex;
     p.Doctor = record.txtDoctor1->text();
     p.PatientType = CurrentPatient.CurrentPatientType;
     p.RoomClass = CurrentPatient.CurrentRoomClass;
+    p.AccountNum = CurrentPatient.CurrentAccountNum;
     p.AccountName = CurrentPatient.CurrentAccountName;
     p.ClassText = CurrentPatient.CurrentClassText;
     p.DiscountName = PatientDiscount.PatientDiscountName;
@@ -156,10 +150,6 @@ ChargePatient ChargeEntry::patient() const
         p.DiscountName = PatientDiscount.PatientDiscountName;
         p.DiscountType = PatientDiscount.PatientDiscountType;
     }
-    if (m_live.admissionNum)
-        p.IDNum = m_live.admissionNum();
-    if (m_live.room)
-        p.Room = m_live.room();
     return p;
 }
 
@@ -203,12 +193,6 @@ void ChargeEntry::Load()
 QString ChargeEntry::cell(int row, int col) const { return m_grid.TextMatrix(row, col); }
 
 void ChargeEntry::setCell(int row, int col, const QString& text) { m_grid.setTextMatrix(row, col, text); }
-
-bool ChargeEntry::discountApplies()
-{
-    return !PatientDiscount.PatientDiscountName.isEmpty() && CurrentPatient.CurrentPatientType == QLatin1String("O") &&
-           !PatientDiscount.PatientDiscountType.isEmpty();
-}
 
 bool ChargeEntry::CheckDepartment(const QString& code) const
 {

@@ -64,6 +64,7 @@ struct ChargePatient
     QString Age;
     QString Sex;
     QString Doctor;         // admitting doctor
+    QString AccountNum;     // the account the patient's fund is drawn on
     QString AccountName;
     QString ClassText;      // "PAY PATIENT" or "SERVICE PATIENT"
     QString DiscountName;   // the out-patient discount classification
@@ -90,19 +91,8 @@ public:
         bool asksProcessedToday = true;
     };
 
-    // What an entry reads of its window while no opened patient is given (setPatient): the
-    // admission number of the patient charged and the room as the record window's header shows it.
-    struct Patient
-    {
-        std::function<QString()> admissionNum;
-        std::function<QString()> room;
-    };
-
     ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, const std::vector<QLabel*>& legend,
                 const QString& source, Serves serves);
-    // The charge record's entry reading its patient through the window.
-    ChargeEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, const std::vector<QLabel*>& legend,
-                const QString& source, Patient patient);
 
     GridEntry& grid() { return *m_entry; }
     const Serves& serves() const { return m_serves; }
@@ -112,6 +102,8 @@ public:
     void setPatient(const ChargePatient& patient) { m_opened = patient; }
     // The opened patient; before one is given, the one the record window shows now.
     ChargePatient patient() const;
+    // Whether a patient was given.
+    bool hasPatient() const { return m_opened.has_value(); }
 
     // The window's load: one numbered row, the box over its department cell.
     void Load();
@@ -122,8 +114,6 @@ public:
     bool CheckDepartment(const QString& code) const;
     // The department's inventory location into ChargeLocationID; true when it has one.
     bool Check_LocationID(const QString& code);
-    // Whether the out-patient discount applies to the program's current patient.
-    static bool discountApplies();
 
     // The nine legend labels of a charging window, three lines of three, inside `frame`.
     static std::vector<QLabel*> layLegend(ControlBuilder& b, QWidget* frame);
@@ -155,7 +145,6 @@ private:
     QLineEdit& m_text;
     const std::vector<QLabel*>& m_legend;
     Serves m_serves;
-    Patient m_live;
     std::optional<ChargePatient> m_opened;
     GridEntry* m_entry;
     int m_descriptionWidth = 0;

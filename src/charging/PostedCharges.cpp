@@ -1,5 +1,7 @@
 #include "charging/PostedCharges.h"
 
+#include "common/DataList.h"
+
 #include "platform/controls/MSHFlexGrid.h"
 #include "charging/ChargeEntry.h"
 #include "shared/Database.h"
@@ -25,8 +27,7 @@ void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum
     list.setFixedCols(1);
     list.setLayout(kListFormat, listWidths(gridWidth));
     Recordset rs = Db().CallProcedure(kListProcedure, {hospNum, admissionNum, QStringLiteral("DI")});
-    list.setDataSource(rs);
-    rs.Close();
+    fillDataList(list, rs, DataList{{}, DataList::Fill::Bound});
 }
 
 QString DiscountTypeName(const QString& code)
@@ -58,3 +59,14 @@ SlipDiscount Read_SlipDiscount(const QString& hospNum, const QString& admissionN
     }
     return out;
 }
+
+PostedLine PostedLine::at(const MSHFlexGrid& list, int row)
+{
+    auto cell = [&](int col) { return list.TextMatrix(row, col); };
+    return {cell(PostedChargeRow::Dept),         cell(PostedChargeRow::ItemCode), cell(PostedChargeRow::Quantity),
+            cell(PostedChargeRow::Amount),       cell(PostedChargeRow::SlipNum),  cell(PostedChargeRow::Location),
+            cell(PostedChargeRow::NetAmount),    cell(PostedChargeRow::Discount), cell(PostedChargeRow::DiscountType),
+            cell(PostedChargeRow::Paid),         cell(PostedChargeRow::Kind),     cell(PostedChargeRow::LineKey)};
+}
+
+bool PostedLine::stock() const { return dept == QLatin1String("OM") || dept == QLatin1String("KS"); }

@@ -46,3 +46,24 @@ struct SlipDiscount
 };
 // Reads the registration's list again for the slip. Raises DbError.
 SlipDiscount Read_SlipDiscount(const QString& hospNum, const QString& admissionNum, const QString& slipNum);
+
+// A posted line as its row of the list shows it (PostedChargeRow).
+struct PostedLine
+{
+    QString dept;
+    QString item;
+    QString quantity;
+    QString amount;
+    QString slip;
+    QString location;
+    QString netAmount;
+    QString discount;
+    QString discountType;
+    QString paid;
+    QString kind;
+    QString lineKey;
+
+    static PostedLine at(const MSHFlexGrid& list, int row);
+    // A drug ("OM") or a supply ("KS"): its posting was a stock-card movement.
+    bool stock() const;
+};

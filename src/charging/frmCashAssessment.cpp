@@ -4,8 +4,9 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/MsgBox.h"
-#include "charging/ChargeSlipNumber.h"
+#include "charging/ChargeCancel.h"
 #include "charging/PostedCharges.h"
+#include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/GridEntry.h"
@@ -23,124 +24,48 @@ namespace {
 
 const QString kStatus = QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentStatus");
 const QString kSlipReport = QStringLiteral("/Assessment_Slip_Discount.RPT");
-// The print rows of a slip being saved: its lines, in the order saved.
-const QString kSlipPrintRowsSql = QStringLiteral(R"sql(
-INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID,
-                                             Description, Quantity, Amount, Discount, EmployeeCode)
-SELECT RefNum, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount,
-       EmployeeCode
-FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum = ? ORDER BY LineKey)sql");
-const QString kGiven = QStringLiteral("Given");
-const QString kRevoked = QStringLiteral("REVOKED");
+
+// The status list shows the procedure's own fields under their own names; only the widths are ours.
+const DataList kStatusList{{{nullptr, 1000, 0},
+                            {nullptr, 2500, 1},
+                            {nullptr, 1000, 2},
+                            {nullptr, 1000, 3},
+                            {nullptr, 3000, 4},
+                            {nullptr, 1000, 5},
+                            {nullptr, 1000, 6},
+                            {nullptr, 2500, 7},
+                            {nullptr, 1000, 8},
+                            {nullptr, 1000, 9},
+                            {nullptr, 1000, 10}},
+                           DataList::Fill::Bound};
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
 
-// The revoke's refusals: true when the status forbids it, the warning shown.
+// The revoke's refusals by the status the list shows: true when it forbids the revoke, the
+// warning shown.
 bool refuseRevoke(const QString& status)
 {
-    if (status == kGiven)
-        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."), vbExclamation,
-               QStringLiteral("Message"));
-    else if (status == kRevoked)
-        MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
-               QStringLiteral("Message"));
-    else
-        return false;
-    return true;
-}
-
-// The status the database gives a line of the admission now. Raises DbError when the admission
-// has no such line.
-QString lineStatus(const QString& idNum, const QString& lineKey)
-{
-    Recordset rs = Db().CallProcedure(kStatus, {idNum});
-    for (; !rs.eof(); rs.MoveNext())
-        if (rs.text(AssessmentListRow::LineKey - 1) == lineKey)
-            return rs.text(AssessmentListRow::Status - 1).trimmed();
-    throw DbError(QStringLiteral("The assessment line is no longer listed for this admission."));
+    return Refuse_Revoke(status == QLatin1String("Given")     ? AssessmentState::Given
+                         : status == QLatin1String("REVOKED") ? AssessmentState::Revoked
+                                                               : AssessmentState::Open);
 }
 
 } // namespace
 
 frmCashAssessment::frmCashAssessment()
+    : ChargingWindow({.name = QStringLiteral("frmCashAssessment"),
+                      .caption = QStringLiteral("Assessment Entry"),
+                      .listButton = QStringLiteral("&List of Assessment Entered"),
+                      .reprint = QStringLiteral("Re-print Assessment Slip"),
+                      .cancel = QStringLiteral("Cancel Assessment"),
+                      .listFrame = QStringLiteral("List of Cash Assessment Entered"),
+                      .emptyList = QStringLiteral("No Assessment Entered........"),
+                      .note = QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment "
+                                             "entered.Use the Arrow Keys to choose and then press the Enter Key or "
+                                             "Double Click the Assessment.."),
+                      .serves = {.record = ChargeEntry::Record::Cash, .asksProcessedToday = false}})
 {
-    setObjectName(QStringLiteral("frmCashAssessment"));
-    setWindowTitle(QStringLiteral("Assessment Entry"));
-    setFont(formFont(9, false, QStringLiteral("Arial")));
-    setFixedSize(twips(12060), twips(7800));
-    ControlBuilder b(this);
-
-    fraCharges = b.groupBox(QStringLiteral("fraCharges"), QString(), 60, 0, 9735, 2640);
-    mshflexEntry = b.add<MSHFlexGrid>(QStringLiteral("mshflexEntry"), 120, 120, 9615, 2490);
-    txtEntry = b.textBox(QStringLiteral("txtEntry"), 0, 0, 700, 285);
-
-    Command1 = b.buttonArray(QStringLiteral("Command1"), {{QStringLiteral("&Save"), 9900, 600, 2040, 420},
-                                                          {QStringLiteral("&Ignore"), 9900, 1080, 2040, 420},
-                                                          {QStringLiteral("E&xit"), 9900, 1560, 2040, 420},
-                                                          {QStringLiteral("&List of Assessment Entered"), 60, 3720, 2640, 420},
-                                                          {QStringLiteral("&Delete"), 9900, 120, 2040, 420}});
-    for (QPushButton* button : Command1)
-        button->setAutoDefault(false);
-    onArrayClicked(Command1, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCashAssessment_Command1"), [this, index] { Command1_Click(index); });
-    });
-
-    fraMessage = b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Message"), 9900, 2040, 2040, 1620);
-    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 60, 240, 1920, 1320);
-    lblMessage->setWordWrap(true);
-    lblMessage->setFont(formFont(9, true, QStringLiteral("Arial")));
-
-    fraDept = b.groupBox(QStringLiteral("fraDept"), QStringLiteral("Department Codes"), 60, 2700, 9735, 960);
-    lblDepartment = ChargeEntry::layLegend(b, fraDept);
-    lblDeptCode = b.label(QStringLiteral("lblDeptCode"), QString(), 0, 0, 0, 0);
-    lblDeptCode->hide();
-
-    cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
-                              {{QStringLiteral("Re-print Assessment Slip"), 2760, 3720, 2400, 420},
-                               {QStringLiteral("Cancel Assessment"), 5220, 3720, 2400, 420}});
-    for (QPushButton* o : cmdOption)
-        o->setEnabled(false);
-    onArrayClicked(cmdOption, this, [this](int index) {
-        runGuarded(QStringLiteral("frmCashAssessment_cmdOption"), [this, index] { cmdOption_Click(index); });
-    });
-
-    fraList = b.groupBox(QStringLiteral("fraList"), QStringLiteral("List of Cash Assessment Entered"), 60, 4200, 11880,
-                         2940);
-    mshflexList = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexList"), 60, 300, 11715, 2520);
-    mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    connect(mshflexList, &MSHFlexGrid::Click, this, [this] {
-        for (QPushButton* o : cmdOption)
-            o->setEnabled(true);
-    });
-    connect(mshflexList, &MSHFlexGrid::DblClick, this,
-            [this] { runGuarded(QStringLiteral("frmCashAssessment_mshflexList"), [this] { Revoke_Assessment(); }); });
-    txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
-    txtMessage->setText(QStringLiteral("No Assessment Entered........"));
-    txtMessage->setReadOnly(true);
-    txtMessage->setFrame(false);
-    txtMessage->setAlignment(Qt::AlignCenter);
-    txtMessage->setFont(formFont(14.25, true, QStringLiteral("Arial")));
-    txtMessage->hide();
-
-    lblNote = b.label(QStringLiteral("lblNote"),
-                      QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
-                                     "the Arrow Keys to choose and then press the Enter Key or Double Click the "
-                                     "Assessment.."),
-                      60, 7200, 11880, 480);
-    lblNote->setWordWrap(true);
-
-    m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment,
-                              QStringLiteral("frmCashAssessment"),
-                              ChargeEntry::Serves{.record = ChargeEntry::Record::Cash, .asksProcessedToday = false});
-    Forms::onActivate(this, [this] { runGuarded(QStringLiteral("frmCashAssessment_Form_Activate"), [this] { Get_Charges(); }); });
     Form_Load();
-}
-
-void frmCashAssessment::Form_Load()
-{
-    Charging.ChargeSlipTaken = false;
-    m_entry->Load();
-    mshflexList->setEnabled(false);
 }
 
 bool frmCashAssessment::holdsLines()
@@ -182,13 +107,12 @@ bool frmCashAssessment::listHasLines() const
 void frmCashAssessment::Get_Charges()
 {
     MSHFlexGrid& g = *mshflexList;
-    const std::vector<int> widths{1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000};
     g.Clear();
     g.setRows(2);
     g.setCols(AssessmentListRow::Count);
     const bool loaded = runGuarded({}, [&] {
         Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
-        g.setDataSource(rs, widths);
+        fillDataList(g, rs, kStatusList);
     });
     if (!loaded || g.Rows() <= 1 || g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty()) {
         if (g.Rows() < 2)
@@ -221,27 +145,17 @@ void frmCashAssessment::Save_Assessment()
     }
     Command1[Save]->setEnabled(false);
     const ChargePatient p = patient();
-    const QString discountType = p.discountApplies() ? p.DiscountType : QString();
     auto cell = [this](int row, int col) { return mshflexEntry->TextMatrix(row, col); };
+    std::vector<ChargeLine> entered;
+    for (int row : lines)
+        entered.push_back(ChargeLine::at(*mshflexEntry, row));
     QString slipNum;
     try {
-        Get_ServerDate();
-        const QString date = serverDateText();
-        const QString employee = SignedOnEmployeeCode();
-        InTransaction([&] {
-            slipNum = Take_ChargeSlip();
-            for (int row : lines)
-                Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_AssessmentEntry"),
-                                      {p.HospNum, p.IDNum, p.Name, date, cell(row, ChargeCol::Code),
-                                       cell(row, ChargeCol::Quantity), slipNum, cell(row, ChargeCol::Amount), employee,
-                                       cell(row, ChargeCol::Dept), cell(row, ChargeCol::NetTotal), discountType});
-            Db().Execute(kSlipPrintRowsSql, {slipNum});
-        });
+        slipNum = Save_CashAssessment(p, entered);
     } catch (const DbError& e) {
         Command1[Save]->setEnabled(true);
-        MsgBox(QStringLiteral("Error While Saving Assessment  ") + e.Description() +
-                   QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."),
-               vbCritical);
+        showFailure({}, QStringLiteral("Error While Saving Assessment  ") + e.Description() +
+                            QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."));
         return;
     }
     // The slip's discount is that of the lines saved.
@@ -257,9 +171,9 @@ void frmCashAssessment::Save_Assessment()
         Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(), discountTotal,
                              QStringLiteral("Print Assessment Slip"));
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("The assessment was saved under slip ") + slipNum +
-                   QStringLiteral(". The slip could not be printed: ") + e.Description(),
-               vbExclamation);
+        showFailure({}, QStringLiteral("The assessment was saved under slip ") + slipNum +
+                            QStringLiteral(". The slip could not be printed: ") + e.Description(),
+                    AppTitle, vbExclamation);
     }
 }
 
@@ -269,32 +183,19 @@ void frmCashAssessment::Revoke_Assessment()
         return;
     if (refuseRevoke(listText(AssessmentListRow::Status).trimmed()))
         return;
-    const QString idNum = patient().IDNum;
-    const QString lineKey = listText(AssessmentListRow::LineKey);
     // The list may be older than the cashier's or another workstation's work on the line: the
     // refusals are asked of the database again, in the revoke's own transaction, and the revoke
     // counts only when the line reads back revoked.
-    QString refusedNow;
+    std::optional<AssessmentState> refusedNow;
     try {
-        InTransaction([&] {
-            const QString status = lineStatus(idNum, lineKey);
-            if (status == kGiven || status == kRevoked) {
-                refusedNow = status;
-                return;
-            }
-            Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Revoke_Assessment"),
-                                  {idNum, lineKey, SignedOnEmployeeCode()});
-            if (lineStatus(idNum, lineKey) != kRevoked)
-                throw DbError(QStringLiteral("The server did not mark the line revoked."));
-        });
+        refusedNow = Revoke_AssessmentLine(patient().IDNum, listText(AssessmentListRow::LineKey), RevokeCheck::Refusals);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
-                   QStringLiteral("\n\nThe line was not revoked; nothing was changed."),
-               vbCritical);
+        showFailure({}, QStringLiteral("Error While Revoking Assessment  ") + e.Description() +
+                            QStringLiteral("\n\nThe line was not revoked; nothing was changed."));
         return;
     }
-    if (!refusedNow.isEmpty()) {
-        refuseRevoke(refusedNow);
+    if (refusedNow) {
+        Refuse_Revoke(*refusedNow);
         Get_Charges();
         return;
     }
@@ -314,7 +215,7 @@ void frmCashAssessment::Reprint_Assessment()
         for (; !rs.eof(); rs.MoveNext()) {
             // The slip prints the lines not revoked; its discount total is theirs.
             if (rs.text(AssessmentListRow::SlipNum - 1).trimmed() == slipNum &&
-                rs.text(AssessmentListRow::Status - 1).trimmed() != kRevoked)
+                rs.text(AssessmentListRow::Status - 1).trimmed() != QLatin1String("REVOKED"))
                 discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
             if (discountName.isEmpty())
                 discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));

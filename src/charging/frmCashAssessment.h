@@ -1,17 +1,9 @@
 #pragma once
 #include "base/Forms.h"
 #include "base/Money.h"
-#include "charging/ChargeEntry.h"
+#include "charging/ChargingWindow.h"
 
 #include <QString>
-#include <QWidget>
-#include <vector>
-
-class MSHFlexGrid;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // A line of the admission's assessments as HEMODIALYSIS..sp_Hemo_AssessmentStatus lists it, by
 // grid column (the procedure's eleven fields after the blank column 0).
@@ -38,7 +30,7 @@ struct AssessmentListRow
 // the patient pays at the cashier; below, the admission's assessment lines, to revoke one or print
 // a slip again. The cash record's "CASH Assessment   Entry" opens it for the patient it shows, and
 // the window keeps that patient whatever the record or the patient lists show afterwards.
-class frmCashAssessment : public QWidget, public FormInstance<frmCashAssessment>
+class frmCashAssessment : public ChargingWindow, public FormInstance<frmCashAssessment>
 {
     Q_OBJECT
 public:
@@ -46,38 +38,17 @@ public:
 
     static constexpr Forms::ChildFrame kFrame{.maximised = false, .fixed = true, .closeBox = false};
 
-    // The buttons of Command1, by index.
-    enum Command : int { Save, Ignore, Exit, ListOfAssessments, Delete, CommandCount };
-    // The buttons of cmdOption, by index.
-    enum Option : int { Reprint, Revoke };
+    // Command1(3) lists the assessment lines; cmdOption(1) revokes one.
+    static constexpr int ListOfAssessments = List;
+    static constexpr int Revoke = Cancel;
 
-    QGroupBox* fraCharges;
-    MSHFlexGrid* mshflexEntry;
-    QLineEdit* txtEntry;
-    QGroupBox* fraMessage;
-    QLabel* lblMessage;
-    QGroupBox* fraDept;
-    std::vector<QLabel*> lblDepartment;   // nine
-    QLabel* lblDeptCode;                   // hidden: the unit's department code
-    std::vector<QPushButton*> Command1;    // by Command
-    std::vector<QPushButton*> cmdOption;   // by Option
-    QGroupBox* fraList;
-    MSHFlexGrid* mshflexList;
-    QLineEdit* txtMessage;
-    QLabel* lblNote;
-
-    ChargeEntry& entry() { return *m_entry; }
-    // The patient the window assesses.
-    ChargePatient patient() const { return m_entry->patient(); }
     // True while the entry grid holds a typed line not yet saved.
     bool holdsLines();
 
-    // The window's load: a fresh entry grid, the list disabled.
-    void Form_Load();
-    void Command1_Click(int index);
+    void Command1_Click(int index) override;
     // Loads the admission's assessment lines into the list.
     void Get_Charges();
-    void cmdOption_Click(int index);
+    void cmdOption_Click(int index) override;
 
     // Save: every complete line recorded under one new slip number in one transaction, then the
     // window reset and the slip printed. A failure leaves nothing of the save behind and the lines
@@ -95,10 +66,12 @@ signals:
     void saved(const QString& slipNum);
 
 private:
+    void mshflexList_DblClick() override { Revoke_Assessment(); }
+    // Each activation lists the assessment lines again.
+    void Form_Activate() override { Get_Charges(); }
     QString listText(int col) const;
     bool listHasLines() const;
     void Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
                               const QString& title);
 
-    ChargeEntry* m_entry = nullptr;
 };

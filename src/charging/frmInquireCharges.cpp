@@ -67,7 +67,7 @@ frmInquireCharges::frmInquireCharges()
     for (int i = 0; i < 2; ++i) {
         auto* d = b.add<QDateTimeEdit>(ControlBuilder::arrayName(QStringLiteral("dtpChargeDate"), i), i == 0 ? 1560 : 4680,
                                        1650, 1560, 315);
-        d->setDisplayFormat(i == 0 ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("hh:mm:ss AP"));
+        d->setDisplayFormat(i == 0 ? DateText::kShortDateFormat : DateText::kTimeFormat);
         d->setReadOnly(true);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         dtpChargeDate.push_back(d);
@@ -199,23 +199,15 @@ void frmInquireCharges::cmdCancel_Click()
     }
     if (line.kind.trimmed() == QLatin1String("A")) {
         // The same refusals as the cash assessment window's, read afresh from the database.
-        switch (Read_AssessmentState(admissionNum, line.lineKey)) {
-        case AssessmentState::Given:
-            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER.."),
-                   vbExclamation, QStringLiteral("Message"));
-            return;
-        case AssessmentState::Revoked:
-            MsgBox(QStringLiteral("Can't Revoke this Assessment! It is already been REVOKED.."), vbExclamation,
-                   QStringLiteral("Message"));
-            return;
-        default: break;
-        }
+        std::optional<AssessmentState> refused;
         try {
-            Revoke_AssessmentLine(admissionNum, line.lineKey);
+            refused = Revoke_AssessmentLine(admissionNum, line.lineKey, RevokeCheck::Refusals);
         } catch (const DbError& e) {
             Report_NotCancelled(e);
             return;
         }
+        if (refused && Refuse_Revoke(*refused))
+            return;
         MsgBox(QStringLiteral("Charge(s) successfully revoked/cancelled!"), vbInformation, QStringLiteral("MESSAGE"));
         Get_Charges();
         cmdCancel->setEnabled(false);
@@ -252,7 +244,7 @@ void frmInquireCharges::Reprint_Charges()
                              QStringLiteral(" ") + header(NameLabel::MiddleName);
         if (Open_Report(App_Path() + kAssessmentSlip,
                         {slip, DateText::shortDate(posted.date()), name, admissionNum, hospNum, header(NameLabel::RoomNo),
-                         posted.time().toString(QStringLiteral("hh:mm:ss AP")), header(NameLabel::AccountNo),
+                         posted.time().toString(DateText::kTimeFormat), header(NameLabel::AccountNo),
                          header(NameLabel::Station)}))
             Show_Report(false, QStringLiteral("RE-Print Assessment Slip"), false);
         return;

@@ -87,10 +87,7 @@ void SendRequestsArea::Post_Charges()
         charge.lblDeptCode->setText(Session.UnitDeptCode);
         charge.setWindowTitle(QStringLiteral("POST CHARGES ENTRY") + QString(30, u' ') + QStringLiteral("Patient Name : ") +
                               record.txtPatient->text());
-        charge.setPatientHospNum(record.txtPno->text());
-        charge.setPatientIDNum(record.txtId->text());
-        charge.setPatientName(record.txtPatient->text());
-        charge.entry().setPatient(ChargePatient::of(record));
+        charge.setPatient(ChargePatient::of(record));
         Forms::showChild(&charge, frmCharge::kFrame);
     });
 }

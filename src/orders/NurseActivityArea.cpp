@@ -1,5 +1,6 @@
 #include "orders/NurseActivityArea.h"
 
+#include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
@@ -31,10 +32,21 @@ const FullColumn kFullColumns[] = {
     {"PROCESSED BY", 0, 5},        {"RESULT DATE/TIME", 2000, 0}, {"RESULT BY", 0, 5},
     {"REMARKS", 3000, 0},
 };
-// The component's field for each of columns 1 to 11, then the hidden key.
-const char* const kFields[] = {"ITEM DESCRIPTION", "QTY",          "DEPT",          "Request Date/Time",
-                               "code",             "REQUESTED BY", "PROCESS DATE/TIME", "PROCESSED BY",
-                               "RESULT DATE/TIME", "RESULT BY",    "Remarks",       "RequestKey"};
+// The component's field for each of columns 1 to 11, then the hidden key. The grid's layout follows
+// its width (layoutRequestGrid); the list declares only what fills it.
+const DataList kRequestList{{{nullptr, 0, "ITEM DESCRIPTION"},
+                             {nullptr, 0, "QTY"},
+                             {nullptr, 0, "DEPT"},
+                             {nullptr, 0, "Request Date/Time"},
+                             {nullptr, 0, "code"},
+                             {nullptr, 0, "REQUESTED BY"},
+                             {nullptr, 0, "PROCESS DATE/TIME"},
+                             {nullptr, 0, "PROCESSED BY"},
+                             {nullptr, 0, "RESULT DATE/TIME"},
+                             {nullptr, 0, "RESULT BY"},
+                             {nullptr, 0, "Remarks"},
+                             {nullptr, 0, "RequestKey"}},
+                            DataList::Fill::FirstIntoBlankRow};
 
 // An empty list shows six columns whose widths follow their padded captions.
 const QString kShortHeader = QStringLiteral(
@@ -50,21 +62,6 @@ const QString kNoLongerPending = QStringLiteral("This request is no longer pendi
 
 const QColor kLinkColour(0, 0, 192);
 const QColor kHoverColour(255, 255, 0);
-
-// The description of any failure that reaches a handler.
-template <typename Action>
-bool failureOf(Action&& action, QString* description)
-{
-    try {
-        action();
-        return false;
-    } catch (const DbError& e) {
-        *description = e.Description();
-    } catch (const std::exception& e) {
-        *description = QString::fromUtf8(e.what());
-    }
-    return true;
-}
 
 clsWardRequest& wardRequest()
 {
@@ -174,22 +171,15 @@ void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid)
         grid->setRows(2);
         // Nothing on it to double-click.
         grid->setEnabled(false);
-    } else {
-        // A grid an earlier empty list disabled takes clicks again now that it has rows.
-        grid->setEnabled(true);
-        QProgressBar* meter = window().ProgressBarMeter;
-        int row = 1;
-        while (!rs.eof()) {
-            meter->setValue(qRound(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
-            if (row > 1)
-                grid->AddItem(QString());
-            for (int c = RequestCol::Description; c <= RequestCol::Key; ++c)
-                grid->setTextMatrix(row, c, rs.text(QLatin1String(kFields[c - 1])));
-            ++row;
-            rs.MoveNext();
-        }
+        rs.Close();
+        return;
     }
-    rs.Close();
+    // A grid an earlier empty list disabled takes clicks again now that it has rows.
+    grid->setEnabled(true);
+    QProgressBar* meter = window().ProgressBarMeter;
+    fillDataList(*grid, rs, kRequestList, [meter](const Recordset& at) {
+        meter->setValue(qRound(float(at.AbsolutePosition()) / float(at.RecordCount()) * 100.0f));
+    });
 }
 
 void NurseActivityArea::cmdView_Click(int index)
@@ -230,22 +220,21 @@ NurseActivityArea::CancelOutcome NurseActivityArea::cancelSelectedRequest()
 void NurseActivityArea::mshflexProcessed_DblClick(int index)
 {
     bool cancelled = false;
-    QString description;
-    if (failureOf(
-            [&] {
-                if (index == PendingGrid && MsgBox(kConfirmCancel, vbYesNo + vbQuestion, AppTitle) == vbYes)
-                    cancelled = cancelSelectedRequest() == CancelOutcome::Cancelled;
-            },
-            &description)) {
-        MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+    try {
+        if (index == PendingGrid && MsgBox(kConfirmCancel, vbYesNo + vbQuestion, AppTitle) == vbYes)
+            cancelled = cancelSelectedRequest() == CancelOutcome::Cancelled;
+    } catch (...) {
+        showFailure({}, kCancelFailed + failureDescription(), AppTitle, vbOKOnly);
         return;
     }
-    if (failureOf([&] { load(); }, &description)) {
+    try {
+        load();
+    } catch (...) {
         // The cancel is committed: only the reload failed.
         if (cancelled)
-            MsgBox(kCancelledNotReloaded + description, vbExclamation, AppTitle);
+            showFailure({}, kCancelledNotReloaded + failureDescription(), AppTitle, vbExclamation);
         else
-            MsgBox(kCancelFailed + description, vbOKOnly, AppTitle);
+            showFailure({}, kCancelFailed + failureDescription(), AppTitle, vbOKOnly);
     }
 }
 

@@ -173,12 +173,10 @@ void SendRequestsArea::Initialize()
     ExamChecks.PendingMsgTail = QStringLiteral("   and it is Pending...");
 
     std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    try {
+    runGuarded({}, [&] {
         for (auto& [list, catalogue] : lists)
             Fill_ExamList(*list, catalogue);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void SendRequestsArea::layoutOrdersGrid()

@@ -78,7 +78,7 @@ void SendRequestsArea::cmdSave_Click()
     try {
         Check_PatientRoom();
     } catch (const DbError& e) {
-        MsgBox(e.Description(), vbOKOnly);
+        showFailure({}, e.Description(), AppTitle, vbOKOnly);
         return;
     }
     if (PatientTransferred) {
@@ -144,7 +144,7 @@ SendRequestsArea::SendResult SendRequestsArea::Save_Requests()
         // Nothing of the send stays, and the numbers of an earlier send are not this one's.
         SentRequests.LastRequestNum.clear();
         SentRequests.LastReferenceNum.clear();
-        MsgBox(QStringLiteral("Error While Saving Request  ") + e.Description(), vbOKOnly);
+        showFailure({}, QStringLiteral("Error While Saving Request  ") + e.Description(), AppTitle, vbOKOnly);
         return SendResult::NotSent;
     }
     SentRequests.LastSendID = sendID;
@@ -161,9 +161,10 @@ void SendRequestsArea::Print_SentForm(const QString& sendID)
         if (laboratory)
             Save_LabRequestForm(formPatientOf(w), sendID);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("The requests were sent. The laboratory request form could not be printed: ") +
-                   e.Description(),
-               vbOKOnly);
+        showFailure({},
+                    QStringLiteral("The requests were sent. The laboratory request form could not be printed: ") +
+                        e.Description(),
+                    AppTitle, vbOKOnly);
     }
     // From the box the form can be printed again, whatever became of the first print.
     if (laboratory)

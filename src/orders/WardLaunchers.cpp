@@ -86,7 +86,7 @@ bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
         }
         return true;
     } catch (const DbError& e) {
-        ReportDbError(e);
+        showFailure({}, e.Description());
         return false;
     }
 }
@@ -95,12 +95,9 @@ bool SendRequestsArea::Pass_LauncherGates(const QString& deptCode)
 {
     if (!Pass_AccountGates(false))
         return false;
-    try {
-        return Check_LauncherClearance(deptCode);
-    } catch (const DbError& e) {
-        ReportDbError(e);
-        return false;
-    }
+    bool cleared = false;
+    runGuarded({}, [&] { cleared = Check_LauncherClearance(deptCode); });
+    return cleared;
 }
 
 bool SendRequestsArea::Check_LauncherClearance(const QString& deptCode)
@@ -157,7 +154,7 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
                 return;
             }
         } catch (const DbError& e) {
-            ReportDbError(e);
+            showFailure({}, e.Description());
             return;
         }
     }

@@ -276,9 +276,9 @@ void ClinicalRecordWindow::Load_PatientInfo()
 
         offerFreeLab();
         Get_PatientOtherInfo(m_patient.IDNum, this);
-    } catch (const DbError& e) {
+    } catch (...) {
         pctMeter->hide();
-        ReportDbError(e);
+        showFailure({}, failureDescription());
     }
 }
 
@@ -446,7 +446,7 @@ void ClinicalRecordWindow::ValidateICDCode()
 
 void ClinicalRecordWindow::showStatementOfAccount()
 {
-    try {
+    runGuarded({}, [&] {
         if (!AccountStatement || !SignedOn)
             throw DbError(QStringLiteral("The statement of account component is not available."));
         AccountStatement->AdmissionNumber = txtId->text();
@@ -454,9 +454,7 @@ void ClinicalRecordWindow::showStatementOfAccount()
         AccountStatement->UserID = SignedOn->EmployeeCode();
         AccountStatement->UserName = SignedOn->employeename();
         AccountStatement->ShowSOA(txtId->text());
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void ClinicalRecordWindow::closeEvent(QCloseEvent* event)

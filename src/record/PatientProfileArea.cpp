@@ -280,7 +280,7 @@ void PatientProfileArea::cmdSaveprofile_Click()
         // Only a committed profile ends the editing: a failed commit keeps what was typed.
         setEditMode(false);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving Patient Profile  ") + e.Description());
+        showFailure({}, QStringLiteral("Error While Saving Patient Profile  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     emit saved();

@@ -1,6 +1,7 @@
 #include "record/ProgressNotesArea.h"
 
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
@@ -25,11 +26,17 @@ SELECT * FROM STATION..tbNurseNotes WHERE IDNum = ? AND LONGDATETIME(Transdate) 
 // The list's width in twips; its columns share it.
 constexpr int kListWidth = 4755;
 
-std::vector<int> listWidths(bool afterSave)
+// The notes list shows the procedure's first three columns under their own names.
+DataList notesList(bool afterSave)
 {
     const double w = kListWidth;
-    return {1, int(std::lround(2 * (w / 6) + (afterSave ? 350 : 450))), int(std::lround(2 * (w / 15) + 350)),
-            int(std::lround(2 * (w / 3) + 350))};
+    return {{{nullptr, int(std::lround(2 * (w / 6) + (afterSave ? 350 : 450))), 0},
+             {nullptr, int(std::lround(2 * (w / 15) + 350)), 1},
+             {nullptr, int(std::lround(2 * (w / 3) + 350)), 2}},
+            DataList::Fill::FirstIntoBlankRow,
+            1,
+            DataList::Widths::Own,
+            DataList::Headers::FieldNames};
 }
 
 QString serverDay() { return DateText::parse(Session.ServerDate).toString(DateText::kShortDateFormat); }
@@ -96,17 +103,9 @@ void ProgressNotesArea::Load_NurseNotes()
 void ProgressNotesArea::listNotes(bool afterSave)
 {
     Recordset rs = Db().CallProcedure(kGetNotes, {patient().IDNum});
-    mshflexPrevNotes->Clear();
-    mshflexPrevNotes->setLayout(QString(), listWidths(afterSave));
-    mshflexPrevNotes->setTextMatrix(0, NotesCol::Blank, QString());
-    for (int f = 0; f < rs.FieldCount() && NotesCol::DateTime + f < mshflexPrevNotes->Cols(); ++f)
-        mshflexPrevNotes->setTextMatrix(0, NotesCol::DateTime + f, rs.FieldName(f));
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = mshflexPrevNotes->fillOrAppendRow(NotesCol::DateTime);
-        for (int f = 0; f < rs.FieldCount() && NotesCol::DateTime + f < mshflexPrevNotes->Cols(); ++f)
-            mshflexPrevNotes->setTextMatrix(row, NotesCol::DateTime + f, rs.text(f));
-    }
-    rs.Close();
+    const DataList list = notesList(afterSave);
+    layoutDataList(*mshflexPrevNotes, list);
+    fillDataList(*mshflexPrevNotes, rs, list);
 }
 
 void ProgressNotesArea::cmdSaveNotes_Click()
@@ -128,7 +127,7 @@ void ProgressNotesArea::cmdSaveNotes_Click()
             listNotes(true);
         });
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving Nurse Notes   ") + e.Description());
+        showFailure({}, QStringLiteral("Error While Saving Nurse Notes   ") + e.Description(), AppTitle, vbOKOnly);
         // Nothing was stored, so the note stays to be saved again; putting it back is no change
         // of the user's, so Save keeps the state the failure left.
         if (txtNotesEntry->toPlainText() != note) {

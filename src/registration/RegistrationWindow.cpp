@@ -141,7 +141,7 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
     date->setCalendarPopup(true);
     hospital.label(QString(), QStringLiteral("Time Registered"), 120, 1875, 1455, 255);
     auto* time = hospital.add<QTimeEdit>(QStringLiteral("dtpDateRegister(1)"), 1620, 1845, 1815, 315);
-    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    time->setDisplayFormat(DateText::kTimeFormat);
     dtpDateRegister = {date, time};
     QGroupBox* fraType =
         hospital.groupBox(QStringLiteral("fraType"), QStringLiteral("Type of Patient"), 3555, 285, 1320, 1035);
@@ -398,7 +398,8 @@ void changeRegistration(const QString& procedure, const QVariantList& values, co
     try {
         InTransaction([&] { Db().ExecuteProcedure(procedure, values); });
     } catch (const DbError& e) {
-        MsgBox(failure + QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, failure + QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), AppTitle,
+                    vbOKOnly);
         closeWindow();
         return;
     }
@@ -536,7 +537,7 @@ void RegistrationWindow::writeRegistrationRow()
         classification = QStringLiteral("P");
     const QLocale c = QLocale::c();
     const QString registered = c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() + u' ' +
-                               c.toString(dtpDateRegister[1]->time(), QStringLiteral("hh:mm:ss AP")).trimmed();
+                               c.toString(dtpDateRegister[1]->time(), DateText::kTimeFormat).trimmed();
     Db().ExecuteProcedure(
         kUpdateHemoMasterProcedure,
         {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registered, txtAccount->text(),
@@ -563,7 +564,7 @@ void RegistrationWindow::commitSave(const std::function<void()>& save, const std
         for (const auto& [box, text] : numbersBefore)
             box->setText(text);
         Registration.PatientRegistered = false;
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, e.Description(), AppTitle, vbOKOnly);
         return;
     }
     showSavedNumbers();

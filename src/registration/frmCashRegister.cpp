@@ -129,7 +129,7 @@ void frmCashRegister::loadPick()
 
 void frmCashRegister::Load_SelectedPatient()
 {
-    try {
+    runGuarded({}, [&] {
         QString& hospNum = CurrentPatient.CurrentHospNum;
         QString& idNum = Registration.RegIDNum;
         QString& patientType = CurrentPatient.CurrentPatientType;
@@ -156,9 +156,7 @@ void frmCashRegister::Load_SelectedPatient()
         }
 
         showPickedClassification();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 bool frmCashRegister::Load_CashPatientInfo()

@@ -110,7 +110,7 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
         date->setCalendarPopup(true);
     }
     for (QTimeEdit* time : {dtpStartTime, dtpEndTime})
-        time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+        time->setDisplayFormat(DateText::kTimeFormat);
 
     d.label({}, QStringLiteral("HIGHLIGHTS / ADMINISTRATIVE / CLINICALS"), 120, 2280, 5055, 255);
     txtHighlights = d.richText(QStringLiteral("txtHighlights"), 120, 2580, 9345, 1875);
@@ -179,7 +179,7 @@ void frmNurseReport::txtPatient_KeyPress(int& keyAscii)
 QString frmNurseReport::startOrEnd(const QDateEdit* date, const QTimeEdit* time) const
 {
     return DateText::shortDate(date->date()).trimmed() + QStringLiteral(" ")
-           + time->time().toString(QStringLiteral("hh:mm:ss AP")).trimmed();
+           + time->time().toString(DateText::kTimeFormat).trimmed();
 }
 
 void frmNurseReport::cmdSave_Click()
@@ -214,7 +214,7 @@ void frmNurseReport::cmdSave_Click()
     try {
         InTransaction([&] { Db().ExecuteProcedure(kSaveNurseReport, values); });
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving Schedule Sheet  ") + e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, QStringLiteral("Error While Saving Schedule Sheet  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     MsgBox(QStringLiteral("Successfully Saved!"), vbInformation, AppTitle);

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -61,18 +62,16 @@ void frmOPDListing::Form_Load()
     const int first = int(std::lround(double(pixelsToTwips(mshflexList->width())) / 13.0 + 350.0));
     mshflexList->setLayout(kListFormat, {1, first, first, 4 * first, first + 1200});
     bool any = false;
-    try {
+    runGuarded({}, [&] {
         Recordset rs = Db().CallProcedure(kRegisteredProcedure,
                                           {QStringLiteral("H"), DateText::parse(Session.ServerDate)
                                                                     .date()
                                                                     .toString(DateText::kShortDateFormat)});
         any = rs.RecordCount() > 0;
         if (any)
-            mshflexList->setDataSource(rs);
+            fillDataList(*mshflexList, rs, DataList{{}, DataList::Fill::Bound});
         rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
     mshflexList->setEnabled(any);
     cmdDisplay->setEnabled(any);
     if (any)

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmCashRegister.h"
@@ -20,7 +21,20 @@ const QString kRequestsProcedure = QStringLiteral("HEMODIALYSIS..sp_Get_Hemodial
 const QString kProcessedProcedure = QStringLiteral("HEMODIALYSIS..sp_Update_Hemodialysis_Request");
 const QString kRevokeProcedure = QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request");
 
-const std::vector<int> kWidths = {0, 1000, 1000, 2500, 2000, 2000, 1000, 1000, 1500, 1500, 1000, 1000};
+// The procedure's own columns under their own names; the list gives their widths.
+const DataList kList{{{nullptr, 1000, 0},
+                      {nullptr, 1000, 1},
+                      {nullptr, 2500, 2},
+                      {nullptr, 2000, 3},
+                      {nullptr, 2000, 4},
+                      {nullptr, 1000, 5},
+                      {nullptr, 1000, 6},
+                      {nullptr, 1500, 7},
+                      {nullptr, 1500, 8},
+                      {nullptr, 1000, 9},
+                      {nullptr, 1000, 10}},
+                     DataList::Fill::Bound,
+                     0};
 
 namespace Option {
 enum : int { Process = 0, Revoke = 1, Exit = 2 };
@@ -81,18 +95,14 @@ void frmPendingRequest::unloadWindow()
 void frmPendingRequest::Load_PendingRequests()
 {
     MSHFlexGrid& grid = *mshflexLsitHemodialysis;
-    grid.Clear();
-    grid.setLayout(QString(), kWidths);
+    layoutDataList(grid, kList);
     // Column 0 is the grid's own blank fixed column; the request's fields start at column 1.
     grid.setFixedCols(1);
-    try {
-        Recordset rs = Db().CallProcedure(kRequestsProcedure, {QString()});
-        grid.setDataSource(rs, kWidths);
-        rs.Close();
-    } catch (const DbError& e) {
-        ReportDbError(e);
+    if (!runGuarded({}, [&] {
+            Recordset rs = Db().CallProcedure(kRequestsProcedure, {QString()});
+            fillDataList(grid, rs, kList);
+        }))
         return;
-    }
     const bool any = grid.Rows() > 1;
     if (!any)
         grid.setRows(2);

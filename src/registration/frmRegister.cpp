@@ -116,7 +116,7 @@ void frmRegister::cmdSearch_Click()
 
 void frmRegister::Load_SelectedPatient()
 {
-    try {
+    runGuarded({}, [&] {
         QString& hospNum = CurrentPatient.CurrentHospNum;
         QString& idNum = Registration.RegIDNum;
         QString& patientType = CurrentPatient.CurrentPatientType;
@@ -183,9 +183,7 @@ void frmRegister::Load_SelectedPatient()
         }
 
         showPickedClassification();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmRegister::cmdSave_Click()

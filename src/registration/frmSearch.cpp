@@ -1,5 +1,6 @@
 #include "registration/frmSearch.h"
 
+#include "base/Controls.h"
 #include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmCashRegister.h"
@@ -110,12 +111,10 @@ void frmSearch::Search_Patients()
         CurrentPatient.CurrentPatientType = QStringLiteral("O");
         kind = optPatientType[Option::OutPatient]->isChecked() ? QStringLiteral("O") : QStringLiteral("E");
     }
-    try {
+    runGuarded({}, [&] {
         if (fillList(grid, kSearchProcedure, {kind, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
             MSHFlexList->setFocus();
-    } catch (const DbError& e) {
-        ReportDbError(e);
-    }
+    });
 }
 
 void frmSearch::MSHFlexList_Click()

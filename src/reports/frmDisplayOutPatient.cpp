@@ -1,5 +1,6 @@
 #include "reports/frmDisplayOutPatient.h"
 
+#include "common/DataList.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -143,9 +144,8 @@ void frmDisplayOutPatient::Data_Displayer()
         return;
     runGuarded({}, [this] {
         Recordset rs = Db().CallProcedure(QString::fromLatin1(kSearchRegisteredOPD), {txtSearchStr->text()});
-        grdDispWindow->setDataSource(rs);
-        lblTotal->setText(QString::number(rs.RecordCount()));
-        rs.Close();
+        const int count = fillDataList(*grdDispWindow, rs, DataList{{}, DataList::Fill::Bound});
+        lblTotal->setText(QString::number(count));
     });
 }
 

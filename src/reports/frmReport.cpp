@@ -54,7 +54,7 @@ void frmReport::Form_Load()
     if (ReportDates.ReportDateMode == QLatin1String("1")) {
         fraTo->hide();
         lblFrom->setText(QStringLiteral("Year"));
-        dtpFrom->setDisplayFormat(QStringLiteral("yyyy"));
+        dtpFrom->setDisplayFormat(DateText::kYearFormat);
         cmdOption[0]->move(twips(120), cmdOption[0]->y());
         cmdOption[1]->move(twips(1800), cmdOption[1]->y());
         setFixedSize(twipsSize(2940, 1155));

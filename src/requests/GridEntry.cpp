@@ -51,8 +51,8 @@ void GridEntry::Load()
         m_rowCounter = 1;
         m_grid.Clear();
         m_grid.setLayout(m_setup.format, m_setup.widths);
-        if (m_setup.numberFirstRow)
-            m_grid.setTextMatrix(1, 0, m_setup.numberPrefix + QStringLiteral("1"));
+        if (m_setup.numbering != Numbering::Requests)
+            m_grid.setTextMatrix(1, 0, numberText(1));
         m_grid.setRow(1);
         m_grid.setCol(1);
         m_text.setFixedHeight(twips(m_grid.RowHeight(1)));
@@ -148,7 +148,12 @@ void GridEntry::AddRow(int row)
         return;
     ++m_rowCounter;
     m_grid.setRows(m_grid.Rows() + 1);
-    m_grid.setTextMatrix(m_grid.Rows() - 1, 0, m_setup.numberPrefix + QString::number(m_rowCounter));
+    m_grid.setTextMatrix(m_grid.Rows() - 1, 0, numberText(m_rowCounter));
+}
+
+QString GridEntry::numberText(int number) const
+{
+    return (m_setup.numbering == Numbering::Charging ? QStringLiteral(" ") : QString()) + QString::number(number);
 }
 
 void GridEntry::renumber()
@@ -168,7 +173,7 @@ void GridEntry::DeleteRow(int row)
     } else {
         m_grid.RemoveItem(row);
         --m_rowCounter;
-        if (m_setup.renumberOnF3)
+        if (m_setup.numbering != Numbering::Charging)
             renumber();
     }
     const int last = m_grid.Rows() - 1;
@@ -217,7 +222,7 @@ void GridEntry::DeleteCommand()
     }
     if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion | vbYesNo, QStringLiteral("MESSAGE")) !=
         vbYes) {
-        if (m_setup.renumberOnAnyAnswer)
+        if (m_setup.numbering == Numbering::Charging)
             renumber();
         return;
     }
@@ -226,7 +231,7 @@ void GridEntry::DeleteCommand()
     if (m_grid.dataRowCount() == 1) {
         m_text.clear();
         m_grid.blankRow(row, 1, m_grid.Cols() - 1);
-        if (m_setup.renumberOnAnyAnswer)
+        if (m_setup.numbering == Numbering::Charging)
             renumber();
         return;
     }

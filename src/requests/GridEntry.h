@@ -30,6 +30,14 @@ public:
     // The per-column tables cover columns 0 to 7.
     static constexpr int kTableColumns = 8;
 
+    // How an entry grid numbers its rows.
+    //   Requests:   row 1 unnumbered at load; F3 numbers the rows 1 to n again.
+    //   WardOrders: row 1 numbered "1" at load; F3 numbers the rows again.
+    //   Charging:   row 1 numbered " 1" at load, each new row's number after one blank; F3 leaves
+    //               the other rows their numbers; the Delete button numbers the rows again
+    //               whatever the answer, not only after a removal.
+    enum class Numbering { Requests, WardOrders, Charging };
+
     struct Setup
     {
         // The grid: header format string and one width (twips) for each column.
@@ -52,16 +60,10 @@ public:
         bool promptOnPlace = true;
         // Leaving a cell of a column below this adds a row when the row is complete.
         int leaveCellLimit = 7;
-        // Whether row 1 carries its number at load.
-        bool numberFirstRow = false;
         // F3 on row 1 blanks its cells 1 to this column.
         int firstRowBlankTo = 12;
-        // Written before the digits of a row's number when a row is added (and row 1 at load).
-        QString numberPrefix;
-        // F3 numbers the rows 1 to n again; off, the other rows keep the numbers they show.
-        bool renumberOnF3 = true;
-        // The Delete button numbers the rows again whatever the answer, not only after a removal.
-        bool renumberOnAnyAnswer = false;
+        // How the rows are numbered (column 0), one policy per kind of window.
+        Numbering numbering = Numbering::Requests;
         // Check_Code looks at the grid's last row too; off, the last row is the one being entered.
         bool checkLastRow = true;
         // The prompt is set whenever the box is put on a column, skipped or not, and a column
@@ -133,6 +135,8 @@ private:
     bool servesColumn(int col) const;
     void setLengthLimit(int col);
     void renumber();
+    // A row's number as the numbering writes it when the row is added.
+    QString numberText(int number) const;
     QString src(const char* what) const;
 
     QWidget& m_form;

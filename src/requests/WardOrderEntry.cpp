@@ -86,7 +86,7 @@ void WardOrderEntry::Form_Load(GridEntry::Setup setup)
 {
     setup.prompts = m_kind.prompts;
     setup.promptOnPlace = false;
-    setup.numberFirstRow = true;
+    setup.numbering = GridEntry::Numbering::WardOrders;
     setup.firstRowBlankTo = WardCol::Remarks;
     setup.leaveCellLimit = 7;
     setup.lastEntryColumn = WardCol::Remarks;
@@ -135,7 +135,7 @@ bool WardOrderEntry::onEnter(int col, int row)
         default: return enterColumn(col, row);
         }
     } catch (const DbError& e) {
-        MsgBox(m_kind.selectFailure + e.Description(), vbOKOnly);
+        showFailure({}, m_kind.selectFailure + e.Description(), AppTitle, vbOKOnly);
         return false;
     }
 }
@@ -249,7 +249,7 @@ void WardOrderEntry::Save()
                 Append_NurseLogBook(lineOf(r));
         });
     } catch (const DbError& e) {
-        MsgBox(m_kind.saveFailure + e.Description(), vbOKOnly);
+        showFailure({}, m_kind.saveFailure + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     accept();

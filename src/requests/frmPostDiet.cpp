@@ -195,7 +195,7 @@ void frmPostDiet::Save()
         });
         m_record->txtAdiet->setText(txtNewDiet->text());
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Error While Saving New Diet  ") + e.Description(), vbOKOnly);
+        showFailure({}, QStringLiteral("Error While Saving New Diet  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     accept();

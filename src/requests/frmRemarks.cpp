@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/MsgBox.h"
+#include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -24,6 +25,11 @@
 #include <QSpinBox>
 
 namespace {
+
+// The specimens an exam may take: the code hidden, the description under one wide caption.
+const DataList kSpecimenList{{{"", 0, "code"}, {"            List of Specimens", 5000, "Description"}},
+                             DataList::Fill::FirstIntoBlankRow,
+                             0};
 
 const QString kStudyAccountsSql = QStringLiteral(R"sql(
 SELECT AccountNum AS Account, Company AS Company
@@ -156,8 +162,7 @@ void frmRemarks::showStudyRow(bool shown)
 
 void frmRemarks::clearSpecimenList()
 {
-    mshflexSpecimen->Clear();
-    mshflexSpecimen->setLayout(QStringLiteral("||            List of Specimens"), {0, 0, 5000});
+    layoutDataList(*mshflexSpecimen, kSpecimenList);
 }
 
 void frmRemarks::Form_Load()
@@ -197,7 +202,8 @@ void frmRemarks::Form_Load()
 
     mshflexStudy->Clear();
     Recordset rs = Db().OpenRecordset(kStudyAccountsSql);
-    mshflexStudy->setDataSource(rs, {0, 1000, 10000});
+    // The study accounts as the query names them: code and description.
+    fillDataList(*mshflexStudy, rs, DataList{{{nullptr, 1000, 0}, {nullptr, 10000, 1}}, DataList::Fill::Bound, 0});
     showStudyRow(true);
 }
 
@@ -209,12 +215,7 @@ void frmRemarks::cmdSpecimen_Click()
         return;
     }
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()});
-    for (int row = 1; !rs.eof(); rs.MoveNext(), ++row) {
-        if (row > 1)
-            mshflexSpecimen->AddItem(QString());
-        mshflexSpecimen->setTextMatrix(row, 1, rs.text("code"));
-        mshflexSpecimen->setTextMatrix(row, 2, rs.text("Description"));
-    }
+    fillDataList(*mshflexSpecimen, rs, kSpecimenList);
     Picture1->show();
     Picture1->raise();
 }

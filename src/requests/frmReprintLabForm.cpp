@@ -1,6 +1,7 @@
 #include "requests/frmReprintLabForm.h"
 
 #include "base/Controls.h"
+#include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/LabRequestForm.h"
@@ -11,10 +12,21 @@
 
 namespace {
 
-const QString kLabListFormat = QStringLiteral(
-    " |<CODE |<DESCRIPTION                 |<CHARGE SLIP|<CHARGE DATE/TIME    |<SECTION|<TYPE   |<SPECIMEN|<DIALYSIS|"
-    "<TRANSPLANT|<REQUESTNUM|<NURSE                    |<CNURSE");
-const std::vector<int> kLabListWidths{0, 800, 3000, 800, 2500, 800, 800, 800, 800, 800, 800, 2500, 800};
+// The procedure's columns by position, in the list's order.
+const DataList kLabList{{{"<CODE ", 800, 0},
+                         {"<DESCRIPTION                 ", 3000, 1},
+                         {"<CHARGE SLIP", 800, 2},
+                         {"<CHARGE DATE/TIME    ", 2500, 3},
+                         {"<SECTION", 800, 4},
+                         {"<TYPE   ", 800, 5},
+                         {"<SPECIMEN", 800, 6},
+                         {"<DIALYSIS", 800, 7},
+                         {"<TRANSPLANT", 800, 8},
+                         {"<REQUESTNUM", 800, 9},
+                         {"<NURSE                    ", 2500, 10},
+                         {"<CNURSE", 800, 11}},
+                        DataList::Fill::FirstIntoBlankRow,
+                        0};
 
 } // namespace
 
@@ -46,19 +58,14 @@ void frmReprintLabForm::Form_Load()
 {
     cmdOption[ReprintForm]->setEnabled(false);
     MSHFlexGrid& g = *mshflexLabList;
-    g.setLayout(kLabListFormat, kLabListWidths);
+    layoutDataList(g, kLabList);
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
                                       {m_record.txtId->text(), Session.UnitDeptCode, QString(), QStringLiteral("0")});
     g.setRedraw(false);
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = g.fillOrAppendRow();
-        for (int col = LabListCol::Code; col < LabListCol::Count; ++col)
-            g.setTextMatrix(row, col, rs.text(col - LabListCol::Code));
-    }
+    fillDataList(g, rs, kLabList);
     g.setRedraw(true);
     // With nothing posted the list keeps its one empty row, and nothing can be picked to re-print.
     g.setEnabled(!g.TextMatrix(1, LabListCol::Code).isEmpty());
-    rs.Close();
 }
 
 void frmReprintLabForm::mshflexLabList_Click()

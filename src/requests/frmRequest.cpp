@@ -151,7 +151,7 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
         {Col::Stat, QStringLiteral("Type [Y]-YES if the Exam. is STAT and [N]-NO if it is Routine")},
         {Col::Remarks, QStringLiteral("Type additional Remarks.....")}};
     setup.leaveCellLimit = 7;
-    setup.numberFirstRow = false;
+    setup.numbering = GridEntry::Numbering::Requests;
     setup.firstRowBlankTo = Col::StudyAccount;
     setup.source = QStringLiteral("FrmRequest");
     entry = new GridEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, std::move(setup), this);

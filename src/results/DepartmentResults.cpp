@@ -20,29 +20,25 @@
 
 namespace {
 
-const ResultList kHeartList{QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       "
-                                           "|<FORM |<ATTN. DOCTOR             |<CARDIOLOGIST             |"),
-                            {{1000, "Request No."},
-                             {3000, "EXAMINATION NAME"},
-                             {2000, "TRANS. DATE"},
-                             {2000, "RESULT DATE"},
-                             {1000, "Form"},
-                             {4000, "ATTN. DOCTOR"},
-                             {4000, "CARDIOLOGIST"}}};
+const DataList kHeartList = resultList({{"<Trans. No ", 1000, "Request No."},
+                                        {"<Exam. Name               ", 3000, "EXAMINATION NAME"},
+                                        {"<Trans. Date        ", 2000, "TRANS. DATE"},
+                                        {"<Result Date       ", 2000, "RESULT DATE"},
+                                        {"<FORM ", 1000, "Form"},
+                                        {"<ATTN. DOCTOR             ", 4000, "ATTN. DOCTOR"},
+                                        {"<CARDIOLOGIST             ", 4000, "CARDIOLOGIST"}});
 struct HeartCol
 {
     enum : int { RequestNo = 1, ExamName, TransDate, ResultDate, Form, AttnDoctor, Cardiologist };
 };
 
-const ResultList kRehabList{
-    QStringLiteral(" |<REF. NO |<REQ. NO |<EXAM. NAME |<RESULT DATE |<RESULT |<INITIALEVALUATION |<ENDORSEMENT "),
-    {{1000, "REF. NO"},
-     {1000, "REQ. NO"},
-     {2500, "EXAM. NAME"},
-     {1200, "RESULT DATE"},
-     {2000, "result"},
-     {2000, "INITIALEVALUATION"},
-     {2000, "Endorsement"}}};
+const DataList kRehabList = resultList({{"<REF. NO ", 1000, "REF. NO"},
+                                        {"<REQ. NO ", 1000, "REQ. NO"},
+                                        {"<EXAM. NAME ", 2500, "EXAM. NAME"},
+                                        {"<RESULT DATE ", 1200, "RESULT DATE"},
+                                        {"<RESULT ", 2000, "result"},
+                                        {"<INITIALEVALUATION ", 2000, "INITIALEVALUATION"},
+                                        {"<ENDORSEMENT ", 2000, "Endorsement"}});
 struct RehabCol
 {
     enum : int { RefNo = 1, ReqNo, ExamName, ResultDate, Result, InitialEvaluation, Endorsement };
@@ -50,7 +46,7 @@ struct RehabCol
 
 // Nuclear medicine and pulmonary list their results alike, and show a clicked one in the detail
 // boxes 5 to 9 (transaction number, transaction date, result date, exam, doctor) and a text.
-const ResultList kReadingList = readingResultList("TRANS. NO.");
+const DataList kReadingList = readingResultList("TRANS. NO.");
 
 void clearReading(const std::vector<QLabel*>& boxes, QPlainTextEdit* text)
 {
@@ -69,15 +65,13 @@ void showReading(const MSHFlexGrid& g, const std::vector<QLabel*>& boxes, QPlain
     text->setPlainText(g.TextMatrix(row, ReadingCol::Interpretation));
 }
 
-const ResultList kNeuroList{QStringLiteral(" |<Exam. No  |<Exam. Name               |<Trans. Date        |<Charge Slip"
-                                           "|<Request No.|<Section|<File Number"),
-                            {{1000, "code"},
-                             {3000, "Description"},
-                             {2000, "Request Date/Time"},
-                             {1000, "Charge Slip"},
-                             {1000, "Request No."},
-                             {1000, "Section"},
-                             {1000, "File Number"}}};
+const DataList kNeuroList = resultList({{"<Exam. No  ", 1000, "code"},
+                                        {"<Exam. Name               ", 3000, "Description"},
+                                        {"<Trans. Date        ", 2000, "Request Date/Time"},
+                                        {"<Charge Slip", 1000, "Charge Slip"},
+                                        {"<Request No.", 1000, "Request No."},
+                                        {"<Section", 1000, "Section"},
+                                        {"<File Number", 1000, "File Number"}});
 struct NeuroCol
 {
     enum : int { Code = 1, Description, RequestDate, ChargeSlip, RequestNo, Section, FileNumber };
@@ -138,7 +132,7 @@ void ResultTabsArea::buildHeartTab()
                         120, 1380, 4800);
     mshflexHeart = b.add<MSHFlexGrid>(QStringLiteral("mshflexHeart"), 120, 1680, 11295, 3675);
     mshflexHeart->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexHeart, kHeartList);
+    layoutDataList(*mshflexHeart, kHeartList);
     // View, Refresh, Exit from left to right.
     cmdExitResultE = b.buttonArray(QStringLiteral("cmdExitResultE"), {{QStringLiteral("Exit"), 13740, 5520, 975, 375},
                                                                       {QStringLiteral("Refresh"), 12705, 5520, 975, 375},
@@ -151,7 +145,7 @@ void ResultTabsArea::buildHeartTab()
 void ResultTabsArea::Get_HeartResults()
 {
     ResultPage::clearBoxes(lblHEart, 6, 11);
-    loadResultGrid(*mshflexHeart, stationResults("STATION..Nurse_GetHrt", patient().IDNum), kHeartList);
+    loadDataList(*mshflexHeart, stationResults("STATION..Nurse_GetHrt", patient().IDNum), kHeartList);
 }
 
 void ResultTabsArea::mshflexHeart_Click()
@@ -190,7 +184,7 @@ void ResultTabsArea::buildRehabTab()
     ResultPage::heading(b, QStringLiteral("lblPT"), QStringLiteral("List of Examinations"), 120, 60, 4800);
     mshflexPT = b.add<MSHFlexGrid>(QStringLiteral("mshflexPT"), 120, 360, 6015, 2715);
     mshflexPT->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexPT, kRehabList);
+    layoutDataList(*mshflexPT, kRehabList);
     const struct
     {
         const char* caption;
@@ -208,7 +202,7 @@ void ResultTabsArea::Get_PTResults()
 {
     for (QPlainTextEdit* text : txtPT)
         text->clear();
-    loadResultGrid(*mshflexPT, stationResults("STATION..Nurse_GetPT", patient().IDNum), kRehabList);
+    loadDataList(*mshflexPT, stationResults("STATION..Nurse_GetPT", patient().IDNum), kRehabList);
 }
 
 void ResultTabsArea::mshflexPT_Click()
@@ -240,7 +234,7 @@ void ResultTabsArea::buildNuclearTab()
                         9420, 900, 4800);
     mshflexNuclear = b.add<MSHFlexGrid>(QStringLiteral("mshflexNuclear"), 9420, 1200, 5415, 3795);
     mshflexNuclear->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexNuclear, kReadingList);
+    layoutDataList(*mshflexNuclear, kReadingList);
     cmdNuclear = b.buttonArray(QStringLiteral("cmdNuclear"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 12705,
                                5520, 975, 375, 1035);
     connect(mshflexNuclear, &MSHFlexGrid::Click, this, &ResultTabsArea::mshflexNuclear_Click);
@@ -250,7 +244,7 @@ void ResultTabsArea::buildNuclearTab()
 void ResultTabsArea::Get_NuclearResults()
 {
     clearReading(lblNuclearInfo, txtNucInterp);
-    loadResultGrid(*mshflexNuclear, stationResults("STATION..Nurse_GetNuclear", patient().IDNum), kReadingList);
+    loadDataList(*mshflexNuclear, stationResults("STATION..Nurse_GetNuclear", patient().IDNum), kReadingList);
 }
 
 void ResultTabsArea::mshflexNuclear_Click()
@@ -288,7 +282,7 @@ void ResultTabsArea::buildPulmonaryTab()
                         5040, 1260, 4800);
     mshflexPulmo = b.add<MSHFlexGrid>(QStringLiteral("mshflexPulmo"), 5040, 1560, 9780, 3840);
     mshflexPulmo->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexPulmo, kReadingList);
+    layoutDataList(*mshflexPulmo, kReadingList);
     cmdViewPulmo = b.button(QStringLiteral("cmdViewPulmo"), QStringLiteral("View"), 11670, 5520, 975, 375);
     cmdViewPulmo->setEnabled(false);
     cmdPulmo = b.buttonArray(QStringLiteral("cmdPulmo"), {QStringLiteral("Refresh"), QStringLiteral("Exit")}, 12705, 5520,
@@ -301,7 +295,7 @@ void ResultTabsArea::buildPulmonaryTab()
 void ResultTabsArea::Get_PulmoResults()
 {
     clearReading(lblPulmoInfo, txtPulmoInterpretation);
-    loadResultGrid(*mshflexPulmo, stationResults("STATION..Nurse_GetPulmo", patient().IDNum), kReadingList);
+    loadDataList(*mshflexPulmo, stationResults("STATION..Nurse_GetPulmo", patient().IDNum), kReadingList);
 }
 
 void ResultTabsArea::mshflexPulmo_Click()
@@ -349,7 +343,7 @@ void ResultTabsArea::buildNeurologyTab()
     title->setFont(formFont(18, true));
     mshflexNeuro = b.add<MSHFlexGrid>(QStringLiteral("mshflexNeuro"), 120, 780, 14700, 4620);
     mshflexNeuro->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexNeuro, kNeuroList);
+    layoutDataList(*mshflexNeuro, kNeuroList);
     cmdNeuro = b.buttonArray(QStringLiteral("cmdNeuro"),
                              {QStringLiteral("Refresh"), QStringLiteral("View"), QStringLiteral("Exit")}, 11670, 5520,
                              975, 375, 1035);
@@ -360,7 +354,7 @@ void ResultTabsArea::buildNeurologyTab()
 
 void ResultTabsArea::Get_NeuroResults()
 {
-    if (loadResultGrid(*mshflexNeuro, stationResults("STATION..Nurse_GetNeuro", patient().IDNum), kNeuroList) == 0
+    if (loadDataList(*mshflexNeuro, stationResults("STATION..Nurse_GetNeuro", patient().IDNum), kNeuroList) == 0
         && !m_variant.neurologyViewAlways)
         cmdNeuro[1]->setEnabled(false);
 }

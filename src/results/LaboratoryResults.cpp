@@ -20,14 +20,12 @@
 
 namespace {
 
-const ResultList kLabList{QStringLiteral(" |<Request No.|<Result Date/Time  |<Exam. Code  |<Exam. Name               "
-                                         "|<Section Name             |<Reference"),
-                          {{1000, "RequestNum"},
-                           {2000, "Resultdate"},
-                           {1000, "LabExamID"},
-                           {4000, "LabExam"},
-                           {2000, "SectionName"},
-                           {1000, "Reference"}}};
+const DataList kLabList = resultList({{"<Request No.", 1000, "RequestNum"},
+                                      {"<Result Date/Time  ", 2000, "Resultdate"},
+                                      {"<Exam. Code  ", 1000, "LabExamID"},
+                                      {"<Exam. Name               ", 4000, "LabExam"},
+                                      {"<Section Name             ", 2000, "SectionName"},
+                                      {"<Reference", 1000, "Reference"}});
 
 struct LabCol
 {
@@ -74,7 +72,7 @@ void ResultTabsArea::buildLaboratoryTab()
                         120, 60, 4800);
     mshflexLab = b.add<MSHFlexGrid>(QStringLiteral("mshflexLab"), 120, 420, 11295, 4740);
     mshflexLab->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*mshflexLab, kLabList);
+    layoutDataList(*mshflexLab, kLabList);
     mshflexLabTabular = b.add<MSHFlexGrid>(QStringLiteral("mshflexLabTabular"), 120, 420, 11295, 4740);
     mshflexLabTabular->setSelectionMode(MSHFlexGrid::SelectionByRow);
     mshflexLabTabular->hide();
@@ -103,10 +101,10 @@ void ResultTabsArea::Get_LabResults()
     cmdLabView[1]->setEnabled(false);
     {
         DrawingSuspended suspended(*mshflexLab);
-        rebuildResultGrid(*mshflexLab, kLabList);
+        layoutDataList(*mshflexLab, kLabList);
         Recordset results = ResultPage::wardResults().GetResults(Db(), patient().IDNum,
                                                                  QString::fromLatin1(clsWardResults::Laboratory));
-        const int count = fillResultGrid(*mshflexLab, results, kLabList);
+        const int count = fillDataList(*mshflexLab, results, kLabList);
         mshflexLab->setEnabled(count > 0);
         for (int row = 1; row < mshflexLab->Rows(); ++row) {
             const QString section = mshflexLab->TextMatrix(row, LabCol::SectionName).trimmed();

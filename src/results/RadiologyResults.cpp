@@ -24,7 +24,7 @@ using RadioCol = ReadingCol;
 } // namespace
 
 // The charge record's x-ray list reads no middle name: its column stays empty there.
-ResultList ResultTabsArea::radiologyList(int tab) const
+DataList ResultTabsArea::radiologyList(int tab) const
 {
     return readingResultList("TRANS. NO", tab != ResultTab_Xray || m_variant.xrayMiddleName);
 }
@@ -73,7 +73,7 @@ void ResultTabsArea::buildRadiologyTab(int tab, const char* doctorCaption, int f
     ResultPage::heading(b, QString(), QStringLiteral("List of Examinations"), 5040, 1260, 4800);
     r.grid = b.add<MSHFlexGrid>(QString::fromLatin1(kGrids[tab]), 5040, 1560, 9780, 3840);
     r.grid->setSelectionMode(MSHFlexGrid::SelectionByRow);
-    rebuildResultGrid(*r.grid, radiologyList(tab));
+    layoutDataList(*r.grid, radiologyList(tab));
 
     std::vector<QPushButton*> buttons =
         b.buttonArray(QString::fromLatin1(kButtons[tab]), {QStringLiteral("Refresh"), exitCaption, QStringLiteral("Print")},
@@ -106,12 +106,12 @@ void ResultTabsArea::loadRadiology(int tab)
         ResultPage::clearBoxes(lblXrayInfo, 24, 29);
         txtXrayInterp->clear();
     }
-    const ResultList list = radiologyList(tab);
-    rebuildResultGrid(*r.grid, list);
+    const DataList list = radiologyList(tab);
+    layoutDataList(*r.grid, list);
     if (tab != ResultTab_Xray)
         r.interpretation->clear();
     Recordset results = ResultPage::wardResults().GetResults(Db(), patient().IDNum, QString::fromLatin1(r.kind));
-    fillResultGrid(*r.grid, results, list);
+    fillDataList(*r.grid, results, list);
 }
 
 void ResultTabsArea::radiologyRowClick(int tab)

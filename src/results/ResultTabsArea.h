@@ -18,7 +18,7 @@ class QTabWidget;
 // tab's flag in CurrentPatient.ReloadResults, and a tab's load lowers it only once it has run to
 // its end, so a load that failed is tried again at the next selection. The x-ray tab loads when
 // "View Results" itself is selected, not when its own tab is. A tab's Refresh loads it again
-// whatever its flag says. Every list is a ResultList (results/ResultGrid.h), keyed by the
+// whatever its flag says. Every list is a DataList (common/DataList.h), keyed by the
 // admission the window was opened for; the tabs only read, but for the staging row of a printed
 // radiology result.
 //
@@ -174,7 +174,7 @@ private:
     void viewLabResult(bool perExam);
 
     QWidget* page(int tab) const;
-    ResultList radiologyList(int tab) const;
+    DataList radiologyList(int tab) const;
 
     Variant m_variant;
     std::array<std::function<void()>, 9> m_loaders;

@@ -27,7 +27,7 @@ constexpr quint32 kResultsBackColor = 0x00C0C0FF;  // light red
 
 QString dayText(const QDate& day)
 {
-    return day.isValid() ? QLocale::c().toString(day, QStringLiteral("MM/dd/yy")) : QString();
+    return day.isValid() ? QLocale::c().toString(day, DateText::kColumnDateFormat) : QString();
 }
 
 // A figure reads in its short decimal form; a result the laboratory gave in words ("NON-REACTIVE")

@@ -13,11 +13,6 @@ Connection& Db()
 
 QString SignedOnEmployeeCode() { return SignedOn ? SignedOn->EmployeeCode() : QString(); }
 
-void ReportDbError(const DbError& error, const QString& title)
-{
-    MsgBox(error.Description(), vbCritical, title);
-}
-
 namespace {
 const QString kServerDateSql = QStringLiteral(R"sql(select GETDATE() AS Tdate)sql");
 const QString kHospitalInfoSql = QStringLiteral(R"sql(Select * from PATIENT_DATA..tbHospitalInfo)sql");

@@ -10,9 +10,6 @@ Connection& Db();
 // The signed-on user's employee code, written into every save; empty before a sign-on.
 QString SignedOnEmployeeCode();
 
-// Shows a failing call's description in a box (the action in progress is then abandoned).
-void ReportDbError(const DbError& error, const QString& title = AppTitle);
-
 // Reads the server's clock into ServerDate ("MM/dd/yyyy hh:mm:ss AP"). Raises DbError.
 void Get_ServerDate();
 // Reads the hospital settings from the first row of the settings table; with no row every

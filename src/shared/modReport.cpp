@@ -1,5 +1,6 @@
 #include "shared/modReport.h"
 
+#include "base/Controls.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
@@ -16,7 +17,7 @@ namespace {
 bool failed(const QString& description)
 {
     ClearActiveReport();
-    MsgBox(description, vbOKOnly, AppTitle);
+    showFailure({}, description, AppTitle, vbOKOnly);
     return false;
 }
 

@@ -34,6 +34,7 @@
 #include "reports/frmReportViewer.h"
 #include "reports/modReportMenu.h"
 #include "shell/modStartup.h"
+#include "platform/server/HospitalServer.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -394,12 +395,10 @@ bool mdiHemoMenu::Form_Load()
         return false;
     }
 
-    try {
-        if (startUp())
-            return true;
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), vbCritical, AppTitle);
-    }
+    bool started = false;
+    runGuarded({}, [&] { started = startUp(); });
+    if (started)
+        return true;
     Form_Unload();
     return false;
 }
@@ -502,6 +501,7 @@ void mdiHemoMenu::Form_Unload()
     Timer1.stop();
     Timer2.stop();
     tmrMerlin.stop();
+    HospitalServer::stopBackgroundCheck();
 
     if (Session.IsConnected) {
         if (WardResults) {
@@ -560,7 +560,7 @@ void mdiHemoMenu::Timer1_Timer()
         // Reported once while the database stays out of reach; the next poll tries again.
         if (!m_pollFailing) {
             m_pollFailing = true;
-            ReportDbError(e);
+            showFailure({}, e.Description());
         }
         return;
     }

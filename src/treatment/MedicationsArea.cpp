@@ -1,6 +1,7 @@
 #include "treatment/MedicationsArea.h"
 
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsMedicine.h"
@@ -27,9 +28,11 @@ const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medic
 const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
 
-const QString kListFormat = QStringLiteral(
-    " |<Date/Time        |<Description/s                 |<Dosage             |<Route        |<Initial");
-const std::vector<int> kListWidths = {1, 1500, 3000, 900, 1000, 500};
+const DataList kList{{{"<Date/Time        ", 1500, "Date/Time"},
+                      {"<Description/s                 ", 3000, "Description"},
+                      {"<Dosage             ", 900, "Dosage"},
+                      {"<Route        ", 1000, "Route"},
+                      {"<Initial", 500, "Initial"}}};
 
 QGroupBox* captionedFrame(ControlBuilder& b, const QString& name, const QString& caption, int left, int width)
 {
@@ -85,7 +88,7 @@ MedicationsArea::MedicationsArea(RecordWindow& window)
     auto* date = m.add<QDateEdit>(QStringLiteral("dtpMedication(0)"), 1125, 5655, 1320, 330);
     auto* time = m.add<QTimeEdit>(QStringLiteral("dtpMedication(1)"), 3015, 5655, 1365, 330);
     date->setDisplayFormat(DateText::kShortDateFormat);
-    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    time->setDisplayFormat(DateText::kTimeFormat);
     dtpMedication = {date, time};
     cmdMedication = m.buttonArray(QStringLiteral("cmdMedication"), {QStringLiteral("Add"), QStringLiteral("Save")}, 5085,
                                   5565, 960, 420, 1035);
@@ -126,8 +129,7 @@ void MedicationsArea::Get_Medications()
 
 void MedicationsArea::loadMedications()
 {
-    mshflexMedication->Clear();
-    mshflexMedication->setLayout(kListFormat, kListWidths);
+    layoutDataList(*mshflexMedication, kList);
 
     // The server's time as its clock reads it now (a tab shown after midnight offers the new
     // day): only its day and the day before can be chosen.
@@ -139,13 +141,7 @@ void MedicationsArea::loadMedications()
     dtpMedication[1]->setTime(server.time());
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Medications, {patient().HemoNum});
-    static const char* const fields[] = {"Date/Time", "Description", "Dosage", "Route", "Initial"};
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = mshflexMedication->fillOrAppendRow(MedicationCol::DateTime);
-        for (int c = MedicationCol::DateTime; c < MedicationCol::Count; ++c)
-            mshflexMedication->setTextMatrix(row, c, rs.text(fields[c - MedicationCol::DateTime]));
-    }
-    rs.Close();
+    fillDataList(*mshflexMedication, rs, kList);
 }
 
 void MedicationsArea::loadOrders()
@@ -180,7 +176,7 @@ void MedicationsArea::cmdMedication_Click(int index)
 void MedicationsArea::saveMedication()
 {
     const QString given = dtpMedication[0]->date().toString(DateText::kShortDateFormat) + QLatin1Char(' ')
-                          + QLocale::c().toString(dtpMedication[1]->time(), QStringLiteral("hh:mm:ss AP"));
+                          + QLocale::c().toString(dtpMedication[1]->time(), DateText::kTimeFormat);
     Db().ExecuteProcedure(kSaveMedication, {patient().HemoNum, given, txtMedication[0]->text(), txtMedication[1]->text(),
                                             txtMedication[2]->text(), SignedOn->EmployeeCode()});
     setEntryEnabled(false);

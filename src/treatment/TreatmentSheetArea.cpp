@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "base/NumberText.h"
+#include "common/DataList.h"
 #include "common/EntryKeys.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
@@ -95,13 +96,13 @@ const QDate kNoDate(1900, 1, 1);
 
 void setPickerDate(QDateEdit* picker, const QString& mdy)
 {
-    const QDate date = QDate::fromString(mdy, QStringLiteral("MM/dd/yyyy"));
+    const QDate date = QDate::fromString(mdy, DateText::kShortDateFormat);
     picker->setDate(date.isValid() ? date : kNoDate);
 }
 
 QString pickerText(const QDateEdit* picker)
 {
-    return picker->date() == kNoDate ? QString() : picker->date().toString(QStringLiteral("MM/dd/yyyy"));
+    return picker->date() == kNoDate ? QString() : DateText::shortDate(picker->date());
 }
 
 }  // namespace
@@ -286,7 +287,7 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
     for (int i = 0; i < 2; ++i) {
         auto* picker = b.add<QDateEdit>(ControlBuilder::arrayName(QStringLiteral("dtpBath"), i), left + 4500,
                                         4350 + i * 330, 1600, 300);
-        picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        picker->setDisplayFormat(DateText::kShortDateFormat);
         picker->setMinimumDate(kNoDate);
         picker->setSpecialValueText(QStringLiteral(" "));
         picker->setCalendarPopup(true);
@@ -353,8 +354,11 @@ void TreatmentSheetArea::Get_Treatment_Info()
     readTreatment();
     readLastTreatment();
     readOtherData();
-    fillPicker(mshflexDialyzer, QStringLiteral(" |<Code  |<Description"), {1, 600, 2500}, kDialyzerList);
-    fillPicker(mshflexNurse, QStringLiteral(" |<Code  |<Name"), {1, 600, 3500}, kNurseList);
+    // The pickers read their code and name by position.
+    static const DataList dialyzers{{{"<Code  ", 600, 0}, {"<Description", 2500, 1}}};
+    static const DataList nurses{{{"<Code  ", 600, 0}, {"<Name", 3500, 1}}};
+    fillPicker(mshflexDialyzer, dialyzers, kDialyzerList);
+    fillPicker(mshflexNurse, nurses, kNurseList);
 }
 
 void TreatmentSheetArea::readTreatment()
@@ -382,7 +386,7 @@ void TreatmentSheetArea::readLastTreatment()
 {
     // The server's day as its clock reads it now, not as it was read at the record's opening.
     Get_ServerDate();
-    const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day = DateText::shortDate(DateText::parse(Session.ServerDate).date());
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     if (!rs.eof())
         for (int i = 0; i < 12; ++i)
@@ -431,18 +435,11 @@ void TreatmentSheetArea::readOtherData()
     rs.Close();
 }
 
-void TreatmentSheetArea::fillPicker(MSHFlexGrid* grid, const QString& format, const std::vector<int>& widths,
-                                    const QString& sql)
+void TreatmentSheetArea::fillPicker(MSHFlexGrid* grid, const DataList& list, const QString& sql)
 {
-    grid->Clear();
-    grid->setLayout(format, widths);
+    layoutDataList(*grid, list);
     Recordset rs = Db().OpenRecordset(sql);
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = grid->fillOrAppendRow(PickerCol::Code);
-        grid->setTextMatrix(row, PickerCol::Code, rs.text(0));
-        grid->setTextMatrix(row, PickerCol::Name, rs.text(1));
-    }
-    rs.Close();
+    fillDataList(*grid, rs, list);
 }
 
 void TreatmentSheetArea::cmdAssess_Click(int index)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+struct DataList;
 class MSHFlexGrid;
 class QCheckBox;
 class QDateEdit;
@@ -89,7 +90,7 @@ private:
     void readTreatment();
     void readLastTreatment();
     void readOtherData();
-    void fillPicker(MSHFlexGrid* grid, const QString& format, const std::vector<int>& widths, const QString& sql);
+    void fillPicker(MSHFlexGrid* grid, const DataList& list, const QString& sql);
     QVariantList treatmentValues() const;
     QVariantList otherDataValues() const;
     std::vector<QWidget*> otherDataControls() const;

@@ -1,6 +1,7 @@
 #include "treatment/TreatmentSummaryArea.h"
 
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-const QString kListFormat = QStringLiteral(" |<Hemo Number  |<Admision No. |<Consultation Date/Time     ");
-const std::vector<int> kListWidths = {1, 1400, 1200, 2000};
+const DataList kList{{{"<Hemo Number  ", 1400, "HemoNum"},
+                      {"<Admision No. ", 1200, "IDNum"},
+                      {"<Consultation Date/Time     ", 2000, "AdmDate"}}};
 
 }  // namespace
 
@@ -63,24 +65,17 @@ void TreatmentSummaryArea::cmdClinical_Click(int index)
 void TreatmentSummaryArea::Load_Consultations()
 {
     rtbClinical->clear();
-    mshflexClin->Clear();
-    mshflexClin->setLayout(kListFormat, kListWidths);
+    layoutDataList(*mshflexClin, kList);
 
     // The server's date as its clock reads it now, so a list shown after midnight is the new
     // day's.
     Get_ServerDate();
-    const QString day = DateText::parse(Session.ServerDate).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day = DateText::shortDate(DateText::parse(Session.ServerDate).date());
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations, {patient().HospNum, day});
     const bool any = !rs.eof();
     mshflexClin->setEnabled(any);
     cmdClinical[0]->setEnabled(any);
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = mshflexClin->fillOrAppendRow(ConsultationCol::HemoNum);
-        mshflexClin->setTextMatrix(row, ConsultationCol::HemoNum, rs.text("HemoNum"));
-        mshflexClin->setTextMatrix(row, ConsultationCol::IDNum, rs.text("IDNum"));
-        mshflexClin->setTextMatrix(row, ConsultationCol::AdmDate, rs.text("AdmDate"));
-    }
-    rs.Close();
+    fillDataList(*mshflexClin, rs, kList);
     if (mshflexClin->Rows() > 1)
         mshflexClin->setRow(1);
 }

@@ -1,6 +1,7 @@
 #include "treatment/VitalSignsArea.h"
 
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "common/EntryKeys.h"
 #include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -21,9 +22,16 @@ namespace {
 
 const QString kSaveVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_VitalSigns");
 
-const QString kListFormat =
-    QStringLiteral(" |<Date/Time            |<BP     |<PR  |<BFR |<VP  |<UFR |<UFT |<Remarks");
-const std::vector<int> kListWidths = {0, 1700, 900, 600, 600, 600, 600, 600, 2000};
+const DataList kList{{{"<Date/Time            ", 1700, "Date/Time"},
+                      {"<BP     ", 900, "BP"},
+                      {"<PR  ", 600, "PR"},
+                      {"<BFR ", 600, "BFR"},
+                      {"<VP  ", 600, "VP"},
+                      {"<UFR ", 600, "UFR"},
+                      {"<UFT ", 600, "UFT"},
+                      {"<Remarks", 2000, "Remarks"}},
+                     DataList::Fill::FirstIntoBlankRow,
+                     0};
 
 constexpr int kRemarks = 6;
 
@@ -59,8 +67,8 @@ VitalSignsArea::VitalSignsArea(RecordWindow& window)
     }
     auto* date = entry.add<QDateEdit>(QStringLiteral("dtpVital(0)"), 1380, 420, 1800, 330);
     auto* time = entry.add<QTimeEdit>(QStringLiteral("dtpVital(1)"), 1380, 840, 1800, 330);
-    date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    date->setDisplayFormat(DateText::kShortDateFormat);
+    time->setDisplayFormat(DateText::kTimeFormat);
     dtpVital = {date, time};
     for (int i = 0; i < kRemarks; ++i)
         txtVital.push_back(entry.textBox(ControlBuilder::arrayName(QStringLiteral("txtVital"), i), 1380,
@@ -122,28 +130,22 @@ void VitalSignsArea::lockEntry(bool locked)
 
 void VitalSignsArea::Get_VitalSigns()
 {
-    mshflexVitalSigns->Clear();
-    mshflexVitalSigns->setLayout(kListFormat, kListWidths);
+    layoutDataList(*mshflexVitalSigns, kList);
     for (QLineEdit* box : txtVital)
         box->clear();
     txtRemarks->clear();
 
-    // The server's day as its clock reads it now: a tab shown after midnight offers the new day.
+    // The server's time as its clock reads it now, never the workstation's (a tab shown after
+    // midnight offers the new day).
     Get_ServerDate();
-    const QDate serverDay = DateText::parse(Session.ServerDate).date();
+    const QDateTime server = DateText::parse(Session.ServerDate);
     auto* date = static_cast<QDateEdit*>(dtpVital[0]);
-    date->setDateRange(serverDay.addDays(-1), serverDay);
-    date->setDate(serverDay);
-    dtpVital[1]->setTime(QTime::currentTime());
+    date->setDateRange(server.date().addDays(-1), server.date());
+    date->setDate(server.date());
+    dtpVital[1]->setTime(server.time());
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::VitalSigns, {patient().HemoNum});
-    static const char* const fields[] = {"Date/Time", "BP", "PR", "BFR", "VP", "UFR", "UFT", "Remarks"};
-    for (; !rs.eof(); rs.MoveNext()) {
-        const int row = mshflexVitalSigns->fillOrAppendRow(VitalCol::DateTime);
-        for (int c = VitalCol::DateTime; c < VitalCol::Count; ++c)
-            mshflexVitalSigns->setTextMatrix(row, c, rs.text(fields[c - VitalCol::DateTime]));
-    }
-    rs.Close();
+    fillDataList(*mshflexVitalSigns, rs, kList);
 }
 
 void VitalSignsArea::cmdVital_Click(int index)
@@ -169,8 +171,8 @@ void VitalSignsArea::cmdVital_Click(int index)
 
 void VitalSignsArea::Save()
 {
-    const QString taken = dtpVital[0]->date().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
-                          + QLocale::c().toString(dtpVital[1]->time(), QStringLiteral("hh:mm:ss AP"));
+    const QString taken = DateText::shortDate(dtpVital[0]->date()) + QLatin1Char(' ')
+                          + QLocale::c().toString(dtpVital[1]->time(), DateText::kTimeFormat);
     QVariantList values = {patient().HemoNum, patient().IDNum, taken};
     for (int i = 0; i <= kRemarks; ++i)
         values << boxText(i);

@@ -379,21 +379,72 @@ TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)
     EXPECT_FALSE(slipText().contains(QStringLiteral("HEMO/OPD")));
 }
 
+// Lines typed after a patient list moved the program to another patient are priced and discounted
+// for the patient the window was opened for: that patient's room class, type and discount.
+TEST_F(ChargePostingTest, LinesTypedAfterAnotherPatientIsPickedArePricedForTheOpenedPatient)
+{
+    const struct
+    {
+        const char* name;
+        QString hospNum, idNum, type;         // the patient the window is opened for
+        QString otherHospNum, otherIdNum, otherType, otherRoomClass;
+        PatientDiscountState otherDiscount;
+        QStringList service, drug, package;   // unit price, unit net, unit discount
+    } cases[] = {
+        {"an in-patient's window, a discounted out-patient picked", "100101", "512001", "I", "100201", "710001", "O", "A",
+         {QStringLiteral("SENIOR CITIZEN"), QStringLiteral("SM"), QStringLiteral("C2")},
+         {"3000", "0", "0"}, {"1850", "0", "0"}, {" 1200", "0", "0"}},
+        {"a discounted out-patient's window, an in-patient picked", "100201", "710001", "O", "100101", "512001", "I", "C",
+         {}, {"2500", "2000", "500"}, {"1950", "1560", "390"}, {" 900", "0", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmCharge& w = postCharges(c.hospNum, c.idNum, c.type);
+        // A click in a patient list: the record and the program's current patient move on.
+        frmFinal::Unload();
+        settle();
+        open(c.otherHospNum, c.otherIdNum, c.otherType);
+        CurrentPatient.CurrentRoomClass = c.otherRoomClass;
+        PatientDiscount = c.otherDiscount;
+        line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
+        type(w, QStringLiteral("1"));
+        line(w, QStringLiteral("OM"), QStringLiteral("10001"));
+        type(w, QStringLiteral("1"));
+        line(w, QStringLiteral("OM"), QStringLiteral("1200P"));
+        auto unit = [&](int row) {
+            return QStringList{w.mshflexEntry->TextMatrix(row, ChargeCol::UnitPrice),
+                               w.mshflexEntry->TextMatrix(row, ChargeCol::UnitNet),
+                               w.mshflexEntry->TextMatrix(row, ChargeCol::UnitDiscount)};
+        };
+        EXPECT_EQ(unit(1), c.service);
+        EXPECT_EQ(unit(2), c.drug);
+        EXPECT_EQ(unit(3), c.package);
+        save(w);
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT HospNum, IDNum FROM BILLING..tbBillCharge")),
+                  QStringList{c.hospNum + u'|' + c.idNum});
+        reporttest::closeAllViewers();
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillCharge"));
+        frmCharge::Unload();
+        frmFinal::Unload();
+        settle();
+    }
+}
+
 TEST_F(ChargePostingTest, HandedAnotherPatientTheWindowDropsTheLinesTypedForTheFirst)
 {
     frmCharge& w = postCharges();
     line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(w, QStringLiteral("1"));
     ASSERT_EQ(w.mshflexEntry->Rows(), 3);
-    EXPECT_EQ(w.patient().type, QStringLiteral("I"));
+    EXPECT_EQ(w.patient().PatientType, QStringLiteral("I"));
     // "Post Charges" on the record of another patient reaches the same window, still open.
     frmFinal::Unload();
     settle();
     frmCharge& again = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
     EXPECT_EQ(&again, &w);
     EXPECT_EQ(w.PatientIDNum(), QStringLiteral("710001"));
-    EXPECT_EQ(w.patient().type, QStringLiteral("O"));
-    EXPECT_EQ(w.patient().discountType, QStringLiteral("SM"));
+    EXPECT_EQ(w.patient().PatientType, QStringLiteral("O"));
+    EXPECT_EQ(w.patient().DiscountType, QStringLiteral("SM"));
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
     EXPECT_EQ(cells(w, 1).join(QString()), QString());
     session->boxes().clear();

@@ -3,7 +3,6 @@
 // are posted through charge posting first.
 #include "charging/ChargingFixture.h"
 #include "charging/frmInquireCharges.h"
-#include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "registration/GridClicks.h"
 #include "registration/frmPreviousPatient.h"
@@ -33,11 +32,6 @@ protected:
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
         ChargePostingTest::SetUp();
         Get_ServerDate();
-        // The assessment slip's lines are the database's to prepare; where this build has no
-        // procedure for it, one that prepares nothing.
-        if (!ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment")))
-            ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"),
-                                          QStringLiteral("-- params: @RefNum\nSELECT 1 WHERE @RefNum IS NULL;"));
     }
     void TearDown() override
     {
@@ -246,6 +240,9 @@ TEST_F(InquireChargesTest, AnAssessmentLineIsRevokedOnlyWhileNeitherTheCashierNo
          "Can't revoke/cancel charges that is already been PAID!", "A", false},
         {"a line the cashier processed meanwhile", "",
          "INSERT INTO BILLING..tbcashassessment (RefNum, IDNum, ORNum, Amount) VALUES ('C9Y', '710001', 'OR-1', 7500)",
+         "Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER..", "A", true},
+        {"a slip the cashier holds before its receipt", "",
+         "INSERT INTO BILLING..tbcashassessment (RefNum, IDNum, Amount) VALUES ('C9Y', '710001', 7500)",
          "Can't Revoke this Assessment! It is already been PROCESSED BY the CASHIER..", "A", true},
         {"a line revoked meanwhile", "", "UPDATE HEMODIALYSIS..tbHemoAssessment SET Status = 'R' WHERE LineKey = %1",
          "Can't Revoke this Assessment! It is already been REVOKED..", "R", true},

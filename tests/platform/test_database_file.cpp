@@ -1,10 +1,13 @@
 #include "base/DbError.h"
+#include "platform/components/clsSignedOn.h"
 #include "platform/server/HospitalServer.h"
+#include "support/MessageScript.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -76,6 +79,14 @@ const FileCase kFileCases[] = {
      "is damaged or is no database", true},
     {"damaged pages", [](const QString& p) { ourFile(p); plainSql(p, "PRAGMA journal_mode=DELETE;"); damage(p); },
      "damaged", true},
+    {"file cut short",
+     [](const QString& p) {
+         ourFile(p);
+         plainSql(p, "PRAGMA journal_mode=DELETE;");
+         QFile f(p);
+         ASSERT_TRUE(f.resize(f.size() - 3 * 4096));
+     },
+     "is damaged", true},
     {"a table of the schema missing",
      [](const QString& p) { ourFile(p); plainSql(p, "DROP TABLE \"HEMODIALYSIS..tbHemoMaster\";"); },
      "lacks tables the program needs: HEMODIALYSIS..tbHemoMaster", false},
@@ -184,6 +195,86 @@ TEST(DatabaseFile, OnlyTheDemoDatabaseReceivesTheDemoUsersEachWithASaltOfItsOwn)
         "FROM Password..tbPasswordUser"));
     EXPECT_GT(rs.Fields(0).toInt(), 1);
     EXPECT_EQ(rs.Fields(1).toInt(), rs.Fields(0).toInt()) << "two demo users share a salt";
+}
+
+// Our file whose damage lies in one table's rows only, past what the checks at the open read.
+void damagedRows(const QString& path)
+{
+    ourFile(path);
+    plainSql(path, "PRAGMA journal_mode=DELETE; "
+                   "WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                   "INSERT INTO \"BUILD_FILE..tbCoDiet\" (DietID, Diet) SELECT 'D' || i, printf('%0200d', i) FROM n;");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'BUILD_FILE..tbCoDiet'", -1,
+                                 &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const qint64 root = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((root - 1) * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+}
+
+// The open reads the header and the schema only; damage past them is refused, in the same
+// sentence, by the first read that meets it, and the full check finds it.
+TEST(DatabaseFile, DamageInRowsIsRefusedByTheReadThatMeetsItAndFoundByTheFullCheck)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    damagedRows(path);
+    HospitalServer::prepare(path);
+    auto c = Connection::open(path);
+    EXPECT_EQ(c->query(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbHospitalInfo")).RecordCount(), 1);
+    try {
+        c->OpenRecordset(QStringLiteral("SELECT Diet FROM BUILD_FILE..tbCoDiet ORDER BY Diet"));
+        ADD_FAILURE() << "the damaged rows were read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The hospital database %1 is damaged: ").arg(path)))
+            << e.Description().toStdString();
+    }
+    EXPECT_TRUE(HospitalServer::fullCheck(path).startsWith(QStringLiteral("The hospital database %1 is damaged: ").arg(path)));
+
+    const QString sound = dir.path() + QStringLiteral("/sound.sqlite");
+    HospitalServer::prepare(sound);
+    EXPECT_EQ(HospitalServer::fullCheck(sound), QString());
+}
+
+// A file the last program left without closing it is checked whole behind the sign-on dialog; the
+// damage found is told in a box while the nurse works on. A file closed cleanly is not checked.
+TEST(DatabaseFile, AfterAnUncleanEndTheWholeFileIsCheckedBehindTheSignOn)
+{
+    QTemporaryDir dir;
+    for (const bool unclean : {false, true}) {
+        const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(unclean);
+        damagedRows(path);
+        clsSignedOn::addUser(path, {"NURSE", "E-100", "DELA CRUZ", "MARIA", "", {"9"}}, "right horse");
+        if (unclean) {
+            QFile log(path + QStringLiteral("-wal"));
+            ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+            log.write(QByteArray(64, '\0'));
+        }
+        EXPECT_EQ(HospitalServer::leftUnclean(path), unclean);
+        MessageScript boxes;
+        QWidget owner;
+        clsSignedOn component(path);
+        component.setPasswordDeptCode("9");
+        component.sethwndParentForm(&owner);
+        component.ShowMain();
+        EXPECT_EQ(boxes.dialogs(), QStringList{QStringLiteral("frmSignOn")});
+        const QString told = QStringLiteral("The hospital database %1 is damaged: ").arg(path);
+        if (unclean) {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), size_t(1), 10000);
+            EXPECT_TRUE(boxes.last().text.startsWith(told)) << boxes.last().text.toStdString();
+        } else {
+            QTest::qWait(200);
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+        HospitalServer::stopBackgroundCheck();
+    }
 }
 
 } // namespace

@@ -48,6 +48,20 @@ TEST(Schema, AppliesToAFreshFileAndRecordsItsVersion)
     EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbHemoCounter")), 3);
 }
 
+// The open requires of a file the tables the migrations make; it reads them from the migrations'
+// text, which must name exactly the tables that running them makes.
+TEST(Schema, TheTablesTheOpenRequiresAreThoseTheMigrationsMake)
+{
+    TestDatabase db;
+    Recordset rs = db.query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    QStringList made;
+    for (; !rs.eof(); rs.MoveNext())
+        made << rs.text(0);
+    made.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(HospitalServer::requiredTableNames(), made);
+}
+
 TEST(Schema, TextComparesWithoutRegardToCase)
 {
     TestDatabase db(QStringLiteral(

@@ -1,7 +1,9 @@
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
+#include "platform/server/ServerFunctions.h"
 #include "support/TestDatabase.h"
 
 #include <QPoint>
@@ -45,6 +47,48 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
     EXPECT_EQ(db.scalar("SELECT MDYTIME(TODATETIME('02/29/2024 11:59:59 PM'))"), "02/29/2024 11:59:59 PM");
     ServerClock::reset();
     EXPECT_THROW(db.scalar("SELECT TODATETIME('31/31/2024')"), DbError);
+}
+
+// Every row and trigger of one statement sees one time, however long the statement runs; the next
+// statement reads the clock again.
+TEST(HospitalServer, TheServerClockIsReadOnceForEachStatement)
+{
+    ServerFunctions::add(QStringLiteral("TESTCLOCKSTEP"), 1, [](Connection&, const QVariantList& a) {
+        ServerClock::setFixed(ServerClock::now().addSecs(1));
+        return a[0];
+    });
+    TestDatabase db;
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    Recordset rs = db.query("WITH n(i) AS (VALUES (1), (2), (3)) SELECT TESTCLOCKSTEP(i), GETDATE() FROM n");
+    QStringList seen;
+    for (; !rs.eof(); rs.MoveNext())
+        seen << rs.text(1);
+    EXPECT_EQ(seen, QStringList(3, QStringLiteral("2026-12-14 09:00:01")));
+    EXPECT_EQ(db.scalar("SELECT GETDATE()"), "2026-12-14 09:00:03");
+    ServerClock::reset();
+}
+
+// The server's month-first forms of every kind of value a column holds, the storage forms read
+// straight from the row and the others the general way, are the texts DateText writes.
+TEST(HospitalServer, MonthFirstFormsOfEveryKindOfValue)
+{
+    TestDatabase db;
+    const char* values[] = {"2026-12-14 09:05:07", "2026-12-14 00:00:00", "2026-12-14 12:30:00",
+                            "2026-12-14 23:59:59.500", "2024-02-29", "12/14/2026 03:30:00 PM",
+                            "2026-02-30 10:00:00", "2026-12-14 24:00:00", "not a date", ""};
+    for (const char* value : values) {
+        QDate day;
+        QTime time;
+        const bool isDate = DateText::parseParts(QString::fromLatin1(value), day, time);
+        Recordset rs = db.query("SELECT MDYTIME(?) AS Stamp, MDY(?) AS Day, MDYTIME(NULL) AS Absent",
+                                {QString::fromLatin1(value), QString::fromLatin1(value)});
+        EXPECT_EQ(rs.isNull("Stamp"), !isDate) << value;
+        EXPECT_EQ(rs.text(0), isDate ? DateText::serverDateText(day, time) : QString()) << value;
+        EXPECT_EQ(rs.text(1), isDate ? DateText::shortDate(day) : QString()) << value;
+        EXPECT_TRUE(rs.isNull("Absent"));
+    }
+    EXPECT_EQ(db.scalar("SELECT MDYTIME('2026-01-05 00:07:03')"), "01/05/2026 12:07:03 AM");
+    EXPECT_EQ(db.scalar("SELECT MDYTIME('2026-01-05 12:00:00')"), "01/05/2026 12:00:00 PM");
 }
 
 TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)

@@ -370,7 +370,13 @@ void buildSyntheticHospital(const QString& path, const SyntheticHospitalSize& si
 
 QString syntheticHospitalPath()
 {
-    const SyntheticHospitalSize size;
+    SyntheticHospitalSize size;
+    // A smaller hospital of the same shape, to see how the benchmarks grow with its size.
+    const int patients = qEnvironmentVariableIntValue("CORVANTA_SYNTHETIC_PATIENTS");
+    if (patients > 0 && patients < size.patients) {
+        const int scale = size.patients / patients;
+        size = {patients, size.treatments / scale, size.wardRequests / scale, size.logBookRequests / scale};
+    }
     const QString folder = QDir::tempPath();
     const QString path = folder + QStringLiteral("/corvanta-synthetic-%1.sqlite").arg(QString::fromLatin1(schemaHash(size)));
     // Benchmarks may start together: one builds, the others wait for it.

@@ -12,7 +12,8 @@ struct SyntheticHospitalSize
     int logBookRequests = 1000000;  // exam requests the unit sent to the departments
 };
 
-// The full-size hospital, built once and kept in the system's temporary folder. The file's name
+// The full-size hospital, built once and kept in the system's temporary folder (a smaller one of
+// the same shape when CORVANTA_SYNTHETIC_PATIENTS asks for fewer patients). The file's name
 // carries a hash of the schema, so a schema change builds a new one. Open it read-only in spirit:
 // every benchmark shares the same file.
 QString syntheticHospitalPath();

@@ -1,6 +1,6 @@
 #include "base/Controls.h"
+#include "shared/GuardedApplication.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     // The installation's access-code settings of a test run live and die with it.
     QTemporaryDir settingsDir;
     qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta-tests"));
     setProgramFont();
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ServerClock.h"
 #include "treatment/VitalSignsArea.h"
 
 #include <QDateEdit>
@@ -121,6 +122,30 @@ TEST_F(VitalSignsTest, SaveStoresTheReadingAsTypedUnderTheWindowsPatientThenLock
     EXPECT_EQ(v.mshflexVitalSigns->TextMatrix(1, VitalCol::DateTime),
               serverDay.addDays(-1).toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 02:05:09 PM"));
     EXPECT_EQ(v.mshflexVitalSigns->TextMatrix(1, VitalCol::BP), QStringLiteral("  "));
+}
+
+TEST_F(VitalSignsTest, AReadingSavedAsOfferedIsTimedByTheServersClockNotTheWorkstations)
+{
+    // A server clock five hours and some seconds away from the workstation's.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime server(now.date().addDays(-3), QTime(now.time().hour(), now.time().minute(), now.time().second())
+                                                      .addSecs(5 * 3600 + 17));
+    ServerClock::setFixed(server);
+    struct Reset
+    {
+        ~Reset() { ServerClock::reset(); }
+    } reset;
+    start();
+    ClinicalRecordWindow& w = open(false);
+    VitalSignsArea& v = selectVitalSigns(w);
+    EXPECT_EQ(v.dtpVital[1]->time(), server.time());
+
+    QTest::mouseClick(v.cmdVital[0], Qt::LeftButton);
+    type(v, {"120/80", "78", "300", "150", "500", "0", "START"});
+    QTest::mouseClick(v.cmdVital[1], Qt::LeftButton);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
+    EXPECT_EQ(session->db().scalar(QStringLiteral("SELECT DateTaken FROM HEMODIALYSIS..tbHemoVitalSigns")),
+              server.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST_F(VitalSignsTest, IncompleteOrFailedSaveKeepsTheEntryAndStoresNothing)

@@ -73,8 +73,9 @@ ORDER BY m.LastName, m.FirstName, p.AdmDate
 LIMIT 500)sql");
 
 const QString kPatientExistsSql = QStringLiteral(R"sql(SELECT 1 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql");
+// Served by the end of the master file's numeric index, whose binary collation it names.
 const QString kNextHospNumSql = QStringLiteral(R"sql(
-SELECT COALESCE(MAX(CAST(HospNum AS INTEGER)), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster
+SELECT COALESCE(MAX(CAST(HospNum AS INTEGER) COLLATE BINARY), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster
 WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*')sql");
 const QString kInsertPatientSql = QStringLiteral(R"sql(
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age,
@@ -157,7 +158,7 @@ bool clsPatient::LoadPatient(const QString& hospitalNumber)
 void clsPatient::Update()
 {
     Connection& c = require(m_owner->connection());
-    const QVariant birth = BirthDate.isValid() ? QVariant(BirthDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    const QVariant birth = BirthDate.isValid() ? QVariant(BirthDate.toString(DateText::kStorageDateFormat)) : QVariant();
     auto store = [&] {
         bool exists = false;
         if (!HospitalNumber.trimmed().isEmpty()) {

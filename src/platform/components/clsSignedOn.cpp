@@ -1,6 +1,8 @@
 #include "platform/components/clsSignedOn.h"
 
+#include "base/DateText.h"
 #include "platform/components/frmSignOn.h"
+#include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerClock.h"
@@ -8,6 +10,7 @@
 #include "base/MsgBox.h"
 #include "platform/server/ServerFunctions.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <sodium.h>
 
@@ -61,7 +64,7 @@ constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailur
 
 QDateTime storedTime(const QString& text)
 {
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromString(text, DateText::kStorageFormat);
 }
 
 // A name is locked out for the window's length from its last failed try, when that try and the
@@ -110,7 +113,13 @@ QString clsSignedOn::hashPassword(const QString& password)
 void clsSignedOn::ShowMain()
 {
     try {
+        const bool unclean = HospitalServer::leftUnclean(m_path);
         HospitalServer::prepare(m_path, HospitalServer::demoRequested());
+        // After a program that did not close the file, every page is checked, behind the sign-on
+        // and the work, so nobody waits for it; damage it finds is told when it is found.
+        if (unclean)
+            HospitalServer::checkInBackground(m_path, m_owner ? static_cast<QObject*>(m_owner) : qApp,
+                                              [](const QString& damaged) { MsgBox(damaged, vbCritical, AppTitle); });
         auto connection = Connection::open(m_path);
         if (connection->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
             MsgBox(QStringLiteral("The hospital database %1 has no users yet. Create the first one with the "
@@ -122,7 +131,7 @@ void clsSignedOn::ShowMain()
             return;
         }
     } catch (const DbError& e) {
-        MsgBox(e.Description(), vbCritical, QStringLiteral("Sign On"));
+        showFailure({}, e.Description(), QStringLiteral("Sign On"));
         return;
     }
     frmSignOn dialog(this, m_owner);

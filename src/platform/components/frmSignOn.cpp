@@ -2,6 +2,7 @@
 
 #include "platform/components/clsSignedOn.h"
 #include "base/Controls.h"
+#include "base/FirstPaint.h"
 #include "base/MsgBox.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSignOn::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    exitAfterFirstPaintWhenAsked(this);
 }
 
 void frmSignOn::cmdOK_Click()

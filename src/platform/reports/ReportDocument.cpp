@@ -1,5 +1,6 @@
 #include "platform/reports/ReportDocument.h"
 
+#include "base/DateText.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/server/Recordset.h"
 #include "platform/server/ServerClock.h"
@@ -69,8 +70,8 @@ QString formatValue(const QVariant& value, const QString& format)
         return ok ? pesoText(Money::fromCentavos(centavos), PesoForm::Display) : value.toString();
     }
     if (format == QLatin1String("month")) {
-        const QDate first = QDate::fromString(value.toString().left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-        return first.isValid() ? QLocale(QLocale::English).toString(first, QStringLiteral("MMMM yyyy")) : value.toString();
+        const QDate first = QDate::fromString(value.toString().left(7) + QStringLiteral("-01"), DateText::kStorageDateFormat);
+        return first.isValid() ? QLocale(QLocale::English).toString(first, DateText::kMonthFormat) : value.toString();
     }
     if (format == QLatin1String("date") || format == QLatin1String("datetime") || format == QLatin1String("time")) {
         const QString text = value.toString();
@@ -530,7 +531,7 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
         doc->m_banner << doc->m_title;
     for (const QString& line : definition.header)
         doc->m_banner << main.substitute(line);
-    doc->m_printedOn = ServerClock::now().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    doc->m_printedOn = ServerClock::now().toString(DateText::kPrintedOnFormat);
 
     ReportLayoutBuilder builder(*doc);
     builder.bodyWidth = doc->m_pageSize.width() - 2 * doc->m_margin;

@@ -1,5 +1,6 @@
 #include "platform/reports/ReportPrinting.h"
 
+#include "base/DateText.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/server/ServerClock.h"
@@ -98,7 +99,7 @@ QString writePrintout(const ReportDocument& document, const QString& reportName)
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_\\- ]")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Report");
-    const QString stamp = ServerClock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = ServerClock::now().toString(DateText::kFileStampFormat);
     QString path = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(base, stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(n));

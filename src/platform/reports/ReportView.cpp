@@ -3,6 +3,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
+#include "base/Controls.h"
 #include "base/MsgBox.h"
 
 #include <QAction>
@@ -288,7 +289,7 @@ void ReportView::PrintReport()
             return;
         ReportPrinting::printOn(printer, *m_document);
     } catch (const ReportError& e) {
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, e.Description(), AppTitle, vbOKOnly);
     }
 }
 
@@ -305,6 +306,6 @@ void ReportView::ExportReport()
     try {
         ReportPrinting::exportPdf(*m_document, dialog.selectedFiles().constFirst());
     } catch (const ReportError& e) {
-        MsgBox(e.Description(), vbOKOnly, AppTitle);
+        showFailure({}, e.Description(), AppTitle, vbOKOnly);
     }
 }

@@ -3,7 +3,9 @@
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
+#include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
 #include "platform/server/ServerTrace.h"
 
@@ -147,6 +149,9 @@ void Connection::raise(int code, bool transactionEnded) const
         message = kBusy;
     else if (message == QLatin1String("LIKE or GLOB pattern too complex"))
         message = kPatternTooLong;
+    else if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        // Damage the checks at the open could not see, met by this read: the same refusal.
+        message = HospitalServer::damagedText(m_path, message);
     if (transactionEnded)
         message += u' ' + kTransactionEnded;
     throw DbError(message, code);
@@ -174,6 +179,48 @@ bool Connection::serverEndedTransaction()
 
 void Connection::startCall() { m_callTimer.start(); }
 
+// A procedure is looked up by its name once, for as long as nothing is registered in the catalog.
+const Procedure* Connection::findProcedure(const QString& name)
+{
+    const int generation = ProcedureCatalog::generation();
+    if (generation != m_catalogGeneration) {
+        m_procedures.clear();
+        m_catalogGeneration = generation;
+    }
+    auto it = m_procedures.constFind(name);
+    if (it != m_procedures.constEnd())
+        return it.value();
+    const Procedure* found = ProcedureCatalog::find(name);
+    // The catalog loads its procedures at its first use: a generation read before it is stale.
+    if (ProcedureCatalog::generation() != m_catalogGeneration) {
+        m_procedures.clear();
+        m_catalogGeneration = ProcedureCatalog::generation();
+    }
+    if (found)
+        m_procedures.insert(name, found);
+    return found;
+}
+
+// The program's statements are a fixed set of texts: each is translated once.
+QString Connection::translated(const QString& statement)
+{
+    auto it = m_translations.constFind(statement);
+    if (it != m_translations.constEnd())
+        return it.value();
+    if (m_translations.size() >= kStatementCacheSize)
+        m_translations.clear();
+    const QString done = Dialect::translate(statement);
+    m_translations.insert(statement, done);
+    return done;
+}
+
+QDateTime Connection::statementTime()
+{
+    if (!m_statementTime.isValid() || m_stepDepth == 0)
+        m_statementTime = ServerClock::now();
+    return m_statementTime;
+}
+
 sqlite3_stmt* Connection::prepare(const QString& sql)
 {
     auto it = m_statements.constFind(sql);
@@ -198,6 +245,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         for (sqlite3_stmt* s : std::as_const(m_statements))
             sqlite3_finalize(s);
         m_statements.clear();
+        m_columnNames.clear();
     }
     m_statements.insert(sql, stmt);
     return stmt;
@@ -228,7 +276,10 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
                 const QString name = QString::fromUtf8(bindName + 1);
                 int index = -1;
                 for (int p = 0; p < procedure->parameters.size(); ++p)
-                    if (procedure->parameters[p].mid(1).compare(name, Qt::CaseInsensitive) == 0) { index = p; break; }
+                    if (QStringView(procedure->parameters[p]).mid(1).compare(name, Qt::CaseInsensitive) == 0) {
+                        index = p;
+                        break;
+                    }
                 if (index < 0)
                     throw DbError(QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
                 bindValue(stmt, b, index < positional.size() ? positional[index] : QVariant());
@@ -244,13 +295,25 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         if (collect) {
             rows = std::make_shared<Recordset::Data>();
             rows->columns = columns;
-            for (int c = 0; c < columns; ++c) {
-                const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
-                rows->names << n;
-                rows->nameKeys.push_back(Recordset::foldedKey(n));
+            // A statement's column names are read once, while it stays prepared.
+            ColumnNames& known = m_columnNames[stmt];
+            if (known.names.size() != columns) {
+                known = {};
+                for (int c = 0; c < columns; ++c) {
+                    const QString n = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                    known.names << n;
+                    known.keys.push_back(Recordset::foldedKey(n));
+                }
             }
+            rows->names = known.names;
+            rows->nameKeys = known.keys;
         }
         int rc;
+        // A statement a server function runs inside another keeps the outer statement's clock.
+        if (m_stepDepth == 0)
+            m_statementTime = QDateTime();
+        ++m_stepDepth;
+        struct Depth { int& d; ~Depth() { --d; } } depth{m_stepDepth};
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!collect)
                 continue;
@@ -308,12 +371,12 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
 
 Recordset Connection::query(const QString& statement, const QVariantList& values)
 {
-    return run(Dialect::translate(statement), values, nullptr, true);
+    return run(translated(statement), values, nullptr, true);
 }
 
 void Connection::exec(const QString& statement, const QVariantList& values)
 {
-    run(Dialect::translate(statement), values, nullptr, false);
+    run(translated(statement), values, nullptr, false);
 }
 
 // Several statements in one call run all or nothing, as one procedure does.
@@ -328,14 +391,14 @@ void Connection::Execute(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    runStatements(Dialect::translate(statement), values, false);
+    runStatements(translated(statement), values, false);
 }
 
 Recordset Connection::OpenRecordset(const QString& statement, const QVariantList& values)
 {
     ServerTrace::record(TraceEntry::Kind::Statement, statement, values);
     startCall();
-    return runStatements(Dialect::translate(statement), values, true);
+    return runStatements(translated(statement), values, true);
 }
 
 Recordset Connection::runProcedure(const Procedure& procedure, const QVariantList& values)
@@ -347,6 +410,9 @@ Recordset Connection::runProcedure(const Procedure& procedure, const QVariantLis
         throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
                           .arg(procedure.name, procedure.parameters[values.size()]));
 
+    // One statement that only reads is whole by itself: it needs no transaction of its own.
+    if (!procedure.native && !procedure.writes && procedure.statements.size() == 1)
+        return run(QString(), values, &procedure, true);
     return allOrNothing(procedure.writes, [&] {
         return procedure.native ? procedure.native(*this, values) : run(QString(), values, &procedure, true);
     });
@@ -396,7 +462,7 @@ Recordset Connection::CallProcedure(const QString& name, const QVariantList& val
 {
     ServerTrace::record(TraceEntry::Kind::Procedure, name, values);
     startCall();
-    const Procedure* procedure = ProcedureCatalog::find(name);
+    const Procedure* procedure = findProcedure(name);
     if (!procedure)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     return runProcedure(*procedure, values);
@@ -411,7 +477,7 @@ QString Connection::RunOutputProcedure(const QString& name, const QString& outpu
 {
     ServerTrace::record(TraceEntry::Kind::Procedure, name, {outputParameter});
     startCall();
-    const Procedure* procedure = ProcedureCatalog::find(name);
+    const Procedure* procedure = findProcedure(name);
     if (!procedure)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     if (procedure->output.compare(outputParameter, Qt::CaseInsensitive) != 0)

@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/server/Recordset.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +65,9 @@ public:
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
     sqlite3* handle() const { return m_db; }
+    // The server's clock as the running statement sees it: read at its first use in a statement
+    // and the same for every row and trigger of it, as the server's own GETDATE() is.
+    QDateTime statementTime();
 
 private:
     explicit Connection(const QString& path);
@@ -72,6 +77,8 @@ private:
     Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
     Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
+    QString translated(const QString& statement);
+    const Procedure* findProcedure(const QString& name);
     bool serverEndedTransaction();
     [[noreturn]] void raise(int code, bool transactionEnded = false) const;
     [[noreturn]] void refuseWrite() const;
@@ -85,6 +92,17 @@ private:
     int m_commandTimeout = 30;
     int m_cursorLocation = ClientCursor;
     QElapsedTimer m_callTimer;
+    QDateTime m_statementTime;
+    int m_stepDepth = 0;
     QHash<QString, sqlite3_stmt*> m_statements;
+    struct ColumnNames
+    {
+        QStringList names;
+        std::vector<quint32> keys;
+    };
+    QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
+    QHash<QString, QString> m_translations;
+    QHash<QString, const Procedure*> m_procedures;
+    int m_catalogGeneration = -1;
     friend int progressCallback(void*);
 };

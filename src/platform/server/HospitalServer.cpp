@@ -4,6 +4,7 @@
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +13,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QHash>
+#include <QRegularExpression>
+#include <QPointer>
 #include <algorithm>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 namespace HospitalServer {
@@ -75,14 +81,42 @@ QHash<QString, QString> tableNames(Connection& c)
     return names;
 }
 
-// The tables the schema makes, learnt once from the migrations run on an empty database in memory.
+// The tables the schema makes, read once from the migrations' text: their CREATE TABLE, DROP TABLE
+// and ALTER TABLE ... RENAME TO statements in order, comments and literals left out. Reading them
+// costs nothing like running every migration on a database in memory at each start.
 const QHash<QString, QString>& requiredTables()
 {
     static const QHash<QString, QString> tables = [] {
-        auto c = Connection::open(QStringLiteral(":memory:"));
-        for (const Script& m : migrations())
-            runScript(*c, readResource(m.path));
-        return tableNames(*c);
+        QHash<QString, QString> made;
+        static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
+        static const QString name = QStringLiteral(R"(("[^"]+"|\[[^\]]+\]|[A-Za-z_][\w.]*))");
+        static const QRegularExpression statement(
+            QStringLiteral(R"(\b(?:(CREATE)\s+TABLE(?:\s+IF\s+NOT\s+EXISTS)?|(DROP)\s+TABLE(?:\s+IF\s+EXISTS)?)"
+                           R"(|ALTER\s+TABLE)\s+)") + name + QStringLiteral(R"((?:\s+(RENAME)\s+TO\s+)") + name
+                + QStringLiteral(")?"),
+            QRegularExpression::CaseInsensitiveOption);
+        auto plain = [](QString n) {
+            if (n.startsWith(u'"') || n.startsWith(u'['))
+                n = n.mid(1, n.size() - 2);
+            return n;
+        };
+        for (const Script& m : migrations()) {
+            const QString text = readResource(m.path).remove(noise);
+            for (auto it = statement.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch hit = it.next();
+                const QString table = plain(hit.captured(3));
+                if (!hit.captured(1).isEmpty()) {
+                    made.insert(table.toUpper(), table);
+                } else if (!hit.captured(2).isEmpty()) {
+                    made.remove(table.toUpper());
+                } else if (!hit.captured(4).isEmpty()) {
+                    made.remove(table.toUpper());
+                    const QString renamed = plain(hit.captured(5));
+                    made.insert(renamed.toUpper(), renamed);
+                }
+            }
+        }
+        return made;
     }();
     return tables;
 }
@@ -95,8 +129,34 @@ struct FileFacts
     int version = 0;
     int tables = 0;
     bool ours = false;  // holds the hospital's settings table: a file of ours from before the mark
-    QString check;      // the quick check's answer, "ok" when sound
+    QString check;      // what the header tells of damage, "ok" when sound
 };
+
+// The whole file's check through a plain read-only handle: every page read, so it takes as long as
+// reading the file. Its answer: "ok" when sound, empty when it was interrupted. `publish` is told
+// the handle while the check runs (and null after), so that another thread may interrupt it.
+QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& publish)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        return message;
+    }
+    publish(db);
+    QString answer;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    else if ((rc & 0xff) != SQLITE_INTERRUPT)
+        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    publish(nullptr);
+    sqlite3_close_v2(db);
+    return answer;
+}
 
 FileFacts inspect(const QString& path)
 {
@@ -133,7 +193,13 @@ FileFacts inspect(const QString& path)
     facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
     facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
 AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
-    facts.check = single("PRAGMA quick_check(1)");
+    // The header's page count against the file's length: a file cut short is damaged, and telling
+    // it costs nothing. The whole check of every page is left to checkInBackground.
+    const qint64 pages = single("PRAGMA page_count").toLongLong();
+    const qint64 pageSize = single("PRAGMA page_size").toLongLong();
+    facts.check = QFileInfo(path).size() < pages * pageSize
+        ? QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize)
+        : QStringLiteral("ok");
     sqlite3_close_v2(db);
     return facts;
 }
@@ -173,7 +239,7 @@ void checkFile(const QString& path, const FileFacts& facts)
                                      "(schema %2; this version knows up to %3). Use the newer version.")
                           .arg(path).arg(facts.version).arg(latestSchemaVersion()));
     if (facts.check != QLatin1String("ok"))
-        throw DbError(QStringLiteral("The hospital database %1 is damaged: %2").arg(path, facts.check));
+        throw DbError(damagedText(path, facts.check));
 }
 
 void checkTables(const QString& path, Connection& c)
@@ -219,6 +285,83 @@ void enrolDemoAccessCodes(Connection& c)
 }
 
 } // namespace
+
+QStringList requiredTableNames()
+{
+    QStringList names = requiredTables().values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString damagedText(const QString& path, const QString& what)
+{
+    return QStringLiteral("The hospital database %1 is damaged: %2").arg(path, what);
+}
+
+bool leftUnclean(const QString& path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return log.exists() && log.size() > 0;
+}
+
+QString fullCheck(const QString& path)
+{
+    const QString answer = quickCheck(path, [](sqlite3*) {});
+    return answer == QLatin1String("ok") ? QString() : damagedText(path, answer);
+}
+
+namespace {
+
+// The one check running behind the program. The program's end interrupts it rather than wait.
+struct BackgroundCheck
+{
+    std::mutex mutex;
+    sqlite3* running = nullptr;
+    std::thread thread;
+
+    ~BackgroundCheck() { stop(); }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (running)
+                sqlite3_interrupt(running);
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+BackgroundCheck& backgroundCheck()
+{
+    static BackgroundCheck check;
+    return check;
+}
+
+} // namespace
+
+void checkInBackground(const QString& path, QObject* receiver, std::function<void(const QString&)> damaged)
+{
+    BackgroundCheck& check = backgroundCheck();
+    check.stop();
+    QPointer<QObject> target(receiver);
+    check.thread = std::thread([path, target, damaged = std::move(damaged)] {
+        BackgroundCheck& self = backgroundCheck();
+        const QString answer = quickCheck(path, [&self](sqlite3* db) {
+            std::lock_guard<std::mutex> lock(self.mutex);
+            self.running = db;
+        });
+        if (answer.isEmpty() || answer == QLatin1String("ok"))
+            return;
+        const QString text = damagedText(path, answer);
+        // Told on the application's thread, where the receiver is looked at: dropped when it is gone.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [target, damaged, text] { if (target) damaged(text); }, Qt::QueuedConnection);
+    });
+}
+
+void stopBackgroundCheck() { backgroundCheck().stop(); }
 
 bool demoRequested()
 {

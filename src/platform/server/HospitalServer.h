@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/server/Connection.h"
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The embedded stand-in of the hospital's database server: one SQLite file holding every table of
@@ -20,8 +22,28 @@ bool demoRequested();
 // a file that holds data only receives the schema migrations it lacks, never a rebuild. Before
 // anything is written the file is checked; a read-only file or folder, a file of another program,
 // one written by a newer version, a damaged file and one lacking a table the program needs are
-// refused with a DbError that names the file.
+// refused with a DbError that names the file. The checks read the header and the schema only, so
+// they take no longer on a large file than on a small one: damage past them is refused by the first
+// read that meets it (with damagedText), or found by the full check below.
 void prepare(const QString& path, bool withDemo = false);
+
+// The tables a file must hold, as the migrations make them (read from their text).
+QStringList requiredTableNames();
+
+// The sentence that refuses a damaged file, at its open or at the read that meets the damage.
+QString damagedText(const QString& path, const QString& what);
+
+// True when the last program that wrote the file did not close it (its write-ahead log was left).
+bool leftUnclean(const QString& path);
+
+// The check of every page of the file: as long as reading the whole file. Empty when the file is
+// sound, else damagedText.
+QString fullCheck(const QString& path);
+// The same check on a thread of its own; `damaged` runs on the application's thread only when the
+// file is damaged, and not at all once `receiver` is gone. Starting another one, or the program's end,
+// interrupts a check still running.
+void checkInBackground(const QString& path, QObject* receiver, std::function<void(const QString&)> damaged);
+void stopBackgroundCheck();
 
 // The mark our files carry in their header, so that a database of another program is told apart.
 constexpr int kApplicationId = 0x43525654;

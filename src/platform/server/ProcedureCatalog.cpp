@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <atomic>
 #include <QMutex>
 #include <QRegularExpression>
 
@@ -17,6 +18,7 @@ struct Catalog
     QMutex mutex;
     QHash<QString, Procedure> procedures;  // by Dialect::procedureKey
     bool resourcesLoaded = false;
+    std::atomic<int> generation{0};        // raised by every registration
 };
 
 Catalog& catalog()
@@ -106,6 +108,7 @@ void registerNative(const QString& name, const QStringList& parameters, Procedur
     p.writes = writes;
     p.native = std::move(body);
     c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    ++c.generation;
 }
 
 void registerSql(const QString& name, const QString& text)
@@ -115,7 +118,10 @@ void registerSql(const QString& name, const QString& text)
     QMutexLocker lock(&c.mutex);
     loadResources(c);
     c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    ++c.generation;
 }
+
+int generation() { return catalog().generation.load(); }
 
 QStringList names()
 {

@@ -30,8 +30,10 @@ struct Procedure
 
 namespace ProcedureCatalog {
 
-// The procedure of that name ("HEMODIALYSIS..x", "hemodialysis.dbo.X"), or null.
+// The procedure of that name ("HEMODIALYSIS..x", "hemodialysis.dbo.X"), or null. The pointer
+// stays good until the next registration, which changes generation().
 const Procedure* find(const QString& name);
+int generation();
 void registerNative(const QString& name, const QStringList& parameters, Procedure::Native body,
                     bool writes = true, const QString& output = {});
 // Registers an SQL procedure from its text (the resources do this for every .sql file).

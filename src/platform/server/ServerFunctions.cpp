@@ -97,6 +97,81 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void destroyContext(void* p) { delete static_cast<CallContext*>(p); }
 
+// The storage form "yyyy-MM-dd[ HH:mm:ss[.zzz]]" read from the value's own bytes, as
+// DateText::parseParts reads it; false for anything else, which the general path then reads.
+bool storageParts(sqlite3_value* v, int (&part)[6])
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if ((n != 10 && n != 19 && n != 23) || t[4] != '-' || t[7] != '-')
+        return false;
+    if (n >= 19 && (t[10] != ' ' || t[13] != ':' || t[16] != ':' || (n == 23 && t[19] != '.')))
+        return false;
+    auto number = [t](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            value = value * 10 + (t[i] - '0');
+        }
+        return value;
+    };
+    part[0] = number(0, 4);
+    part[1] = number(5, 2);
+    part[2] = number(8, 2);
+    part[3] = n >= 19 ? number(11, 2) : 0;
+    part[4] = n >= 19 ? number(14, 2) : 0;
+    part[5] = n >= 19 ? number(17, 2) : 0;
+    const int ms = n == 23 ? number(20, 3) : 0;
+    for (int p : part)
+        if (p < 0)
+            return false;
+    return ms >= 0 && part[0] >= 1 && QDate::isValid(part[0], part[1], part[2])
+        && QTime::isValid(part[3], part[4], part[5], ms);
+}
+
+void putTwo(char*& out, int value)
+{
+    *out++ = char('0' + value / 10);
+    *out++ = char('0' + value % 10);
+}
+
+// MDY and MDYTIME of every row of a list: the storage form written month first straight into the
+// result, the same text DateText gives; any other value goes the general way.
+void monthFirst(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool withTime)
+{
+    int part[6];
+    if (!storageParts(argv[0], part)) {
+        dispatch(ctx, argc, argv);
+        return;
+    }
+    char text[22];
+    char* out = text;
+    putTwo(out, part[1]);
+    *out++ = '/';
+    putTwo(out, part[2]);
+    *out++ = '/';
+    putTwo(out, part[0] / 100);
+    putTwo(out, part[0] % 100);
+    if (withTime) {
+        *out++ = ' ';
+        putTwo(out, part[3] % 12 == 0 ? 12 : part[3] % 12);
+        *out++ = ':';
+        putTwo(out, part[4]);
+        *out++ = ':';
+        putTwo(out, part[5]);
+        *out++ = ' ';
+        *out++ = part[3] < 12 ? 'A' : 'P';
+        *out++ = 'M';
+    }
+    sqlite3_result_text(ctx, text, int(out - text), SQLITE_TRANSIENT);
+}
+
+void mdy(sqlite3_context* ctx, int argc, sqlite3_value** argv) { monthFirst(ctx, argc, argv, false); }
+void mdyTime(sqlite3_context* ctx, int argc, sqlite3_value** argv) { monthFirst(ctx, argc, argv, true); }
+
 void addBuiltins()
 {
     static bool done = false;
@@ -109,18 +184,19 @@ void addBuiltins()
     };
     // The server's clock keeps its milliseconds, so 17:00:00.5 is later than 17:00:00; a whole
     // second is written without them and compares equal to the plain form.
-    put(QStringLiteral("GETDATE"), 0, [](Connection&, const QVariantList&) {
-        const QDateTime now = ServerClock::now();
+    put(QStringLiteral("GETDATE"), 0, [](Connection& c, const QVariantList&) {
+        const QDateTime now = c.statementTime();
         return QVariant(now.time().msec() == 0 ? storageText(now)
                                                 : now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     });
     // The server's implicit conversion of a month-first date text to a date-time.
     put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull()) return QVariant();
-        const QDateTime at = DateText::parse(a[0].toString());
-        if (!at.isValid())
+        QDate day;
+        QTime time;
+        if (!DateText::parseParts(a[0].toString(), day, time))
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
-        return QVariant(storageText(at));
+        return QVariant(storageText(day, time));
     });
     // The stored form of an enciphered access code (a salted slow hash), for the schema's own steps.
     put(QStringLiteral("ACCESSCODEHASH"), 1, [](Connection&, const QVariantList& a) {
@@ -135,28 +211,32 @@ void addBuiltins()
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP". Procedures write a
     // date-time for a window through these, never piece by piece.
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = DateText::parse(a[0].toString());
-        return at.isValid() ? QVariant(at.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
+        QDate day;
+        QTime time;
+        return DateText::parseParts(a[0].toString(), day, time) ? QVariant(DateText::shortDate(day)) : QVariant();
     });
     put(QStringLiteral("MDYTIME"), 1, [](Connection&, const QVariantList& a) {
-        const QDateTime at = DateText::parse(a[0].toString());
-        return at.isValid() ? QVariant(DateText::serverDateText(at)) : QVariant();
+        QDate day;
+        QTime time;
+        return DateText::parseParts(a[0].toString(), day, time) ? QVariant(DateText::serverDateText(day, time))
+                                                                 : QVariant();
     });
     // The server's long text of a date-time, "Dec  4 2026  9:05:07:000AM" (month name, day and
     // hour padded with a blank, milliseconds): what a note's time stamp is found by again.
     put(QStringLiteral("LONGDATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull())
             return QVariant();
-        const QDateTime at = DateText::parse(a[0].toString());
-        if (!at.isValid())
+        QDate day;
+        QTime time;
+        if (!DateText::parseParts(a[0].toString(), day, time))
             return QVariant();
         const QLocale c = QLocale::c();
-        const int hour12 = at.time().hour() % 12 == 0 ? 12 : at.time().hour() % 12;
-        return QVariant(c.toString(at.date(), QStringLiteral("MMM")) + QLatin1Char(' ')
-                        + QStringLiteral("%1").arg(at.date().day(), 2) + QLatin1Char(' ')
-                        + QString::number(at.date().year()) + QLatin1Char(' ') + QStringLiteral("%1").arg(hour12, 2)
-                        + at.time().toString(QStringLiteral(":mm:ss:zzz"))
-                        + (at.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return QVariant(c.toString(day, QStringLiteral("MMM")) + QLatin1Char(' ')
+                        + QStringLiteral("%1").arg(day.day(), 2) + QLatin1Char(' ')
+                        + QString::number(day.year()) + QLatin1Char(' ') + QStringLiteral("%1").arg(hour12, 2)
+                        + time.toString(QStringLiteral(":mm:ss:zzz"))
+                        + (time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
     });
 }
 
@@ -196,8 +276,13 @@ void registerOn(Connection& connection)
     addBuiltins();
     for (const auto& entry : r.entries) {
         const QByteArray symbol = entry->symbol.toUtf8();
+        auto call = dispatch;
+        if (entry->symbol == QLatin1String("MDY"))
+            call = mdy;
+        else if (entry->symbol == QLatin1String("MDYTIME"))
+            call = mdyTime;
         sqlite3_create_function_v2(connection.handle(), symbol.constData(), entry->argc, SQLITE_UTF8,
-                                   new CallContext{&connection, entry.get()}, dispatch, nullptr, nullptr,
+                                   new CallContext{&connection, entry.get()}, call, nullptr, nullptr,
                                    destroyContext);
     }
 }
@@ -205,6 +290,11 @@ void registerOn(Connection& connection)
 QString storageText(const QDateTime& at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString storageText(const QDate& day, const QTime& time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 

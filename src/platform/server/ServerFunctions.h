@@ -16,5 +16,6 @@ void registerOn(Connection& connection);
 
 // The server's date-time texts: "yyyy-MM-dd HH:mm:ss", sortable and understood by SQLite.
 QString storageText(const QDateTime& at);
+QString storageText(const QDate& day, const QTime& time);
 
 } // namespace ServerFunctions

@@ -4,22 +4,56 @@
 -- an admission number finds that one, else the start of a last name finds those of the patients so
 -- named (at most 500); with no search text, those of the last 30 days by the server's clock (at
 -- most 500). By name, each patient's newest first. Dates are month first with the time of day.
+-- Each search of each kind is a branch of its own, so that each reads through its own index; the
+-- values leave one branch with rows.
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
        (SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = v.HospNum) AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
        MDYTIME(v.BillingDate) AS "Billing Date"
 FROM (
-    SELECT a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate FROM PATIENT_DATA..tbPatient a
-    WHERE @Kind = 'A'
+    SELECT m.LastName, m.FirstName, m.MiddleName, a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate
+    FROM PATIENT_DATA..tbPatient a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum
+    WHERE @Kind = 'A' AND @HospNum <> '' AND a.HospNum = @HospNum
     UNION ALL
-    SELECT o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate FROM PATIENT_DATA..tbOutpatient o
-    WHERE (@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> '')
+    SELECT m.LastName, m.FirstName, m.MiddleName, a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate
+    FROM PATIENT_DATA..tbPatient a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum
+    WHERE @Kind = 'A' AND @HospNum = '' AND @IDNum <> '' AND a.IDNum = @IDNum
+    UNION ALL
+    SELECT * FROM (
+        SELECT m.LastName, m.FirstName, m.MiddleName, a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate
+        FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient a ON a.HospNum = m.HospNum
+        WHERE @Kind = 'A' AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+          AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
+        ORDER BY m.LastName, m.FirstName, m.MiddleName, a.AdmDate DESC, a.IDNum DESC LIMIT 500)
+    UNION ALL
+    SELECT m.LastName, m.FirstName, m.MiddleName, a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate
+    FROM PATIENT_DATA..tbPatient a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum
+    WHERE @Kind = 'A' AND @HospNum = '' AND @IDNum = '' AND @LastName = ''
+      AND a.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
+    UNION ALL
+    SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
+    FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
+    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+      AND @HospNum <> '' AND o.HospNum = @HospNum
+    UNION ALL
+    SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
+    FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
+    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+      AND @HospNum = '' AND @IDNum <> '' AND o.IDNum = @IDNum
+    UNION ALL
+    SELECT * FROM (
+        SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
+        FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
+        WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+          AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+          AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
+        ORDER BY m.LastName, m.FirstName, m.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
+    UNION ALL
+    SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
+    FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
+    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+      AND @HospNum = '' AND @IDNum = '' AND @LastName = ''
+      AND o.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
 ) v
-JOIN PATIENT_DATA..tbMaster m ON m.HospNum = v.HospNum
-WHERE (@HospNum <> '' AND v.HospNum = @HospNum)
-   OR (@HospNum = '' AND @IDNum <> '' AND v.IDNum = @IDNum)
-   OR (@HospNum = '' AND @IDNum = '' AND @LastName <> ''
-       AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111))
-   OR (@HospNum = '' AND @IDNum = '' AND @LastName = '' AND v.AdmDate >= datetime(GETDATE(), '-30 days'))
-ORDER BY m.LastName, m.FirstName, m.MiddleName, v.AdmDate DESC, v.IDNum DESC
+ORDER BY v.LastName, v.FirstName, v.MiddleName, v.AdmDate DESC, v.IDNum DESC
 LIMIT 500;

@@ -1,0 +1,70 @@
+#pragma once
+// The one way a window lists the rows of a result set in a grid: a list declares its columns once
+// (header, width, field) and how its rows fill, and the grid is laid out and filled from that.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class MSHFlexGrid;
+class Recordset;
+
+struct DataList
+{
+    // The field a column shows: by name, by position in the result set, or none (a column the
+    // list leaves empty).
+    struct Field
+    {
+        Field(const char* fieldName) : name(fieldName) {}
+        Field(int fieldPosition) : position(fieldPosition) {}
+        const char* name = nullptr;
+        int position = -1;
+    };
+    struct Column
+    {
+        const char* header;   // the caption, led by its alignment mark ("<" left); unused with FieldNames
+        int width;            // twips: the column's own, or beside column 0's (Widths::BesideBlank)
+        Field field;
+    };
+
+    // Where each record lands.
+    enum class Fill {
+        // The first record into the blank row the layout left, every later one into a new last
+        // row: a record without a key keeps its row.
+        FirstIntoBlankRow,
+        // The grid binds the result set itself: one row per record and no blank row, every field
+        // a column from the first after the grid's fixed ones, under the field's own name (a list
+        // bound to a procedure's result, whatever columns it brings). The declared columns give
+        // only their widths.
+        Bound,
+    };
+    enum class Widths { Own, BesideBlank };
+    // Where the header row comes from: the declared captions, or the result set's field names
+    // (a list that shows whatever its procedure names its columns).
+    enum class Headers { Declared, FieldNames };
+
+    std::vector<Column> columns;   // columns 1 onward; column 0 is the grid's blank one
+    Fill fill = Fill::FirstIntoBlankRow;
+    int blankWidth = 1;            // column 0's width in twips
+    Widths widths = Widths::Own;
+    Headers headers = Headers::Declared;
+
+    // The grid's format string for the declared captions, column 0 blank (none for a list whose
+    // captions are its fields' names).
+    QString format() const;
+    // Every column's width from column 0, as the grid takes them.
+    std::vector<int> columnWidths() const;
+};
+
+// Clears the grid and lays it out for the list with two rows, the data row blank.
+void layoutDataList(MSHFlexGrid& grid, const DataList& list);
+// Writes every record left in the result set into the grid by the list's fill rule, each value as
+// text and a null as empty text, then closes the result set; gives the number of records read (a
+// bound list: the result set's records).
+// `beforeRecord` (optional) sees the result set at each record before it is written. A failure
+// while reading passes to the caller; what was written stays.
+int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
+                 const std::function<void(const Recordset&)>& beforeRecord = {});
+// Lays the grid out, fills it, and takes clicks only when something came (the lists whose empty
+// list answers no click).
+int loadDataList(MSHFlexGrid& grid, Recordset rows, const DataList& list);

@@ -1,0 +1,44 @@
+#include "shared/GuardedApplication.h"
+
+#include "base/Controls.h"
+#include "platform/components/clsSignedOn.h"
+#include "shared/modGlobals.h"
+
+namespace {
+
+// The shared connection, when the program is signed on; asked on every event, so it must not throw.
+Connection* sharedConnection()
+{
+    return SignedOn && SignedOn->Connected() ? &SignedOn->SQLConnection() : nullptr;
+}
+
+bool owesRollback()
+{
+    const Connection* c = sharedConnection();
+    return c && c->needsRollback();
+}
+
+} // namespace
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    // A transaction already open when the event arrived belongs to an action further out (one
+    // that waits on a box or dialog); that action ends it itself.
+    const bool transactionBefore = owesRollback();
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString description = failureDescription();
+        if (!transactionBefore && owesRollback()) {
+            try {
+                sharedConnection()->RollbackTrans();
+            } catch (...) {
+                // The connection has given the transaction up either way; the failure that ended the
+                // action is the one the user needs to see.
+            }
+        }
+        showFailure({}, description);
+        // The event has been dealt with: its failure is shown.
+        return true;
+    }
+}

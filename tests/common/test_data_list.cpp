@@ -1,0 +1,102 @@
+#include "common/DataList.h"
+
+#include "base/DbError.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/Recordset.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Four records, the first and third without a key.
+Recordset keyedRecords()
+{
+    return Recordset::fromRows({QStringLiteral("Key"), QStringLiteral("Name")},
+                               {{QVariant(), "A"}, {"K2", "B"}, {QVariant(), "C"}, {"K4", "D"}});
+}
+
+QStringList rowsOf(const MSHFlexGrid& grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c).trimmed();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+TEST(DataList, AKeylessRecordKeepsItsRow)
+{
+    struct Case
+    {
+        const char* name;
+        DataList::Fill fill;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the first record into the blank row, every later one appended", DataList::Fill::FirstIntoBlankRow,
+         {"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataList list{{{"<Key", 800, "Key"}, {"<Name", 2000, "Name"}}, c.fill};
+        MSHFlexGrid grid;
+        EXPECT_EQ(loadDataList(grid, keyedRecords(), list), 4);
+        EXPECT_EQ(rowsOf(grid), c.rows);
+        EXPECT_TRUE(grid.isEnabled());
+
+        // Nothing: the header and one blank row, and no clicks.
+        EXPECT_EQ(loadDataList(grid, Recordset::fromRows({QStringLiteral("Key"), QStringLiteral("Name")}, {}), list),
+                  0);
+        EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name", "||"}));
+        EXPECT_FALSE(grid.isEnabled());
+    }
+}
+
+TEST(DataList, WidthsHeadersAndFieldsAsDeclared)
+{
+    MSHFlexGrid grid;
+    // Widths beside column 0's, a field by position, and a column left empty.
+    const DataList beside{{{"<First", 1000, 1}, {"<Second", 500, 0}, {"<None", 700, nullptr}},
+                          DataList::Fill::FirstIntoBlankRow,
+                          1,
+                          DataList::Widths::BesideBlank};
+    layoutDataList(grid, beside);
+    Recordset rs = keyedRecords();
+    EXPECT_EQ(fillDataList(grid, rs, beside), 4);
+    EXPECT_THROW(rs.eof(), DbError);   // closed
+    EXPECT_EQ(rowsOf(grid).mid(0, 3), QStringList({"|First|Second|None", "|A||", "|B|K2|"}));
+    EXPECT_EQ((std::vector<int>{grid.ColWidth(0), grid.ColWidth(1), grid.ColWidth(2), grid.ColWidth(3)}),
+              (std::vector<int>{1, 1001, 501, 701}));
+
+    // The fields' own names as the header; a position the result set lacks stays empty.
+    const DataList named{{{nullptr, 900, 0}, {nullptr, 900, 1}, {nullptr, 900, 5}},
+                         DataList::Fill::FirstIntoBlankRow,
+                         0,
+                         DataList::Widths::Own,
+                         DataList::Headers::FieldNames};
+    layoutDataList(grid, named);
+    Recordset more = keyedRecords();
+    fillDataList(grid, more, named);
+    EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name|", "||A|", "|K2|B|", "||C|", "|K4|D|"}));
+    EXPECT_EQ(grid.ColWidth(0), 0);
+    EXPECT_EQ(grid.ColWidth(3), 900);
+}
+
+TEST(DataList, ABoundListShowsTheResultSetItselfUnderItsFieldNames)
+{
+    MSHFlexGrid grid;
+    const DataList bound{{{nullptr, 1200, 0}, {nullptr, 3000, 1}}, DataList::Fill::Bound, 0};
+    layoutDataList(grid, bound);
+    grid.setFixedCols(1);
+    Recordset rs = keyedRecords();
+    EXPECT_EQ(fillDataList(grid, rs, bound), 4);
+    // One row per record, none blank: a keyless record keeps its row.
+    EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}));
+    EXPECT_EQ((std::vector<int>{grid.ColWidth(0), grid.ColWidth(1), grid.ColWidth(2)}),
+              (std::vector<int>{0, 1200, 3000}));
+}
+
+} // namespace
