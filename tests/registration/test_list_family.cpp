@@ -28,10 +28,11 @@ public:
     }
     void runLoader() override
     {
-        static const GridLayout grid{QStringLiteral(" |<Hospital #|<ADM. Num.|<Name"),
-                                     {{1, {}}, {960, QStringLiteral("HospNum")}, {960, QStringLiteral("IDNum")},
-                                      {2000, QStringLiteral("Name")}}};
-        fillList(grid, QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), {txtSearch[0]->text()});
+        static const DataList list{.columns = {{"<Hospital #", 960, "HospNum"},
+                                               {"<ADM. Num.", 960, "IDNum"},
+                                               {"<Name", 2000, "Name"}},
+                                   .fill = DataList::Fill::Presized};
+        loadList(list, QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), {txtSearch[0]->text()});
     }
     void MSHFlexList_DblClick() override { ++opened; }
 };
