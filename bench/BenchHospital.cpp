@@ -141,37 +141,44 @@ int stepAll(sqlite3_stmt* stmt)
                                        sqlite3_column_bytes(stmt, col)).size();
     }
     benchmark::DoNotOptimize(total);
-    sqlite3_reset(stmt);
+    // A bare twin that fails would time nothing and look fast: it ends the run instead.
+    if (sqlite3_reset(stmt) != SQLITE_OK)
+        qFatal("a bare statement failed: %s\n%s", sqlite3_errmsg(sqlite3_db_handle(stmt)), sqlite3_sql(stmt));
     return rows;
+}
+
+sqlite3* openBare(const QString& path)
+{
+    sqlite3* opened = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        qFatal("bare connection: %s", sqlite3_errmsg(opened));
+    sqlite3_busy_timeout(opened, 30000);
+    // A view written with the server's functions is shadowed, for this connection only, by the
+    // same view written with SQLite's built-ins.
+    sqlite3_stmt* views = nullptr;
+    sqlite3_prepare_v2(opened, "SELECT sql FROM sqlite_master WHERE type = 'view'", -1, &views, nullptr);
+    QStringList rewritten;
+    while (sqlite3_step(views) == SQLITE_ROW) {
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(views, 0)));
+        QString plain = plainSql(sql);
+        if (plain != sql)
+            rewritten << plain.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+VIEW"),
+                                                          QRegularExpression::CaseInsensitiveOption),
+                                       QStringLiteral("CREATE TEMP VIEW"));
+    }
+    sqlite3_finalize(views);
+    for (const QString& view : rewritten)
+        if (sqlite3_exec(opened, view.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("bare view: %s\n%s", sqlite3_errmsg(opened), qPrintable(view));
+    return opened;
 }
 
 sqlite3* bareConnection()
 {
     static sqlite3* db = [] {
         signOnSyntheticHospital();
-        sqlite3* opened = nullptr;
-        if (sqlite3_open_v2(syntheticHospitalPath().toUtf8().constData(), &opened,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            qFatal("bare connection: %s", sqlite3_errmsg(opened));
-        sqlite3_busy_timeout(opened, 30000);
-        // A view written with the server's functions is shadowed, for this connection only, by the
-        // same view written with SQLite's built-ins.
-        sqlite3_stmt* views = nullptr;
-        sqlite3_prepare_v2(opened, "SELECT sql FROM sqlite_master WHERE type = 'view'", -1, &views, nullptr);
-        QStringList rewritten;
-        while (sqlite3_step(views) == SQLITE_ROW) {
-            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(views, 0)));
-            QString plain = plainSql(sql);
-            if (plain != sql)
-                rewritten << plain.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+VIEW"),
-                                                              QRegularExpression::CaseInsensitiveOption),
-                                           QStringLiteral("CREATE TEMP VIEW"));
-        }
-        sqlite3_finalize(views);
-        for (const QString& view : rewritten)
-            if (sqlite3_exec(opened, view.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                qFatal("bare view: %s\n%s", sqlite3_errmsg(opened), qPrintable(view));
-        return opened;
+        return openBare(syntheticHospitalPath());
     }();
     return db;
 }
@@ -213,9 +220,11 @@ QString plainSql(const QString& translated)
          }},
         {"MDY", [](const QString& x) { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(x); }},
         {"LONGDATETIME", [](const QString& x) { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(x); }},
-        // A month-first "MM/dd/yyyy hh:mm:ss AM" or "MM/dd/yyyy" text to the storage form, by position.
+        // A month-first "MM/dd/yyyy hh:mm:ss AM" or "MM/dd/yyyy" text to the storage form, by position;
+        // a value in the storage form already (a date bound as a date) as it stands.
         {"TODATETIME", [](const QString& x) {
-             return QStringLiteral("CASE WHEN length(%1) = 10 THEN printf('%s-%s-%s 00:00:00', substr(%1, 7, 4), "
+             return QStringLiteral("CASE WHEN substr(%1, 5, 1) = '-' THEN %1 "
+                                   "WHEN length(%1) = 10 THEN printf('%s-%s-%s 00:00:00', substr(%1, 7, 4), "
                                    "substr(%1, 1, 2), substr(%1, 4, 2)) "
                                    "ELSE printf('%s-%s-%s %02d:%s', substr(%1, 7, 4), substr(%1, 1, 2), substr(%1, 4, 2), "
                                    "substr(%1, 12, 2) % 12 + CASE WHEN substr(%1, 21, 2) = 'PM' THEN 12 ELSE 0 END, "
@@ -249,12 +258,14 @@ QString plainSql(const QString& translated)
     return sql;
 }
 
-sqlite3_stmt* prepareBare(const QString& translated)
+sqlite3_stmt* prepareBare(const QString& translated, sqlite3* db)
 {
+    if (!db)
+        db = bareConnection();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = plainSql(translated).toUtf8();
-    if (sqlite3_prepare_v2(bareConnection(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("bare statement: %s\n%s", sqlite3_errmsg(bareConnection()), sql.constData());
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("bare statement: %s\n%s", sqlite3_errmsg(db), sql.constData());
     return stmt;
 }
 
@@ -265,19 +276,19 @@ void bindText(sqlite3_stmt* stmt, const char* name, const QString& value)
         sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
-std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
+std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls, sqlite3* db)
 {
     std::vector<sqlite3_stmt*> prepared;
     for (const TraceEntry& call : calls) {
         // The caller's transaction is replayed too: outside one every statement would commit alone.
         if (call.kind == TraceEntry::Kind::Begin) {
-            prepared.push_back(prepareBare(QStringLiteral("BEGIN")));
+            prepared.push_back(prepareBare(QStringLiteral("BEGIN"), db));
         } else if (call.kind == TraceEntry::Kind::Commit) {
-            prepared.push_back(prepareBare(QStringLiteral("COMMIT")));
+            prepared.push_back(prepareBare(QStringLiteral("COMMIT"), db));
         } else if (call.kind == TraceEntry::Kind::Rollback) {
-            prepared.push_back(prepareBare(QStringLiteral("ROLLBACK")));
+            prepared.push_back(prepareBare(QStringLiteral("ROLLBACK"), db));
         } else if (call.kind == TraceEntry::Kind::Statement) {
-            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text));
+            sqlite3_stmt* stmt = prepareBare(Dialect::translate(call.text), db);
             for (int i = 0; i < call.values.size(); ++i)
                 bindValue(stmt, i + 1, call.values[i]);
             prepared.push_back(stmt);
@@ -286,7 +297,7 @@ std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls)
             if (!p || p->native)
                 continue;
             for (const QString& statement : p->statements) {
-                sqlite3_stmt* stmt = prepareBare(statement);
+                sqlite3_stmt* stmt = prepareBare(statement, db);
                 for (int i = 0; i < p->parameters.size(); ++i)
                     if (const int index = sqlite3_bind_parameter_index(stmt, p->parameters[i].toUtf8().constData()))
                         bindValue(stmt, index, i < call.values.size() ? call.values[i] : QVariant());
@@ -306,9 +317,10 @@ std::vector<TraceEntry> recorded(const std::function<void()>& action)
     return calls;
 }
 
-void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach)
+void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
+             sqlite3* db)
 {
-    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
+    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls, db);
     for (auto _ : state) {
         for (sqlite3_stmt* stmt : prepared)
             stepAll(stmt);

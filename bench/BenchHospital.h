@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 struct TraceEntry;
 namespace benchmark {
@@ -24,8 +25,10 @@ frmFinal& openLatestInPatient();
 // of the server's date functions are written with SQLite's built-ins (plainSql).
 struct sqlite3;
 sqlite3* bareConnection();
+// A bare connection of its own on another file, its views shadowed the same way.
+sqlite3* openBare(const QString& path);
 QString plainSql(const QString& translated);
-sqlite3_stmt* prepareBare(const QString& translated);
+sqlite3_stmt* prepareBare(const QString& translated, sqlite3* db = nullptr);
 void bindText(sqlite3_stmt* stmt, const char* name, const QString& value);
 // Steps a statement, taking every column of every row as text; returns the rows.
 int stepAll(sqlite3_stmt* stmt);
@@ -34,13 +37,14 @@ int stepAll(sqlite3_stmt* stmt);
 // values they were given: statements as written (translated), procedures as their statements.
 // Replaying them is the work the window asks of the database, without the call layer and the
 // window. The caller finalizes them.
-std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls);
+std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls, sqlite3* db = nullptr);
 // The calls to the server that `action` makes, in order, as the trace hook sees them.
 std::vector<TraceEntry> recorded(const std::function<void()>& action);
 
 // Replays the recorded calls through the bare API once per iteration; `afterEach` (untimed) puts
 // back what an iteration changed.
-void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach);
+void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
+             sqlite3* db = nullptr);
 
 // The same recorded calls made again through the program's own call layer, every field of every row
 // read as text: the query part of what the window does, to set beside runBare. Reads only.

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -74,7 +75,11 @@ void BM_CensusRun_BareSql(benchmark::State& state)
     }
     const std::vector<TraceEntry> calls = recorded([] { ActiveReport->report->run(Db()); });
     ClearActiveReport();
-    runBare(state, calls, [] {});
+    // The census reads the unit's own registrations, not the synthetic hospital's: its twin reads
+    // the same file.
+    sqlite3* db = openBare(session().db().path());
+    runBare(state, calls, [] {}, db);
+    sqlite3_close(db);
 }
 BENCHMARK(BM_CensusRun_BareSql)->Unit(benchmark::kMillisecond);
 

@@ -45,6 +45,10 @@ GOALS = {
     "BM_StartupSynthetic":             ("ms", 100, "sign-on Enter to the painted main window, beyond the hash"),
     "BM_OpenRecord":                   ("ms", 50),
     "BM_OpenRecord_Query":             ("ratio", 1.2),
+    "BM_ChargeSave20":                 ("both", 2.0, 100, "a 20-line slip with fund payments"),
+    "BM_AssessmentSave20":             ("both", 2.0, 100, "a 20-line assessment"),
+    "BM_CensusToPdf":                  ("ms", 2000, "10,000 rows with the progress and Cancel"),
+    "BM_CensusFirstPageInViewer":      ("ms", 250),
 }
 PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList)_[A-Za-z_]+$"
 
@@ -105,8 +109,13 @@ for name, ours, bare in rows:
             text, met = "under %g ms" % figure, "yes" if ours < figure else "no"
         elif kind == "ratio" and ratio is not None:
             text, met = "ratio under %g" % figure, "yes" if ratio < figure else "no"
-        if len(goal) > 2:
-            text += " (" + goal[2] + ")"
+        elif kind == "both" and ratio is not None:
+            limit = goal[2]
+            text = "ratio under %g and under %g ms" % (figure, limit)
+            met = "yes" if ratio < figure and ours < limit else "no"
+        note = goal[3] if kind == "both" else (goal[2] if len(goal) > 2 else None)
+        if note:
+            text += " (" + note + ")"
     at10k = fmt(small[name]) if name in small else ""
     counts = "%d / %d" % (small_rows[name], row_counts[name]) if name in small_rows and name in row_counts else ""
     lines.append("| %s | %s | %s | %s | %s | %s | %s | %s |" % (

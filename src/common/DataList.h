@@ -15,6 +15,7 @@ struct DataList
     // list leaves empty).
     struct Field
     {
+        Field() = default;
         Field(const char* fieldName) : name(fieldName) {}
         Field(int fieldPosition) : position(fieldPosition) {}
         const char* name = nullptr;
@@ -22,7 +23,9 @@ struct DataList
     };
     struct Column
     {
-        const char* header;   // the caption, led by its alignment mark ("<" left); unused with FieldNames
+        // The caption, led by its alignment mark ("<" left); unused with FieldNames. None (null):
+        // the column has no caption, and neither has any after it.
+        const char* header;
         int width;            // twips: the column's own, or beside column 0's (Widths::BesideBlank)
         Field field;
     };
@@ -37,23 +40,33 @@ struct DataList
         // bound to a procedure's result, whatever columns it brings). The declared columns give
         // only their widths.
         Bound,
+        // The grid gets a row for every record before the first is written (a caller's progress
+        // can show the whole from the start), and the records fill rows 1 onward; no record
+        // leaves the layout's blank row.
+        Presized,
     };
     enum class Widths { Own, BesideBlank };
     // Where the header row comes from: the declared captions, or the result set's field names
     // (a list that shows whatever its procedure names its columns).
     enum class Headers { Declared, FieldNames };
+    // Column 0: the grid's blank one, or the first declared column (a list that shows a field or
+    // a caption of its own there).
+    enum class FirstColumn { Blank, Declared };
 
-    std::vector<Column> columns;   // columns 1 onward; column 0 is the grid's blank one
+    std::vector<Column> columns;   // columns 1 onward, column 0 the grid's blank one; or all of them
     Fill fill = Fill::FirstIntoBlankRow;
-    int blankWidth = 1;            // column 0's width in twips
+    int blankWidth = 1;            // the blank column 0's width in twips
     Widths widths = Widths::Own;
     Headers headers = Headers::Declared;
+    FirstColumn first = FirstColumn::Blank;
 
-    // The grid's format string for the declared captions, column 0 blank (none for a list whose
-    // captions are its fields' names).
+    // The grid's format string for the declared captions up to the first column without one
+    // (none for a list whose captions are its fields' names).
     QString format() const;
     // Every column's width from column 0, as the grid takes them.
     std::vector<int> columnWidths() const;
+    // The grid column of declared column `c`.
+    int gridColumn(size_t c) const { return int(c) + (first == FirstColumn::Blank ? 1 : 0); }
 };
 
 // Clears the grid and lays it out for the list with two rows, the data row blank.

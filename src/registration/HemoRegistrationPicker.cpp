@@ -8,26 +8,17 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace {
-
-// Before the first search: the first seven captions over eleven columns.
-const QString kOpeningFormat = QStringLiteral(
-    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       ");
-const QString kFullFormat = kOpeningFormat + QStringLiteral("|<PatientType|<Hemo No.");
-
-} // namespace
-
 HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* parent)
     : QDialog(parent), m_member(member)
 {
-    m_grid.formatString = kFullFormat;
-    m_grid.columns.push_back({1, {}});
-    for (const Column& c : registrationColumns())
-        m_grid.columns.push_back(c);
-    m_grid.columns.push_back({960, QStringLiteral("Class")});
+    m_list.fill = DataList::Fill::Presized;
+    m_list.first = DataList::FirstColumn::Declared;
+    m_list.columns.push_back({"  ", 1, {}});
+    for (const DataList::Column& c : registrationColumns())
+        m_list.columns.push_back(c);
+    m_list.columns.push_back({nullptr, 960, "Class"});
     if (member.withRoom)
-        m_grid.columns.push_back({960, QStringLiteral("RoomID")});
+        m_list.columns.push_back({nullptr, 960, "RoomID"});
     setObjectName(member.objectName);
     setWindowTitle(member.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -44,14 +35,14 @@ HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* pa
 void HemoRegistrationPicker::Form_Load()
 {
     CurrentPatient.SelectedRow = 0;
-    showEmptyGrid({kOpeningFormat, {{1, {}}, {960, {}}, {960, {}}, {3840, {}}, {2160, {}}, {2160, {}}, {2160, {}},
-                                    {0, {}}, {0, {}}, {0, {}}, {0, {}}}});
+    // Before the first search: the first seven captions over eleven columns.
+    showEmptyList(openingList(m_list, 7, 11));
 }
 
 void HemoRegistrationPicker::runLoader()
 {
     runGuarded(QString(), [this] {
-        fillList(m_grid, m_member.procedure,
+        loadList(m_list, m_member.procedure,
                  {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
                   DateText::shortDate(dtpDateRegistered->date())});
     });

@@ -40,5 +40,5 @@ protected:
 private:
     void Form_Load();
     Member m_member;
-    GridLayout m_grid;
+    DataList m_list;
 };

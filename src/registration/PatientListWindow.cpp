@@ -301,24 +301,29 @@ void PatientListWindow::MSHFlexList_KeyDown(int& keyCode)
     MSHFlexList_DblClick();
 }
 
-void PatientListWindow::layOutGrid(const GridLayout& grid)
+std::vector<DataList::Column> PatientListWindow::registrationColumns()
 {
-    std::vector<int> widths;
-    for (const Column& column : grid.columns)
-        widths.push_back(column.width);
-    MSHFlexList->setLayout(grid.formatString, widths);
+    return {{"<Hospital #", 960, "Hospital #"},
+            {"<ADM. Num.", 960, "Admission #"},
+            {"< Patient Name                    ", 3840, "Patient Name"},
+            {"<Admission Date     ", 2160, "Admission Date"},
+            {"<Discharged Date    ", 2160, "Discharged Date"},
+            {"<Billing Date       ", 2160, "Billing Date"},
+            {"<PatientType", 960, "PatientType"},
+            {"<Hemo No.", 960, "HemoNum"},
+            {nullptr, 960, "OPDStatus"}};
 }
 
-std::vector<PatientListWindow::Column> PatientListWindow::registrationColumns()
+DataList PatientListWindow::openingList(const DataList& list, size_t shown, size_t count)
 {
-    return {{960, QStringLiteral("Hospital #")},      {960, QStringLiteral("Admission #")},
-            {3840, QStringLiteral("Patient Name")},   {2160, QStringLiteral("Admission Date")},
-            {2160, QStringLiteral("Discharged Date")}, {2160, QStringLiteral("Billing Date")},
-            {960, QStringLiteral("PatientType")},     {960, QStringLiteral("HemoNum")},
-            {960, QStringLiteral("OPDStatus")}};
+    DataList opening = list;
+    opening.columns.resize(count, {nullptr, 0, {}});
+    for (size_t c = shown; c < count; ++c)
+        opening.columns[c] = {nullptr, 0, {}};
+    return opening;
 }
 
-bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values)
+bool PatientListWindow::loadList(const DataList& list, const QString& procedure, const QVariantList& values)
 {
     CurrentPatient.CurrentHospNum = QString();
     (m_layout.registrationPick ? Registration.RegIDNum : CurrentPatient.CurrentAdmissionNum) = QString();
@@ -339,35 +344,20 @@ bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedur
         }
     } finish{MSHFlexList, bar};
 
-    MSHFlexList->Clear();
-    layOutGrid(grid);
+    layoutDataList(*MSHFlexList, list);
     Recordset rs = Db().CallProcedure(procedure, values);
     const int count = rs.RecordCount();
     if (count > 0 && bar)
         Init_ProgressBar(bar, 1, qint16(qMin(count, 32767)));
+    int placed = 0;
+    fillDataList(*MSHFlexList, rs, list, [&](const Recordset&) {
+        if (bar)
+            bar->setValue(qMin(++placed, bar->maximum()));
+    });
     if (count == 0) {
-        MSHFlexList->setRows(2);
         MSHFlexList->setEnabled(false);
         return false;
     }
-    std::vector<int> fieldOf(grid.columns.size(), -1);
-    for (size_t c = 0; c < grid.columns.size(); ++c)
-        if (!grid.columns[c].field.isEmpty()) {
-            fieldOf[c] = rs.fieldIndex(grid.columns[c].field);
-            if (fieldOf[c] < 0)
-                rs.Fields(grid.columns[c].field);  // the server's complaint about a missing field
-        }
-    MSHFlexList->setRows(1 + count);
-    int placed = 0;
-    for (; !rs.eof(); rs.MoveNext()) {
-        ++placed;
-        for (size_t c = 0; c < fieldOf.size(); ++c)
-            if (fieldOf[c] >= 0)
-                MSHFlexList->setTextMatrix(placed, int(c), rs.text(fieldOf[c]));
-        if (bar)
-            bar->setValue(qMin(placed, bar->maximum()));
-    }
-    rs.Close();
     if (MSHFlexList->Row() != 1)
         MSHFlexList->setRow(1);
     else
@@ -375,10 +365,9 @@ bool PatientListWindow::fillList(const GridLayout& grid, const QString& procedur
     return true;
 }
 
-void PatientListWindow::showEmptyGrid(const GridLayout& grid)
+void PatientListWindow::showEmptyList(const DataList& list)
 {
-    MSHFlexList->Clear();
-    layOutGrid(grid);
+    layoutDataList(*MSHFlexList, list);
     MSHFlexList->setEnabled(false);
 }
 

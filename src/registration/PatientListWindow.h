@@ -4,6 +4,8 @@
 // and an action on the picked row. Each list window derives from its Qt window class and from this
 // class, builds the family's controls with buildFamilyLayout and states only what differs: its
 // columns, its procedure, its pick and its open.
+#include "common/DataList.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -102,27 +104,21 @@ protected:
     };
     void buildFamilyLayout(QWidget* window, const FamilyLayout& layout);
 
-    // A grid column: its width in twips and the result field it shows (empty: none).
-    struct Column
-    {
-        int width;
-        QString field;
-    };
-    struct GridLayout
-    {
-        QString formatString;
-        std::vector<Column> columns;
-    };
-    void layOutGrid(const GridLayout& grid);
-    // Columns 1 to 9 of the unit's registration lists: numbers, name, dates, type, hemo number, status.
-    static std::vector<Column> registrationColumns();
+    // Columns 1 to 9 of the unit's registration lists: numbers, name, dates, type, hemo number,
+    // status; the status column has no caption.
+    static std::vector<DataList::Column> registrationColumns();
+    // A list as it shows before its first load: its first `count` columns, those from `shown` on
+    // hidden and without captions.
+    static DataList openingList(const DataList& list, size_t shown, size_t count);
 
     // The member's loader, run by Search and Refresh.
     virtual void runLoader() = 0;
     // The family's loading steps: empty the context's numbers and the record label, lay out the
     // grid, call the procedure with the search texts, fill the grid with the progress bar running,
     // pick the first row. False when nothing came back (the grid is then disabled).
-    bool fillList(const GridLayout& grid, const QString& procedure, const QVariantList& values);
+    bool loadList(const DataList& list, const QString& procedure, const QVariantList& values);
+    // The list's layout before its first load: cleared, two rows, disabled.
+    void showEmptyList(const DataList& list);
 
     // What a member's current-patient load leaves out, and what it tells the member on the way.
     struct CurrentPatientLoad
@@ -147,8 +143,6 @@ protected:
     bool Load_CurrentPatient(int row);
     bool Load_CurrentPatient(int row, const CurrentPatientLoad& what);
 
-    // The layout a list shows before its first load: cleared, two rows, disabled.
-    void showEmptyGrid(const GridLayout& grid);
     // Raises the result tabs' reload flags of an opened patient; the neurology flag only with
     // `neurology`, else it is left as it was.
     static void setResultReloadFlags(bool neurology);

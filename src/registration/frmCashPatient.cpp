@@ -13,16 +13,16 @@ const QString kListProcedure = QStringLiteral("HEMODIALYSIS..sp_List_CashPatient
 
 } // namespace
 
-const PatientListWindow::GridLayout& frmCashPatient::cashGrid()
+const DataList& frmCashPatient::cashList()
 {
-    static const GridLayout grid{
-        QStringLiteral("  |<Hospital #|<LastName          |<FirstName          |<MiddleName          "),
-        {{1, QString()},
-         {960, QStringLiteral("Hospital #")},
-         {2000, QStringLiteral("LastName")},
-         {2000, QStringLiteral("FirstName")},
-         {2000, QStringLiteral("MiddleName")}}};
-    return grid;
+    static const DataList list{.columns = {{"  ", 1, {}},
+                                           {"<Hospital #", 960, "Hospital #"},
+                                           {"<LastName          ", 2000, "LastName"},
+                                           {"<FirstName          ", 2000, "FirstName"},
+                                           {"<MiddleName          ", 2000, "MiddleName"}},
+                               .fill = DataList::Fill::Presized,
+                               .first = DataList::FirstColumn::Declared};
+    return list;
 }
 
 frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
@@ -37,13 +37,13 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
     layout.gridEnterOpens = false;
     buildFamilyLayout(this, layout);
     setFixedSize(twipsSize(12735, 7200));
-    showEmptyGrid(cashGrid());
+    showEmptyList(cashList());
     Load_CashPatients();
 }
 
 void frmCashPatient::runLoader()
 {
-    runGuarded(QString(), [this] { fillList(cashGrid(), kListProcedure, {txtSearch[0]->text(), txtSearch[1]->text()}); });
+    runGuarded(QString(), [this] { loadList(cashList(), kListProcedure, {txtSearch[0]->text(), txtSearch[1]->text()}); });
 }
 
 void frmCashPatient::MSHFlexList_EnterCell()

@@ -25,5 +25,5 @@ protected:
     void runLoader() override;
 
 private:
-    static const GridLayout& cashGrid();
+    static const DataList& cashList();
 };

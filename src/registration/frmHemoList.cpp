@@ -24,20 +24,23 @@
 
 namespace {
 
-const QString kFullFormat = QStringLiteral(
-    "<Location  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       |<PatientType|<Hemo No.");
-
-const QString kOpeningFormat = QStringLiteral(
-    "<Location  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
-    "|<Discharged Date    |<Billing Date       ");
 // The record's tab that an opened patient starts on.
 constexpr int kRecordTreatmentTab = 5;
 
-// Before the first load the three key columns are hidden.
-const std::vector<int> kOpeningWidths = {960, 960, 960, 3840, 2160, 2160, 2160, 0, 0, 0};
-
 } // namespace
+
+const DataList& frmHemoList::hemoList()
+{
+    static const DataList list = [] {
+        DataList l{.columns = {{"<Location  ", 960, "HemoLocation"}},
+                   .fill = DataList::Fill::Presized,
+                   .first = DataList::FirstColumn::Declared};
+        for (const DataList::Column& c : registrationColumns())
+            l.columns.push_back(c);
+        return l;
+    }();
+    return list;
+}
 
 frmHemoList::frmHemoList()
 {
@@ -82,22 +85,15 @@ void frmHemoList::Form_Load()
 {
     CurrentPatient.SelectedRow = 0;
     setLinksEnabled(false);
-    MSHFlexList->Clear();
-    MSHFlexList->setLayout(kOpeningFormat, kOpeningWidths);
-    MSHFlexList->setEnabled(false);
+    // Before the first load the three key columns are hidden.
+    showEmptyList(openingList(hemoList(), 7, 10));
     Load_HemoPatients();
 }
 
 void frmHemoList::Load_HemoPatients()
 {
-    static const GridLayout grid = [] {
-        GridLayout g{kFullFormat, {{960, QStringLiteral("HemoLocation")}}};
-        for (const Column& c : registrationColumns())
-            g.columns.push_back(c);
-        return g;
-    }();
     runGuarded({}, [&] {
-        if (!fillList(grid, QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"),
+        if (!loadList(hemoList(), QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"),
                       {txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
             setLinksEnabled(false);
     });

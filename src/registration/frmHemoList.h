@@ -45,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The ward's location in column 0, then the registration columns.
+    static const DataList& hemoList();
     void Form_Load();
     void openPickedPatient();
     // What the charge record's exit gives back to the list.

@@ -16,9 +16,6 @@
 namespace {
 
 const QString kSearchProcedure = QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient");
-const QString kFormat = QStringLiteral(
-    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    "
-    "|<Billing Date       ");
 
 namespace Option {
 enum : int { InPatient = 0, OutPatient = 1, ERPatient = 2 };
@@ -28,6 +25,20 @@ enum : int { ChargeOutPatient = 0, CashOutPatient = 1 };
 }
 
 } // namespace
+
+const DataList& frmSearch::searchList()
+{
+    // The numbers, the name and the dates of the registration columns.
+    static const DataList list = [] {
+        DataList l{.columns = {{"  ", 1, {}}},
+                   .fill = DataList::Fill::Presized,
+                   .first = DataList::FirstColumn::Declared};
+        const std::vector<DataList::Column> registration = registrationColumns();
+        l.columns.insert(l.columns.end(), registration.begin(), registration.begin() + 6);
+        return l;
+    }();
+    return list;
+}
 
 frmSearch::frmSearch()
 {
@@ -62,9 +73,7 @@ void frmSearch::Form_Load()
 
 void frmSearch::layOutEmptyGrid()
 {
-    MSHFlexList->Clear();
-    MSHFlexList->setLayout(kFormat, {1, 960, 960, 3840, 2160, 2160, 2160});
-    MSHFlexList->setEnabled(false);
+    showEmptyList(searchList());
 }
 
 void frmSearch::presetInPatient()
@@ -95,14 +104,6 @@ void frmSearch::optPatientType_Click()
 
 void frmSearch::Search_Patients()
 {
-    static const GridLayout grid{kFormat,
-                                 {{1, QString()},
-                                  {960, QStringLiteral("Hospital #")},
-                                  {960, QStringLiteral("Admission #")},
-                                  {3840, QStringLiteral("Patient Name")},
-                                  {2160, QStringLiteral("Admission Date")},
-                                  {2160, QStringLiteral("Discharged Date")},
-                                  {2160, QStringLiteral("Billing Date")}}};
     QString kind;
     if (optPatientType[Option::InPatient]->isChecked()) {
         CurrentPatient.CurrentPatientType = QStringLiteral("I");
@@ -112,7 +113,7 @@ void frmSearch::Search_Patients()
         kind = optPatientType[Option::OutPatient]->isChecked() ? QStringLiteral("O") : QStringLiteral("E");
     }
     runGuarded({}, [&] {
-        if (fillList(grid, kSearchProcedure, {kind, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
+        if (loadList(searchList(), kSearchProcedure, {kind, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()}))
             MSHFlexList->setFocus();
     });
 }

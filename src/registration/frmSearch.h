@@ -34,4 +34,5 @@ protected:
 private:
     void Form_Load();
     void layOutEmptyGrid();
+    static const DataList& searchList();
 };

@@ -21,14 +21,5 @@ void Get_HospitalInfo();
 template <typename Body>
 void InTransaction(Body&& body)
 {
-    Connection& c = Db();
-    c.BeginTrans();
-    try {
-        body();
-        c.CommitTrans();
-    } catch (...) {
-        if (c.needsRollback())
-            c.RollbackTrans();
-        throw;
-    }
+    InTransaction(Db(), std::forward<Body>(body));
 }

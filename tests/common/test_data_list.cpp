@@ -38,6 +38,8 @@ TEST(DataList, AKeylessRecordKeepsItsRow)
     const Case cases[] = {
         {"the first record into the blank row, every later one appended", DataList::Fill::FirstIntoBlankRow,
          {"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}},
+        {"the rows sized first, records from row 1", DataList::Fill::Presized,
+         {"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,34 @@ TEST(DataList, WidthsHeadersAndFieldsAsDeclared)
     EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name|", "||A|", "|K2|B|", "||C|", "|K4|D|"}));
     EXPECT_EQ(grid.ColWidth(0), 0);
     EXPECT_EQ(grid.ColWidth(3), 900);
+}
+
+TEST(DataList, AFieldInColumnZeroRowsSizedFirstAndTrailingColumnsUncaptioned)
+{
+    MSHFlexGrid grid;
+    const DataList list{.columns = {{"<Name  ", 900, "Name"}, {"<Key", 800, "Key"}, {nullptr, 0, "Key"}},
+                        .fill = DataList::Fill::Presized,
+                        .first = DataList::FirstColumn::Declared};
+    EXPECT_EQ(list.format(), QStringLiteral("<Name  |<Key"));
+    layoutDataList(grid, list);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ((std::vector<int>{grid.ColWidth(0), grid.ColWidth(1), grid.ColWidth(2)}), (std::vector<int>{900, 800, 0}));
+
+    // Every record's row stands before the first is written: a progress bar knows the whole.
+    std::vector<int> rowsSeen;
+    Recordset rs = keyedRecords();
+    EXPECT_EQ(fillDataList(grid, rs, list, [&](const Recordset&) { rowsSeen.push_back(grid.Rows()); }), 4);
+    EXPECT_EQ(rowsSeen, (std::vector<int>{5, 5, 5, 5}));
+    EXPECT_EQ(rowsOf(grid), QStringList({"Name|Key|", "A||", "B|K2|K2", "C||", "D|K4|K4"}));
+
+    // A field the result set lacks is the server's complaint before any record is written.
+    const DataList lacking{.columns = {{"<Name", 900, "Name"}, {"<Room", 800, "RoomID"}},
+                           .fill = DataList::Fill::Presized};
+    layoutDataList(grid, lacking);
+    Recordset other = keyedRecords();
+    EXPECT_THROW(fillDataList(grid, other, lacking), DbError);
+    for (int r = 1; r < grid.Rows(); ++r)
+        EXPECT_TRUE(grid.TextMatrix(r, 1).isEmpty()) << r;
 }
 
 TEST(DataList, ABoundListShowsTheResultSetItselfUnderItsFieldNames)

@@ -3,6 +3,9 @@
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerTrace.h"
 #include "registration/PatientListWindow.h"
+#include "registration/frmCashPatient.h"
+#include "registration/frmPreviousPatient.h"
+#include "registration/frmSearch.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 
@@ -28,10 +31,11 @@ public:
     }
     void runLoader() override
     {
-        static const GridLayout grid{QStringLiteral(" |<Hospital #|<ADM. Num.|<Name"),
-                                     {{1, {}}, {960, QStringLiteral("HospNum")}, {960, QStringLiteral("IDNum")},
-                                      {2000, QStringLiteral("Name")}}};
-        fillList(grid, QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), {txtSearch[0]->text()});
+        static const DataList list{.columns = {{"<Hospital #", 960, "HospNum"},
+                                               {"<ADM. Num.", 960, "IDNum"},
+                                               {"<Name", 2000, "Name"}},
+                                   .fill = DataList::Fill::Presized};
+        loadList(list, QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), {txtSearch[0]->text()});
     }
     void MSHFlexList_DblClick() override { ++opened; }
 };
@@ -106,6 +110,63 @@ TEST_F(ListFamilyTest, PickerThatIgnoresEnterOnItsGrid)
     EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 3), QStringLiteral("TWO"));
     QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
     EXPECT_EQ(list.opened, 0);
+}
+
+// Each member's header captions and column widths, before its first search and after one that
+// found nothing: the captions may stop before the last columns, which the pickers hide at first.
+TEST_F(ListFamilyTest, EachMemberShowsItsOwnColumns)
+{
+    const std::vector<int> registration{1, 960, 960, 3840, 2160, 2160, 2160};
+    const QStringList registrationCaptions{"  ", "Hospital #", "ADM. Num.", " Patient Name                    ",
+                                           "Admission Date     ", "Discharged Date    ", "Billing Date       "};
+    auto captionsOf = [](const MSHFlexGrid& grid) {
+        QStringList captions;
+        for (int c = 0; c < grid.Cols(); ++c)
+            captions << grid.TextMatrix(0, c);
+        return captions;
+    };
+    auto widthsOf = [](const MSHFlexGrid& grid) {
+        std::vector<int> widths;
+        for (int c = 0; c < grid.Cols(); ++c)
+            widths.push_back(grid.ColWidth(c));
+        return widths;
+    };
+    auto expectColumns = [&](const MSHFlexGrid& grid, const QStringList& captions, const std::vector<int>& widths) {
+        EXPECT_EQ(captionsOf(grid), captions);
+        EXPECT_EQ(widthsOf(grid), widths);
+        EXPECT_EQ(grid.Rows(), 2);
+        EXPECT_FALSE(grid.isEnabled());
+    };
+
+    {
+        SCOPED_TRACE("registration search");
+        frmSearch& search = frmSearch::Get();
+        expectColumns(*search.MSHFlexList, registrationCaptions, registration);
+        QTest::keyClicks(search.txtSearch[0], QStringLiteral("NOBODY"));
+        search.Command1[0]->click();
+        expectColumns(*search.MSHFlexList, registrationCaptions, registration);
+        frmSearch::Unload();
+    }
+    {
+        SCOPED_TRACE("cash patients");
+        frmCashPatient cash;
+        expectColumns(*cash.MSHFlexList,
+                      {"  ", "Hospital #", "LastName          ", "FirstName          ", "MiddleName          "},
+                      {1, 960, 2000, 2000, 2000});
+    }
+    {
+        SCOPED_TRACE("previous patients");
+        frmPreviousPatient previous;
+        std::vector<int> opening = registration;
+        opening.insert(opening.end(), {0, 0, 0, 0});
+        expectColumns(*previous.MSHFlexList, registrationCaptions + QStringList{"", "", "", ""}, opening);
+        QTest::keyClicks(previous.txtSearch[0], QStringLiteral("NOBODY"));
+        previous.Command1[0]->click();
+        std::vector<int> full = registration;
+        full.insert(full.end(), {960, 960, 960, 960});
+        expectColumns(*previous.MSHFlexList, registrationCaptions + QStringList{"PatientType", "Hemo No.", "", ""},
+                      full);
+    }
 }
 
 } // namespace

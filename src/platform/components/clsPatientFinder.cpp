@@ -183,13 +183,9 @@ void clsPatient::Update()
         return;
     }
     const QString numberBefore = HospitalNumber;
-    c.BeginTrans();
     try {
-        store();
-        c.CommitTrans();
+        InTransaction(c, store);
     } catch (...) {
-        if (c.needsRollback())
-            c.RollbackTrans();
         HospitalNumber = numberBefore;
         throw;
     }

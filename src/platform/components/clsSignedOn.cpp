@@ -212,20 +212,13 @@ void clsSignedOn::addUser(const QString& path, const NewUser& user, const QStrin
     HospitalServer::prepare(path);
     auto c = Connection::open(path);
     const QString hash = hashPassword(password);
-    c->BeginTrans();
-    try {
+    InTransaction(*c, [&] {
         if (!c->query(QString::fromLatin1(kUserExistsSql), {userId}).eof())
             throw DbError(QStringLiteral("The user %1 exists already.").arg(userId));
         c->exec(QString::fromLatin1(kAddUserSql),
                 {userId, user.employeeCode.trimmed(), user.lastName.trimmed(), user.firstName.trimmed(),
                  user.middleName.trimmed(), hash});
         for (const QString& dept : user.departments)
-            c->exec(QString::fromLatin1(kAddUserDeptSql),
-                    {userId, dept.trimmed()});
-        c->CommitTrans();
-    } catch (...) {
-        if (c->needsRollback())
-            c->RollbackTrans();
-        throw;
-    }
+            c->exec(QString::fromLatin1(kAddUserDeptSql), {userId, dept.trimmed()});
+    });
 }

@@ -106,3 +106,19 @@ private:
     int m_catalogGeneration = -1;
     friend int progressCallback(void*);
 };
+
+// Runs `body` inside one transaction on `c`: committed when it returns, rolled back when it throws
+// (and the exception goes on), also when the server ended the transaction by itself.
+template <typename Body>
+void InTransaction(Connection& c, Body&& body)
+{
+    c.BeginTrans();
+    try {
+        body();
+        c.CommitTrans();
+    } catch (...) {
+        if (c.needsRollback())
+            c.RollbackTrans();
+        throw;
+    }
+}
