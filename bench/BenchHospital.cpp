@@ -317,6 +317,21 @@ std::vector<TraceEntry> recorded(const std::function<void()>& action)
     return calls;
 }
 
+std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action)
+{
+    std::vector<TraceEntry> calls;
+    bool inside = false;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        inside = inside || e.kind == TraceEntry::Kind::Begin;
+        if (inside)
+            calls.push_back(e);
+        inside = inside && e.kind != TraceEntry::Kind::Commit;
+    });
+    action();
+    ServerTrace::clearHook();
+    return calls;
+}
+
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
              sqlite3* db)
 {

@@ -40,6 +40,8 @@ int stepAll(sqlite3_stmt* stmt);
 std::vector<sqlite3_stmt*> prepareRecorded(const std::vector<TraceEntry>& calls, sqlite3* db = nullptr);
 // The calls to the server that `action` makes, in order, as the trace hook sees them.
 std::vector<TraceEntry> recorded(const std::function<void()>& action);
+// Those of its calls from its first BEGIN to the COMMIT that ends it: the transaction alone.
+std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action);
 
 // Replays the recorded calls through the bare API once per iteration; `afterEach` (untimed) puts
 // back what an iteration changed.

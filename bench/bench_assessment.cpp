@@ -141,10 +141,8 @@ void withoutViewer() { setReportViewerOpener([](bool, const QString&) { ClearAct
 // From the click on Save to the slip handed to the viewer: the server's date, the transaction (the
 // slip number and twenty lines with their print rows), the window reset, the slip prepared and
 // its report opened.
-void BM_AssessmentSave20(benchmark::State& state)
+void timeSaves(benchmark::State& state, AssessmentBench& b)
 {
-    AssessmentBench& b = bench();
-    withoutViewer();
     for (auto _ : state) {
         state.PauseTiming();
         b.fill();
@@ -156,20 +154,19 @@ void BM_AssessmentSave20(benchmark::State& state)
     }
 }
 
+void BM_AssessmentSave20(benchmark::State& state)
+{
+    AssessmentBench& b = bench();
+    withoutViewer();
+    timeSaves(state, b);
+}
+
 // The same, and the slip shown in its viewer window.
 void BM_AssessmentSave20_Viewer(benchmark::State& state)
 {
     AssessmentBench& b = bench();
     installReportWindows();
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.fill();
-        state.ResumeTiming();
-        b.save();
-        state.PauseTiming();
-        b.afterSave();
-        state.ResumeTiming();
-    }
+    timeSaves(state, b);
 }
 
 // The calls the save made, through the bare API.

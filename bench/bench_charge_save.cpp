@@ -156,19 +156,10 @@ void BM_ChargeSave20_BareSql(benchmark::State& state)
 {
     ChargeBench& b = bench();
     frmCharge& w = b.fill();
-    std::vector<TraceEntry> calls;
-    bool inside = false;
-    ServerTrace::setHook([&](const TraceEntry& e) {
-        inside = inside || e.kind == TraceEntry::Kind::Begin;
-        if (inside)
-            calls.push_back(e);
-        inside = inside && e.kind != TraceEntry::Kind::Commit;
-    });
     const qint64 counter =
         Db().query(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).text(0).toLongLong();
     frmCharge::SaveRun run;
-    w.Post_Slip(run);
-    ServerTrace::clearHook();
+    const std::vector<TraceEntry> calls = recordedTransaction([&] { w.Post_Slip(run); });
     // Each replay takes the number the recording took, the counter put back after each.
     auto undo = [counter] {
         takeSavesAway(Db());

@@ -59,6 +59,21 @@ int inPatientRow(frmHemoList& list)
     return 0;
 }
 
+// The whole list with a charge in-patient's row current, as a nurse picks one to open; none (the
+// benchmark skipped) when the list holds no such row.
+frmHemoList* listOnAnInPatient(benchmark::State& state)
+{
+    frmHemoList& list = listWithSearch(-1, {});
+    list.Command1[1]->click();
+    const int row = inPatientRow(list);
+    if (!row) {
+        state.SkipWithError("no charge in-patient in the list");
+        return nullptr;
+    }
+    list.MSHFlexList->setRow(row);
+    return &list;
+}
+
 // What opening the list's current row asks of the server, call by call, as the window makes it.
 std::vector<TraceEntry> recordedOpening(frmHemoList& list)
 {
@@ -317,14 +332,10 @@ const bool kListSearchesRegistered = [] {
 // load, the record window's load and its header load (the one-shot timer's tick, run at once).
 void BM_OpenRecord(benchmark::State& state)
 {
-    frmHemoList& list = listWithSearch(-1, {});
-    list.Command1[1]->click();
-    const int row = inPatientRow(list);
-    if (!row) {
-        state.SkipWithError("no charge in-patient in the list");
+    frmHemoList* picked = listOnAnInPatient(state);
+    if (!picked)
         return;
-    }
-    list.MSHFlexList->setRow(row);
+    frmHemoList& list = *picked;
     const int calls = int(recordedOpening(list).size());
     for (auto _ : state) {
         list.MSHFlexList_DblClick();
@@ -349,14 +360,10 @@ void BM_OpenRecord(benchmark::State& state)
 // call layer and the window.
 void BM_OpenRecord_BareSql(benchmark::State& state)
 {
-    frmHemoList& list = listWithSearch(-1, {});
-    list.Command1[1]->click();
-    const int row = inPatientRow(list);
-    if (!row) {
-        state.SkipWithError("no charge in-patient in the list");
+    frmHemoList* picked = listOnAnInPatient(state);
+    if (!picked)
         return;
-    }
-    list.MSHFlexList->setRow(row);
+    frmHemoList& list = *picked;
     std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
     for (auto _ : state)
         for (sqlite3_stmt* stmt : prepared)
@@ -372,14 +379,10 @@ BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
 // The same opening's calls made again through the program's call layer: the query part.
 void BM_OpenRecord_Query(benchmark::State& state)
 {
-    frmHemoList& list = listWithSearch(-1, {});
-    list.Command1[1]->click();
-    const int row = inPatientRow(list);
-    if (!row) {
-        state.SkipWithError("no charge in-patient in the list");
+    frmHemoList* picked = listOnAnInPatient(state);
+    if (!picked)
         return;
-    }
-    list.MSHFlexList->setRow(row);
+    frmHemoList& list = *picked;
     runThroughProgram(state, recordedOpening(list));
 }
 BENCHMARK(BM_OpenRecord_Query)->Unit(benchmark::kMillisecond);

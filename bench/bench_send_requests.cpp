@@ -214,16 +214,7 @@ void BM_Send20_BareSql(benchmark::State& state)
 {
     SendBench& b = bench();
     SendRequestsArea& area = b.fill();
-    std::vector<TraceEntry> calls;
-    bool inside = false;
-    ServerTrace::setHook([&](const TraceEntry& e) {
-        inside = inside || e.kind == TraceEntry::Kind::Begin;
-        if (inside)
-            calls.push_back(e);
-        inside = inside && e.kind != TraceEntry::Kind::Commit;
-    });
-    area.Send_Orders();
-    ServerTrace::clearHook();
+    const std::vector<TraceEntry> calls = recordedTransaction([&] { area.Send_Orders(); });
     area.Initialize();
     b.afterSend();
     runBare(state, calls, [&] { takeSendsAway(Db()); });

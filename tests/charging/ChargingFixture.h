@@ -134,15 +134,16 @@ protected:
         return out;
     }
     QString counter() { return rows(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).join(u','); }
-    // The text of the one slip viewer open, or "" when none.
-    static QString slipText()
+    // The text of the one slip viewer open, or "" when none; its title is expected to be `title`.
+    static QString viewerText(const QString& title)
     {
         const auto open = reporttest::viewers();
         if (open.size() != 1)
             return {};
-        EXPECT_EQ(open.first()->windowTitle(), QStringLiteral("Print ChargeSlip"));
+        EXPECT_EQ(open.first()->windowTitle(), title);
         return open.first()->CRViewer1->ReportSource()->plainText();
     }
+    static QString slipText() { return viewerText(QStringLiteral("Print ChargeSlip")); }
 
     // A fund company on the admission 512001: 100 registered for it, 5000 more allocated to the patient.
     void giveFund()

@@ -127,14 +127,6 @@ protected:
                                    "Discount, DiscountType, RefNum, Status FROM HEMODIALYSIS..tbHemoAssessment ORDER BY LineKey")) +
                rows(QStringLiteral("SELECT RefNum, ItemID, Amount, Discount FROM HEMODIALYSIS..tbHemoAssessPrint ORDER BY rowid"));
     }
-    static QString viewerText(const QString& title)
-    {
-        const auto open = reporttest::viewers();
-        if (open.size() != 1)
-            return {};
-        EXPECT_EQ(open.first()->windowTitle(), title);
-        return open.first()->CRViewer1->ReportSource()->plainText();
-    }
     void selectLine(frmCashAssessment& w, int row)
     {
         GridClicks::click(w.mshflexList, row);

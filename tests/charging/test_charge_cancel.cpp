@@ -34,14 +34,6 @@ protected:
         GridClicks::doubleClick(w.mshflexList, row);
         settle();
     }
-    static QString viewerText(const QString& title)
-    {
-        const auto open = reporttest::viewers();
-        if (open.size() != 1)
-            return {};
-        EXPECT_EQ(open.first()->windowTitle(), title);
-        return open.first()->CRViewer1->ReportSource()->plainText();
-    }
 };
 
 TEST_F(ChargeCancelTest, AServiceLineIsReversedAndItsFundPaymentsCancelled)

@@ -119,14 +119,6 @@ protected:
                  .arg(item, slip));
         return rows(QStringLiteral("SELECT MAX(LineKey) FROM HEMODIALYSIS..tbHemoAssessment")).value(0);
     }
-    static QString viewerText(const QString& title)
-    {
-        const auto open = reporttest::viewers();
-        if (open.size() != 1)
-            return {};
-        EXPECT_EQ(open.first()->windowTitle(), title);
-        return open.first()->CRViewer1->ReportSource()->plainText();
-    }
 };
 
 TEST_F(InquireChargesTest, AnOutPatientsLinesAreCancelledWithTheirDiscountAndTheirFundGivenBack)

@@ -15,6 +15,7 @@
 #include "results/ResultTabsArea.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/StartupComponents.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
 #include "base/Forms.h"
@@ -50,17 +51,7 @@ int filledRows(MSHFlexGrid* g)
 TEST(DemoRecord, ThePatientAtWorkShowsRowsOnEveryTab)
 {
     ProgramSession session({}, true);
-    Get_ServerDate();
-    PatientFinder = new clsPatientFinder();
-    PatientFinder->InitConnection(&Db(), QString());
-    CodeLookup = new clsCodeLookup();
-    CodeLookup->setSearchMode(true);
-    CodeLookup->Initialize_Classes();
-    CodeLookup->setConnection(&Db());
-    MedicineList = new clsMedicineList();
-    MedicineList->InitConnection(Db().ConnectionString());
-    MedicineInfo = new clsMedicine();
-    MedicineInfo->InitConnect(Db().ConnectionString());
+    StartupComponents components;
 
     frmHemoList& list = frmHemoList::Get();
     Forms::showChild(&list, frmHemoList::kFrame);

@@ -47,6 +47,7 @@
 #include "shared/modGlobals.h"
 #include "shell/frmHelp.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/StartupComponents.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
 
@@ -73,6 +74,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -325,32 +327,12 @@ private:
 class CaptionFit : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Get_ServerDate();
-        PatientFinder = new clsPatientFinder();
-        PatientFinder->InitConnection(&Db(), QString());
-        CodeLookup = new clsCodeLookup();
-        CodeLookup->setSearchMode(true);
-        CodeLookup->Initialize_Classes();
-        CodeLookup->setConnection(&Db());
-        MedicineList = new clsMedicineList();
-        MedicineList->InitConnection(Db().ConnectionString());
-        MedicineInfo = new clsMedicine();
-        MedicineInfo->InitConnect(Db().ConnectionString());
-    }
+    void SetUp() override { components.emplace(); }
     void TearDown() override
     {
         ExamPicker::UnloadAll(true);
         unloadAllWindows();
-        delete MedicineInfo;
-        MedicineInfo = nullptr;
-        delete MedicineList;
-        MedicineList = nullptr;
-        delete CodeLookup;
-        CodeLookup = nullptr;
-        delete PatientFinder;
-        PatientFinder = nullptr;
+        components.reset();
     }
 
     // A record window of the demo's patient of that kind, opened as the list opens it.
@@ -372,6 +354,7 @@ protected:
     }
 
     ProgramSession session{{}, true};
+    std::optional<StartupComponents> components;
 };
 
 TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)

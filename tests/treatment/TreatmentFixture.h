@@ -9,6 +9,7 @@
 #include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/StartupComponents.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
 
@@ -41,32 +42,15 @@ protected:
     void start(const QString& caseRows = {})
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kTreatmentPatients) + caseRows);
-        // As at start-up: the windows date their work by the server's clock as last read.
-        Get_ServerDate();
-        PatientFinder = new clsPatientFinder();
-        PatientFinder->InitConnection(&Db(), QString());
-        // The look-ups as start-up connects them.
-        CodeLookup = new clsCodeLookup();
-        CodeLookup->setSearchMode(true);
-        CodeLookup->Initialize_Classes();
-        CodeLookup->setConnection(&Db());
-        MedicineList = HospitalInfo.ByGeneric ? new clsGenericNameList() : new clsMedicineList();
-        MedicineList->InitConnection(Db().ConnectionString());
-        MedicineInfo = new clsMedicine();
-        MedicineInfo->InitConnect(Db().ConnectionString());
+        // As at start-up: the windows date their work by the server's clock as last read, with
+        // the look-ups as start-up connects them.
+        components = std::make_unique<StartupComponents>();
     }
     void TearDown() override
     {
         ServerTrace::clearHook();
         unloadAllWindows();
-        delete PatientFinder;
-        PatientFinder = nullptr;
-        delete CodeLookup;
-        CodeLookup = nullptr;
-        delete MedicineList;
-        MedicineList = nullptr;
-        delete MedicineInfo;
-        MedicineInfo = nullptr;
+        components.reset();
         session.reset();
     }
 
@@ -101,4 +85,5 @@ protected:
     }
 
     std::unique_ptr<ProgramSession> session;
+    std::unique_ptr<StartupComponents> components;
 };
