@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -60,10 +61,11 @@ struct BenchUser
     }
 };
 
+QString g_boxesShown;
+
 struct SignedOnHospital
 {
     clsSignedOn* signedOn = nullptr;
-    clsPatientFinder finder;
 
     SignedOnHospital()
     {
@@ -73,21 +75,25 @@ struct SignedOnHospital
         const QString refusal = signedOn->signOn(kUser, kPassword);
         if (!refusal.isEmpty())
             qFatal("sign-on refused: %s", qPrintable(refusal));
-        finder.InitConnection(&signedOn->SQLConnection(), QString());
     }
 
-    // The program's state as this benchmark set it, whatever another benchmark left.
+    // The program's state as this benchmark set it, whatever another benchmark left: the user
+    // signed on and the components the main window starts after the sign-on, started by the main
+    // window's own code, so that a record opens with everything it reads.
     void putInPlace()
     {
-        if (SignedOn == signedOn && PatientFinder == &finder)
+        if (SignedOn == signedOn && PatientFinder && WardRequest && WardResults)
             return;
         SignedOn = signedOn;
-        Session.IsConnected = true;
-        PatientFinder = &finder;
-        MessageSeam::setBoxHandler([](const MessageSeam::Box&) { return int(vbNo); });
+        MessageSeam::setBoxHandler([](const MessageSeam::Box& box) {
+            g_boxesShown += box.text + QLatin1Char('\n');
+            return int(vbNo);
+        });
         MessageSeam::setDialogHandler([](QDialog*) { return 0; });
-        // Shown, as the nurse has it: the windows it holds are painted, not drawn into a hidden one.
         mdiHemoMenu& main = mdiHemoMenu::Get();
+        if (!main.startComponents())
+            qFatal("the main window's components did not start");
+        // Shown, as the nurse has it: the windows it holds are painted, not drawn into a hidden one.
         if (!main.isVisible()) {
             main.resize(1280, 900);
             main.show();
@@ -96,6 +102,11 @@ struct SignedOnHospital
 };
 
 } // namespace
+
+QString takeBoxesShown()
+{
+    return std::exchange(g_boxesShown, QString());
+}
 
 void signOnSyntheticHospital()
 {

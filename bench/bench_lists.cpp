@@ -336,7 +336,12 @@ void BM_OpenRecord(benchmark::State& state)
     if (!picked)
         return;
     frmHemoList& list = *picked;
+    takeBoxesShown();
     const int calls = int(recordedOpening(list).size());
+    if (const QString boxes = takeBoxesShown(); !boxes.isEmpty()) {
+        state.SkipWithError(("the opening showed a box: " + boxes.toStdString()).c_str());
+        return;
+    }
     for (auto _ : state) {
         list.MSHFlexList_DblClick();
         frmFinal& record = frmFinal::Get();

@@ -421,7 +421,11 @@ bool mdiHemoMenu::startUp()
         MsgBox(QStringLiteral("Connection Failed"), vbOKOnly, AppTitle);
         return false;
     }
+    return startComponents();
+}
 
+bool mdiHemoMenu::startComponents()
+{
     Session.IsConnected = true;
     Session.UnitDeptCode = QStringLiteral("DI");
     Session.UnitDeptName = QStringLiteral("Hemodialysis Room");

@@ -41,6 +41,10 @@ public:
     bool Form_Load();
     // The shutdown; runs once.
     void Form_Unload();
+    // What the start-up does once the user is signed on (SignedOn connected): the unit's session,
+    // the server's date and the hospital's settings, the shared components and the first poll.
+    // False when the discount engine cannot start.
+    bool startComponents();
 
     QMdiArea* mdiArea;
     QToolBar* Toolbar1;
