@@ -4,9 +4,22 @@
 
 #include <QPushButton>
 
-RecordArea::RecordArea(RecordWindow& window, QString caption, Selection selection)
-    : m_window(window), m_caption(std::move(caption)), m_selection(selection)
+RecordArea::RecordArea(RecordWindow& window, QString caption, Selection selection, Building building)
+    : m_window(window), m_caption(std::move(caption)), m_selection(selection), m_built(building == Building::AtOnce)
 {
+}
+
+void RecordArea::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    build();
+    // Built while already showing: the new controls show as they would have with their page.
+    if (isVisible())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
 }
 
 const RecordPatient& RecordArea::patient() const { return m_window.patient(); }
@@ -14,6 +27,7 @@ const RecordPatient& RecordArea::patient() const { return m_window.patient(); }
 void RecordArea::load()
 {
     RecordWindow::Action action(m_window);
+    ensureBuilt();
     Load();
     ++m_loadCount;
     emit loaded();
@@ -29,6 +43,7 @@ void RecordArea::runLoad()
 void RecordArea::runSave()
 {
     RecordWindow::Action action(m_window);
+    ensureBuilt();
     runGuarded(QString(), [this] {
         Save();
         emit saved();

@@ -35,7 +35,13 @@ public:
         Loads,          // every time its tab becomes the selected tab
     };
 
-    RecordArea(RecordWindow& window, QString caption, Selection selection);
+    // When the area places its controls on its page.
+    enum class Building {
+        AtOnce,       // in its constructor
+        OnFirstUse,   // in build(), the first time its tab is selected, or it loads or saves
+    };
+
+    RecordArea(RecordWindow& window, QString caption, Selection selection, Building building = Building::AtOnce);
 
     RecordWindow& window() const { return m_window; }
     const RecordPatient& patient() const;
@@ -54,6 +60,12 @@ public:
     // Loads that ran to their end since the window opened.
     int loadCount() const { return m_loadCount; }
 
+    // Places the controls of an area built on first use, once. A record opens on one tab; most of
+    // the others are never looked at before the nurse exits, so their controls wait until needed.
+    // Whatever reaches an area's controls from outside its own handlers calls this first.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+
 signals:
     // A load or a save ran to its end.
     void loaded();
@@ -63,6 +75,8 @@ protected:
     // What the area reads and writes; an area whose content is still to come has neither.
     virtual void Load() {}
     virtual void Save() {}
+    // The controls of an area built on first use.
+    virtual void build() {}
 
     // Places the area's controls on its page.
     ControlBuilder controls() { return ControlBuilder(this); }
@@ -77,5 +91,6 @@ private:
     RecordWindow& m_window;
     QString m_caption;
     Selection m_selection;
+    bool m_built;
     int m_loadCount = 0;
 };

@@ -10,6 +10,7 @@
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,6 +62,8 @@ const QString kAlreadyProcessed = QStringLiteral(
 const QString kNoLongerPending = QStringLiteral("This request is no longer pending; nothing was cancelled.");
 
 const QColor kLinkColour(0, 0, 192);
+// The loading meter is drawn at most this often.
+constexpr qint64 kMeterStepMs = 50;
 const QColor kHoverColour(255, 255, 0);
 
 clsWardRequest& wardRequest()
@@ -176,8 +179,22 @@ void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid)
     }
     // A grid an earlier empty list disabled takes clicks again now that it has rows.
     grid->setEnabled(true);
+    // The meter takes every row's position, but is drawn at most every few milliseconds: each
+    // new value would repaint it at once, and a short list would spend more time drawing the
+    // meter than reading its rows.
     QProgressBar* meter = window().ProgressBarMeter;
-    fillDataList(*grid, rs, kRequestList, [meter](const Recordset& at) {
+    const struct DrawnAfter
+    {
+        QProgressBar* meter;
+        ~DrawnAfter() { meter->setUpdatesEnabled(true); }
+    } drawnAfter{meter};
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    fillDataList(*grid, rs, kRequestList, [meter, sinceDrawn](const Recordset& at) mutable {
+        const bool draw = at.AbsolutePosition() >= at.RecordCount() || sinceDrawn.elapsed() >= kMeterStepMs;
+        meter->setUpdatesEnabled(draw);
+        if (draw)
+            sinceDrawn.restart();
         meter->setValue(qRound(float(at.AbsolutePosition()) / float(at.RecordCount()) * 100.0f));
     });
 }

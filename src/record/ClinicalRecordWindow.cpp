@@ -178,6 +178,11 @@ void ClinicalRecordWindow::buildTabs(const Areas& areas)
                medications = new MedicationsArea(*this),
                vitalSigns = new VitalSignsArea(*this),
                results = new ResultTabsArea(*this, areas.results)};
+    // A tab's controls are placed when it is first selected (most stay unseen in a visit).
+    connect(tabSSTab1, &SSTab::pageAboutToShow, this, [this](int tab) {
+        if (tab >= 0 && size_t(tab) < m_areas.size())
+            m_areas[size_t(tab)]->ensureBuilt();
+    });
     for (RecordArea* area : m_areas)
         tabSSTab1->addTab(area, area->caption());
 
@@ -222,8 +227,6 @@ void ClinicalRecordWindow::Form_Load()
 {
     sendRequests->Initialize();
     tabSSTab1->setCurrentIndex(kTreatmentTab);
-    if (results->variant().opensOnXray)
-        results->tabSSTab2->setCurrentIndex(ResultTab::Xray);
     Timer1->start();
 }
 

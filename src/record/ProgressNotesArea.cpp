@@ -44,8 +44,14 @@ QString serverDay() { return DateText::parse(Session.ServerDate).toString(DateTe
 } // namespace
 
 ProgressNotesArea::ProgressNotesArea(ClinicalRecordWindow& window)
-    : RecordArea(window, QStringLiteral("&Medical Progress Notes"), Selection::Loads)
+    : RecordArea(window, QStringLiteral("&Medical Progress Notes"), Selection::Loads, Building::OnFirstUse)
 {
+}
+
+void ProgressNotesArea::build()
+{
+    // Only the record window makes this area.
+    auto& record = static_cast<ClinicalRecordWindow&>(window());
     ControlBuilder b = controls();
     SSNotebookNotes = b.add<QTabWidget>(QStringLiteral("SSNotebookNotes"), 120, 60, 14880, 5820);
     auto* entryPage = new QWidget;
@@ -83,7 +89,7 @@ ProgressNotesArea::ProgressNotesArea(ClinicalRecordWindow& window)
     cmdSaveNotes = b.button(QStringLiteral("cmdSaveNotes"), QStringLiteral("Save"), 12870, 6000, 975, 375);
     cmdNotesExit = b.button(QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"), 13905, 6000, 975, 375);
     connect(cmdSaveNotes, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(); });
-    connect(cmdNotesExit, &QPushButton::clicked, &window, &ClinicalRecordWindow::exitIfPatientShown);
+    connect(cmdNotesExit, &QPushButton::clicked, &record, &ClinicalRecordWindow::exitIfPatientShown);
     connect(mshflexPrevNotes, &MSHFlexGrid::Click, this, guarded(QString(), [this] { mshflexPrevNotes_Click(); }));
     // A change of the note offers Save once a shift is named; nothing here takes Save away.
     connect(txtNotesEntry, &QPlainTextEdit::textChanged, this, [this] {

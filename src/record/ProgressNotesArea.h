@@ -43,6 +43,7 @@ public:
     void mshflexPrevNotes_Click();
 
 protected:
+    void build() override;
     void Load() override { Load_NurseNotes(); }
 
 private:

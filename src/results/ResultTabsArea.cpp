@@ -12,7 +12,11 @@ static_assert(std::size(kResultTabs) == ResultTab::Count);
 } // namespace
 
 ResultTabsArea::ResultTabsArea(RecordWindow& window, Variant variant)
-    : RecordArea(window, QStringLiteral("View Results"), Selection::Loads), m_variant(variant)
+    : RecordArea(window, QStringLiteral("View Results"), Selection::Loads, Building::OnFirstUse), m_variant(variant)
+{
+}
+
+void ResultTabsArea::build()
 {
     tabSSTab2 = controls().add<QTabWidget>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
     for (const char* caption : kResultTabs)
@@ -35,8 +39,9 @@ ResultTabsArea::ResultTabsArea(RecordWindow& window, Variant variant)
                  [this] { Get_NuclearResults(); }, [this] { Get_PulmoResults(); },
                  [this] { Get_NeuroResults(); }};
 
-    // Where the result tabs come up unless the window's load picks the x-ray tab (Form_Load).
-    tabSSTab2->setCurrentIndex(ResultTab::Pulmonary);
+    // Where the result tabs come up: the charge window's on the x-ray tab, the cash window's on the
+    // pulmonary tab, not yet loaded.
+    tabSSTab2->setCurrentIndex(m_variant.opensOnXray ? ResultTab::Xray : ResultTab::Pulmonary);
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &ResultTabsArea::tabSSTab2_Click);
 }
 

@@ -33,8 +33,8 @@ public:
     // Where the two record windows' result tabs differ.
     struct Variant
     {
-        bool opensOnXray = true;            // the window's load selects the x-ray tab, else it
-                                            // stays on the pulmonary tab, not yet loaded
+        bool opensOnXray = true;            // the result tabs come up on the x-ray tab, else on
+                                            // the pulmonary tab, not yet loaded
         bool xrayMiddleName = false;        // the x-ray list shows the doctor's middle name
         bool neurologyViewAlways = false;   // neurology View needs no row click, and stays on
         const char* ctButtons = "cmdCtexit";   // the CT tab's button array
@@ -135,6 +135,7 @@ signals:
     void resultsLoaded(int tab);
 
 protected:
+    void build() override;
     void Load() override;
 
 private:

@@ -46,7 +46,11 @@ QGroupBox* captionedFrame(ControlBuilder& b, const QString& name, const QString&
 } // namespace
 
 MedicationsArea::MedicationsArea(RecordWindow& window)
-    : RecordArea(window, QStringLiteral("Medication/s and Physician Order/s"), Selection::Loads)
+    : RecordArea(window, QStringLiteral("Medication/s and Physician Order/s"), Selection::Loads, Building::OnFirstUse)
+{
+}
+
+void MedicationsArea::build()
 {
     ControlBuilder b = controls();
     fraMedications = captionedFrame(b, QStringLiteral("fraMedications"), QStringLiteral("Medication/s"), 120, 7155);

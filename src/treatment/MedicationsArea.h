@@ -45,6 +45,7 @@ public:
     void cmdOrders_Click(int index);
 
 protected:
+    void build() override;
     void Load() override { Get_Medications(); }
     void Save() override { saveMedication(); }
 

@@ -23,7 +23,11 @@ const DataList kList{{{"<Hemo Number  ", 1400, "HemoNum"},
 }  // namespace
 
 TreatmentSummaryArea::TreatmentSummaryArea(RecordWindow& window)
-    : RecordArea(window, QStringLiteral("Treatment Summary"), Selection::Loads)
+    : RecordArea(window, QStringLiteral("Treatment Summary"), Selection::Loads, Building::OnFirstUse)
+{
+}
+
+void TreatmentSummaryArea::build()
 {
     ControlBuilder b = controls();
     // Personal information: captions with value fields that nothing in this system writes.

@@ -36,5 +36,6 @@ public:
     void cmdClinical_Click(int index);
 
 protected:
+    void build() override;
     void Load() override { Load_Consultations(); }
 };

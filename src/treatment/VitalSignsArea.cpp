@@ -38,7 +38,11 @@ constexpr int kRemarks = 6;
 }  // namespace
 
 VitalSignsArea::VitalSignsArea(RecordWindow& window)
-    : RecordArea(window, QStringLiteral("Vital Signs"), Selection::Loads)
+    : RecordArea(window, QStringLiteral("Vital Signs"), Selection::Loads, Building::OnFirstUse)
+{
+}
+
+void VitalSignsArea::build()
 {
     ControlBuilder b = controls();
     fraVitalSigns = {b.frame(QStringLiteral("fraVitalSigns(0)"), 120, 120, 10000, 6300),

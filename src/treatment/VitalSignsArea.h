@@ -44,6 +44,7 @@ public:
     void txtVital_KeyPress(int index, int& keyAscii);
 
 protected:
+    void build() override;
     void Load() override { Get_VitalSigns(); }
     void Save() override;
 

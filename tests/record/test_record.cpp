@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -303,6 +304,7 @@ TEST_F(RecordWindowTest, EachResultTabLoadsOncePerOpenedPatient)
     recordLoaders(w);
     settle();
     calls.clear();
+    w.results->ensureBuilt();
     QTabWidget& results = *w.results->tabSSTab2;
     // Main tab or result tab selected, and what loaded.
     const std::vector<std::tuple<bool, int, QStringList>> selections = {
@@ -338,7 +340,6 @@ TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
     };
     ClinicalRecordWindow& charge = frmFinal::Get();
     EXPECT_EQ(charge.tabSSTab1->currentIndex(), 5);
-    EXPECT_EQ(charge.results->tabSSTab2->tabText(charge.results->tabSSTab2->currentIndex()), QStringLiteral("&X-ray"));
     // The charge window comes up on tab 5 already: its Load changes no tab and loads nothing.
     EXPECT_EQ(loadsByTab(charge), std::vector<int>(9, 0));
     EXPECT_TRUE(charge.Timer1->isActive());
@@ -347,7 +348,36 @@ TEST_F(RecordWindowTest, LoadSelectsTheOpeningTabsOfEachKind)
     // The cash window comes up on tab 0, so its Load's tab 5 is a change the dispatch answers.
     ClinicalRecordWindow& cash = frmCashFinal::Get();
     EXPECT_EQ(loadsByTab(cash), (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(cash.results->tabSSTab2->tabText(cash.results->tabSSTab2->currentIndex()), QStringLiteral("Pulmonary"));
+
+    // The tabs nobody looked at have no controls yet; "View Results" shows the charge window's
+    // results on the x-ray tab and the cash window's on the pulmonary tab.
+    for (auto [window, opening] : {std::pair{&charge, "&X-ray"}, std::pair{&cash, "Pulmonary"}}) {
+        SCOPED_TRACE(opening);
+        for (int tab : {3, 4, 6, 7, 8})
+            EXPECT_FALSE(window->page(tab)->isBuilt()) << tab;
+        window->tabSSTab1->setCurrentIndex(8);
+        ASSERT_TRUE(window->results->isBuilt());
+        QTabWidget& results = *window->results->tabSSTab2;
+        EXPECT_EQ(results.tabText(results.currentIndex()), QString::fromLatin1(opening));
+        EXPECT_TRUE(results.currentWidget()->isVisibleTo(window));
+    }
+
+    // A tab built when first selected in a window on the screen shows its controls.
+    charge.show();
+    QCoreApplication::processEvents();
+    for (int tab : {3, 4, 6, 7})
+        EXPECT_FALSE(charge.page(tab)->isBuilt()) << tab;
+    const std::vector<std::pair<int, std::function<QWidget*()>>> firstControls = {
+        {3, [&] { return charge.treatmentSummary->mshflexClin; }},
+        {4, [&] { return charge.progressNotes->SSNotebookNotes; }},
+        {6, [&] { return charge.medications->mshflexMedication; }},
+        {7, [&] { return charge.vitalSigns->mshflexVitalSigns; }},
+    };
+    for (const auto& [tab, control] : firstControls) {
+        charge.tabSSTab1->setCurrentIndex(tab);
+        ASSERT_TRUE(charge.page(tab)->isBuilt()) << tab;
+        EXPECT_TRUE(control()->isVisible()) << tab;
+    }
     EXPECT_EQ(cash.windowTitle(), QStringLiteral("Clinical Procedures"));
 
     QStringList captions;
@@ -584,6 +614,7 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     settle();
     session->boxes().clear();
     w.patientProfile->cmdEXitProfile->click();
+    w.progressNotes->ensureBuilt();
     w.progressNotes->cmdNotesExit->click();
     EXPECT_TRUE(session->boxes().texts().isEmpty());
     session->boxes().answer(vbNo);
@@ -598,6 +629,7 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     session->boxes().answer(vbNo);
     session->boxes().answer(vbNo);
     shown.patientProfile->cmdEXitProfile->click();
+    shown.progressNotes->ensureBuilt();
     shown.progressNotes->cmdNotesExit->click();
     EXPECT_EQ(session->boxes().texts(), (QStringList{"Do you want to Exit?", "Do you want to Exit?"}));
 }

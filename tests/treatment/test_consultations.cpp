@@ -31,6 +31,7 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
 )SQL"));
     ClinicalRecordWindow& w = open(false);
     TreatmentSummaryArea& t = *w.treatmentSummary;
+    t.ensureBuilt();
     t.rtbClinical->setPlainText(QStringLiteral("an earlier summary"));
     w.tabSSTab1->setCurrentIndex(3);
 

@@ -116,6 +116,8 @@ void MultiRowTabBar::mouseReleaseEvent(QMouseEvent* event)
 
 SSTab::SSTab(QWidget* parent) : QTabWidget(parent), m_bar(new MultiRowTabBar(this))
 {
+    // Connected before the tab widget connects its own page switch, so it is told first.
+    connect(m_bar, &QTabBar::currentChanged, this, &SSTab::pageAboutToShow);
     setTabBar(m_bar);
 }
 

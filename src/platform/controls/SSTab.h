@@ -45,6 +45,11 @@ public:
     void setTabsPerRow(int tabs);
     MultiRowTabBar* rowTabBar() const { return m_bar; }
 
+signals:
+    // The tab `index` became the current one and its page is about to show: a page that places its
+    // controls when first needed places them here, before it is shown.
+    void pageAboutToShow(int index);
+
 private:
     MultiRowTabBar* m_bar;
 };
