@@ -127,6 +127,40 @@ TEST_F(PastMidnight, ARegistrationTakesTheNewDayAndThePickerOffersIt)
     }
 }
 
+// A clock that cannot be read is said so: a window opening has no day to register on and does not
+// open; Ignore Entries keeps the entries for the nurse to try again.
+TEST_F(PastMidnight, AClockThatCannotBeReadIsSaidAndLeavesNoStaleDay)
+{
+    const QString failure = QStringLiteral("The server's clock could not be read.");
+    auto failClock = [&failure](bool fail) {
+        ServerTrace::setHook([fail, failure](const TraceEntry& e) {
+            if (fail && e.kind == TraceEntry::Kind::Statement && e.text.contains(QStringLiteral("GETDATE")))
+                throw DbError(failure);
+        });
+    };
+    for (bool cash : {false, true}) {
+        SCOPED_TRACE(cash ? "cash" : "charge");
+        session.boxes().clear();
+        failClock(true);
+        RegistrationWindow& w = cash ? static_cast<RegistrationWindow&>(open<frmCashRegister>())
+                                     : static_cast<RegistrationWindow&>(open<frmRegister>());
+        EXPECT_EQ(session.boxes().texts(), QStringList{failure});
+        EXPECT_TRUE(w.Unloaded());
+    }
+
+    session.boxes().clear();
+    failClock(false);
+    frmRegister& w = open<frmRegister>();
+    type(w.txtName[0], QStringLiteral("AQUINO"));
+    failClock(true);
+    QTest::mouseClick(w.cmdIgnore, Qt::LeftButton);
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session.boxes().last().text.endsWith(failure)) << session.boxes().last().text.toStdString();
+    EXPECT_EQ(w.txtName[0]->text(), QStringLiteral("AQUINO"));
+    EXPECT_EQ(w.dtpDateRegister[0]->date(), kBeforeMidnight.date());
+    EXPECT_FALSE(w.Unloaded());
+}
+
 TEST_F(PastMidnight, TheRegisteredPatientsListIsTheNewDays)
 {
     frmRegister& w = open<frmRegister>();

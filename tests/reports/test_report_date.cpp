@@ -1,5 +1,6 @@
 #include "base/DateText.h"
 #include "platform/server/ServerClock.h"
+#include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "reports/frmReport.h"
@@ -123,6 +124,21 @@ TEST_F(ReportDateDialog, OpenedPastMidnightOffersTheNewDay)
         EXPECT_EQ(ReportDates.ReportDateTo, c.expectTo);
         EXPECT_TRUE(session.boxes().boxes().empty());
     }
+}
+
+// A clock that cannot be read is said so; the dialog still offers the day last read, to be changed.
+TEST_F(ReportDateDialog, AClockThatCannotBeReadIsSaidAndTheDayLastReadOffered)
+{
+    ServerTrace::setHook([](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Statement && e.text.contains(QStringLiteral("GETDATE")))
+            throw DbError(QStringLiteral("The server's clock could not be read."));
+    });
+    ReportDates.ReportDateMode = "";
+    frmReport dialog;
+    ServerTrace::clearHook();
+    EXPECT_EQ(session.boxes().texts(), QStringList{"The server's clock could not be read."});
+    EXPECT_EQ(dialog.dtpFrom->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(dialog.dtpTo->date(), QDate(2026, 6, 15));
 }
 
 TEST_F(ReportDateDialog, EscapeDoesNotCloseIt)
