@@ -1,6 +1,5 @@
 #include "registration/frmSearchHemoPatients.h"
 
-#include "base/DateText.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmNurseReport.h"
