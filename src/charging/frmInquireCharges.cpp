@@ -135,7 +135,7 @@ void frmInquireCharges::setPreviousPatientPicker(PreviousPatientPicker pick) { p
 void frmInquireCharges::Search_HemoPatient()
 {
     // Only past registrations: up to the day before the server's date.
-    const QDate dayBefore = DateText::parse(Session.ServerDate).date().addDays(-1);
+    const QDate dayBefore = ServerNow().date().addDays(-1);
     if (!previousPatientPicker())
         qFatal("The previous patients list was not installed (installPreviousPatientPicker)");
     if (previousPatientPicker()(this, dayBefore)) {

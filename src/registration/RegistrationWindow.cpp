@@ -41,11 +41,6 @@ const QString kOpenConfinementSql = QStringLiteral(R"sql(
 SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND NOT DATESET(DcrDate) ORDER BY AdmDate DESC)sql");
 const QString kChargeRegistered = QStringLiteral("Patient is Already Registered As Charged Patient!");
 
-QDate serverDay()
-{
-    return DateText::parse(Session.ServerDate).date();
-}
-
 // A picture button with its caption beneath.
 QPushButton* pictureButton(ControlBuilder& b, const QString& name, const QString& caption,
                            QStyle::StandardPixmap picture, int left, int top)
@@ -240,8 +235,28 @@ bool RegistrationWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool RegistrationWindow::openEmpty()
+{
+    Registration.PatientRegistered = false;
+    // Without the server's day there is no day to register on: the window does not open.
+    if (runGuarded({}, [this] { Clear_Entries(); }))
+        return true;
+    unloadWindow();
+    return false;
+}
+
+QDate RegistrationWindow::serverToday()
+{
+    const QDate today = ServerNow().date();
+    if (dtpDateRegister[0]->maximumDate() < today)
+        dtpDateRegister[0]->setMaximumDate(today);
+    return today;
+}
+
 void RegistrationWindow::Clear_Entries()
 {
+    // Read first: a clock that cannot be read leaves the entries as they were.
+    const QDateTime server = ServerNow();
     for (QLineEdit* box : txtName) {
         box->clear();
         box->setReadOnly(false);
@@ -253,7 +268,6 @@ void RegistrationWindow::Clear_Entries()
     txtBirth[1]->clear();
     for (int i : {0, 2, 3})
         txtHospital[i]->clear();
-    const QDateTime server = DateText::parse(Session.ServerDate);
     dtpDateRegister[0]->setMaximumDate(server.date());
     dtpDateRegister[0]->setDate(server.date());
     dtpDateRegister[1]->setTime(server.time());
@@ -323,13 +337,12 @@ QDate RegistrationWindow::birthDate() const
     return QDate::fromString(mskBirthDate->displayText(), DateText::kShortDateFormat);
 }
 
-QString RegistrationWindow::ageFromBirthDate() const
+QString RegistrationWindow::ageFromBirthDate()
 {
     const QDate born = birthDate();
-    const QDate today = serverDay();
-    if (!born.isValid() || !today.isValid())
+    if (!born.isValid())
         return {};
-    return QString::number(born.daysTo(today) / 365);
+    return QString::number(born.daysTo(serverToday()) / 365);
 }
 
 void RegistrationWindow::mskBirthDate_Enter()

@@ -58,6 +58,8 @@ public:
     QPushButton* cmdOptions = nullptr;
 
     // --- shared procedures --------------------------------------------------------------------------
+    // Empties the entries for a new registration, dated by the server's clock as read now. Raises
+    // DbError when the clock cannot be read, the entries left as they were.
     virtual void Clear_Entries();
     // True when the entries a save needs are filled; else the refusal has been shown and the focus
     // put on the first missing box.
@@ -133,7 +135,14 @@ protected:
     QDate birthDate() const;
     bool birthDateBlank() const;
     // The whole years from the birth date to the server's day, or empty text for no birth date.
-    QString ageFromBirthDate() const;
+    QString ageFromBirthDate();
+    // The server's day as its clock reads it now. The date picker may then take that day, which it
+    // could not when the entries were cleared before midnight; what it holds stays the nurse's.
+    // Raises DbError.
+    QDate serverToday();
+    // The opening's clearing of the entries, each default the server's clock gives now; false (the
+    // failure shown and the window closed) when the clock cannot be read.
+    bool openEmpty();
     // Selects "Pay Patient" for "P", "Service Patient" for "S"; anything else clears both.
     void showClassification(const QString& letter);
     // Locks the name, age and number boxes and the sex options, as for a company account.

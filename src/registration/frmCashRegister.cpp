@@ -62,9 +62,7 @@ int frmCashRegister::Open()
 
 void frmCashRegister::Form_Load()
 {
-    Registration.PatientRegistered = false;
-    Clear_Entries();
-    if (IDNum.isEmpty() || HospNum.isEmpty())
+    if (!openEmpty() || IDNum.isEmpty() || HospNum.isEmpty())
         return;
     CurrentPatient.CurrentPatientType = PatientType;
     Load_SelectedPatient();
@@ -78,13 +76,14 @@ void frmCashRegister::Clear_Entries()
 
 void frmCashRegister::cmdMaster_Click()
 {
+    // Today's visit is the server's day's when the nurse searches, not the day the window opened.
+    const QDate today = serverToday();
     CurrentPatient.CurrentHospNum = QString();
     Registration.RegIDNum = QString();
     clsPatientFinder& index = patientIndex();
     if (!index.ValidatePatient(txtName[0]->text(), txtName[1]->text(), txtName[2]->text()))
         return;
     CurrentPatient.CurrentHospNum = index.PatientMaster.HospitalNumber;
-    const QDate today = DateText::parse(Session.ServerDate).date();
     const QString visit = firstRowText(
         kTodaysOrOpenERVisitSql,
         {CurrentPatient.CurrentHospNum, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))},

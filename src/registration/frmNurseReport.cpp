@@ -133,7 +133,7 @@ void frmNurseReport::Form_Load()
 
 void frmNurseReport::setPickersToServerDate(bool withSeconds)
 {
-    const QDateTime now = DateText::parse(Session.ServerDate);
+    const QDateTime now = ServerNow();
     QTime time = now.time();
     if (!withSeconds)
         time = QTime(time.hour(), time.minute());

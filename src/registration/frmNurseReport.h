@@ -55,7 +55,8 @@ protected:
 
 private:
     void Form_Load();
-    // Start and end at the server's last date and time; `withSeconds` keeps its seconds.
+    // Start and end at the server's date and time as its clock reads now; `withSeconds` keeps its
+    // seconds. Raises DbError.
     void setPickersToServerDate(bool withSeconds);
     void clearEntry();
     QString startOrEnd(const QDateEdit* date, const QTimeEdit* time) const;

@@ -64,9 +64,7 @@ void frmOPDListing::Form_Load()
     bool any = false;
     runGuarded({}, [&] {
         Recordset rs = Db().CallProcedure(kRegisteredProcedure,
-                                          {QStringLiteral("H"), DateText::parse(Session.ServerDate)
-                                                                    .date()
-                                                                    .toString(DateText::kShortDateFormat)});
+                                          {QStringLiteral("H"), ServerNow().date().toString(DateText::kShortDateFormat)});
         any = rs.RecordCount() > 0;
         if (any)
             fillDataList(*mshflexList, rs, DataList{{}, DataList::Fill::Bound});

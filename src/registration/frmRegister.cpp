@@ -32,11 +32,6 @@ ORDER BY AdmDate)sql");
 const QString kConfined = QStringLiteral("Patient Indicates that He/She is currently confined !");
 const QString kRegistered = QStringLiteral("Patient Indicates that He/She is currently Registered!");
 
-QDate serverDay()
-{
-    return DateText::parse(Session.ServerDate).date();
-}
-
 } // namespace
 
 frmRegister::frmRegister(QWidget* owner)
@@ -60,9 +55,7 @@ int frmRegister::Open(QWidget* owner)
 
 void frmRegister::Form_Load()
 {
-    Registration.PatientRegistered = false;
-    Clear_Entries();
-    if (CurrentPatient.CurrentHospNum.isEmpty() || Registration.RegIDNum.isEmpty())
+    if (!openEmpty() || CurrentPatient.CurrentHospNum.isEmpty() || Registration.RegIDNum.isEmpty())
         return;
     Load_SelectedPatient();
     if (Unloaded())
@@ -82,6 +75,8 @@ void frmRegister::cmdRegistered_Click()
 
 void frmRegister::cmdSearch_Click()
 {
+    // Today's visit is the server's day's when the nurse searches, not the day the window opened.
+    const QDate today = serverToday();
     clsPatientFinder& index = patientIndex();
     // A search the user cancels (or that finds nobody) leaves the window and the pick as they were.
     if (!index.ValidatePatient(txtName[0]->text(), txtName[1]->text(), txtName[2]->text()))
@@ -96,7 +91,6 @@ void frmRegister::cmdSearch_Click()
         Registration.RegIDNum = confinement;
         CurrentPatient.CurrentPatientType = QStringLiteral("I");
     }
-    const QDate today = serverDay();
     const QString visit = firstRowText(
         kTodaysVisitSql,
         {CurrentPatient.CurrentHospNum, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))},

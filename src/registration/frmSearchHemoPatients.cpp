@@ -1,9 +1,9 @@
 #include "registration/frmSearchHemoPatients.h"
 
-#include "base/DateText.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmNurseReport.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 
 #include <QDateEdit>
@@ -26,7 +26,7 @@ frmSearchHemoPatients::frmSearchHemoPatients(frmNurseReport& sheet, QWidget* par
                              parent),
       m_sheet(sheet)
 {
-    dtpDateRegistered->setDate(DateText::parse(Session.ServerDate).date());
+    dtpDateRegistered->setDate(ServerNow().date());
     txtSearch[0]->clear();
 }
 

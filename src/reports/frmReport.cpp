@@ -3,6 +3,7 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/MsgBox.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 
 #include <QDateEdit>
@@ -59,7 +60,10 @@ void frmReport::Form_Load()
         cmdOption[1]->move(twips(1800), cmdOption[1]->y());
         setFixedSize(twipsSize(2940, 1155));
     }
-    const QDate today = DateText::parse(Session.ServerDate).date();
+    // The server's day when the dialog opens; a clock that cannot be read is said so, and the day
+    // last read is offered for the user to change.
+    QDate today = DateText::parse(Session.ServerDate).date();
+    runGuarded({}, [&today] { today = ServerNow().date(); });
     dtpFrom->setDate(today);
     dtpTo->setDate(today);
 }

@@ -28,6 +28,12 @@ void Get_ServerDate()
     Session.ServerDate = DateText::serverDateText(at);
 }
 
+QDateTime ServerNow()
+{
+    Get_ServerDate();
+    return DateText::parse(Session.ServerDate);
+}
+
 namespace {
 QString textOf(const Recordset& rs, const char* column)
 {

@@ -3,6 +3,8 @@
 #include "base/DbError.h"
 #include "base/MsgBox.h"
 
+#include <QDateTime>
+
 // The program's one connection: the sign-on component's. A window reaches the database only
 // through it; a failure raises DbError with the server's description.
 Connection& Db();
@@ -12,6 +14,10 @@ QString SignedOnEmployeeCode();
 
 // Reads the server's clock into ServerDate ("MM/dd/yyyy hh:mm:ss AP"). Raises DbError.
 void Get_ServerDate();
+// Reads the server's clock (ServerDate follows) and gives its date and time. A window takes its
+// "today" from here when it opens, resets or acts, never from an earlier reading: a program started
+// before midnight is used after it. Raises DbError.
+QDateTime ServerNow();
 // Reads the hospital settings from the first row of the settings table; with no row every
 // setting keeps its value. A NULL column is a failure. Raises DbError.
 void Get_HospitalInfo();

@@ -204,6 +204,39 @@ TEST_F(NurseReportTest, SavesTheSheetUnderTheSecondUserAndCommitsBeforeSayingSo)
     EXPECT_EQ(sheet.dtpEndTime->time(), QTime(10, 0, 37)) << "after a save the pickers carry the seconds";
 }
 
+// A sheet opened before midnight and saved after it: its search offers the new day, the pickers of
+// the next entry carry the new day's time, and a sheet opened after midnight starts on the new day.
+TEST_F(NurseReportTest, PastMidnightTheSearchAndTheNextEntryTakeTheNewDay)
+{
+    const QDateTime afterMidnight(QDate(2026, 12, 15), QTime(0, 10, 5));
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(23, 50)));
+    Get_ServerDate();
+    frmNurseReport sheet;
+    ServerClock::setFixed(afterMidnight);
+    search(sheet, QString(), [this](frmSearchHemoPatients& list) {
+        EXPECT_EQ(list.dtpDateRegistered->date(), QDate(2026, 12, 15));
+        // The nurse goes back a day for the patient registered before midnight.
+        list.dtpDateRegistered->setDate(QDate(2026, 12, 14));
+        list.Command1[0]->click();
+        ASSERT_EQ(searches.size(), 1u);
+        EXPECT_EQ(searches[0].value(3), QStringLiteral("12/14/2026"));
+        const int row = GridClicks::rowOf(list.MSHFlexList, QStringLiteral("H100"));
+        ASSERT_GT(row, 0);
+        GridClicks::click(list.MSHFlexList, row);
+        GridClicks::doubleClick(list.MSHFlexList, row);
+    });
+    vouch(QStringLiteral("JOCAMPO"), QStringLiteral("1357"));
+    QTest::mouseClick(sheet.cmdSave, Qt::LeftButton);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(sheet.dtpStartDate->date(), afterMidnight.date());
+    EXPECT_EQ(sheet.dtpEndDate->date(), afterMidnight.date());
+    EXPECT_EQ(sheet.dtpEndTime->time(), afterMidnight.time());
+
+    frmNurseReport next;
+    EXPECT_EQ(next.dtpStartDate->date(), afterMidnight.date());
+    EXPECT_EQ(next.dtpStartTime->time(), QTime(0, 10));
+}
+
 TEST_F(NurseReportTest, NoPatientNoUserOrAFailingSaveWriteNothing)
 {
     frmNurseReport sheet;

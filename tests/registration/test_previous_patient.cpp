@@ -119,6 +119,24 @@ TEST_F(PreviousPatientTest, OpensAtTheDayBeforeTheServersDateAndSearchesWhenAske
     EXPECT_TRUE(frmInquireCharges::Get().lblName[12]->text().isEmpty()) << "closed without a pick";
 }
 
+// A program started before midnight: the previous patients end at the day before the server's day
+// as its clock reads when the nurse searches, and so reach the registrations of the evening before.
+TEST_F(PreviousPatientTest, PastMidnightTheListEndsTheDayBeforeTheNewDay)
+{
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(23, 50)));
+    Get_ServerDate();
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(0, 10)));
+    searchFromInquiry([this](frmPreviousPatient& list) {
+        EXPECT_EQ(list.dtpDateRegistered->date(), QDate(2026, 12, 14));
+        EXPECT_EQ(list.dtpDateRegistered->maximumDate(), QDate(2026, 12, 14));
+        list.Command1[0]->click();
+        ASSERT_EQ(searches.size(), 1u);
+        EXPECT_EQ(searches[0].value(3), QStringLiteral("12/14/2026"));
+        EXPECT_EQ(list.MSHFlexList->Rows(), 2) << "the one registration of the evening before";
+        EXPECT_EQ(GridClicks::rowOf(list.MSHFlexList, QStringLiteral("H200")), 1);
+    });
+}
+
 // Each click starts the inquiry's patient labels afresh, whatever kind of patient came before.
 TEST_F(PreviousPatientTest, TheInquirysLabelsShowOnlyTheLastClickedPatient)
 {

@@ -1,4 +1,7 @@
 #include "base/DateText.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerTrace.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "reports/frmReport.h"
 #include "support/ProgramSession.h"
@@ -17,7 +20,13 @@ namespace {
 class ReportDateDialog : public ::testing::Test
 {
 protected:
-    void SetUp() override { Session.ServerDate = "06/15/2026 09:30:00 AM"; }
+    void SetUp() override
+    {
+        // The dialog reads the server's clock when it opens.
+        ServerClock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 30)));
+        Session.ServerDate = "06/15/2026 09:30:00 AM";
+    }
+    void TearDown() override { ServerClock::reset(); }
     ProgramSession session;
 };
 
@@ -85,6 +94,51 @@ TEST_F(ReportDateDialog, AnswersRefusalsAndCancelInBothModes)
             EXPECT_EQ(dialog.result(), c.button == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
     }
+}
+
+// A program started before midnight and used after it: the dialog offers the day the server's
+// clock reads when it opens, not the start-up's.
+TEST_F(ReportDateDialog, OpenedPastMidnightOffersTheNewDay)
+{
+    const struct
+    {
+        const char* name;
+        const char* mode;
+        QDateTime startUp;
+        QDateTime opened;
+        QString expectFrom;
+        QString expectTo;
+    } cases[] = {
+        {"range", "", {{2026, 12, 14}, {23, 50}}, {{2026, 12, 15}, {0, 10}}, "12/15/2026", "12/15/2026"},
+        {"year, on new year's night", "1", {{2026, 12, 31}, {23, 50}}, {{2027, 1, 1}, {0, 10}}, "2027", "01/01/2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerClock::setFixed(c.startUp);
+        Get_ServerDate();
+        ServerClock::setFixed(c.opened);
+        ReportDates.ReportDateMode = c.mode;
+        frmReport dialog;
+        dialog.cmdOption[0]->click();
+        EXPECT_EQ(ReportDates.ReportDateFrom, c.expectFrom);
+        EXPECT_EQ(ReportDates.ReportDateTo, c.expectTo);
+        EXPECT_TRUE(session.boxes().boxes().empty());
+    }
+}
+
+// A clock that cannot be read is said so; the dialog still offers the day last read, to be changed.
+TEST_F(ReportDateDialog, AClockThatCannotBeReadIsSaidAndTheDayLastReadOffered)
+{
+    ServerTrace::setHook([](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Statement && e.text.contains(QStringLiteral("GETDATE")))
+            throw DbError(QStringLiteral("The server's clock could not be read."));
+    });
+    ReportDates.ReportDateMode = "";
+    frmReport dialog;
+    ServerTrace::clearHook();
+    EXPECT_EQ(session.boxes().texts(), QStringList{"The server's clock could not be read."});
+    EXPECT_EQ(dialog.dtpFrom->date(), QDate(2026, 6, 15));
+    EXPECT_EQ(dialog.dtpTo->date(), QDate(2026, 6, 15));
 }
 
 TEST_F(ReportDateDialog, EscapeDoesNotCloseIt)

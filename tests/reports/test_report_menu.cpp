@@ -3,6 +3,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
+#include "platform/server/ServerClock.h"
 #include "shared/modGlobals.h"
 #include "reports/frmReport.h"
 #include "shared/modReport.h"
@@ -28,9 +29,15 @@ const char* const kAllItems[] = {
 class ReportMenu : public ::testing::Test
 {
 protected:
-    void SetUp() override { Session.ServerDate = "06/15/2026 09:30:00 AM"; }
+    void SetUp() override
+    {
+        // The dialog reads the server's clock when it opens.
+        ServerClock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 30)));
+        Session.ServerDate = "06/15/2026 09:30:00 AM";
+    }
     void TearDown() override
     {
+        ServerClock::reset();
         closeAllViewers();
         ClearActiveReport();
     }
