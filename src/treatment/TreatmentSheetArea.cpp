@@ -399,6 +399,12 @@ void TreatmentSheetArea::readOtherData()
     Recordset rs = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
     if (rs.eof()) {
         rs.Close();
+        // Nothing stored: the laboratory dates offer the server's day as the load read it (the
+        // sheet may have been built before midnight, or on the start-up's reading of the clock).
+        const QDate serverDay = DateText::parse(Session.ServerDate).date();
+        if (serverDay.isValid())
+            for (QDateEdit* picker : dtpBath)
+                picker->setDate(serverDay);
         return;
     }
     selectTwoWay(optAccess, rs.Fields("AccessID"));

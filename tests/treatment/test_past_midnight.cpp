@@ -74,4 +74,14 @@ TEST_F(PastMidnightTest, PickersListsAndTheLastTreatmentTakeTheNewDay)
     EXPECT_EQ(consultationDays, (QStringList{"12/15/2026", "12/15/2026"}));
 }
 
+TEST_F(PastMidnightTest, ASheetWithNothingStoredOffersTheNewDayForItsLaboratoryDates)
+{
+    start();
+    Get_ServerDate();
+    ServerClock::setFixed(kAfterMidnight);
+    ClinicalRecordWindow& w = open(false);
+    for (QDateEdit* picker : w.treatmentSheet->dtpBath)
+        EXPECT_EQ(picker->date(), kAfterMidnight.date()) << picker->objectName().toStdString();
+}
+
 } // namespace
