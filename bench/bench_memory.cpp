@@ -1,0 +1,72 @@
+// The process's memory through a nurse's day, measured in one process of its own: the driver
+// corvanta_memory_day starts as the program starts, signs on through the dialog against a hash with
+// the program's own settings (the Argon2id work area included), and does a day's work on a copy of
+// the large hospital. Its figures are the kernel's: the peak resident size (VmHWM) and the resident
+// size once the day's windows are closed (VmRSS).
+#include "SyntheticCopy.h"
+#include "platform/components/clsSignedOn.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+namespace {
+
+// kB as /proc gives them, in MB of 10^6 bytes.
+double megabytes(long long kb) { return double(kb) * 1024.0 / 1e6; }
+
+void BM_MemoryThroughADay(benchmark::State& state)
+{
+    const QString password = QStringLiteral("bench-password");
+    const QString hash = clsSignedOn::hashPassword(password);
+    std::map<std::string, long long> figures;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The day writes (a reading, a slip): every run has a fresh copy.
+        QTemporaryDir dir;
+        const QString copy = syntheticCopyWithUser(dir, hash);
+        if (copy.isEmpty()) {
+            state.SkipWithError("could not copy the synthetic hospital");
+            break;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVANTA_DATABASE"), copy);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        QProcess day;
+        day.setProcessEnvironment(env);
+        day.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        state.ResumeTiming();
+        day.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta_memory_day"),
+                  {QStringLiteral("BENCHNURSE"), password});
+        if (!day.waitForFinished(300000) || day.exitStatus() != QProcess::NormalExit || day.exitCode() != 0) {
+            day.kill();
+            day.waitForFinished();
+            state.SkipWithError("the day's work was not done (the driver says why)");
+            break;
+        }
+        state.PauseTiming();
+        for (const QByteArray& line : day.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                figures[parts[0].toStdString()] = parts[1].toLongLong();
+        }
+        state.ResumeTiming();
+    }
+    if (!figures.count("peak") || !figures.count("steady")) {
+        if (!state.error_occurred())
+            state.SkipWithError("the driver gave no figures");
+        return;
+    }
+    state.counters["peak_MB"] = megabytes(figures["peak"]);
+    state.counters["steady_MB"] = megabytes(figures["steady"]);
+    state.counters["signon_dialog_MB"] = megabytes(figures["rss_after_signon_dialog_painted"]);
+}
+BENCHMARK(BM_MemoryThroughADay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
