@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace {
@@ -57,10 +58,14 @@ long long statusKb(const char* field)
     return -1;
 }
 
-// What the process holds after a step, for finding which step holds what.
+// What the process holds after a step, for finding which step holds what: resident, the peak so
+// far, and of the resident what the allocator has handed out and what it keeps besides.
 void note(const char* step)
 {
-    std::printf("rss_after_%s %lld\n", step, statusKb("VmRSS"));
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("rss_after_%s %lld\nhwm_after_%s %lld\nheap_used_after_%s %lld\nheap_kept_after_%s %lld\n", step,
+                statusKb("VmRSS"), step, statusKb("VmHWM"), step, (long long)(heap.uordblks + heap.hblkhd) / 1024,
+                step, (long long)heap.fordblks / 1024);
     std::fflush(stdout);
 }
 
@@ -345,10 +350,12 @@ int main(int argc, char** argv)
     if (!main.Form_Load())
         fail(QStringLiteral("the sign-on failed: ") + g_boxes);
     g_boxes.clear();
+    note("signed_on");
     main.showMaximized();
     day(main);
     std::printf("peak %lld\nsteady %lld\n", statusKb("VmHWM"), statusKb("VmRSS"));
     std::fflush(stdout);
+    std::_Exit(0);
     main.close();
     return 0;
 }
