@@ -4,6 +4,10 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Forms {
 namespace {
@@ -39,6 +43,24 @@ private:
     QPoint m_place;
 };
 
+// A window's controls, and what it showed (a record's grids, a long report's lines), are a great
+// many small blocks. Once they are freed the allocator keeps their pages, and the program would hold
+// its largest window of the day until it ends: when a window has gone, they go back to the system.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    static bool queued = false;
+    if (queued)
+        return;
+    queued = true;
+    // Once the window's deletion, and any other queued with it, has run.
+    QTimer::singleShot(0, qApp, [] {
+        queued = false;
+        malloc_trim(0);
+    });
+#endif
+}
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
     if (options.fixed || !options.closeBox) {
@@ -59,7 +81,10 @@ void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 void registerLoaded(QWidget* window)
 {
     registry().append(window);
-    QObject::connect(window, &QObject::destroyed, [window] { unregister(window); });
+    QObject::connect(window, &QObject::destroyed, [window] {
+        unregister(window);
+        giveBackFreedMemory();
+    });
 }
 
 void unregister(QWidget* window)
