@@ -483,3 +483,25 @@ TEST_F(ReportRuntime, ALongPrintoutShowsItsProgressAndCancelKeepsNoHalfFile)
 }
 
 } // namespace
+
+namespace {
+
+// A row's cells are kept packed in one text: each comes back as it went in, whatever its length,
+// an empty one and one longer than a length character holds among them.
+TEST(ReportDocumentLine, CellsComeBackAsTheyWentIn)
+{
+    const std::vector<QStringList> rows = {
+        {},
+        {QString()},
+        {QStringLiteral("DELA CRUZ, JUAN"), QString(), QStringLiteral("12/14/2026")},
+        {QStringLiteral("A"), QString(0xFFFE, u'x'), QString(0xFFFF, u'y'), QString(70000, u'z'), QStringLiteral("B")},
+        {QString(QChar(0xFFFF)) + QStringLiteral("MARK"), QStringLiteral("\u00d1ONO")},
+    };
+    for (const QStringList& cells : rows) {
+        ReportDocument::Line line;
+        line.setCells(cells);
+        EXPECT_EQ(line.cells(), cells) << cells.size() << " cells";
+    }
+}
+
+} // namespace

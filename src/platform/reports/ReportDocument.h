@@ -44,10 +44,18 @@ public:
         int section = 0;        // 0 the main report, 1.. its subreports
         int level = 0;          // a group header's depth
         int mergeTo = 0;        // a totals row: its label spans columns 0..mergeTo
-        QStringList cells;      // table lines
         QString text;           // text lines and headers
         double height = 0;
         bool wraps = false;     // a cell takes more than one line
+
+        // Table lines: their cells.
+        QStringList cells() const;
+        void setCells(const QStringList& cells);
+
+    private:
+        // The cells in one text, each after its length: a long report is mostly its rows, and a
+        // block a row instead of one a cell holds a third of the memory.
+        QString m_cells;
     };
     struct GroupNode
     {
