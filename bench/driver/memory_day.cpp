@@ -58,11 +58,13 @@ long long statusKb(const char* field)
     return -1;
 }
 
-// What the process holds after a step, for finding which step holds what: resident, the peak so
-// far, and of the resident what the allocator has handed out and what it keeps besides.
+// What the process holds after a step, for finding which step holds what: resident (anonymous and
+// mapped from files: the libraries' code), the peak so far, and what the allocator has handed out
+// and what it keeps besides.
 void note(const char* step)
 {
     const struct mallinfo2 heap = mallinfo2();
+    std::printf("anon_after_%s %lld\nfile_after_%s %lld\n", step, statusKb("RssAnon"), step, statusKb("RssFile"));
     std::printf("rss_after_%s %lld\nhwm_after_%s %lld\nheap_used_after_%s %lld\nheap_kept_after_%s %lld\n", step,
                 statusKb("VmRSS"), step, statusKb("VmHWM"), step, (long long)(heap.uordblks + heap.hblkhd) / 1024,
                 step, (long long)heap.fordblks / 1024);
@@ -81,6 +83,8 @@ void settle(int ms = 50)
 {
     QTest::qWait(ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // And what the deletions queued in turn.
+    QCoreApplication::processEvents();
 }
 
 // Answers the next modal dialog of the given name once it is on the screen and painted, as the
@@ -347,6 +351,7 @@ int main(int argc, char** argv)
     note("start");
     signOn(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     mdiHemoMenu& main = mdiHemoMenu::Get();
+    note("main_window_built");
     if (!main.Form_Load())
         fail(QStringLiteral("the sign-on failed: ") + g_boxes);
     g_boxes.clear();
