@@ -260,7 +260,7 @@ private:
     {
         ReportDocument::Line line;
         line.kind = kind;
-        line.setCells(cells);
+        line.cells = d.m_cells.append(cells);
         line.section = section;
         line.mergeTo = mergeTo;
         int lines = 1;
@@ -569,6 +569,7 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
         }
     }
     builder.paginate();
+    doc->m_cells.squeeze();
     return doc;
 }
 
@@ -686,31 +687,28 @@ namespace {
 constexpr char16_t kLongCell = 0xFFFF;
 } // namespace
 
-void ReportDocument::Line::setCells(const QStringList& cells)
+ReportCellText::Span ReportCellText::append(const QStringList& cells)
 {
-    qsizetype size = 0;
-    for (const QString& cell : cells)
-        size += cell.size() + (cell.size() < kLongCell ? 1 : 3);
-    m_cells.clear();
-    m_cells.reserve(size);
+    const Span span{m_text.size(), 0};
     for (const QString& cell : cells) {
         const auto length = quint32(cell.size());
         if (length < kLongCell) {
-            m_cells += QChar(char16_t(length));
+            m_text += QChar(char16_t(length));
         } else {
-            m_cells += QChar(kLongCell);
-            m_cells += QChar(char16_t(length >> 16));
-            m_cells += QChar(char16_t(length & 0xFFFF));
+            m_text += QChar(kLongCell);
+            m_text += QChar(char16_t(length >> 16));
+            m_text += QChar(char16_t(length & 0xFFFF));
         }
-        m_cells += cell;
+        m_text += cell;
     }
+    return {span.at, m_text.size() - span.at};
 }
 
-QStringList ReportDocument::Line::cells() const
+QStringList ReportCellText::cells(Span span) const
 {
     QStringList out;
-    const QChar* at = m_cells.constData();
-    const QChar* const end = at + m_cells.size();
+    const QChar* at = m_text.constData() + span.at;
+    const QChar* const end = at + span.size;
     while (at < end) {
         quint32 length = at->unicode();
         ++at;
@@ -849,7 +847,7 @@ QString ReportDocument::pageText(int index) const
             out << line.text;
             continue;
         }
-        const QStringList cells = line.cells();
+        const QStringList cells = m_cells.cells(line.cells);
         for (int c = 0; c < cells.size(); ++c)
             if (line.kind != Line::Totals || c == 0 || c > line.mergeTo)
                 out << cells[c];
@@ -889,7 +887,7 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
             const bool isHeader = line.kind == Line::TableHeader;
             const bool isTotals = line.kind == Line::Totals;
             const Face face = isHeader || isTotals ? Face::Bold : Face::Body;
-            const QStringList cells = line.cells();
+            const QStringList cells = m_cells.cells(line.cells);
             const int columns = std::min(int(cells.size()), int(layout.widths.size()));
             double x = 0;
             for (int c = 0; c < columns; ++c) {
