@@ -328,6 +328,9 @@ void day(mdiHemoMenu& main)
         fail(QStringLiteral("the record did not close"));
     closeAllWindows(main);
     note("windows_closed");
+    // The program at rest, as the nurse leaves it between two patients.
+    settle(2000);
+    note("at_rest");
 }
 
 } // namespace

@@ -45,20 +45,31 @@ private:
 
 // A window's controls, and what it showed (a record's grids, a long report's lines), are a great
 // many small blocks. Once they are freed the allocator keeps their pages, and the program would hold
-// its largest window of the day until it ends: when a window has gone, they go back to the system.
+// its largest window of the day until it ends: once windows have gone, and none for a while (the
+// giving back takes a millisecond or two, which nobody should wait for between two windows), the
+// pages go back to the system.
+std::function<void()>& releaseAtRest()
+{
+    static std::function<void()> release;
+    return release;
+}
+
 void giveBackFreedMemory()
 {
+    static QTimer* idle = [] {
+        auto* timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (releaseAtRest())
+                releaseAtRest()();
 #ifdef __GLIBC__
-    static bool queued = false;
-    if (queued)
-        return;
-    queued = true;
-    // Once the window's deletion, and any other queued with it, has run.
-    QTimer::singleShot(0, qApp, [] {
-        queued = false;
-        malloc_trim(0);
-    });
+            malloc_trim(0);
 #endif
+        });
+        return timer;
+    }();
+    idle->start();
 }
 
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
@@ -170,6 +181,8 @@ void showChild(QWidget* window, const ChildFrame& options)
     frame->show();
     a->setActiveSubWindow(frame);
 }
+
+void setReleaseAtRest(std::function<void()> release) { releaseAtRest() = std::move(release); }
 
 void unload(QWidget* window)
 {
