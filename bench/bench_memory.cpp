@@ -1,8 +1,10 @@
 // The process's memory through a nurse's day, measured in one process of its own: the driver
 // corvanta_memory_day starts as the program starts, signs on through the dialog against a hash with
 // the program's own settings (the Argon2id work area included), and does a day's work on a copy of
-// the large hospital. Its figures are the kernel's: the peak resident size (VmHWM) and the resident
-// size once the day's windows are closed (VmRSS).
+// the large hospital. Its figures are the kernel's, in MB of 10^6 bytes: the peak resident size
+// (VmHWM) and the resident size once the day's windows are closed and the program has rested a
+// moment (VmRSS). Both count the libraries' pages the process has touched (Qt's code is most of
+// them), as the system counts the program's size.
 #include "SyntheticCopy.h"
 #include "platform/components/clsSignedOn.h"
 
@@ -65,7 +67,9 @@ void BM_MemoryThroughADay(benchmark::State& state)
     }
     state.counters["peak_MB"] = megabytes(figures["peak"]);
     state.counters["steady_MB"] = megabytes(figures["steady"]);
-    state.counters["signon_dialog_MB"] = megabytes(figures["rss_after_signon_dialog_painted"]);
+    // The peak's two parts: the sign-on's (the password check's work area) and the day's work's.
+    state.counters["signon_peak_MB"] = megabytes(figures["signon_peak"]);
+    state.counters["work_peak_MB"] = megabytes(figures["work_peak"]);
 }
 BENCHMARK(BM_MemoryThroughADay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

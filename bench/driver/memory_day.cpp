@@ -4,7 +4,9 @@
 // the dialog on the screen, checked against the stored hash. Then a day's work through the windows:
 // the hemodialysis list, a record with every tab shown, a vital-signs reading saved, a small charge
 // slip posted (its slip shown in the viewer), the census of the day in the viewer; every window
-// closed. It prints the process's memory figures, one "name kB" per line, and ends with 0; a step
+// closed, and the program left at rest. It prints the process's memory figures, one "name kB" per
+// line (kB of 1024 bytes, as the kernel gives them): each step's, the sign-on's peak, the day's
+// work's peak, the peak of both and the resident size at rest ("steady"). It ends with 0; a step
 // that cannot be done ends it with 1 and a sentence on stderr.
 //
 // The database is the program's own choice (CORVANTA_DATABASE); the driver writes into it, so the
@@ -37,6 +39,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -359,9 +362,18 @@ int main(int argc, char** argv)
         fail(QStringLiteral("the sign-on failed: ") + g_boxes);
     g_boxes.clear();
     note("signed_on");
+    // The sign-on's peak is the password check's work area on top of what the program holds; the
+    // peak is set back here, so the day's work has a peak of its own.
+    const long long signOnPeak = statusKb("VmHWM");
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        fail(QStringLiteral("the peak could not be set back"));
+    clear.close();
     main.showMaximized();
     day(main);
-    std::printf("peak %lld\nsteady %lld\n", statusKb("VmHWM"), statusKb("VmRSS"));
+    const long long workPeak = statusKb("VmHWM");
+    std::printf("signon_peak %lld\nwork_peak %lld\npeak %lld\nsteady %lld\n", signOnPeak, workPeak,
+                std::max(signOnPeak, workPeak), statusKb("VmRSS"));
     std::fflush(stdout);
     std::_Exit(0);
     main.close();
