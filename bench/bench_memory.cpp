@@ -7,6 +7,7 @@
 // them), as the system counts the program's size.
 #include "SyntheticCopy.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/server/Connection.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -53,6 +54,17 @@ void BM_MemoryThroughADay(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        // The day's writes are in the copy: the reading and the slip's three lines.
+        auto c = Connection::open(copy);
+        const bool read = c->query(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoVitalSigns "
+                                                  "WHERE Remarks = 'STABLE'")).text(0).toInt() == 1;
+        const bool posted = c->query(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillCharge "
+                                                    "WHERE ItemID GLOB 'DAY[0-9]'")).text(0).toInt() == 3;
+        c.reset();
+        if (!read || !posted) {
+            state.SkipWithError("the day's reading or slip is not in the database");
+            break;
+        }
         for (const QByteArray& line : day.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 2)
