@@ -43,32 +43,35 @@ private:
     QPoint m_place;
 };
 
-// A window's controls, and what it showed (a record's grids, a long report's lines), are a great
-// many small blocks. Once they are freed the allocator keeps their pages, and the program would hold
-// its largest window of the day until it ends: once windows have gone, and none for a while (the
-// giving back takes a millisecond or two, which nobody should wait for between two windows), the
-// pages go back to the system.
 std::function<void()>& releaseAtRest()
 {
     static std::function<void()> release;
     return release;
 }
 
+// A window's controls, and what it showed (a record's grids, a long report's lines), are a great
+// many small blocks. Once they are freed the allocator keeps their pages, and the program would hold
+// its largest window of the day until it ends: once windows have gone, and none for a while (the
+// giving back takes a millisecond or two, which nobody should wait for between two windows), the
+// pages go back to the system.
 void giveBackFreedMemory()
 {
-    static QTimer* idle = [] {
-        auto* timer = new QTimer(qApp);
-        timer->setSingleShot(true);
-        timer->setInterval(1000);
-        QObject::connect(timer, &QTimer::timeout, [] {
+    // The application's: a window that goes after the application has gone starts nothing.
+    static QPointer<QTimer> idle;
+    if (!idle) {
+        if (!QCoreApplication::instance())
+            return;
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(1000);
+        QObject::connect(idle, &QTimer::timeout, [] {
             if (releaseAtRest())
                 releaseAtRest()();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
         });
-        return timer;
-    }();
+    }
     idle->start();
 }
 
