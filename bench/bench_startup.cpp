@@ -3,6 +3,7 @@
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "SyntheticCopy.h"
 #include "support/ProgramSession.h"
 #include "support/SyntheticHospital.h"
 #include "support/TestDatabase.h"
@@ -72,23 +73,15 @@ void BM_StartupDemo(benchmark::State& state)
 }
 BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The large hospital is shared by every benchmark; a copy of it gets the signing-on user.
+// The signing-on user's password, hashed cheaply as the tests hash theirs: these benchmarks time the
+// start-up beyond the hash.
 QString syntheticCopyWithUser(const QTemporaryDir& dir)
 {
-    const QString copy = dir.path() + "/hospital.sqlite";
-    if (!QFile::copy(syntheticHospitalPath(), copy))
-        return {};
     TestDatabase scratch;
     ProgramSession::addUser(scratch, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-    Recordset user = scratch.query("SELECT UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash "
-                                   "FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
-    auto c = Connection::open(copy);
-    c->exec("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'");
-    c->exec("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active) "
-            "VALUES (?, ?, ?, ?, ?, ?, 1)",
-            {user.Fields(0), user.Fields(1), user.Fields(2), user.Fields(3), user.Fields(4), user.Fields(5)});
-    c->exec("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')");
-    return copy;
+    const QString hash =
+        scratch.query("SELECT PasswordHash FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'").text(0);
+    return syntheticCopyWithUser(dir, hash);
 }
 
 void BM_StartupSynthetic(benchmark::State& state)

@@ -4,6 +4,10 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Forms {
 namespace {
@@ -39,6 +43,38 @@ private:
     QPoint m_place;
 };
 
+std::function<void()>& releaseAtRest()
+{
+    static std::function<void()> release;
+    return release;
+}
+
+// A window's controls, and what it showed (a record's grids, a long report's lines), are a great
+// many small blocks. Once they are freed the allocator keeps their pages, and the program would hold
+// its largest window of the day until it ends: once windows have gone, and none for a while (the
+// giving back takes a millisecond or two, which nobody should wait for between two windows), the
+// pages go back to the system.
+void giveBackFreedMemory()
+{
+    // The application's: a window that goes after the application has gone starts nothing.
+    static QPointer<QTimer> idle;
+    if (!idle) {
+        if (!QCoreApplication::instance())
+            return;
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(1000);
+        QObject::connect(idle, &QTimer::timeout, [] {
+            if (releaseAtRest())
+                releaseAtRest()();
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    }
+    idle->start();
+}
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
     if (options.fixed || !options.closeBox) {
@@ -59,7 +95,10 @@ void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 void registerLoaded(QWidget* window)
 {
     registry().append(window);
-    QObject::connect(window, &QObject::destroyed, [window] { unregister(window); });
+    QObject::connect(window, &QObject::destroyed, [window] {
+        unregister(window);
+        giveBackFreedMemory();
+    });
 }
 
 void unregister(QWidget* window)
@@ -145,6 +184,8 @@ void showChild(QWidget* window, const ChildFrame& options)
     frame->show();
     a->setActiveSubWindow(frame);
 }
+
+void setReleaseAtRest(std::function<void()> release) { releaseAtRest() = std::move(release); }
 
 void unload(QWidget* window)
 {

@@ -43,6 +43,10 @@ void showChild(QWidget* window, const ChildFrame& frame = {});
 void onActivate(QWidget* window, std::function<void()> activate);
 // Unloads a window: closes it (and its workspace frame) and deletes it once control returns.
 void unload(QWidget* window);
+// What the program gives back once windows have gone and none for a second, before the memory
+// they freed goes back to the system: what their work left in caches that the next window can do
+// without. Empty for nothing.
+void setReleaseAtRest(std::function<void()> release);
 
 } // namespace Forms
 

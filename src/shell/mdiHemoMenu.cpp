@@ -188,10 +188,18 @@ mdiHemoMenu::mdiHemoMenu()
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &mdiHemoMenu::ShowHelp);
+
+    // Between windows the connection's cache of the file serves nobody, and whatever another
+    // workstation writes meanwhile makes it read the pages again anyway.
+    Forms::setReleaseAtRest([] {
+        if (SignedOn && SignedOn->Connected())
+            SignedOn->SQLConnection().releaseCache();
+    });
 }
 
 mdiHemoMenu::~mdiHemoMenu()
 {
+    Forms::setReleaseAtRest({});
     Form_Unload();
     if (Forms::mdiArea() == mdiArea)
         Forms::setMdiArea(nullptr);

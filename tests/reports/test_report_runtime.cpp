@@ -483,3 +483,28 @@ TEST_F(ReportRuntime, ALongPrintoutShowsItsProgressAndCancelKeepsNoHalfFile)
 }
 
 } // namespace
+
+namespace {
+
+// The table lines' cells are kept packed in one text: each line's come back as they went in,
+// whatever their length, an empty one and one longer than a length character holds among them.
+TEST(ReportCellText, EveryLinesCellsComeBackAsTheyWentIn)
+{
+    const std::vector<QStringList> lines = {
+        {},
+        {QString()},
+        {QStringLiteral("DELA CRUZ, JUAN"), QString(), QStringLiteral("12/14/2026")},
+        {QStringLiteral("A"), QString(0xFFFE, u'x'), QString(0xFFFF, u'y'), QString(70000, u'z'), QStringLiteral("B")},
+        {QString(QChar(0xFFFF)) + QStringLiteral("MARK"), QStringLiteral("\u00d1ONO")},
+        {QStringLiteral("LAST")},
+    };
+    ReportCellText text;
+    std::vector<ReportCellText::Span> spans;
+    for (const QStringList& cells : lines)
+        spans.push_back(text.append(cells));
+    text.squeeze();
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(text.cells(spans[i]), lines[i]) << "line " << i;
+}
+
+} // namespace

@@ -260,7 +260,7 @@ private:
     {
         ReportDocument::Line line;
         line.kind = kind;
-        line.cells = cells;
+        line.cells = d.m_cells.append(cells);
         line.section = section;
         line.mergeTo = mergeTo;
         int lines = 1;
@@ -432,6 +432,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         first = false;
 
         QStringList cells;
+        cells.reserve(qsizetype(columnFields.size()));
         for (size_t c = 0; c < columnFields.size(); ++c)
             cells << formatValue(rows.value(r, columnFields[c]), section.columns[c].format);
         addCells(ReportDocument::Line::Row, cells, index);
@@ -568,6 +569,7 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
         }
     }
     builder.paginate();
+    doc->m_cells.squeeze();
     return doc;
 }
 
@@ -679,6 +681,46 @@ struct ReportDocument::WrapCache
 };
 
 ReportDocument::~ReportDocument() = default;
+
+namespace {
+// A cell's length goes in one character; a longer cell's in this mark and two more.
+constexpr char16_t kLongCell = 0xFFFF;
+} // namespace
+
+ReportCellText::Span ReportCellText::append(const QStringList& cells)
+{
+    const Span span{m_text.size(), 0};
+    for (const QString& cell : cells) {
+        const auto length = quint32(cell.size());
+        if (length < kLongCell) {
+            m_text += QChar(char16_t(length));
+        } else {
+            m_text += QChar(kLongCell);
+            m_text += QChar(char16_t(length >> 16));
+            m_text += QChar(char16_t(length & 0xFFFF));
+        }
+        m_text += cell;
+    }
+    return {span.at, m_text.size() - span.at};
+}
+
+QStringList ReportCellText::cells(Span span) const
+{
+    QStringList out;
+    const QChar* at = m_text.constData() + span.at;
+    const QChar* const end = at + span.size;
+    while (at < end) {
+        quint32 length = at->unicode();
+        ++at;
+        if (length == kLongCell) {
+            length = quint32(at[0].unicode()) << 16 | at[1].unicode();
+            at += 2;
+        }
+        out << QString(at, qsizetype(length));
+        at += length;
+    }
+    return out;
+}
 
 namespace {
 
@@ -805,9 +847,10 @@ QString ReportDocument::pageText(int index) const
             out << line.text;
             continue;
         }
-        for (int c = 0; c < line.cells.size(); ++c)
+        const QStringList cells = m_cells.cells(line.cells);
+        for (int c = 0; c < cells.size(); ++c)
             if (line.kind != Line::Totals || c == 0 || c > line.mergeTo)
-                out << line.cells[c];
+                out << cells[c];
     }
     return out.join(QLatin1Char('\n'));
 }
@@ -844,7 +887,8 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
             const bool isHeader = line.kind == Line::TableHeader;
             const bool isTotals = line.kind == Line::Totals;
             const Face face = isHeader || isTotals ? Face::Bold : Face::Body;
-            const int columns = std::min(int(line.cells.size()), int(layout.widths.size()));
+            const QStringList cells = m_cells.cells(line.cells);
+            const int columns = std::min(int(cells.size()), int(layout.widths.size()));
             double x = 0;
             for (int c = 0; c < columns; ++c) {
                 // A totals label spans the columns up to its first value, and keeps to the left.
@@ -853,7 +897,7 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
                 for (int k = c; k <= last; ++k)
                     width += layout.widths[size_t(k)] * bodyWidth;
                 const Qt::Alignment align = isTotals && c == 0 ? Qt::AlignLeft : alignmentOf(layout.aligns[size_t(c)]);
-                const QString& text = line.cells[c];
+                const QString& text = cells[c];
                 const double left = x + kCellPadding;
                 const double inner = width - 2 * kCellPadding;
                 x += width;

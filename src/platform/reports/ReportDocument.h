@@ -29,6 +29,26 @@ private:
     int m_index;
 };
 
+// The cells of a report's table lines, one line after the other in one text, each cell after its
+// length. A long report is mostly its rows: one block for all of them, instead of one a cell, holds
+// a fifth of the memory, and gives it all back to the system when the report goes.
+class ReportCellText
+{
+public:
+    struct Span
+    {
+        qsizetype at = 0;
+        qsizetype size = 0;
+    };
+    Span append(const QStringList& cells);
+    QStringList cells(Span span) const;
+    // Gives back the room kept for lines to come.
+    void squeeze() { m_text.squeeze(); }
+
+private:
+    QString m_text;
+};
+
 // A report laid out in pages. Pages are cut once, from measured line heights, when the report
 // runs; a page is drawn straight from its lines whenever something shows or prints it, so a
 // report of any size holds its lines and no drawn page, and the first page of a long report is on
@@ -44,8 +64,8 @@ public:
         int section = 0;        // 0 the main report, 1.. its subreports
         int level = 0;          // a group header's depth
         int mergeTo = 0;        // a totals row: its label spans columns 0..mergeTo
-        QStringList cells;      // table lines
         QString text;           // text lines and headers
+        ReportCellText::Span cells;  // table lines, in the document's cell text
         double height = 0;
         bool wraps = false;     // a cell takes more than one line
     };
@@ -113,6 +133,7 @@ private:
     bool m_hasHospital = false;
     std::vector<SectionLayout> m_sections;
     std::vector<Line> m_lines;
+    ReportCellText m_cells;
     std::vector<std::pair<int, int>> m_pages;  // first line, line count
     std::vector<GroupNode> m_groupTree;
     QString m_printedOn;

@@ -132,6 +132,12 @@ Connection::~Connection()
 
 QString Connection::ConnectionString() const { return kConnectionPrefix + m_path; }
 
+void Connection::releaseCache()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;

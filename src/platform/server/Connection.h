@@ -65,6 +65,9 @@ public:
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
     sqlite3* handle() const { return m_db; }
+    // Gives back the file's pages the connection keeps between statements (at most 2 MB); the
+    // statements that need them again read them again.
+    void releaseCache();
     // The server's clock as the running statement sees it: read at its first use in a statement
     // and the same for every row and trigger of it, as the server's own GETDATE() is.
     QDateTime statementTime();
