@@ -7,7 +7,7 @@
 -- Each search of each kind is a branch of its own, so that each reads through its own index; the
 -- values leave one branch with rows.
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
-       (SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = v.HospNum) AS "Patient Name",
+       v.LastName || ', ' || v.FirstName || ' ' || v.MiddleName AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
        MDYTIME(v.BillingDate) AS "Billing Date"
 FROM (
@@ -33,25 +33,25 @@ FROM (
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum <> '' AND o.HospNum = @HospNum
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum = '' AND @IDNum <> '' AND o.IDNum = @IDNum
     UNION ALL
     SELECT * FROM (
         SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
         FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
-        WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+        WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
           AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
         ORDER BY m.LastName, m.FirstName, m.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum = '' AND @IDNum = '' AND @LastName = ''
       AND o.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
 ) v
