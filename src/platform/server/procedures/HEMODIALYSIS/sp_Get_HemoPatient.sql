@@ -5,7 +5,10 @@
 -- named (at most 500); with no search text, those of the last 30 days by the server's clock (at
 -- most 500). By name, each patient's newest first. Dates are month first with the time of day.
 -- Each search of each kind is a branch of its own, so that each reads through its own index; the
--- values leave one branch with rows.
+-- values leave one branch with rows. The kind asked for stands alone in each branch's condition, so
+-- the branches of the other kinds end before reading a row; an out-patient or emergency-room visit
+-- is told by the expression its index is ordered by first ((ERNum <> '') = asked for the ER). Every
+-- row comes with its patient's master record, so the name is that record's, as vwPatientName gives it.
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
        v.LastName || ', ' || v.FirstName || ' ' || v.MiddleName AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
