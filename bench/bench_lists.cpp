@@ -11,6 +11,8 @@
 #include "registration/frmSearch.h"
 #include "registration/frmCashPatient.h"
 #include "registration/frmPreviousPatient.h"
+#include "registration/frmNurseReport.h"
+#include "registration/frmSearchHemoPatients.h"
 #include "base/DateText.h"
 #include "shared/Database.h"
 #include "base/MsgBox.h"
@@ -212,12 +214,23 @@ void searchHemoList(int box, const QString& text, int button)
 const QString kHemoList = QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient");
 const QString kRegistrationSearch = QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient");
 
+// A picker as its caller makes it: most stand alone; the day's patient search writes into the
+// schedule sheet that opened it.
+template <typename Picker>
+Picker* newPicker() { return new Picker(); }
+template <>
+frmSearchHemoPatients* newPicker<frmSearchHemoPatients>()
+{
+    static frmNurseReport* sheet = new frmNurseReport();
+    return new frmSearchHemoPatients(*sheet);
+}
+
 // A modal picker of the family, shown as the nurse sees it, searched and painted.
 template <typename Picker>
 Picker& picker()
 {
     static Picker* window = [] {
-        auto* w = new Picker();
+        Picker* w = newPicker<Picker>();
         w->resize(1280, 800);
         w->show();
         return w;
@@ -310,7 +323,9 @@ std::vector<ListSearch> listSearches()
                        return QVariantList{values().lastName, QString(), QString(),
                                            DateText::shortDate(values().registeredOn)};
                    },
-                   nullptr, nullptr, [] {}},
+                   [] { searchPicker<frmSearchHemoPatients>(0, values().lastName, true); },
+                   [] { return picker<frmSearchHemoPatients>().MSHFlexList->Rows() - 1; },
+                   [] { picker<frmSearchHemoPatients>().hide(); }},
     };
 }
 

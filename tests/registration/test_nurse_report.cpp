@@ -25,20 +25,24 @@
 namespace {
 
 // Today's patients: a charge in-patient the patient index knows, a cash patient with the unit's
-// cash record, a cash patient without one, and an older registration no day's search finds.
+// cash record, a cash patient without one, a cash patient whom the index knows too (under another
+// name than the cash record's), and an older registration no day's search finds.
 const char* kFixture = R"sql(
 INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES ('3100', 'CABANATUAN CITY', 'NUEVA ECIJA');
 INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, RoomRate) VALUES ('PW-201', 'B', 150000);
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, Age, ZipCode, AccountNum) VALUES
-    ('H100', 'SANTOS', 'ROGELIO', 'MAGBANUA', 'M', '65', '3100', 'H100');
+    ('H100', 'SANTOS', 'ROGELIO', 'MAGBANUA', 'M', '65', '3100', 'H100'),
+    ('H300', 'VILLAR', 'ERNESTO', 'DIZON', 'M', '70', '3100', 'H300');
 INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, PatientClass) VALUES
     ('I100', 'H100', '2026-12-10 10:30:00', 'PW-201', 'H100', 'P');
 INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, ZipCode, Age, Sex, AdmDate) VALUES
-    ('C001', 'SAMONTE', 'LORENZO', 'DAVID', '3100', '64', 'M', '2026-06-01 07:30:00');
+    ('C001', 'SAMONTE', 'LORENZO', 'DAVID', '3100', '64', 'M', '2026-06-01 07:30:00'),
+    ('H300', 'VILLAREAL', 'ERNIE', '', '3100', '70', 'M', '2026-06-01 07:40:00');
 INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType, Classification) VALUES
     ('00000001', 'H100', 'I100', '2026-12-14 09:00:00', 'H', 'I', 'P   '),
     ('00000002', 'C001', '00000001B', '2026-12-14 08:30:00', 'C', 'O', 'S'),
     ('00000003', 'C002', '00000002B', '2026-12-14 08:20:00', 'C', 'O', ''),
+    ('00000004', 'H300', '00000003B', '2026-12-14 08:10:00', 'C', 'O', ''),
     ('00000000', 'H100', 'I099', '2026-10-01 09:00:00', 'H', 'I', 'P');
 )sql";
 
@@ -268,6 +272,21 @@ TEST_F(NurseReportTest, NoPatientNoUserOrAFailingSaveWriteNothing)
         << session.boxes().last().text.toStdString();
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_EQ(sheet.txtHospNum->text(), QStringLiteral("C001"));
+}
+
+// The day's list names each patient as the patient index does, and by the unit's cash record only
+// where the index has none.
+TEST_F(NurseReportTest, TheDaysListNamesAPatientByTheIndexBeforeTheCashRecord)
+{
+    frmNurseReport sheet;
+    search(sheet, QString(), [](frmSearchHemoPatients& list) {
+        list.Command1[0]->click();
+        QStringList names;
+        for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+            names << list.MSHFlexList->TextMatrix(r, 1) + u'/' + list.MSHFlexList->TextMatrix(r, 3);
+        EXPECT_EQ(names, (QStringList{"C002/", "C001/SAMONTE, LORENZO DAVID", "H100/SANTOS, ROGELIO MAGBANUA",
+                                      "H300/VILLAR, ERNESTO DIZON"}));
+    });
 }
 
 // Name, room, age and sex of the sheet are the picked patient's, whatever was picked before.

@@ -5,9 +5,15 @@
 -- named (at most 500); with no search text, those of the last 30 days by the server's clock (at
 -- most 500). By name, each patient's newest first. Dates are month first with the time of day.
 -- Each search of each kind is a branch of its own, so that each reads through its own index; the
--- values leave one branch with rows.
+-- values leave one branch with rows. The kind asked for stands alone in each branch's condition, so
+-- the branches of the other kinds end before reading a row; an out-patient or emergency-room visit
+-- is told by the expression its index is ordered by first ((ERNum <> '') = asked for the ER). Every
+-- row comes with its patient's master record, so the name is that record's, as vwPatientName gives it.
+-- A name search walks the names, so that it stops at the 500th row: CROSS JOIN keeps the master
+-- file outside whatever the planner guesses (a hospital's file carries no statistics, and without
+-- them the kind's index looks the cheaper start).
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
-       (SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = v.HospNum) AS "Patient Name",
+       v.LastName || ', ' || v.FirstName || ' ' || v.MiddleName AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
        MDYTIME(v.BillingDate) AS "Billing Date"
 FROM (
@@ -21,7 +27,7 @@ FROM (
     UNION ALL
     SELECT * FROM (
         SELECT m.LastName, m.FirstName, m.MiddleName, a.IDNum, a.HospNum, a.AdmDate, a.DcrDate, a.BillingDate
-        FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient a ON a.HospNum = m.HospNum
+        FROM PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbPatient a ON a.HospNum = m.HospNum
         WHERE @Kind = 'A' AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
         ORDER BY m.LastName, m.FirstName, m.MiddleName, a.AdmDate DESC, a.IDNum DESC LIMIT 500)
@@ -33,25 +39,25 @@ FROM (
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum <> '' AND o.HospNum = @HospNum
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum = '' AND @IDNum <> '' AND o.IDNum = @IDNum
     UNION ALL
     SELECT * FROM (
         SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
-        FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
-        WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+        FROM PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
+        WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
           AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
         ORDER BY m.LastName, m.FirstName, m.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
-    WHERE ((@Kind = 'O' AND o.ERNum = '') OR (@Kind = 'E' AND o.ERNum <> ''))
+    WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
       AND @HospNum = '' AND @IDNum = '' AND @LastName = ''
       AND o.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
 ) v
