@@ -51,6 +51,13 @@ GOALS = {
     "BM_CensusFirstPageInViewer":      ("ms", 250),
 }
 PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList)_[A-Za-z_]+$"
+# Memory: a benchmark's counter in MB of 10^6 bytes, under that figure.
+MEMORY_GOALS = {
+    ("BM_MemoryThroughADay", "peak_MB"):   (100, "peak through the sign-on and a day's work"),
+    ("BM_MemoryThroughADay", "steady_MB"): (50, "at rest after the day's windows closed"),
+}
+
+counters = {}
 
 def load(path):
     times, rows = {}, {}
@@ -64,6 +71,9 @@ def load(path):
         times[name] = b["real_time"] * scale
         if "rows" in b:
             rows[name] = b["rows"]
+        for (bench, counter) in MEMORY_GOALS:
+            if name == bench and counter in b:
+                counters[(bench, counter)] = b[counter]
     return times, rows
 
 times, row_counts = load(sys.argv[1])
@@ -120,6 +130,11 @@ for name, ours, bare in rows:
     counts = "%d / %d" % (small_rows[name], row_counts[name]) if name in small_rows and name in row_counts else ""
     lines.append("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
         name, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text, met, at10k, counts))
+for (bench, counter), (limit, note) in MEMORY_GOALS.items():
+    if (bench, counter) in counters:
+        mb = counters[(bench, counter)]
+        lines.append("| %s %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) | %s |  |  |" % (
+            bench, counter, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
 table = "\n".join(lines)
 
 doc = open(sys.argv[2]).read()
