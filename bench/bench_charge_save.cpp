@@ -5,6 +5,7 @@
 // writes is taken away after each iteration, untimed, and the fund and the slip counter are put
 // back at the end.
 #include "BenchHospital.h"
+#include "ChargeLineCells.h"
 
 #include "charging/ChargeEntry.h"
 #include "charging/clsPDAF.h"
@@ -108,21 +109,11 @@ struct ChargeBench
         for (int row = 1; row <= 20; ++row) {
             const bool drug = row % 5 == 0;
             const bool fee = row == 7 || row == 14;
-            const QString dept = drug ? QStringLiteral("OM") : fee ? QStringLiteral("MD") : QStringLiteral("DI");
-            const QStringList cells{dept,
-                                    QStringLiteral("BN%1").arg(row, 3, 10, QLatin1Char('0')),
-                                    QStringLiteral("BENCH CHARGE LINE %1").arg(row),
-                                    QStringLiteral("1"),
-                                    QStringLiteral("250"),
-                                    QStringLiteral("250"),
-                                    drug ? QStringLiteral("20") : QString(),
-                                    fee ? QString() : QStringLiteral("4101-DI"),
-                                    QStringLiteral("0"),
-                                    QStringLiteral("0"),
-                                    QString(),
-                                    QString()};
-            for (int col = 1; col <= cells.size(); ++col)
-                g.setTextMatrix(row, col, cells[col - 1]);
+            ChargeLineCells{drug ? QStringLiteral("OM") : fee ? QStringLiteral("MD") : QStringLiteral("DI"),
+                            QStringLiteral("BN%1").arg(row, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("BENCH CHARGE LINE %1").arg(row), drug ? QStringLiteral("20") : QString(),
+                            fee ? QString() : QStringLiteral("4101-DI")}
+                .writeInto(g, row);
         }
         return w;
     }

@@ -50,7 +50,7 @@ GOALS = {
     "BM_CensusToPdf":                  ("ms", 2000, "10,000 rows with the progress and Cancel"),
     "BM_CensusFirstPageInViewer":      ("ms", 250),
 }
-PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList)_[A-Za-z_]+$"
+PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList|DayList)_[A-Za-z_]+$"
 # Memory: a benchmark's counter in MB of 10^6 bytes, under that figure.
 MEMORY_GOALS = {
     ("BM_MemoryThroughADay", "peak_MB"):   (100, "peak through the sign-on and a day's work"),

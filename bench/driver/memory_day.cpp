@@ -11,6 +11,7 @@
 //
 // The database is the program's own choice (CORVANTA_DATABASE); the driver writes into it, so the
 // benchmark hands it a copy. Usage: corvanta_memory_day USERID PASSWORD
+#include "../ChargeLineCells.h"
 #include "base/Controls.h"
 #include "base/Forms.h"
 #include "base/MsgBox.h"
@@ -205,20 +206,10 @@ void postSmallSlip(ClinicalRecordWindow& record)
     g.setRows(5);
     for (int row = 1; row <= 3; ++row) {
         const bool fee = row == 3;
-        const QStringList cells{fee ? QStringLiteral("MD") : QStringLiteral("DI"),
-                                QStringLiteral("DAY%1").arg(row),
-                                QStringLiteral("DAY CHARGE LINE %1").arg(row),
-                                QStringLiteral("1"),
-                                QStringLiteral("250"),
-                                QStringLiteral("250"),
-                                QString(),
-                                fee ? QString() : QStringLiteral("4101-DI"),
-                                QStringLiteral("0"),
-                                QStringLiteral("0"),
-                                QString(),
-                                QString()};
-        for (int col = 1; col <= cells.size(); ++col)
-            g.setTextMatrix(row, col, cells[col - 1]);
+        ChargeLineCells{fee ? QStringLiteral("MD") : QStringLiteral("DI"), QStringLiteral("DAY%1").arg(row),
+                        QStringLiteral("DAY CHARGE LINE %1").arg(row), QString(),
+                        fee ? QString() : QStringLiteral("4101-DI")}
+            .writeInto(g, row);
     }
     QTest::mouseClick(w.Command1[ChargingWindow::Save], Qt::LeftButton);
     settle();
