@@ -161,12 +161,14 @@ void NurseActivityArea::Load_RequestLists()
     for (MSHFlexGrid* grid : mshflexProcessed)
         layoutRequestGrid(grid);
     Db().setCursorLocation(Connection::ClientCursor);
-    loadRequestList(QString::fromLatin1(clsWardRequest::Pending), mshflexProcessed[PendingGrid]);
-    loadRequestList(QString::fromLatin1(clsWardRequest::Processed), mshflexProcessed[ProcessedGrid]);
-    loadRequestList(QString::fromLatin1(clsWardRequest::WithResults), mshflexProcessed[ResultsGrid]);
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    loadRequestList(QString::fromLatin1(clsWardRequest::Pending), mshflexProcessed[PendingGrid], sinceDrawn);
+    loadRequestList(QString::fromLatin1(clsWardRequest::Processed), mshflexProcessed[ProcessedGrid], sinceDrawn);
+    loadRequestList(QString::fromLatin1(clsWardRequest::WithResults), mshflexProcessed[ResultsGrid], sinceDrawn);
 }
 
-void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid)
+void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid, QElapsedTimer& sinceDrawn)
 {
     Recordset rs = wardRequest().GetRequests(Db(), patient().IDNum, kind);
     if (rs.eof()) {
@@ -179,19 +181,18 @@ void NurseActivityArea::loadRequestList(const QString& kind, MSHFlexGrid* grid)
     }
     // A grid an earlier empty list disabled takes clicks again now that it has rows.
     grid->setEnabled(true);
-    // The meter takes every row's position, but is drawn at most every few milliseconds: each
-    // new value would repaint it at once, and a short list would spend more time drawing the
-    // meter than reading its rows.
+    // The meter takes every row's position, but is drawn only once a list has taken a while, and
+    // then at most every few milliseconds: each new value would repaint it (and, at the first, the
+    // whole new window) at once, and a short list would spend more time drawing the meter than
+    // reading its rows.
     QProgressBar* meter = window().ProgressBarMeter;
     const struct DrawnAfter
     {
         QProgressBar* meter;
         ~DrawnAfter() { meter->setUpdatesEnabled(true); }
     } drawnAfter{meter};
-    QElapsedTimer sinceDrawn;
-    sinceDrawn.start();
-    fillDataList(*grid, rs, kRequestList, [meter, sinceDrawn](const Recordset& at) mutable {
-        const bool draw = at.AbsolutePosition() >= at.RecordCount() || sinceDrawn.elapsed() >= kMeterStepMs;
+    fillDataList(*grid, rs, kRequestList, [meter, &sinceDrawn](const Recordset& at) {
+        const bool draw = sinceDrawn.elapsed() >= kMeterStepMs;
         meter->setUpdatesEnabled(draw);
         if (draw)
             sinceDrawn.restart();

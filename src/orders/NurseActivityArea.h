@@ -5,6 +5,7 @@
 #include <vector>
 
 class MSHFlexGrid;
+class QElapsedTimer;
 class QLabel;
 class QPushButton;
 
@@ -61,7 +62,8 @@ private:
     enum class CancelOutcome { Cancelled, NotPending };
 
     void layoutRequestGrid(MSHFlexGrid* grid);
-    void loadRequestList(const QString& kind, MSHFlexGrid* grid);
+    // sinceDrawn: since the lists' load began or the meter was last drawn.
+    void loadRequestList(const QString& kind, MSHFlexGrid* grid, QElapsedTimer& sinceDrawn);
     CancelOutcome cancelSelectedRequest();
     void printAdmissionReport(int index);
     void printProcessedRequests();
