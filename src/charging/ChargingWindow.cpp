@@ -83,3 +83,24 @@ void ChargingWindow::Form_Load()
     m_entry->Load();
     mshflexList->setEnabled(false);
 }
+
+void ChargingWindow::showListed(bool hasLines, bool enableOptions)
+{
+    MSHFlexGrid& g = *mshflexList;
+    if (!hasLines) {
+        if (g.Rows() < 2)
+            g.setRows(2);
+        txtMessage->show();
+        txtMessage->raise();
+        g.setEnabled(false);
+        for (QPushButton* o : cmdOption)
+            o->setEnabled(false);
+        return;
+    }
+    txtMessage->hide();
+    g.setEnabled(true);
+    if (enableOptions)
+        for (QPushButton* o : cmdOption)
+            o->setEnabled(true);
+    g.setRow(1);
+}

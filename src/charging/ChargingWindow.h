@@ -64,6 +64,11 @@ protected:
     // The list's width in twips.
     static constexpr int kListWidth = 11715;
 
+    // The list as a load left it: with lines it takes clicks from its first row (and the options
+    // too, when enableOptions); without, the empty-list message stands over it and the list and the
+    // options wait.
+    void showListed(bool hasLines, bool enableOptions);
+
     // What each window does with its buttons, its list's double-click and its activation.
     virtual void Command1_Click(int index) = 0;
     virtual void cmdOption_Click(int index) = 0;

@@ -114,19 +114,8 @@ void frmCashAssessment::Get_Charges()
         Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
         fillDataList(g, rs, kStatusList);
     });
-    if (!loaded || g.Rows() <= 1 || g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty()) {
-        if (g.Rows() < 2)
-            g.setRows(2);
-        txtMessage->show();
-        txtMessage->raise();
-        g.setEnabled(false);
-        for (QPushButton* o : cmdOption)
-            o->setEnabled(false);
-    } else {
-        txtMessage->hide();
-        g.setEnabled(true);
-        g.setRow(1);
-    }
+    // Its options wait for a line's click.
+    showListed(loaded && g.Rows() > 1 && !g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty(), false);
     emit assessmentsListed();
 }
 

@@ -126,22 +126,8 @@ void frmCharge::Get_Charges()
     MSHFlexGrid& g = *mshflexList;
     const bool loaded =
         runGuarded({}, [&] { Load_PostedCharges(g, kListWidth, PatientHospNum(), PatientIDNum()); });
-    if (loaded) {
-        if (g.Rows() <= 1) {
-            g.setRows(2);
-            txtMessage->show();
-            txtMessage->raise();
-            g.setEnabled(false);
-            for (QPushButton* o : cmdOption)
-                o->setEnabled(false);
-        } else {
-            txtMessage->hide();
-            g.setEnabled(true);
-            for (QPushButton* o : cmdOption)
-                o->setEnabled(true);
-            g.setRow(1);
-        }
-    }
+    if (loaded)
+        showListed(g.Rows() > 1, true);
     emit chargesListed();
 }
 

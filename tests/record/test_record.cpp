@@ -11,6 +11,7 @@
 #include "base/Forms.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 #include "support/WindowTeardown.h"
 
 #include <QLabel>
@@ -106,20 +107,8 @@ protected:
                                const QString& status = QStringLiteral("H"),
                                const QString& hemoNum = QStringLiteral("00000001"))
     {
-        CurrentPatient.CurrentHospNum = hospNum;
-        CurrentPatient.CurrentAdmissionNum = idNum;
-        CurrentPatient.CurrentHemoNum = hemoNum;
-        CurrentPatient.CurrentPatientType = type;
-        CurrentPatient.CurrentOPDStatus = status;
         CurrentPatient.ReloadResults[ResultTab::Xray] = true;
-        ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
-                                       : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
-        w.txtPno->setText(hospNum);
-        w.txtId->setText(idNum);
-        w.tabSSTab1->setCurrentIndex(5);
-        // As the patient list shows it.
-        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
-        return w;
+        return openRecordAsTheListDoes(cash, {hospNum, idNum, hemoNum, type, status});
     }
 
     static QString box(ClinicalRecordWindow& w, const char* name)

@@ -49,6 +49,7 @@
 #include "shell/mdiHemoMenu.h"
 #include "support/StartupComponents.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 #include "support/WindowTeardown.h"
 
 #include <QAbstractButton>
@@ -338,17 +339,11 @@ protected:
     // A record window of the demo's patient of that kind, opened as the list opens it.
     ClinicalRecordWindow& record(bool cash)
     {
-        CurrentPatient.CurrentHospNum = cash ? QStringLiteral("C0000001") : QStringLiteral("100109");
-        CurrentPatient.CurrentAdmissionNum = cash ? QStringLiteral("00000003B") : QStringLiteral("710001");
-        CurrentPatient.CurrentHemoNum = cash ? QStringLiteral("00000022") : QStringLiteral("00000010");
-        CurrentPatient.CurrentPatientType = QStringLiteral("O");
-        CurrentPatient.CurrentOPDStatus = cash ? QStringLiteral("C") : QStringLiteral("H");
-        ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
-                                       : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
-        w.txtPno->setText(CurrentPatient.CurrentHospNum);
-        w.txtId->setText(CurrentPatient.CurrentAdmissionNum);
-        w.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
+        ClinicalRecordWindow& w =
+            cash ? openRecordAsTheListDoes(true, {QStringLiteral("C0000001"), QStringLiteral("00000003B"),
+                                                  QStringLiteral("00000022"), QStringLiteral("O"), QStringLiteral("C")})
+                 : openRecordAsTheListDoes(false, {QStringLiteral("100109"), QStringLiteral("710001"),
+                                                   QStringLiteral("00000010"), QStringLiteral("O"), QStringLiteral("H")});
         settleEvents();
         return w;
     }

@@ -11,6 +11,7 @@
 #include "shared/modGlobals.h"
 #include "support/StartupComponents.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 #include "support/WindowTeardown.h"
 
 #include <QCoreApplication>
@@ -69,17 +70,11 @@ protected:
     // As the hemodialysis patient list opens a record, then the header's load.
     ClinicalRecordWindow& open(bool cash)
     {
-        CurrentPatient.CurrentHospNum = cash ? QStringLiteral("C0000004") : QStringLiteral("100101");
-        CurrentPatient.CurrentAdmissionNum = cash ? QStringLiteral("00000006B") : QStringLiteral("512001");
-        CurrentPatient.CurrentHemoNum = cash ? QStringLiteral("00000013") : QStringLiteral("00000011");
-        CurrentPatient.CurrentPatientType = cash ? QStringLiteral("O") : QStringLiteral("I");
-        CurrentPatient.CurrentOPDStatus = cash ? QStringLiteral("C") : QStringLiteral("H");
-        ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
-                                       : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
-        w.txtPno->setText(CurrentPatient.CurrentHospNum);
-        w.txtId->setText(CurrentPatient.CurrentAdmissionNum);
-        w.tabSSTab1->setCurrentIndex(5);
-        Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
+        ClinicalRecordWindow& w =
+            cash ? openRecordAsTheListDoes(true, {QStringLiteral("C0000004"), QStringLiteral("00000006B"),
+                                                  QStringLiteral("00000013"), QStringLiteral("O"), QStringLiteral("C")})
+                 : openRecordAsTheListDoes(false, {QStringLiteral("100101"), QStringLiteral("512001"),
+                                                   QStringLiteral("00000011"), QStringLiteral("I"), QStringLiteral("H")});
         settle();
         return w;
     }

@@ -1,0 +1,24 @@
+#include "support/RecordOpening.h"
+
+#include "base/Forms.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "shared/modGlobals.h"
+
+#include <QLineEdit>
+
+ClinicalRecordWindow& openRecordAsTheListDoes(bool cash, const ListedPatient& patient)
+{
+    CurrentPatient.CurrentHospNum = patient.hospNum;
+    CurrentPatient.CurrentAdmissionNum = patient.idNum;
+    CurrentPatient.CurrentHemoNum = patient.hemoNum;
+    CurrentPatient.CurrentPatientType = patient.type;
+    CurrentPatient.CurrentOPDStatus = patient.status;
+    ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
+                                   : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
+    w.txtPno->setText(patient.hospNum);
+    w.txtId->setText(patient.idNum);
+    w.tabSSTab1->setCurrentIndex(5);
+    Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
+    return w;
+}
