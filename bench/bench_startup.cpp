@@ -45,7 +45,7 @@ void runStartups(benchmark::State& state, const QString& databasePath)
     const QString lock = "corvanta-bench-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (auto _ : state) {
         ResetGlobals();
-        auto window = std::make_unique<mdiHemoMenu>();
+        auto window = std::make_unique<mdiHemoMenu>(mdiHemoMenu::Building::OnSignOn);
         window->setStartupOptions({databasePath, lock, QApplication::applicationDirPath()});
         if (!window->Form_Load()) {
             state.SkipWithError("the start-up failed");

@@ -347,7 +347,7 @@ int main(int argc, char** argv)
     setProgramFont();
     note("start");
     signOn(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-    mdiHemoMenu& main = mdiHemoMenu::Get();
+    mdiHemoMenu& main = mdiHemoMenu::Get(mdiHemoMenu::Building::OnSignOn);
     note("main_window_built");
     if (!main.Form_Load())
         fail(QStringLiteral("the sign-on failed: ") + g_boxes);

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     setProgramFont();
-    mdiHemoMenu& main = mdiHemoMenu::Get();
+    mdiHemoMenu& main = mdiHemoMenu::Get(mdiHemoMenu::Building::OnSignOn);
     if (!main.Form_Load())
         return 0;
     main.showMaximized();

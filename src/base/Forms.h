@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QMdiArea;
 
@@ -56,10 +57,12 @@ template <typename T>
 class FormInstance
 {
 public:
-    static T& Get()
+    // The loaded window; when none is loaded, one is made (with these arguments, if any).
+    template <typename... Args>
+    static T& Get(Args&&... args)
     {
         if (!s_instance) {
-            s_instance = new T();
+            s_instance = new T(std::forward<Args>(args)...);
             s_instance->setAttribute(Qt::WA_DeleteOnClose);
             Forms::registerLoaded(s_instance);
         }

@@ -150,7 +150,7 @@ QString mdiHemoMenu::instanceLockPath(const QString& name)
     return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
 }
 
-mdiHemoMenu::mdiHemoMenu()
+mdiHemoMenu::mdiHemoMenu(Building building)
 {
     setObjectName(QStringLiteral("mdiHemoMenu"));
     setWindowTitle(AppTitle);
@@ -162,17 +162,17 @@ mdiHemoMenu::mdiHemoMenu()
         if (!mdiHemoMenu::Loaded())
             return std::nullopt;
         mdiHemoMenu& main = mdiHemoMenu::Get();
+        if (!main.Toolbar1)
+            return std::nullopt;
         return MainWindowParts{main.ProgressBar1, main.mnuInqr, main.mnuLocation};
     });
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea->setBackground(workspaceBackground());
     setCentralWidget(mdiArea);
     Forms::setMdiArea(mdiArea);
-
-    buildMenus();
-    buildToolbar();
+    if (building == Building::AtOnce)
+        buildWindow();
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     // The poll keeps its ten seconds: a coarse timer may fire up to half a second late.
@@ -212,6 +212,15 @@ QAction* mdiHemoMenu::reportItem(QMenu* menu, const QString& name, const QString
     a->setEnabled(ReportMenuHandles(name));
     connect(a, &QAction::triggered, this, [name] { ReportMenu_Click(name); });
     return a;
+}
+
+void mdiHemoMenu::buildWindow()
+{
+    if (Toolbar1)
+        return;
+    mdiArea->setBackground(workspaceBackground());
+    buildMenus();
+    buildToolbar();
 }
 
 void mdiHemoMenu::buildMenus()
@@ -434,6 +443,7 @@ bool mdiHemoMenu::startUp()
 
 bool mdiHemoMenu::startComponents()
 {
+    buildWindow();
     Session.IsConnected = true;
     Session.UnitDeptCode = QStringLiteral("DI");
     Session.UnitDeptName = QStringLiteral("Hemodialysis Room");

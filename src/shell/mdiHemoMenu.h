@@ -32,7 +32,13 @@ public:
         QString programFolder;
     };
 
-    mdiHemoMenu();
+    // When the window's menus, toolbar and workspace picture are made: with the window, or once a
+    // user has signed on. The program's own start signs on first: nothing is built for a sign-on
+    // that fails, and the password check (its work area is most of the program's peak memory) runs
+    // before the window it opens onto takes memory of its own.
+    enum class Building { AtOnce, OnSignOn };
+
+    explicit mdiHemoMenu(Building building = Building::AtOnce);
     ~mdiHemoMenu() override;
 
     void setStartupOptions(const StartupOptions& options) { m_options = options; }
@@ -46,39 +52,39 @@ public:
     // False when the discount engine cannot start.
     bool startComponents();
 
-    QMdiArea* mdiArea;
-    QToolBar* Toolbar1;
-    QAction* tbrRegister;
-    QAction* tbrList;
-    QPushButton* cmdPending;
-    QFrame* Picture1;
-    QLabel* lblPending;
-    QProgressBar* ProgressBar1;
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QAction* tbrRegister = nullptr;
+    QAction* tbrList = nullptr;
+    QPushButton* cmdPending = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLabel* lblPending = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
     AgentControl Agent1;
     QTimer Timer1;
     QTimer Timer2;
     QTimer tmrMerlin;
 
-    QMenu* mnuRegister;
-    QAction* mnuIn;
-    QAction* mnuOut;
-    QAction* mnuCash;
-    QAction* mnuNew;
-    QAction* mnuHemoList;
-    QMenu* mnuInqr;
-    QAction* mnuLedger;
-    QAction* mnuSOA;
-    QMenu* mnuLocation;
-    QAction* mnuHemoLocation;
-    QAction* mnuPast;
-    QMenu* mnuReports;
-    QMenu* mnuHemoSummary;
-    QMenu* mnuHemoReport;
-    QMenu* HemoShift;
-    QMenu* mnuBills;
-    QMenu* mnuReportEntry;
-    QAction* mnuPatientSchedule;
-    QMenu* mnuwindow;
+    QMenu* mnuRegister = nullptr;
+    QAction* mnuIn = nullptr;
+    QAction* mnuOut = nullptr;
+    QAction* mnuCash = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuHemoList = nullptr;
+    QMenu* mnuInqr = nullptr;
+    QAction* mnuLedger = nullptr;
+    QAction* mnuSOA = nullptr;
+    QMenu* mnuLocation = nullptr;
+    QAction* mnuHemoLocation = nullptr;
+    QAction* mnuPast = nullptr;
+    QMenu* mnuReports = nullptr;
+    QMenu* mnuHemoSummary = nullptr;
+    QMenu* mnuHemoReport = nullptr;
+    QMenu* HemoShift = nullptr;
+    QMenu* mnuBills = nullptr;
+    QMenu* mnuReportEntry = nullptr;
+    QAction* mnuPatientSchedule = nullptr;
+    QMenu* mnuwindow = nullptr;
 
     // The poll, the banner's tick and the announcement's tick.
     void Timer1_Timer();
@@ -109,6 +115,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The menus, the toolbar and the workspace's picture; once.
+    void buildWindow();
     void buildMenus();
     void buildToolbar();
     QAction* reportItem(QMenu* menu, const QString& name, const QString& caption);

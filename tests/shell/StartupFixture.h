@@ -58,7 +58,8 @@ public:
 
     mdiHemoMenu& makeWindow()
     {
-        window = std::make_unique<mdiHemoMenu>();
+        // As the program makes it: the menus and the toolbar come with the sign-on.
+        window = std::make_unique<mdiHemoMenu>(mdiHemoMenu::Building::OnSignOn);
         window->setStartupOptions({db->path(), lockName, programFolder});
         return *window;
     }

@@ -14,6 +14,8 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QMenuBar>
 
 namespace {
 
@@ -185,10 +187,40 @@ TEST_F(Startup, EachFailureShowsItsWordsAndEndsWithTheShutdown)
         EXPECT_TRUE(noComponentLeft());
         EXPECT_FALSE(w.Timer1.isActive());
         EXPECT_EQ(w.Agent1.Character("merlin"), nullptr);
-        // No other component is created after a failed sign-on.
-        if (c.text == "Connection Failed")
+        // No other component is created after a failed sign-on, nor the window's menus and toolbar.
+        if (c.text == "Connection Failed") {
             EXPECT_FALSE(called("create clsWardRequest on "));
+            EXPECT_TRUE(w.menuBar()->actions().isEmpty());
+            EXPECT_TRUE(w.findChildren<QToolBar*>().isEmpty());
+        }
     }
+}
+
+TEST_F(Startup, ThePasswordIsCheckedBeforeTheWindowsMenusAndToolbarAreBuilt)
+{
+    qsizetype menusDuringSignOn = -1;
+    qsizetype toolbarsDuringSignOn = -1;
+    boxes.onDialog([&](QDialog* d) {
+        menusDuringSignOn = window->menuBar()->actions().size();
+        toolbarsDuringSignOn = window->findChildren<QToolBar*>().size();
+        d->findChild<QLineEdit*>("txtUserID")->setText("NURSE1");
+        d->findChild<QLineEdit*>("txtPassword")->setText("night shift");
+        d->findChild<QPushButton*>("cmdOK")->click();
+        return d->result();
+    });
+    mdiHemoMenu& w = makeWindow();
+    ASSERT_TRUE(w.Form_Load()) << boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(menusDuringSignOn, 0);
+    EXPECT_EQ(toolbarsDuringSignOn, 0);
+
+    // Signed on, the window has them all, and they work.
+    for (QMenu* menu : {w.mnuRegister, w.mnuInqr, w.mnuLocation, w.mnuReports, w.mnuwindow})
+        EXPECT_TRUE(w.menuBar()->actions().contains(menu->menuAction())) << menu->objectName().toStdString();
+    ASSERT_EQ(w.findChildren<QToolBar*>(), QList<QToolBar*>{w.Toolbar1});
+    EXPECT_EQ(w.tbrList->toolTip(), "Hemo Patient List");
+    w.mnuSOA->trigger();
+    ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(w.mdiArea->subWindowList().front()->widget()->objectName(), "frmStatementOfAccount");
 }
 
 TEST_F(Startup, ADatabaseLackingATableIsNamedAtTheStart)
