@@ -329,16 +329,22 @@ std::vector<ListSearch> listSearches()
     };
 }
 
+constexpr double kPairWarmUp = 0.1;  // seconds
+
 const bool kListSearchesRegistered = [] {
     for (const ListSearch& search : listSearches()) {
         const std::string name = search.name;
         if (search.runWindow)
             benchmark::RegisterBenchmark(name.c_str(), [search](benchmark::State& s) { runWindowSearch(s, search); })
                 ->Unit(benchmark::kMillisecond);
+        // The pair whose ratio is the goal: each is run a moment before it is timed, so neither
+        // pays for the pages and caches the one before it left cold.
         benchmark::RegisterBenchmark((name + "_Query").c_str(), [search](benchmark::State& s) { runQuerySearch(s, search); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kPairWarmUp);
         benchmark::RegisterBenchmark((name + "_BareSql").c_str(), [search](benchmark::State& s) { runBareSearch(s, search); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kPairWarmUp);
     }
     return true;
 }();
@@ -394,7 +400,7 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kPairWarmUp);
 
 // The same opening's calls made again through the program's call layer: the query part.
 void BM_OpenRecord_Query(benchmark::State& state)
@@ -405,6 +411,6 @@ void BM_OpenRecord_Query(benchmark::State& state)
     frmHemoList& list = *picked;
     runThroughProgram(state, recordedOpening(list));
 }
-BENCHMARK(BM_OpenRecord_Query)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecord_Query)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kPairWarmUp);
 
 } // namespace
