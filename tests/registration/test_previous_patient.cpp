@@ -137,6 +137,47 @@ TEST_F(PreviousPatientTest, PastMidnightTheListEndsTheDayBeforeTheNewDay)
     });
 }
 
+// The list by name finds a registration by its patient's name as it stands: the master file's, else
+// the unit's cash record's, whichever program wrote or changed them after the registration.
+TEST_F(PreviousPatientTest, ByNameARegistrationFollowsItsPatientsNameAsTheRecordsChange)
+{
+    const struct
+    {
+        const char* change;  // what another program writes first
+        const char* name;    // typed into the last name box
+        QStringList listed;  // the hospital numbers listed, in the list's order
+    } steps[] = {
+        {"", "SANT", {"H100"}},
+        {"", "pang", {"C001"}},
+        {"UPDATE PATIENT_DATA..tbMaster SET LastName = 'PANGILINAN' WHERE HospNum = 'H100'", "SANT", {}},
+        {"", "PANG", {"H100", "C001"}},
+        {"INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) "
+         "VALUES ('C001', 'REYNOSO', 'LORENZO', 'DAVID')", "PANG", {"H100"}},
+        {"", "REY", {"H200", "C001"}},
+        {"DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'C001'", "REY", {"H200"}},
+        {"UPDATE HEMODIALYSIS..tbHemoCashPatient SET LastName = 'SANTIAGO' WHERE HospNum = 'C001'", "SANT", {"C001"}},
+        {"UPDATE HEMODIALYSIS..tbHemoMaster SET HospNum = 'H200' WHERE HemoNum = '00000003'", "SANT", {}},
+        {"", "REYES", {"H200", "H200"}},
+        {"UPDATE HEMODIALYSIS..tbHemoMaster SET AdmDate = '2026-12-14 07:00:00' WHERE HemoNum = '00000002'", "REYES",
+         {"H200"}},
+        {"DELETE FROM HEMODIALYSIS..tbHemoMaster WHERE HemoNum = '00000003'", "REYES", {}},
+    };
+    searchFromInquiry([&](frmPreviousPatient& list) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.change) + " / " + step.name);
+            if (*step.change)
+                Db().exec(QString::fromLatin1(step.change));
+            list.txtSearch[0]->setText(QString::fromLatin1(step.name));
+            list.Command1[0]->click();
+            QStringList listed;
+            for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+                if (!list.MSHFlexList->TextMatrix(r, 1).isEmpty())
+                    listed << list.MSHFlexList->TextMatrix(r, 1);
+            EXPECT_EQ(listed, step.listed);
+        }
+    });
+}
+
 // Each click starts the inquiry's patient labels afresh, whatever kind of patient came before.
 TEST_F(PreviousPatientTest, TheInquirysLabelsShowOnlyTheLastClickedPatient)
 {

@@ -2,25 +2,26 @@
 -- The patients registered on the day @DateRegistered ("MM/dd/yyyy") whose last name starts with
 -- @LastName (all of them when it is empty), with the room of each; a hospital or admission number,
 -- when given, narrows the day's registrations to it. By name, then newest first.
--- With a name, the registrations are picked first through the names' index (a patient's last name
--- is the master file's, else the unit's cash record's) and only they are dressed as the list shows
--- them; without one, the day's registrations are read through the day's index. CROSS JOIN keeps
--- the names outside whatever the planner guesses: a hospital's file carries no statistics, and
--- without them the day's index looks the cheaper start, which looks up the patient of every
--- registration of the day.
-WITH picked AS (
-    SELECT h.HemoNum
-    FROM PATIENT_DATA..tbMaster m CROSS JOIN HEMODIALYSIS..tbHemoMaster h ON h.HospNum = m.HospNum
-    WHERE @LastName <> '' AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
-      AND h.AdmDate >= (SELECT TODATETIME(@DateRegistered))
-      AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+-- With a name, the day's registrations are picked first through the registrations' names
+-- (tbHemoRegistrationName: the master file's, else the unit's cash record's), one distinct name
+-- at a time, each name's registrations of the day read in date order; only they are dressed as the
+-- list shows them. Without one, the day's registrations are read through the day's index.
+WITH RECURSIVE names(LastName) AS (
+    SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
+    WHERE @LastName <> '' AND n.LastName >= @LastName AND n.LastName < @LastName || char(1114111)
     UNION ALL
-    SELECT h.HemoNum
-    FROM HEMODIALYSIS..tbHemoCashPatient c CROSS JOIN HEMODIALYSIS..tbHemoMaster h ON h.HospNum = c.HospNum
-    WHERE @LastName <> '' AND c.LastName >= @LastName AND c.LastName < @LastName || char(1114111)
-      AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster x WHERE x.HospNum = c.HospNum)
-      AND h.AdmDate >= (SELECT TODATETIME(@DateRegistered))
-      AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+    SELECT (SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
+            WHERE n.LastName > names.LastName AND n.LastName < @LastName || char(1114111))
+    FROM names WHERE names.LastName IS NOT NULL
+),
+picked AS (
+    SELECT s.HemoNum
+    FROM names CROSS JOIN HEMODIALYSIS..tbHemoRegistrationName s ON s.LastName = names.LastName
+    -- likelihood() tells the planner the distinct names are few: taking them for many (as it takes
+    -- any recursive result) it would first read the whole index into a Bloom filter.
+    WHERE likelihood(names.LastName IS NOT NULL, 0.001)
+      AND s.AdmDate >= (SELECT TODATETIME(@DateRegistered))
+      AND s.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
 ),
 listed AS (
     SELECT r.* FROM HEMODIALYSIS..vwHemoRegistration r
