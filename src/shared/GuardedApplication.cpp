@@ -4,7 +4,17 @@
 #include "platform/components/clsSignedOn.h"
 #include "shared/modGlobals.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// What the allocator may keep free at the top of its heap before it gives memory back to the
+// system. The default (128 kB) is less than one statement's sorter and temporary tables take, so
+// every statement got its memory anew from the system and had it faulted in page by page (twice
+// the time of a small search). The program gives everything back once it is at rest (Forms).
+constexpr int kKeptFreeBytes = 4 * 1024 * 1024;
 
 // The shared connection, when the program is signed on; asked on every event, so it must not throw.
 Connection* sharedConnection()
@@ -19,6 +29,14 @@ bool owesRollback()
 }
 
 } // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+#endif
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

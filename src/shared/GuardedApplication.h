@@ -5,10 +5,11 @@
 // escapes a handler connected without its guard is caught where the event was delivered: the
 // transaction the failed action opened on the shared connection is rolled back, the failure is
 // shown like any other (showFailure), and the program goes on with the window open.
+// It also sets how the process keeps freed memory: see the constructor.
 class GuardedApplication : public QApplication
 {
 public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
