@@ -33,6 +33,7 @@
 #include "shell/frmHelp.h"
 #include "reports/frmReportViewer.h"
 #include "reports/modReportMenu.h"
+#include "shell/ProgramComponents.h"
 #include "shell/modStartup.h"
 #include "platform/server/HospitalServer.h"
 
@@ -169,6 +170,8 @@ mdiHemoMenu::mdiHemoMenu(Building building)
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window closed gives way to the one used before it, never to the next in the order opened.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea);
     Forms::setMdiArea(mdiArea);
     if (building == Building::AtOnce)
@@ -324,7 +327,7 @@ void mdiHemoMenu::fillWindowMenu()
         a->setChecked(w == mdiArea->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
             if (w)
-                mdiArea->setActiveSubWindow(w);
+                Forms::bringForward(w.data());
         });
     }
 }
@@ -454,61 +457,8 @@ bool mdiHemoMenu::startComponents()
     Get_ServerDate();
     Get_HospitalInfo();
 
-    if (HospitalInfo.ByGeneric)
-        MedicineList = new clsGenericNameList();
-    else
-        MedicineList = new clsMedicineList();
-    PatientFinder = new clsPatientFinder();
-    PatientFinder->setOwnerWindow(this);
-    MedicineInfo = new clsMedicine();
-    SupplyList = new clsMedicineList();
-    // Their pick lists open over the program, never behind it.
-    MedicineList->setOwnerWindow(this);
-    SupplyList->setOwnerWindow(this);
-    LabResultBrowser = new clsLabResultBrowser();
-    KeyFilter = new clsKeyFilter();
-    StatementConnection = new clsStatementConnection();
-    AccountStatement = new clsStatement(StatementConnection);
-    CodeLookup = new clsCodeLookup();
-    DiagnosisCodeFinder = new clsDiagnosisCodeFinder();
-    WardRequest = new clsWardRequest(HospitalInfo.MTSServerName);
-    WardResults = new clsWardResults(HospitalInfo.MTSServerName);
-    // The result tabs reach the laboratory's day-by-day table and the heart station's reports.
-    ResultViewers::installSharedClasses();
-    DiscountCalculator = new clsDiscountCalculator();
-
-    const QString connectionText = shared.ConnectionString();
-    if (!DiscountCalculator->InitConnection(connectionText)) {
-        MsgBox(QStringLiteral("Unable to Initialize DiscountEngine.Dll"), vbCritical, QStringLiteral("Message"));
+    if (!Create_Components(this))
         return false;
-    }
-    TissueExamRequest = new clsTissueExamRequest();
-    DiagnosisCodeFinder->setActiveConnection(&shared);
-    CodeLookup->setMTS_Server(HospitalInfo.MTSServerName);
-    CodeLookup->setSearchMode(true);
-    CodeLookup->Initialize_Classes();
-    CodeLookup->setConnection(&shared);
-    CodeLookup->setCompanyName(HospitalInfo.HospitalName);
-    CodeLookup->setOwnerWindow(this);
-
-    // Each link runs only when the one before it worked; a broken chain is not reported.
-    [&] {
-        if (!PatientFinder->InitConnection(&shared, HospitalInfo.MTSServerName))
-            return;
-        if (!MedicineInfo->InitConnect(connectionText))
-            return;
-        if (!MedicineList->InitConnection(connectionText))
-            return;
-        if (!StatementConnection->EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(),
-                                                        SignedOn->ServerPassword()))
-            return;
-        if (HospitalInfo.ByGeneric) {
-            if (SupplyList->InitConnection(connectionText))
-                SupplyList->setDrugsORCSR(false);
-        } else {
-            SupplyList->setDrugsORCSR(false);
-        }
-    }();
 
     Timer1_Timer();
     Timer1.start();
@@ -525,29 +475,7 @@ void mdiHemoMenu::Form_Unload()
     tmrMerlin.stop();
     HospitalServer::stopBackgroundCheck();
 
-    if (Session.IsConnected) {
-        if (WardResults) {
-            WardResults->Class_Terminate();
-            release(WardResults);
-        }
-        if (WardRequest) {
-            WardRequest->Class_Terminate();
-            release(WardRequest);
-        }
-    }
-    release(PatientFinder);
-    release(MedicineInfo);
-    release(MedicineList);
-    release(SupplyList);
-    release(KeyFilter);
-    release(SignedOn);
-    release(CodeLookup);
-    release(LabResultBrowser);
-    release(DiagnosisCodeFinder);
-    release(AccountStatement);
-    release(StatementConnection);
-    release(TissueExamRequest);
-    release(DiscountCalculator);
+    Release_Components();
     release(LabTabFormat);
     release(HeartViewer);
     if (merlin())

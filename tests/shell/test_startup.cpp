@@ -1,5 +1,7 @@
 #include "StartupFixture.h"
 
+#include "base/DbError.h"
+
 #include "charging/frmInquireCharges.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsMedicineList.h"
@@ -274,6 +276,7 @@ struct ChainCase
     std::function<void(TestDatabase&)> arrange;
     QStringList ran;      // links that ran, in order
     bool drugsOrCsrSet;   // the supply list was switched to supplies
+    bool suppliesServe;   // the supply list finds a supply (through whichever connection serves it)
 };
 
 TEST_F(Startup, ALinkThatFailsEndsTheChainSilently)
@@ -281,19 +284,20 @@ TEST_F(Startup, ALinkThatFailsEndsTheChainSilently)
     auto refuse = [](const char* call) { return [call](TestDatabase&) { ComponentSeam::refuse(call); }; };
     const QStringList supply{"clsMedicineList.InitConnection"};
     const ChainCase cases[] = {
-        {"every link connects", false, [](TestDatabase&) {}, kChain.mid(0, 4), true},
-        {"patient index refuses", false, refuse("clsPatientFinder.InitConnection"), kChain.mid(0, 1), false},
-        {"drug records refuse", false, refuse("clsMedicine.InitConnect"), kChain.mid(0, 2), false},
-        {"drug list refuses", false, refuse("clsMedicineList.InitConnection"), kChain.mid(0, 3), false},
-        {"statement connection refuses", false, refuse("clsStatementConnection.EstablishedConnection"), kChain.mid(0, 4), false},
+        {"every link connects", false, [](TestDatabase&) {}, kChain.mid(0, 4), true, true},
+        {"patient index refuses", false, refuse("clsPatientFinder.InitConnection"), kChain.mid(0, 1), false, false},
+        {"drug records refuse", false, refuse("clsMedicine.InitConnect"), kChain.mid(0, 2), false, false},
+        {"drug list refuses", false, refuse("clsMedicineList.InitConnection"), kChain.mid(0, 3), false, false},
+        {"statement connection refuses", false, refuse("clsStatementConnection.EstablishedConnection"), kChain.mid(0, 4),
+         false, true},
         {"generic list: the supply list connects", true, [](TestDatabase&) {},
          QStringList{"clsPatientFinder.InitConnection", "clsMedicine.InitConnect", "clsGenericNameList.InitConnection",
                      "clsStatementConnection.EstablishedConnection", "clsMedicineList.InitConnection"},
-         true},
+         true, true},
         {"generic list: the supply list refuses", true, refuse("clsMedicineList.InitConnection"),
          QStringList{"clsPatientFinder.InitConnection", "clsMedicine.InitConnect", "clsGenericNameList.InitConnection",
                      "clsStatementConnection.EstablishedConnection", "clsMedicineList.InitConnection"},
-         false},
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +309,8 @@ TEST_F(Startup, ALinkThatFailsEndsTheChainSilently)
                 "IsLBDirectCharging, IsXRDirectCharging, IsUSDirectCharging, IsCTDirectCharging, IsHSDirectCharging) "
                 "VALUES ('H', 'A', ?, '', '', 0, 0, 0, 0, 0)",
                 {c.byGeneric ? 1 : 0});
+        db->exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, IsDrug, Status, Unit, SellingPriceIn, SellingPriceOut) "
+                 "VALUES ('S0001', 'BLOODLINE SET', 0, 0, 'SET', 45000, 48000), ('M0001', 'HEPARIN VIAL', 1, 0, 'VIAL', 30000, 35000)");
         c.arrange(*db);
         answerSignOn();
         mdiHemoMenu& w = makeWindow();
@@ -317,6 +323,18 @@ TEST_F(Startup, ALinkThatFailsEndsTheChainSilently)
                 ran << call;
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(SupplyList->DrugsORCSRSet(), c.drugsOrCsrSet);
+        // The supply list as the charge and supply entries use it: a code typed whole is taken at once.
+        QString typed = "S0001";
+        QString picked;
+        bool refused = false;
+        try {
+            picked = SupplyList->ShowList(typed, true);
+        } catch (const DbError&) {
+            refused = true;
+        }
+        EXPECT_EQ(!refused, c.suppliesServe);
+        if (c.suppliesServe && c.drugsOrCsrSet)
+            EXPECT_EQ(picked, "S0001");
         EXPECT_EQ(MedicineList->className(), c.byGeneric ? "clsGenericNameList" : "clsMedicineList");
         EXPECT_TRUE(w.Timer1.isActive()) << "the poll runs whatever became of the chain";
     }

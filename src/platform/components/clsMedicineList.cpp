@@ -6,7 +6,9 @@
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/frmPickList.h"
 
+#include <map>
 #include <QLineEdit>
+#include <memory>
 
 namespace {
 
@@ -36,12 +38,36 @@ SELECT "Code", "Generic Name", "Description", "Unit" FROM (
 )
 ORDER BY "Generic Name", SortGroup, "Description" LIMIT 500)sql");
 
+// A component library: the lists of one kind alive, and the connection they share. The connection
+// closes with the last list of its kind.
+struct ListLibrary
+{
+    int lists = 0;
+    std::unique_ptr<Connection> connection;
+};
+
+ListLibrary& library(const QString& className)
+{
+    static std::map<QString, ListLibrary> libraries;
+    return libraries[className];
+}
+
 } // namespace
+
+clsMedicineList::clsMedicineList(const QString& className) : m_className(className)
+{
+    ++library(m_className).lists;
+}
 
 clsMedicineList::~clsMedicineList()
 {
     ComponentSeam::record(QStringLiteral("release ") + className());
+    ListLibrary& lib = library(m_className);
+    if (--lib.lists == 0)
+        lib.connection.reset();
 }
+
+bool clsMedicineList::Connected() const { return library(m_className).connection != nullptr; }
 
 bool clsMedicineList::InitConnection(const QString& connectionText)
 {
@@ -49,8 +75,11 @@ bool clsMedicineList::InitConnection(const QString& connectionText)
     ComponentSeam::record(call);
     if (ComponentSeam::refused(call))
         return false;
-    m_connection = openComponentConnection(connectionText, QStringLiteral("INVENTORY..tbInvMaster"));
-    return m_connection != nullptr;
+    std::unique_ptr<Connection> opened = openComponentConnection(connectionText, QStringLiteral("INVENTORY..tbInvMaster"));
+    if (!opened)
+        return false;
+    library(m_className).connection = std::move(opened);
+    return true;
 }
 
 void clsMedicineList::setDrugsORCSR(bool drugs)
@@ -62,9 +91,10 @@ void clsMedicineList::setDrugsORCSR(bool drugs)
 
 Connection& clsMedicineList::connection() const
 {
-    if (!m_connection)
+    ListLibrary& lib = library(m_className);
+    if (!lib.connection)
         throw DbError(className() + QStringLiteral(": the drug list is not connected."));
-    return *m_connection;
+    return *lib.connection;
 }
 
 Recordset clsMedicineList::listRows(const QString& typed, bool inUseOnly, const QString& location) const

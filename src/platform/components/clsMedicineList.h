@@ -2,22 +2,25 @@
 #include "platform/server/Connection.h"
 
 #include <QString>
-#include <memory>
 
 class QLineEdit;
 class QWidget;
 
 // The drug list, and (with DrugsORCSR False) the central supply's list of supplies. It reads the
-// inventory through a connection of its own.
+// inventory through a connection of its own, which belongs to its component library rather than to
+// one list: every list of one kind works through the connection that the last InitConnection of
+// any of them opened, for as long as one list of that kind exists. So a supply list made beside a
+// connected drug list of the same kind serves without connecting again.
 class clsMedicineList
 {
 public:
     clsMedicineList() : clsMedicineList(QStringLiteral("clsMedicineList")) {}
     virtual ~clsMedicineList();
 
-    // Opens the component's connection from the connection text; True when it can work.
+    // Opens the library's connection from the connection text; True when it can work. A list that
+    // cannot connect leaves the connection its library already had.
     bool InitConnection(const QString& connectionText);
-    bool Connected() const { return m_connection != nullptr; }
+    bool Connected() const;
 
     // True: the list offers drugs; False: supplies. Drugs until told otherwise.
     bool DrugsORCSR() const { return m_drugs; }
@@ -41,7 +44,7 @@ public:
     QString ShowList(QLineEdit* entry, bool inUseOnly);
 
 protected:
-    explicit clsMedicineList(const QString& className) : m_className(className) {}
+    explicit clsMedicineList(const QString& className);
     // The list's rows, code first, whose code or name (or a later word of the name) begins with
     // the text.
     virtual Recordset listRows(const QString& typed, bool inUseOnly, const QString& location) const;
@@ -49,7 +52,6 @@ protected:
     Connection& connection() const;
 
     QString m_className;
-    std::unique_ptr<Connection> m_connection;
     bool m_drugs = true;
     bool m_drugsSet = false;
     QWidget* m_owner = nullptr;
