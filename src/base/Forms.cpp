@@ -75,8 +75,86 @@ void giveBackFreedMemory()
     idle->start();
 }
 
+// A frame without a minimise box is never left minimised: nothing would bring it back. The workspace
+// gives it back the state it had.
+class NeverMinimised : public QObject
+{
+public:
+    explicit NeverMinimised(QMdiSubWindow* frame) : QObject(frame) { frame->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* frame = static_cast<QMdiSubWindow*>(watched);
+            const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized;
+            if (frame->isMinimized())
+                QTimer::singleShot(0, frame, [frame, wasMaximised] {
+                    if (frame->isMinimized())
+                        wasMaximised ? frame->showMaximized() : frame->showNormal();
+                });
+        }
+        return false;
+    }
+};
+
+// Closing a working window brings back the one the user came from, as she left it: the frame that
+// was active when it opened, when that one is still open, maximised or at the place and size it
+// had. The workspace would otherwise take the next frame in its own order, and leave a frame it
+// un-maximised (it keeps one maximised frame at a time) at its normal size.
+class ReturnToOpener : public QObject
+{
+public:
+    ReturnToOpener(QMdiSubWindow* frame, QMdiSubWindow* opener)
+        : QObject(frame), m_opener(opener), m_maximised(opener->isMaximized()), m_geometry(opener->geometry())
+    {
+        frame->installEventFilter(this);
+    }
+    // The frame goes: once the workspace has let it go (until then it holds the main window's
+    // title as its own), the opener comes back when the frame was the one in front.
+    ~ReturnToOpener() override
+    {
+        if (!m_leftInFront || !m_opener)
+            return;
+        QTimer::singleShot(0, m_opener, [opener = m_opener, maximised = m_maximised, geometry = m_geometry] {
+            if (!opener || !opener->isVisible())
+                return;
+            if (opener->isMinimized())
+                opener->showNormal();
+            if (maximised && !opener->isMaximized()) {
+                opener->showMaximized();
+            } else if (!maximised && opener->isMaximized()) {
+                opener->showNormal();
+                opener->setGeometry(geometry);
+            }
+            bringForward(opener.data());
+        });
+    }
+
+protected:
+    // A frame is hidden as it closes, and for a moment as the workspace changes its state: only
+    // the hiding that ends with the frame gone counts.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* frame = static_cast<QMdiSubWindow*>(watched);
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_leftInFront = frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+        else if (event->type() == QEvent::Show)
+            m_leftInFront = false;
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_opener;
+    bool m_maximised;
+    QRect m_geometry;
+    bool m_leftInFront = false;
+};
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
+    if (options.fixed)
+        new NeverMinimised(frame);
     if (options.fixed || !options.closeBox) {
         Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (!options.fixed)
@@ -122,7 +200,9 @@ void setMdiArea(QMdiArea* a) { area() = a; }
 QMdiArea* mdiArea() { return area().data(); }
 
 namespace {
-// Watches a window for its activation, and its workspace frame once it has one.
+// Watches a window for its activation, and its workspace frame from the moment it has one: the
+// frame is made and activated before the window inside it gets its first Show event, and the
+// activation that opens the window is one of those the window must see.
 class ActivationWatch : public QObject
 {
 public:
@@ -130,25 +210,36 @@ public:
         : QObject(window), m_window(window), m_activate(std::move(activate))
     {
         window->installEventFilter(this);
+        followFrame();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && event->type() == QEvent::WindowActivate && m_window->isWindow())
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::WindowActivate && m_window->isWindow())
             m_activate();
-        if (watched == m_window && event->type() == QEvent::Show && !m_followsFrame)
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget())) {
-                m_followsFrame = true;
-                connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { m_activate(); });
-            }
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+            followFrame();
         return false;
     }
 
 private:
+    void followFrame()
+    {
+        auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+        if (!frame || frame == m_frame)
+            return;
+        if (m_frame)
+            disconnect(m_frame, nullptr, this, nullptr);
+        m_frame = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { m_activate(); });
+    }
+
     QWidget* m_window;
     std::function<void()> m_activate;
-    bool m_followsFrame = false;
+    QPointer<QMdiSubWindow> m_frame;
 };
 } // namespace
 
@@ -165,6 +256,7 @@ void showChild(QWidget* window, const ChildFrame& options)
     }
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame) {
+        QMdiSubWindow* opener = a->activeSubWindow();
         // The size the window was drawn at; the workspace would otherwise give a window without a
         // layout of its own a frame's bare minimum.
         const QSize drawn = window->size();
@@ -172,17 +264,44 @@ void showChild(QWidget* window, const ChildFrame& options)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(window->windowIcon());
         applyFrame(frame, options);
+        if (opener)
+            new ReturnToOpener(frame, opener);
         window->show();
-        if (options.maximised) {
+        // At its own size first, even when it opens maximised or beside a maximised window (which
+        // the workspace would maximise it for): that is the size it comes back to when the
+        // workspace un-maximises it for another maximised window.
+        const bool painting = a->updatesEnabled();
+        const bool maximiseOnActivation = !a->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        a->setUpdatesEnabled(false);
+        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        frame->show();
+        frame->resize(frame->size() - window->size() + drawn);
+        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !maximiseOnActivation);
+        if (options.maximised)
             frame->showMaximized();
-        } else {
-            frame->show();
-            frame->resize(frame->size() - window->size() + drawn);
-        }
+        a->setUpdatesEnabled(painting);
     }
     window->show();
     frame->show();
-    a->setActiveSubWindow(frame);
+    bringForward(frame);
+}
+
+void bringForward(QMdiSubWindow* frame)
+{
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    if (QMdiArea* a = frame->mdiArea())
+        a->setActiveSubWindow(frame);
+}
+
+void bringForward(QWidget* window)
+{
+    if (auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr)
+        bringForward(frame);
+    else if (window && window->isVisible())
+        window->activateWindow();
 }
 
 void setReleaseAtRest(std::function<void()> release) { releaseAtRest() = std::move(release); }

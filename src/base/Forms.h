@@ -8,6 +8,7 @@
 #include <utility>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 // The program's windows. A window loads on its first use (Get), registers here in load order,
 // and unloads when closed or unloaded; the shutdown unloads the ones still loaded, last first.
@@ -39,6 +40,11 @@ struct ChildFrame
 // frame's options are set here and only here, when the frame is made; a window brought to the front
 // keeps the frame it has. Without a workspace the window shows on its own and the options go unused.
 void showChild(QWidget* window, const ChildFrame& frame = {});
+// Makes a window (or a workspace frame) the active one, restoring it first when it is minimised.
+// A window of the workspace closed while it is the active one brings back the frame that was active
+// when it opened, when that one is still open.
+void bringForward(QMdiSubWindow* frame);
+void bringForward(QWidget* window);
 // Runs `activate` each time the window becomes the active one: as a window of its own, or as a
 // child in the workspace, whose frame is what the user activates.
 void onActivate(QWidget* window, std::function<void()> activate);

@@ -66,14 +66,18 @@ frmHemoList::frmHemoList()
 
 void frmHemoList::returnFromRecord()
 {
-    // The patient list's links wait for a row to be picked again; the list gets the focus back.
-    // A list closed meanwhile is left closed.
+    // The patient list's links wait for a row to be picked again; the list comes forward with its
+    // grid holding the keyboard. A list closed meanwhile is left closed.
     if (!frmHemoList::Loaded())
         return;
     frmHemoList& list = frmHemoList::Get();
     for (QPushButton* link : list.lblProcedures)
         link->setEnabled(false);
+    list.m_gridFocusOnReturn = true;
+    Forms::bringForward(&list);
     list.MSHFlexList->setFocus();
+    // Only for this return: a later activation keeps whatever the nurse last used.
+    QTimer::singleShot(0, &list, [&list] { list.m_gridFocusOnReturn = false; });
 }
 
 frmHemoList::~frmHemoList()
@@ -169,7 +173,14 @@ void frmHemoList::returnAsItWas()
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* workspace = Forms::mdiArea();
-    if (!frame || !workspace || workspace->activeSubWindow() != frame || !m_returnFrame || m_returnFrame->geometry.isNull())
+    if (!frame || !workspace || workspace->activeSubWindow() != frame)
+        return;
+    // The workspace gives an activated frame the focus it last had: the grid takes it back.
+    if (m_gridFocusOnReturn) {
+        m_gridFocusOnReturn = false;
+        MSHFlexList->setFocus();
+    }
+    if (!m_returnFrame || m_returnFrame->geometry.isNull())
         return;
     if (m_returnFrame->maximised)
         frame->showMaximized();

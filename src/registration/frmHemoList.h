@@ -64,6 +64,8 @@ private:
         QRect geometry;
     };
     std::optional<ReturnFrame> m_returnFrame;
+    // The record's exit asked for the grid to have the keyboard once the list is active again.
+    bool m_gridFocusOnReturn = false;
     void keepFrameForReturn();
     void returnAsItWas();
     // The opened patient, for the "&Inquiry" menu.

@@ -1,0 +1,120 @@
+// The workspace's windows as the nurse meets them: the window a closed one was opened from comes
+// back as she left it, a frame without a minimise box is never left minimised, and a window's
+// activation is seen from its very first showing.
+#include "base/Forms.h"
+#include "support/WindowTeardown.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Workspace
+{
+    Workspace()
+    {
+        main.resize(1200, 800);
+        area = new QMdiArea(&main);
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+        main.setCentralWidget(area);
+        Forms::setMdiArea(area);
+        main.show();
+    }
+    ~Workspace()
+    {
+        Forms::setMdiArea(nullptr);
+        settleEvents();
+    }
+    // A working window of its own drawn size, loaded as the program loads one.
+    QWidget* window(const char* name, QSize drawn = {400, 300})
+    {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        w->setWindowTitle(QString::fromLatin1(name));
+        w->resize(drawn);
+        Forms::registerLoaded(w);
+        return w;
+    }
+    static QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    QWidget* active() const { return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr; }
+
+    QMainWindow main;
+    QMdiArea* area = nullptr;
+};
+
+TEST(Workspace, ClosingAWindowBringsBackTheOneItWasOpenedFromAsItWas)
+{
+    Workspace ws;
+    QWidget* list = ws.window("list");
+    Forms::showChild(list, {.maximised = true});
+    QWidget* other = ws.window("registration");
+    Forms::showChild(other);
+    Forms::bringForward(list);
+    QWidget* record = ws.window("record", {700, 500});
+    Forms::showChild(record, {.maximised = true, .fixed = true, .closeBox = false});
+    QWidget* charge = ws.window("charge");
+    Forms::showChild(charge, {.maximised = true, .fixed = true, .closeBox = false});
+    QWidget* slip = ws.window("slip");
+    Forms::showChild(slip, {.maximised = true});
+    settleEvents();
+    ASSERT_EQ(ws.active(), slip) << (ws.active() ? ws.active()->objectName().toStdString() : "none");
+
+    struct Step
+    {
+        QWidget* closed;
+        QWidget* back;
+    };
+    for (const Step& s : {Step{slip, charge}, Step{charge, record}, Step{record, list}}) {
+        SCOPED_TRACE(s.closed->objectName().toStdString());
+        Forms::unload(s.closed);
+        settleEvents();
+        EXPECT_EQ(ws.active(), s.back) << (ws.active() ? ws.active()->objectName().toStdString() : "none");
+        EXPECT_TRUE(Workspace::frame(s.back)->isMaximized()) << "it comes back maximised, as it was left";
+        for (QMdiSubWindow* f : ws.area->subWindowList())
+            EXPECT_FALSE(f->isMinimized());
+    }
+    // Un-maximised, a window opened maximised stands at its own drawn size, not a bare title bar.
+    Workspace::frame(list)->showNormal();
+    EXPECT_GE(list->width(), 400);
+    EXPECT_GE(list->height(), 300);
+}
+
+TEST(Workspace, AFrameWithoutAMinimiseBoxIsNeverLeftMinimisedAndTheWindowMenuRestoresOthers)
+{
+    Workspace ws;
+    QWidget* fixed = ws.window("fixed");
+    Forms::showChild(fixed, {.fixed = true});
+    Workspace::frame(fixed)->showMinimized();
+    settleEvents();
+    EXPECT_FALSE(Workspace::frame(fixed)->isMinimized());
+
+    QWidget* plain = ws.window("plain");
+    Forms::showChild(plain);
+    Workspace::frame(plain)->showMinimized();
+    settleEvents();
+    EXPECT_TRUE(Workspace::frame(plain)->isMinimized()) << "the nurse minimised it herself";
+    Forms::bringForward(Workspace::frame(plain));
+    EXPECT_FALSE(Workspace::frame(plain)->isMinimized());
+    EXPECT_EQ(ws.active(), plain);
+}
+
+TEST(Workspace, AnActivationHookSeesTheWindowsFirstShowing)
+{
+    Workspace ws;
+    QWidget* first = ws.window("first");
+    Forms::showChild(first, {.maximised = true});
+    QWidget* charge = ws.window("charge");
+    int activations = 0;
+    Forms::onActivate(charge, [&activations] { ++activations; });
+    Forms::showChild(charge, {.maximised = true, .fixed = true, .closeBox = false});
+    settleEvents();
+    EXPECT_EQ(activations, 1) << "the list of a window that loads on activation fills as it opens";
+    Forms::bringForward(first);
+    Forms::bringForward(charge);
+    EXPECT_EQ(activations, 2);
+}
+
+} // namespace
