@@ -12,7 +12,6 @@
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsMedicineList.h"
 #include "requests/GridEntry.h"
-#include "support/EntryComponents.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmReportViewer.h"
 #include "platform/reports/ReportDocument.h"
@@ -56,10 +55,6 @@ protected:
     {
         OrderingFixture::SetUp();
         Session.UnitDeptCode = QStringLiteral("DI");
-        components = std::make_unique<EntryComponents>();
-        discount = std::make_unique<clsDiscountCalculator>();
-        ASSERT_TRUE(discount->InitConnection(Db().ConnectionString()));
-        DiscountCalculator = discount.get();
         Charging = {};
         PatientDiscount = {};
         // A failure injected at one call of the next transaction (counted from its BEGIN).
@@ -79,8 +74,6 @@ protected:
         ServerTrace::clearHook();
         reporttest::closeAllViewers();
         OrderingFixture::TearDown();
-        components.reset();
-        DiscountCalculator = nullptr;
     }
 
     // The record of the patient open, then "Post Charges".
@@ -209,6 +202,4 @@ VALUES ('100201', '710001', 'DI', 'PCSO', 'CDF-11', 1, 20000, 0),
     int failAt = 0;   // the call of the transaction (its BEGIN is 1) that fails; 0 none
     bool failAtCommit = false;
 
-    std::unique_ptr<EntryComponents> components;
-    std::unique_ptr<clsDiscountCalculator> discount;
 };

@@ -11,6 +11,7 @@
 #include "base/Forms.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
 
@@ -64,8 +65,7 @@ protected:
     void SetUp() override
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kOrderingFixture) + extraFixture());
-        PatientFinder = new clsPatientFinder();
-        ASSERT_TRUE(PatientFinder->InitConnection(&Db(), QString()));
+        components = std::make_unique<ProgramComponents>();
         // Another test of this program may have pointed the record at lists of its own.
         for (Catalogue c : {Catalogue::PT, Catalogue::CT, Catalogue::RTS, Catalogue::Audio, Catalogue::HS,
                             Catalogue::Nuclear, Catalogue::Neuro})
@@ -75,8 +75,7 @@ protected:
     {
         ExamPicker::UnloadAll(true);
         unloadAllWindows();
-        delete PatientFinder;
-        PatientFinder = nullptr;
+        components.reset();
         session.reset();
     }
 
@@ -155,4 +154,5 @@ protected:
     void exec(const QString& sql) { session->db().exec(sql); }
 
     std::unique_ptr<ProgramSession> session;
+    std::unique_ptr<ProgramComponents> components;
 };

@@ -7,6 +7,7 @@
 #include "reports/ReportTestSupport.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmReprintLabForm.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QDir>
@@ -35,8 +36,8 @@ protected:
         Session.UnitDeptCode = QStringLiteral("DI");
         Session.ServerDate = sendtest::kSendDate;
         HospitalInfo.IsLBDirectCharging = true;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
+        components.emplace();
+        Session.ServerDate = sendtest::kSendDate;
         frmFinal& record = frmFinal::Get();
         record.txtPno->setText(QStringLiteral("100101"));
         record.txtId->setText(QStringLiteral("512001"));
@@ -47,7 +48,7 @@ protected:
         frmPrintRequestForm::Unload();
         frmFinal::Unload();
         reporttest::closeAllViewers();
-        PatientFinder = nullptr;
+        components.reset();
         qunsetenv("CORVANTA_PRINTOUT_DIR");
     }
 
@@ -63,7 +64,7 @@ protected:
 
     QTemporaryDir printouts;
     ProgramSession session{kFixture};
-    clsPatientFinder finder;
+    std::optional<ProgramComponents> components;
 };
 
 TEST_F(LabFormReprintTest, ReprintBoxShowsTheLastSendsFormInAViewerAndCloses)

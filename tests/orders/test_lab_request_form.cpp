@@ -32,6 +32,8 @@ protected:
         Session.ServerDate = kSendDate;
         HospitalInfo.HospitalAddress = QStringLiteral("1 RIZAL AVENUE");
         HospitalInfo.HospitalPhone = QStringLiteral("555-0101");
+        // The patient index's record as the header's fields come out of it, set by hand: the
+        // form's fields are shown against records the demo and the fixture do not hold.
         finder.InitConnection(&Db(), QString());
         finder.PatientMaster.Account.AccountNumber = QStringLiteral(" ACC-77 ");
         finder.Admission.AttendingDoctor1.code = QStringLiteral("D001");

@@ -1,6 +1,5 @@
 #include "charging/frmCharge.h"
 #include "orders/NurseActivityArea.h"
-#include "platform/components/clsDiscountCalculator.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsMedicine.h"
@@ -15,7 +14,7 @@
 #include "results/ResultTabsArea.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "support/StartupComponents.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 #include "support/WindowTeardown.h"
 #include "base/Forms.h"
@@ -51,7 +50,7 @@ int filledRows(MSHFlexGrid* g)
 TEST(DemoRecord, ThePatientAtWorkShowsRowsOnEveryTab)
 {
     ProgramSession session({}, true);
-    StartupComponents components;
+    ProgramComponents components;
 
     frmHemoList& list = frmHemoList::Get();
     Forms::showChild(&list, frmHemoList::kFrame);
@@ -126,9 +125,6 @@ TEST(DemoRecord, ThePatientAtWorkShowsRowsOnEveryTab)
     EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join(u'|').toStdString();
 
     // His charges are posted: "Post Charges" lists them.
-    clsDiscountCalculator discount;
-    ASSERT_TRUE(discount.InitConnection(Db().ConnectionString()));
-    DiscountCalculator = &discount;
     Session.UnitDeptCode = QStringLiteral("DI");
     select(0);
     w.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges]->click();
@@ -137,17 +133,7 @@ TEST(DemoRecord, ThePatientAtWorkShowsRowsOnEveryTab)
     EXPECT_GE(filledRows(frmCharge::Get().mshflexList), 3);
     frmCharge::Unload();
     settleEvents();
-    DiscountCalculator = nullptr;
-
     unloadAllWindows();
-    delete MedicineInfo;
-    MedicineInfo = nullptr;
-    delete MedicineList;
-    MedicineList = nullptr;
-    delete CodeLookup;
-    CodeLookup = nullptr;
-    delete PatientFinder;
-    PatientFinder = nullptr;
 }
 
 } // namespace

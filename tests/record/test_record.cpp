@@ -79,6 +79,10 @@ struct Opening
 class RecordWindowTest : public ::testing::Test
 {
 protected:
+    // The record's keys and header are shown with one component at a time, connected or not (the
+    // diagnosis look-up, a statement of account without its billing connection), so each case
+    // shows what that component does alone; the program's own start-up is walked by the nurse's
+    // day (tests/shell/test_nurse_day.cpp).
     void SetUp() override
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));

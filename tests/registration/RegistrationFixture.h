@@ -10,6 +10,7 @@
 #include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QCoreApplication>
@@ -56,20 +57,13 @@ UPDATE HEMODIALYSIS..tbHemoCounter SET LastValue = 10 WHERE CounterName IN ('Hem
 struct RegistrationTest : ::testing::Test
 {
     ProgramSession session{QString::fromLatin1(kRegistrationFixture)};
-    clsPatientFinder finder;
-    clsCodeLookup lookup;
+    std::optional<ProgramComponents> components;
     std::vector<TraceEntry> trace;
 
     RegistrationTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        Get_ServerDate();
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
-        lookup.setSearchMode(true);
-        lookup.Initialize_Classes();
-        lookup.setConnection(&Db());
-        CodeLookup = &lookup;
+        components.emplace();
         ServerTrace::setHook([this](const TraceEntry& e) { trace.push_back(e); });
     }
     ~RegistrationTest() override

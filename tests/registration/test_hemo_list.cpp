@@ -12,6 +12,7 @@
 #include "shared/modReport.h"
 #include "shell/mdiHemoMenu.h"
 #include "treatment/TreatmentSheetArea.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QAction>
@@ -64,15 +65,12 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, Accoun
 struct HemoListTest : ::testing::Test
 {
     ProgramSession session{QString::fromLatin1(kFixture)};
-    clsKeyFilter keys;
-    clsPatientFinder finder;
+    std::optional<ProgramComponents> components;
 
     HemoListTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        KeyFilter = &keys;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
+        components.emplace();
     }
     ~HemoListTest() override
     {
@@ -484,9 +482,7 @@ TEST_F(HemoListTest, TheLedgerPrintsThePatientOpenedWhateverTheListDidAfterwards
 TEST(HemoListDemo, EveryListedPatientOpens)
 {
     ProgramSession session({}, true);
-    clsPatientFinder finder;
-    finder.InitConnection(&Db(), QString());
-    PatientFinder = &finder;
+    ProgramComponents components;
     frmHemoList& list = frmHemoList::Get();
     ASSERT_GT(list.MSHFlexList->Rows(), 10);
     const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d [AP]M$"));
@@ -510,7 +506,6 @@ TEST(HemoListDemo, EveryListedPatientOpens)
     }
     frmHemoList::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PatientFinder = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "registration/frmPreviousPatient.h"
 #include "registration/frmSearch.h"
 #include "shared/modGlobals.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QLabel>
@@ -45,10 +46,9 @@ struct ListFamilyTest : ::testing::Test
     ProgramSession session{QStringLiteral(
         "CREATE TABLE HEMODIALYSIS..tbTestList (HospNum TEXT, IDNum TEXT, Name TEXT);"
         "INSERT INTO HEMODIALYSIS..tbTestList VALUES ('H1', 'A1', 'T<b>ONE</b>'), ('H2', 'A2', 'TWO'), ('H3', 'A3', 'THREE');")};
-    clsKeyFilter keys;
+    ProgramComponents components;
     ListFamilyTest()
     {
-        KeyFilter = &keys;
         ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Test_FamilyList"), QStringLiteral(
             "-- params: @Name\n"
             "SELECT HospNum, IDNum, Name FROM HEMODIALYSIS..tbTestList WHERE Name LIKE @Name || '%' ORDER BY HospNum;"));

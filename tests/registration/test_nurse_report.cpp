@@ -10,6 +10,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QAction>
@@ -49,18 +50,14 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
 struct NurseReportTest : ::testing::Test
 {
     ProgramSession session{QString::fromLatin1(kFixture)};
-    clsKeyFilter keys;
-    clsPatientFinder finder;
+    std::optional<ProgramComponents> components;
     std::vector<QVariantList> saves;
     std::vector<QVariantList> searches;
 
     NurseReportTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 37)));
-        Get_ServerDate();
-        KeyFilter = &keys;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
+        components.emplace();
         ProgramSession::addUser(session.db(), QStringLiteral("JOCAMPO"), QStringLiteral("x"), {QStringLiteral("9")});
         ProgramSession::enrolAccessCode(session.db(), QStringLiteral("JOCAMPO"), QStringLiteral("1357"));
         ServerTrace::setHook([this](const TraceEntry& e) {

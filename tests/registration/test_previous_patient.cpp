@@ -9,6 +9,7 @@
 #include "registration/frmPreviousPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QDateEdit>
@@ -45,17 +46,13 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
 struct PreviousPatientTest : ::testing::Test
 {
     ProgramSession session{QString::fromLatin1(kFixture)};
-    clsKeyFilter keys;
-    clsPatientFinder finder;
+    std::optional<ProgramComponents> components;
     std::vector<QVariantList> searches;
 
     PreviousPatientTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        Get_ServerDate();
-        KeyFilter = &keys;
-        finder.InitConnection(&Db(), QString());
-        PatientFinder = &finder;
+        components.emplace();
         // The charges of a registration, as the charging procedures will list them.
         ProcedureCatalog::registerNative(
             "HEMODIALYSIS..List_All_HemoCharges", {"@HospNum", "@IDNum", "@DeptCode"},

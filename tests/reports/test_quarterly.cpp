@@ -287,6 +287,8 @@ TEST_F(Quarterly, InPatientLookUpTakesTheAdmissionsOwnNumberOrLeavesTheTextSilen
 
 TEST_F(Quarterly, InPatientLookUpGoesThroughThePatientIndexWhenItIsThere)
 {
+    // The dialog works with the index or without it; this case puts one in, connected as the
+    // start-up connects it, beside the cases that have none.
     clsPatientFinder finder;
     ASSERT_TRUE(finder.InitConnection(&Db(), QString()));
     PatientFinder = &finder;

@@ -6,6 +6,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "base/Forms.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QCheckBox>
@@ -32,11 +33,7 @@ protected:
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
         ProgramSession::addUser(session->db(), QStringLiteral("JOCAMPO"), QStringLiteral("x"), {QStringLiteral("9")});
         ProgramSession::enrolAccessCode(session->db(), QStringLiteral("JOCAMPO"), QStringLiteral("1357"));
-        KeyFilter = &keys;
-        lookup.setConnection(&Db());
-        lookup.Initialize_Classes();
-        lookup.setSearchMode(true);
-        CodeLookup = &lookup;
+        components = std::make_unique<ProgramComponents>();
         record(QStringLiteral("512001"), QStringLiteral("RENAL DIET"));
     }
     void TearDown() override
@@ -46,8 +43,7 @@ protected:
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CodeLookup = nullptr;
-        KeyFilter = nullptr;
+        components.reset();
         session.reset();
     }
 
@@ -92,8 +88,7 @@ protected:
     int posts() { return session->db().count(QStringLiteral("STATION..tbNurseDiet")); }
 
     std::unique_ptr<ProgramSession> session;
-    clsKeyFilter keys;
-    clsCodeLookup lookup;
+    std::unique_ptr<ProgramComponents> components;
     std::unique_ptr<frmPostDiet> window;
 };
 

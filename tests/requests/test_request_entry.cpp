@@ -10,6 +10,7 @@
 #include "requests/OrderRow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
+#include "support/ProgramComponents.h"
 #include "support/KeyScript.h"
 #include "support/ProgramSession.h"
 
@@ -72,21 +73,18 @@ public:
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
-        lookup.setSearchMode(true);
-        lookup.Initialize_Classes();
-        lookup.setConnection(&Db());
-        CodeLookup = &lookup;
+        components = std::make_unique<ProgramComponents>();
         record = frmFinal::Get().sendRequests;
         frmFinal::Get().txtId->setText(QStringLiteral("A1"));
         CurrentPatient.CurrentRoomClass = QStringLiteral("B");
     }
     void TearDown() override
     {
-        CodeLookup = nullptr;
         frmFinal::Unload();
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        components.reset();
         session.reset();
         ServerClock::reset();
     }
@@ -131,7 +129,7 @@ public:
     int detailsShown() const { return int(session->boxes().dialogs().count(QStringLiteral("frmRemarks"))); }
 
     std::unique_ptr<ProgramSession> session;
-    clsCodeLookup lookup;
+    std::unique_ptr<ProgramComponents> components;
     SendRequestsArea* record = nullptr;
 };
 

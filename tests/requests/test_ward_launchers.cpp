@@ -8,6 +8,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "base/Forms.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QKeyEvent>
@@ -36,13 +37,7 @@ protected:
     void SetUp() override
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
-        finder = std::make_unique<clsPatientFinder>();
-        ASSERT_TRUE(finder->InitConnection(&Db(), QString()));
-        PatientFinder = finder.get();
-        lookup.setConnection(&Db());
-        lookup.Initialize_Classes();
-        CodeLookup = &lookup;
-        TissueExamRequest = &tissue;
+        components = std::make_unique<ProgramComponents>();
         ComponentSeam::setHook([this](const QString& call) { calls << call; });
     }
     void TearDown() override
@@ -53,9 +48,7 @@ protected:
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TissueExamRequest = nullptr;
-        CodeLookup = nullptr;
-        PatientFinder = nullptr;
+        components.reset();
         session.reset();
     }
 
@@ -78,9 +71,7 @@ protected:
     void exec(const char* sql) { session->db().exec(QString::fromLatin1(sql)); }
 
     std::unique_ptr<ProgramSession> session;
-    std::unique_ptr<clsPatientFinder> finder;
-    clsCodeLookup lookup;
-    clsTissueExamRequest tissue;
+    std::unique_ptr<ProgramComponents> components;
     QStringList calls;
 };
 

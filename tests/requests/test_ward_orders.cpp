@@ -12,7 +12,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "base/Forms.h"
-#include "support/EntryComponents.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
 #include <QLabel>
@@ -62,11 +62,8 @@ protected:
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
         Session.UnitDeptCode = QStringLiteral("DI");
-        components = std::make_unique<EntryComponents>();
-        finder = std::make_unique<clsPatientFinder>();
-        ASSERT_TRUE(finder->InitConnection(&Db(), QString()));
-        ASSERT_TRUE(finder->ValidateAdmission(QStringLiteral("512001")));
-        PatientFinder = finder.get();
+        components = std::make_unique<ProgramComponents>();
+        ASSERT_TRUE(PatientFinder->ValidateAdmission(QStringLiteral("512001")));
         frmPHEntry::resetDescriptionSkip();
         openRecord(QStringLiteral("H"), QStringLiteral("I"));
     }
@@ -78,7 +75,6 @@ protected:
         for (QWidget* w : Forms::loaded())
             Forms::unload(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PatientFinder = nullptr;
         components.reset();
         session.reset();
     }
@@ -132,8 +128,7 @@ protected:
     }
 
     std::unique_ptr<ProgramSession> session;
-    std::unique_ptr<EntryComponents> components;
-    std::unique_ptr<clsPatientFinder> finder;
+    std::unique_ptr<ProgramComponents> components;
     std::unique_ptr<WardOrderEntry> window;
 };
 
@@ -322,7 +317,7 @@ TEST_F(WardOrdersTest, ALookUpFailureKeepsTheWindowAndItsRows)
             open<frmPHEntry>();
         type(supply ? QStringLiteral("20002{Enter}1{Enter}{Enter}") : QStringLiteral("10001{Enter}OD{Enter}{Enter}{Enter}"));
         clsMedicine unconnected;
-        MedicineInfo = &unconnected;
+        clsMedicine* connected = std::exchange(MedicineInfo, &unconnected);
         const QString second = supply ? QStringLiteral("20005") : QStringLiteral("10002");
         type(second + QStringLiteral("{Enter}"));
         EXPECT_EQ(session->boxes().last().text, supply ? "Error While Selecting Supply  The medicine component is not connected."
@@ -332,7 +327,7 @@ TEST_F(WardOrdersTest, ALookUpFailureKeepsTheWindowAndItsRows)
         EXPECT_FALSE(cell(1, 5).isEmpty()) << "the first line stays";
         EXPECT_EQ(window->txtEntry->text(), second) << "the nurse may press Enter again";
 
-        MedicineInfo = components->medicine.get();
+        MedicineInfo = connected;
         type(supply ? QStringLiteral("{Enter}2{Enter}{Enter}") : QStringLiteral("{Enter}OD{Enter}{Enter}{Enter}"));
         save();
         EXPECT_EQ(lines(), 2);

@@ -68,7 +68,6 @@ protected:
     void SetUp() override
     {
         OrderingFixture::SetUp();
-        LabResultBrowser = new clsLabResultBrowser();
         HospitalInfo.HospitalName = QStringLiteral("GENERAL HOSPITAL");
         HospitalInfo.HospitalAddress = QStringLiteral("1 RIZAL AVENUE");
         ServerTrace::setHook([this](const TraceEntry& e) {
@@ -88,8 +87,6 @@ protected:
         ResultViewers::setHeartResultViewer({});
         reporttest::closeAllViewers();
         OrderingFixture::TearDown();
-        delete LabResultBrowser;
-        LabResultBrowser = nullptr;
     }
 
     // As the hemodialysis list opens a patient: every result tab to load again.

@@ -47,7 +47,7 @@
 #include "shared/modGlobals.h"
 #include "shell/frmHelp.h"
 #include "shell/mdiHemoMenu.h"
-#include "support/StartupComponents.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 #include "support/RecordOpening.h"
 #include "support/WindowTeardown.h"
@@ -349,7 +349,7 @@ protected:
     }
 
     ProgramSession session{{}, true};
-    std::optional<StartupComponents> components;
+    std::optional<ProgramComponents> components;
 };
 
 TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)

@@ -9,7 +9,7 @@
 #include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "support/StartupComponents.h"
+#include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 #include "support/RecordOpening.h"
 #include "support/WindowTeardown.h"
@@ -45,7 +45,7 @@ protected:
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kTreatmentPatients) + caseRows);
         // As at start-up: the windows date their work by the server's clock as last read, with
         // the look-ups as start-up connects them.
-        components = std::make_unique<StartupComponents>();
+        components = std::make_unique<ProgramComponents>();
     }
     void TearDown() override
     {
@@ -80,5 +80,5 @@ protected:
     }
 
     std::unique_ptr<ProgramSession> session;
-    std::unique_ptr<StartupComponents> components;
+    std::unique_ptr<ProgramComponents> components;
 };

@@ -1,0 +1,348 @@
+// A nurse's day in the program as it starts: the main window's own load signs her on and connects
+// every outside component, and she works through the menus, clicks and keys of the real windows
+// in the main window's workspace. After each step: the window she expects is the active one, no
+// window of the workspace is minimised, and the database holds what she did.
+#include "charging/frmCashAssessment.h"
+#include "charging/frmCharge.h"
+#include "charging/frmInquireCharges.h"
+#include "orders/SendRequestsArea.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "registration/GridClicks.h"
+#include "registration/frmHemoList.h"
+#include "registration/frmPreviousPatient.h"
+#include "reports/frmReport.h"
+#include "reports/frmReportViewer.h"
+#include "shared/Database.h"
+#include "shared/modGlobals.h"
+#include "shell/mdiHemoMenu.h"
+#include "support/RunningProgram.h"
+#include "support/WindowTeardown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The patient in the middle of today's run, and yesterday's visit of the same patient.
+const QString kHospNum = QStringLiteral("100109");
+const QString kToday = QStringLiteral("710001");
+const QString kTwoDaysAgo = QStringLiteral("710014");
+// Today's cash patient.
+const QString kCashHospNum = QStringLiteral("C0000004");
+const QString kCashIdNum = QStringLiteral("00000006B");
+
+class NurseDay : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::Options options;
+        const bool byGeneric = GetParam();
+        options.prepare = [byGeneric](const QString& path) {
+            auto c = Connection::open(path);
+            c->exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Bygeneric = ?"), {byGeneric ? 1 : 0});
+        };
+        program = std::make_unique<RunningProgram>(options);
+    }
+    void TearDown() override { program.reset(); }
+
+    static void settle() { settleEvents(6, 5); }
+    MessageScript& boxes() { return program->boxes(); }
+    QMdiArea* workspace() { return program->window().mdiArea; }
+
+    // The window the nurse has in front of her, and that nothing of the workspace is minimised.
+    QWidget* active()
+    {
+        QMdiSubWindow* frame = workspace()->activeSubWindow();
+        return frame ? frame->widget() : nullptr;
+    }
+    void expectFront(QWidget* window, const char* step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(active(), window) << "in front: "
+                                    << (active() ? active()->objectName().toStdString() : std::string("nothing"));
+        for (QMdiSubWindow* frame : workspace()->subWindowList())
+            EXPECT_FALSE(frame->isMinimized()) << frame->widget()->objectName().toStdString() << " is minimised";
+        EXPECT_TRUE(boxes().boxes().empty()) << boxes().texts().join(u'|').toStdString();
+        boxes().clear();
+    }
+
+    int scalarInt(const QString& sql, const QVariantList& values = {})
+    {
+        Recordset rs = Db().OpenRecordset(sql, values);
+        return rs.eof() ? 0 : rs.text(0).toInt();
+    }
+
+    // The row of the grid whose hospital and admission numbers are these.
+    static int rowOf(MSHFlexGrid* grid, const QString& hospNum, const QString& idNum)
+    {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 1) == hospNum && grid->TextMatrix(r, 2) == idNum)
+                return r;
+        return 0;
+    }
+    static int filledRows(MSHFlexGrid* grid)
+    {
+        int n = 0;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            n += grid->TextMatrix(r, 1).trimmed().isEmpty() ? 0 : 1;
+        return n;
+    }
+
+    // Opens a registration of today's hemodialysis list by a double-click on its row.
+    void openFromList(const QString& hospNum, const QString& idNum)
+    {
+        frmHemoList& list = frmHemoList::Get();
+        const int row = rowOf(list.MSHFlexList, hospNum, idNum);
+        ASSERT_GT(row, 0) << hospNum.toStdString() << " is listed";
+        GridClicks::click(list.MSHFlexList, row);
+        GridClicks::doubleClick(list.MSHFlexList, row);
+        settle();
+    }
+    static void clickTab(QTabWidget* tabs, int index)
+    {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        settle();
+    }
+    // Types into the entry box as the nurse does, then Enter.
+    static void enter(QLineEdit* box, const QString& text)
+    {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+    }
+    // The slip viewer in front is closed by its close box.
+    void closeViewer(const QString& title)
+    {
+        auto* viewer = qobject_cast<frmReportViewer*>(active());
+        ASSERT_NE(viewer, nullptr) << "a viewer is in front";
+        EXPECT_EQ(viewer->windowTitle(), title);
+        workspace()->activeSubWindow()->close();
+        settle();
+    }
+
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(SupplyList && MedicineList && MedicineInfo && DiscountCalculator);
+    boxes().clear();
+
+    // The hemodialysis list, from its menu.
+    main.mnuHemoList->trigger();
+    settle();
+    frmHemoList& list = frmHemoList::Get();
+    expectFront(&list, "the hemodialysis list");
+
+    // The patient at work; his free laboratory examination is not taken now.
+    boxes().answer(vbNo);
+    openFromList(kHospNum, kToday);
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& record = frmFinal::Get();
+    ASSERT_EQ(boxes().boxes().size(), 1u) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    expectFront(&record, "the record opened");
+    EXPECT_TRUE(workspace()->activeSubWindow()->isMaximized());
+    for (int tab = 0; tab < record.tabSSTab1->count(); ++tab)
+        clickTab(record.tabSSTab1, tab);
+    expectFront(&record, "every tab of the record visited");
+
+    // Post Charges: the slip of the morning is listed as the window opens.
+    clickTab(record.tabSSTab1, 0);
+    QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCharge::Loaded());
+    frmCharge& charge = frmCharge::Get();
+    expectFront(&charge, "Post Charges opened");
+    const int listedAtOpening = filledRows(charge.mshflexList);
+    EXPECT_GE(listedAtOpening, 3) << "the list of charges entered fills as the window opens";
+
+    // A medicine, a supply, a service and a doctor's fee, typed as the nurse types them.
+    enter(charge.txtEntry, QStringLiteral("OM"));
+    enter(charge.txtEntry, QStringLiteral("M0003"));
+    ASSERT_EQ(charge.mshflexEntry->TextMatrix(1, 3), QStringLiteral("HEPARIN 5000 IU/ML VIAL"))
+        << boxes().texts().join(u'|').toStdString();
+    QTest::keyClick(charge.txtEntry, Qt::Key_Return);   // quantity 1
+    settle();
+    enter(charge.txtEntry, QStringLiteral("KS"));
+    enter(charge.txtEntry, QStringLiteral("S0001"));
+    ASSERT_EQ(charge.mshflexEntry->TextMatrix(2, 3), QStringLiteral("AV FISTULA NEEDLE G16"))
+        << boxes().texts().join(u'|').toStdString();
+    QTest::keyClick(charge.txtEntry, Qt::Key_Return);
+    settle();
+    enter(charge.txtEntry, QStringLiteral("DI"));
+    enter(charge.txtEntry, QStringLiteral("DI04"));
+    QTest::keyClick(charge.txtEntry, Qt::Key_Return);
+    settle();
+    enter(charge.txtEntry, QStringLiteral("MD"));
+    enter(charge.txtEntry, QStringLiteral("D001"));
+    QTest::keyClick(charge.txtEntry, Qt::Key_Return);
+    settle();
+    enter(charge.txtEntry, QStringLiteral("500"));
+    expectFront(&charge, "four lines typed");
+
+    QTest::mouseClick(charge.Command1[frmCharge::Save], Qt::LeftButton);
+    settle();
+    // One slip: the service and the doctor's fee on the patient's account, the medicine and the
+    // supply out of their stock.
+    const QString slip = Db().OpenRecordset(QStringLiteral("SELECT RefNum FROM BILLING..tbBillCharge WHERE IDNum = ? AND ItemID = 'DI04'"),
+                                            {kToday})
+                             .text(0);
+    ASSERT_FALSE(slip.isEmpty()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillCharge WHERE RefNum = ? AND ItemID IN ('DI04', 'D001')"), {slip}), 2);
+    EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = ? AND ItemID IN ('M0003', 'S0001')"), {slip}),
+              2);
+    boxes().clear();
+    closeViewer(QStringLiteral("Print ChargeSlip"));
+    expectFront(&charge, "the slip's viewer closed: back to Post Charges");
+
+    // Exit, and Post Charges again: the record is back as it was, and the list shows the new slip.
+    QTest::mouseClick(charge.Command1[frmCharge::Exit], Qt::LeftButton);
+    settle();
+    expectFront(&record, "Post Charges exited: back to the record");
+    EXPECT_TRUE(workspace()->activeSubWindow()->isMaximized()) << "the record comes back maximised";
+    QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCharge::Loaded());
+    expectFront(&frmCharge::Get(), "Post Charges again");
+    EXPECT_EQ(filledRows(frmCharge::Get().mshflexList), listedAtOpening + 4);
+    QTest::mouseClick(frmCharge::Get().Command1[frmCharge::Exit], Qt::LeftButton);
+    settle();
+    expectFront(&record, "Post Charges exited again");
+
+    // The record's Exit: the list comes back with its grid holding the keyboard.
+    boxes().answer(vbYes);
+    QTest::mouseClick(record.sendRequests->cmdExit, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmFinal::Loaded());
+    EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("Do you want to Exit?")});
+    boxes().clear();
+    expectFront(&list, "the record exited: back to the list");
+    EXPECT_EQ(QApplication::focusWidget(), list.MSHFlexList->view()) << "the grid has the keyboard";
+    const int picked = list.MSHFlexList->Row();
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Down);
+    EXPECT_EQ(list.MSHFlexList->Row(), picked + 1) << "Down moves to the next patient";
+
+    // Today's cash patient: a medicine assessed.
+    openFromList(kCashHospNum, kCashIdNum);
+    ASSERT_TRUE(frmCashFinal::Loaded());
+    frmCashFinal& cash = frmCashFinal::Get();
+    boxes().clear();
+    expectFront(&cash, "the cash record");
+    clickTab(cash.tabSSTab1, 0);
+    QTest::mouseClick(cash.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCashAssessment::Loaded());
+    frmCashAssessment& assessment = frmCashAssessment::Get();
+    expectFront(&assessment, "the cash assessment");
+    enter(assessment.txtEntry, QStringLiteral("OM"));
+    enter(assessment.txtEntry, QStringLiteral("M0003"));
+    QTest::keyClick(assessment.txtEntry, Qt::Key_Return);
+    settle();
+    QTest::mouseClick(assessment.Command1[frmCashAssessment::Save], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoAssessment WHERE IDNum = ? AND ItemID = 'M0003'"),
+                        {kCashIdNum}),
+              1)
+        << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    closeViewer(QStringLiteral("Print Assessment Slip"));
+    expectFront(&assessment, "the assessment slip's viewer closed");
+    QTest::mouseClick(assessment.Command1[frmCashAssessment::Exit], Qt::LeftButton);
+    settle();
+    expectFront(&cash, "the assessment exited: back to the cash record");
+
+    // The inquiry: two days ago's visit of the patient at work, its service cancelled.
+    main.mnuPast->trigger();
+    settle();
+    frmInquireCharges& inquiry = frmInquireCharges::Get();
+    expectFront(&inquiry, "the inquiry");
+    boxes().onDialog([](QDialog* dialog) {
+        auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
+        EXPECT_NE(previous, nullptr);
+        if (!previous)
+            return dialog->result();
+        previous->show();
+        previous->dtpDateRegistered->setDate(previous->dtpDateRegistered->date().addDays(-1));
+        previous->Command1[0]->click();
+        const int row = rowOf(previous->MSHFlexList, kHospNum, kTwoDaysAgo);
+        EXPECT_GT(row, 0);
+        if (row > 0) {
+            GridClicks::click(previous->MSHFlexList, row);
+            GridClicks::doubleClick(previous->MSHFlexList, row);
+        }
+        return dialog->result();
+    });
+    QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
+    settle();
+    // The picker was a window of its own: once it has gone, the window manager gives the main
+    // window its activation back (the offscreen platform does not).
+    main.activateWindow();
+    settle();
+    int serviceRow = 0;
+    for (int r = 1; r < inquiry.mshflexList->Rows() && !serviceRow; ++r)
+        if (inquiry.mshflexList->TextMatrix(r, 2) == QLatin1String("DI01"))
+            serviceRow = r;
+    ASSERT_GT(serviceRow, 0) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    GridClicks::click(inquiry.mshflexList, serviceRow);
+    settle();
+    boxes().answer(vbYes);
+    QTest::mouseClick(inquiry.cmdCancel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillCharge WHERE IDNum = ? AND ItemID = 'DI01' AND EntryKind = 'C'"),
+                        {kTwoDaysAgo}),
+              1)
+        << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    if (active() != &inquiry && qobject_cast<frmReportViewer*>(active()))
+        closeViewer(active()->windowTitle());
+    expectFront(&inquiry, "a line cancelled in the inquiry");
+    QTest::mouseClick(inquiry.cmdOption[2], Qt::LeftButton);
+    settle();
+    expectFront(&cash, "the inquiry closed: back to the window it was opened over");
+
+    // The census, printed: no printer here, so it becomes a PDF and the program says where.
+    boxes().onDialog([](QDialog* dialog) {
+        if (auto* dates = qobject_cast<frmReport*>(dialog))
+            dates->cmdOption[0]->click();
+        return dialog->result();
+    });
+    main.findChild<QAction*>(QStringLiteral("mnuCensus"))->trigger();
+    settle();
+    auto* census = qobject_cast<frmReportViewer*>(active());
+    ASSERT_NE(census, nullptr) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    census->findChild<QAction*>(QStringLiteral("actPrint"))->trigger();
+    settle();
+    const QStringList pdfs = QDir(program->printoutFolder()).entryList({QStringLiteral("*.pdf")});
+    EXPECT_EQ(pdfs.size(), 1);
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_TRUE(boxes().last().text.contains(program->printoutFolder())) << boxes().last().text.toStdString();
+    boxes().clear();
+    closeViewer(census->windowTitle());
+    expectFront(&cash, "the census closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GenericNames" : "PlainNames"; });
+
+} // namespace

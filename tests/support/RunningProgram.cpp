@@ -1,0 +1,66 @@
+#include "support/RunningProgram.h"
+
+#include "platform/components/ComponentSeam.h"
+#include "platform/server/HospitalServer.h"
+#include "shared/modGlobals.h"
+#include "shell/mdiHemoMenu.h"
+#include "support/WindowTeardown.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QUuid>
+
+RunningProgram::RunningProgram() : RunningProgram(Options{}) {}
+
+RunningProgram::RunningProgram(const Options& options)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
+    m_oldPrintouts = qgetenv("CORVANTA_PRINTOUT_DIR");
+    qputenv("CORVANTA_PRINTOUT_DIR", printoutFolder().toUtf8());
+    ResetGlobals();
+    ComponentSeam::reset();
+
+    m_databasePath = m_dir.path() + QStringLiteral("/hospital.sqlite");
+    HospitalServer::prepare(m_databasePath, true);
+    if (options.prepare)
+        options.prepare(m_databasePath);
+
+    m_boxes.onDialog([user = options.user, password = options.password](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
+        d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d->result();
+    });
+    mdiHemoMenu& main = mdiHemoMenu::Get(mdiHemoMenu::Building::OnSignOn);
+    main.setStartupOptions({m_databasePath,
+                            QStringLiteral("corvanta-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces), {}});
+    m_started = main.Form_Load();
+    if (m_started) {
+        main.showMaximized();
+        settleEvents();
+    }
+}
+
+mdiHemoMenu& RunningProgram::window() { return mdiHemoMenu::Get(); }
+
+RunningProgram::~RunningProgram()
+{
+    if (mdiHemoMenu::Loaded()) {
+        mdiHemoMenu& main = mdiHemoMenu::Get();
+        main.close();
+        // A window that would not close leaves the shutdown to its unload.
+        main.Form_Unload();
+        mdiHemoMenu::Unload();
+    }
+    unloadAllWindows();
+    settleEvents();
+    ComponentSeam::reset();
+    ResetGlobals();
+    if (m_oldPrintouts.isNull())
+        qunsetenv("CORVANTA_PRINTOUT_DIR");
+    else
+        qputenv("CORVANTA_PRINTOUT_DIR", m_oldPrintouts);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "support/MessageScript.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class mdiHemoMenu;
+
+// The program as `main` starts it: the main window made as the program makes it, its own load
+// (the sign-on dialog answered with a user of the database, the unit's context, every outside
+// component made and connected by the start-up's own chain, the first poll), then shown maximised
+// with its real menus and toolbar. It runs on a fresh demo hospital in a folder of its own (the
+// per-user settings, the printouts and the single-copy lock included); `prepare` may change the
+// file before the program opens it. Ending it closes the main window as the user does.
+class RunningProgram
+{
+public:
+    struct Options
+    {
+        QString user = QStringLiteral("NURSE");
+        QString password = QStringLiteral("corvanta");
+        std::function<void(const QString& databasePath)> prepare;
+    };
+
+    RunningProgram();
+    explicit RunningProgram(const Options& options);
+    ~RunningProgram();
+
+    // False when the start-up refused or failed; the boxes say why.
+    bool started() const { return m_started; }
+    mdiHemoMenu& window();
+    MessageScript& boxes() { return m_boxes; }
+    QString databasePath() const { return m_databasePath; }
+    QString printoutFolder() const { return m_dir.path() + QStringLiteral("/printouts"); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_databasePath;
+    MessageScript m_boxes;
+    QByteArray m_oldPrintouts;
+    bool m_started = false;
+};
