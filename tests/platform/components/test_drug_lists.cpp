@@ -75,8 +75,32 @@ TEST(DrugLists, TheListOffersDrugsInUseAndReturnsTheCodePicked)
     session.boxes().onDialog(pickCode(none, QString()));
     EXPECT_EQ(byName.ShowList(search, true), QString());
 
+    // A second list of a kind already connected works through that connection (the supply list
+    // beside the plain drug list); a list of a kind none of which connected refuses.
+    clsMedicineList second;
+    second.setDrugsORCSR(false);
+    search = QStringLiteral("CS001");
+    EXPECT_EQ(second.ShowList(search, true), QStringLiteral("CS001"));
+    {
+        clsGenericNameList otherKind;
+        EXPECT_TRUE(otherKind.Connected());
+    }
+    session.boxes().clear();
+}
+
+TEST(DrugLists, AListOfAKindNoneOfWhichConnectedRefuses)
+{
+    ProgramSession session{QString::fromLatin1(kItems)};
     clsMedicineList notConnected;
+    QString search;
+    EXPECT_FALSE(notConnected.Connected());
     EXPECT_THROW(notConnected.ShowList(search, true), DbError);
+    {
+        clsMedicineList connected;
+        ASSERT_TRUE(connected.InitConnection(Db().ConnectionString()));
+        EXPECT_TRUE(notConnected.Connected());
+    }
+    EXPECT_TRUE(notConnected.Connected()) << "the connection lasts while a list of its kind does";
 }
 
 TEST(DrugLists, WhatEachListOffersBesideTheStockDrugs)
