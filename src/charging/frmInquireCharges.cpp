@@ -216,10 +216,15 @@ void frmInquireCharges::cmdCancel_Click()
     if (Refuse_SpentLine(admissionNum, line) || !Confirm_Cancel())
         return;
     const QString room = header(NameLabel::RoomNo);
+    bool cancelled = false;
     try {
-        Cancel_PostedLine(line, {hospNum, admissionNum, m_shown.type, room, room, true});
+        cancelled = Cancel_PostedLine(line, {hospNum, admissionNum, m_shown.type, room, room, true});
     } catch (const DbError& e) {
         Report_NotCancelled(e);
+        return;
+    }
+    if (!cancelled) {
+        Report_SpentLine();
         return;
     }
     Get_Charges();
