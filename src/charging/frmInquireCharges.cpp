@@ -173,12 +173,13 @@ void frmInquireCharges::Get_Charges()
         txtMessage->show();
         txtMessage->raise();
         g->setEnabled(false);
-        cmdOption[0]->hide();
+        // Nothing to print again; another patient can always be searched.
         cmdOption[1]->hide();
     } else if (loaded) {
         txtMessage->hide();
         g->setEnabled(true);
         g->setRow(1);
+        cmdOption[1]->show();
     }
     emit chargesListed();
 }

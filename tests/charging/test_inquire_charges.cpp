@@ -307,6 +307,28 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     EXPECT_TRUE(charge.contains(QStringLiteral("SERVICE PATIENT")));
 }
 
+// A patient without charges is no dead end: the nurse searches again, and the next patient's
+// lines are printed again as before.
+TEST_F(InquireChargesTest, AfterAPatientWithoutChargesAnotherIsPicked)
+{
+    post(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"), {{"DI", "HD02", "3"}});
+    pick(QStringLiteral("100101"));
+    frmInquireCharges& w = inquiry();
+    ASSERT_TRUE(w.txtMessage->isVisible());
+    EXPECT_TRUE(w.cmdOption[0]->isVisible());
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+    EXPECT_FALSE(w.cmdOption[1]->isVisible());
+
+    pick(QStringLiteral("100201"));
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), QStringList{"HD02"});
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    selectLine(1);
+    ASSERT_TRUE(w.cmdOption[1]->isVisible());
+    QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewerText(QStringLiteral("RE-Print ChargeSlip")).contains(QStringLiteral("C1Y")));
+}
+
 // Two workstations cancel one line: the one whose cancel arrives second, while it waited at its
 // question, reverses nothing and says the line's amount is already zero. Post Charges stands on
 // this workstation, the inquiry on another with a sign-on and a connection of its own; each is
