@@ -206,14 +206,9 @@ void frmCharge::Post_Slip(SaveRun& run)
 
 void frmCharge::Print_NewSlip(SaveRun& run)
 {
-    const QString posted = QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
-                           QStringLiteral(". The charge slip could not be printed");
-    try {
-        if (!Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund))
-            MsgBox(posted + QStringLiteral("."), vbExclamation);
-    } catch (const DbError& e) {
-        showFailure({}, posted + QStringLiteral(": ") + e.Description(), AppTitle, vbExclamation);
-    }
+    printStoredSlip(QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
+                        QStringLiteral(". The charge slip could not be printed"),
+                    [&] { return Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund); });
 }
 
 bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
