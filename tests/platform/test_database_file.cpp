@@ -121,13 +121,19 @@ TEST_P(DatabaseFile, IsRefusedAtOpenWithItsPath)
         EXPECT_EQ(fingerprint(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DatabaseFile, ::testing::ValuesIn(kFileCases), [](const auto& info) {
+// A case's name as a test's name.
+template <typename Info>
+std::string caseName(const Info& info)
+{
     std::string n = info.param.name;
     for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c)))
             c = '_';
     return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseFile, ::testing::ValuesIn(kFileCases),
+                         caseName<::testing::TestParamInfo<FileCase>>);
 
 TEST(DatabaseFile, AReadOnlyFileOrFolderIsReportedAsSuch)
 {
@@ -477,13 +483,8 @@ TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ProgramStart, ::testing::ValuesIn(kStartCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStart, ::testing::ValuesIn(kStartCases),
+                         caseName<::testing::TestParamInfo<StartCase>>);
 
 // A workstation's program killed in the middle of its saves: the next start signs on, and so does
 // the one after it; every save committed before the kill is there whole, nothing of the one it cut.
