@@ -1,6 +1,8 @@
 #include "base/FirstPaint.h"
 
+#include <QByteArray>
 #include <QEvent>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -11,7 +13,10 @@ namespace {
 class FirstPaintExit : public QObject
 {
 public:
-    using QObject::QObject;
+    FirstPaintExit(QObject* parent, int exitCode, QByteArray said)
+        : QObject(parent), m_exitCode(exitCode), m_said(std::move(said))
+    {
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -19,24 +24,39 @@ protected:
         // Ended once the paint has been handled and drawn, from the event loop, not inside it.
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [code = m_exitCode, said = m_said] {
+                if (!said.isEmpty())
+                    std::fprintf(stderr, "%s\n", said.constData());
                 std::fflush(nullptr);
-                std::_Exit(0);
+                std::_Exit(code);
             });
         }
         return false;
     }
 
 private:
+    int m_exitCode;
+    QByteArray m_said;
     bool m_seen = false;
 };
+
+QByteArray wantedWindow() { return qgetenv("CORVANTA_EXIT_AFTER_PAINT"); }
 
 } // namespace
 
 void exitAfterFirstPaintWhenAsked(QWidget* window)
 {
-    const QByteArray wanted = qgetenv("CORVANTA_EXIT_AFTER_PAINT");
+    const QByteArray wanted = wantedWindow();
     if (wanted.isEmpty() || window->objectName() != QString::fromUtf8(wanted))
         return;
-    window->installEventFilter(new FirstPaintExit(window));
+    window->installEventFilter(new FirstPaintExit(window, 0, {}));
+}
+
+void exitAfterBoxWhenAsked(QWidget* box, const QString& text)
+{
+    const QByteArray wanted = wantedWindow();
+    if (wanted.isEmpty())
+        return;
+    const int exitCode = box->objectName() == QString::fromUtf8(wanted) ? 0 : 1;
+    box->installEventFilter(new FirstPaintExit(box, exitCode, text.toUtf8()));
 }

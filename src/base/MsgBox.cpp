@@ -1,5 +1,7 @@
 #include "base/MsgBox.h"
 
+#include "base/FirstPaint.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -20,6 +22,7 @@ MessageSeam::DialogHandler& dialogHandler()
 int showRealBox(const MessageSeam::Box& box)
 {
     QMessageBox mb(QApplication::activeWindow());
+    mb.setObjectName(QStringLiteral("MsgBox"));
     mb.setWindowTitle(box.title);
     mb.setTextFormat(Qt::PlainText);
     mb.setText(box.text);
@@ -51,6 +54,7 @@ int showRealBox(const MessageSeam::Box& box)
     size_t defaultIndex = (box.style & vbDefaultButton3) ? 2 : (box.style & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < choices.size())
         mb.setDefaultButton(choices[defaultIndex].button);
+    exitAfterBoxWhenAsked(&mb, box.text);
     const auto clicked = static_cast<QMessageBox::StandardButton>(mb.exec());
     for (const Choice& c : choices)
         if (c.button == clicked)

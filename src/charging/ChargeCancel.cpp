@@ -6,12 +6,16 @@
 
 bool Refuse_SpentLine(const QString& idNum, const PostedLine& line)
 {
-    const std::optional<Money> balance = Read_LineBalance(idNum, line);
-    if (!balance || *balance > Money())
+    if (!Line_IsSpent(idNum, line))
         return false;
+    Report_SpentLine();
+    return true;
+}
+
+void Report_SpentLine()
+{
     MsgBox(QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"), vbCritical,
            QStringLiteral("Message"));
-    return true;
 }
 
 bool Confirm_Cancel()

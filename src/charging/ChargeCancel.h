@@ -11,6 +11,9 @@ class DbError;
 // Refuses, with its box, a line of which nothing is left to cancel; true when refused. Raises
 // DbError.
 bool Refuse_SpentLine(const QString& idNum, const PostedLine& line);
+// The box of that refusal, also when the cancel's own transaction found the line spent (another
+// workstation cancelled it while this one asked its question).
+void Report_SpentLine();
 // "Are you sure you want to Cancel this Charge?": true on Yes.
 bool Confirm_Cancel();
 // Refuses, with its warning, the revoke of an assessment line the cashier took in (Given) or a

@@ -64,6 +64,12 @@ std::optional<Money> strict(const QString& text)
     return Money::parse(t.contains(u'.') && t.section(u'.', 1).size() > 2 ? t.left(t.indexOf(u'.') + 3) : t);
 }
 
+bool wholeCentavos(const QString& text)
+{
+    static const QRegularExpression finer(QStringLiteral(R"(^\s*\d*\.\d\d\d*[1-9])"));
+    return !finer.match(text).hasMatch();
+}
+
 QString text(Money amount)
 {
     QString t = pesoText(amount, PesoForm::SignPosition).trimmed();
@@ -420,6 +426,12 @@ bool ChargeEntry::enterQuantity(int row)
 bool ChargeEntry::enterUnitPrice(int row)
 {
     const QString typed = m_text.text();
+    // The cell keeps the price as typed, so it must be the price the amount is made of: money
+    // goes no finer than the centavo.
+    if (!ChargeNumber::wholeCentavos(typed)) {
+        MsgBox(QStringLiteral("Unit Price can have at most two decimals (centavos)!"), vbOKOnly);
+        return false;
+    }
     if (ChargeNumber::leading(typed) <= Money()) {
         MsgBox(QStringLiteral("Unit Price should be greater than Zero!"), vbOKOnly);
         return false;

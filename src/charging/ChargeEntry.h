@@ -48,6 +48,9 @@ Money leading(const QString& text);
 std::optional<Money> strict(const QString& text);
 // An amount as plain decimal text: no grouping, no trailing zeros ("150", "37.05", "0.5").
 QString text(Money amount);
+// Whether the number a text begins with is a whole number of centavos: no decimal but zeros past
+// the second ("12.35", "12.350", "12"; not "12.345").
+bool wholeCentavos(const QString& text);
 } // namespace ChargeNumber
 
 // The patient a charging window was opened for, as the record window and the program state

@@ -236,14 +236,25 @@ std::optional<Money> Read_LineBalance(const QString& idNum, const PostedLine& li
     return leading(rs.text(QStringLiteral("Amount")));
 }
 
+bool Line_IsSpent(const QString& idNum, const PostedLine& line)
+{
+    const std::optional<Money> balance = Read_LineBalance(idNum, line);
+    return balance && *balance <= Money();
+}
+
 bool Slip_IsAssessed(const QString& slipNum)
 {
     return !Db().OpenRecordset(kCashAssessedSql, {slipNum.trimmed()}).eof();
 }
 
-void Cancel_PostedLine(const PostedLine& line, const CancelPlace& place)
+bool Cancel_PostedLine(const PostedLine& line, const CancelPlace& place)
 {
+    bool cancelled = false;
     InTransaction([&] {
+        // The list and its question may be older than another workstation's cancel of the line;
+        // the transaction holds the file against a third from here on.
+        if (Line_IsSpent(place.idNum, line))
+            return;
         Get_ServerDate();
         if (line.stock())
             reverseStock(line, place);
@@ -253,7 +264,9 @@ void Cancel_PostedLine(const PostedLine& line, const CancelPlace& place)
         clsPDAF fund;
         fundFor(fund, place.hospNum, place.idNum, line.dept, line.item, line.slip.trimmed(), -leading(line.amount))
             .With_SavedPayment();
+        cancelled = true;
     });
+    return cancelled;
 }
 
 QString Save_CashAssessment(const ChargePatient& p, const std::vector<ChargeLine>& lines)

@@ -68,11 +68,14 @@ struct CancelPlace
 // What is left of a posted line's amount, as the server totals it; none when it has no total.
 // Raises DbError.
 std::optional<Money> Read_LineBalance(const QString& idNum, const PostedLine& line);
+// Whether nothing is left of the line to cancel: its amount totals 0 or less. Raises DbError.
+bool Line_IsSpent(const QString& idNum, const PostedLine& line);
 // Whether the cashier holds a cash assessment record of the slip. Raises DbError.
 bool Slip_IsAssessed(const QString& slipNum);
-// The reversal and the fund's give-back of the line, all or nothing. Raises DbError, and then
-// nothing of the cancel stays.
-void Cancel_PostedLine(const PostedLine& line, const CancelPlace& place);
+// The reversal and the fund's give-back of the line, all or nothing. What is left of the line is
+// asked first inside the transaction: a line another workstation cancelled since it was listed is
+// left as it is, and false returned. Raises DbError, and then nothing of the cancel stays.
+[[nodiscard]] bool Cancel_PostedLine(const PostedLine& line, const CancelPlace& place);
 
 // Saves the complete lines of the grid as one cash assessment of the patient in one transaction: a
 // new slip number from the charge slips' counter, one assessment line each, and the slip's print

@@ -1,6 +1,8 @@
 #include "charging/ChargingWindow.h"
 
 #include "base/Controls.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 #include "base/Forms.h"
 #include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -103,4 +105,14 @@ void ChargingWindow::showListed(bool hasLines, bool enableOptions)
         for (QPushButton* o : cmdOption)
             o->setEnabled(true);
     g.setRow(1);
+}
+
+void ChargingWindow::printStoredSlip(const QString& notPrinted, const std::function<bool()>& print)
+{
+    try {
+        if (!print())
+            MsgBox(notPrinted + QStringLiteral("."), vbExclamation);
+    } catch (const DbError& e) {
+        showFailure({}, notPrinted + QStringLiteral(": ") + e.Description(), AppTitle, vbExclamation);
+    }
 }

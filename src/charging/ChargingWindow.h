@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class MSHFlexGrid;
@@ -68,6 +69,12 @@ protected:
     // too, when enableOptions); without, the empty-list message stands over it and the list and the
     // options wait.
     void showListed(bool hasLines, bool enableOptions);
+
+    // Prints the slip of a save already stored. A slip that could not be printed (the report
+    // engine having shown its own box, or the server failing) is told after `notPrinted` ("The
+    // charges were posted under charge slip C1Y. The charge slip could not be printed"): the save
+    // stands, only its slip failed.
+    static void printStoredSlip(const QString& notPrinted, const std::function<bool()>& print);
 
     // What each window does with its buttons, its list's double-click and its activation.
     virtual void Command1_Click(int index) = 0;

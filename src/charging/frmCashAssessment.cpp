@@ -155,15 +155,13 @@ void frmCashAssessment::Save_Assessment()
     txtEntry->setFocus();
     Command1[Save]->setEnabled(true);
     emit saved(slipNum);
-    try {
-        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
-        Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(), discountTotal,
-                             QStringLiteral("Print Assessment Slip"));
-    } catch (const DbError& e) {
-        showFailure({}, QStringLiteral("The assessment was saved under slip ") + slipNum +
-                            QStringLiteral(". The slip could not be printed: ") + e.Description(),
-                    AppTitle, vbExclamation);
-    }
+    printStoredSlip(QStringLiteral("The assessment was saved under slip ") + slipNum +
+                        QStringLiteral(". The slip could not be printed"),
+                    [&] {
+                        Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
+                        return Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(),
+                                                    discountTotal, QStringLiteral("Print Assessment Slip"));
+                    });
 }
 
 void frmCashAssessment::Revoke_Assessment()
@@ -214,13 +212,13 @@ void frmCashAssessment::Reprint_Assessment()
     Print_AssessmentSlip(slipNum, discountName, discountTotal, QStringLiteral("RE-Print Assessment Slip"));
 }
 
-void frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
+bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
                                              const QString& title)
 {
     const ChargePatient p = patient();
-    if (Open_Report(App_Path() + kSlipReport,
-                    {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
-                     discountName, ChargeNumber::text(discountTotal), p.Doctor, p.AccountName,
-                     SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}))
-        Show_Report(false, title, false);
+    return Open_Report(App_Path() + kSlipReport,
+                       {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
+                        discountName, ChargeNumber::text(discountTotal), p.Doctor, p.AccountName,
+                        SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}) &&
+           Show_Report(false, title, false);
 }

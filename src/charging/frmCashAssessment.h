@@ -71,7 +71,8 @@ private:
     void Form_Activate() override { Get_Charges(); }
     QString listText(int col) const;
     bool listHasLines() const;
-    void Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
+    // False when the report engine could not print it (its box shown).
+    bool Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
                               const QString& title);
 
 };

@@ -206,14 +206,9 @@ void frmCharge::Post_Slip(SaveRun& run)
 
 void frmCharge::Print_NewSlip(SaveRun& run)
 {
-    const QString posted = QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
-                           QStringLiteral(". The charge slip could not be printed");
-    try {
-        if (!Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund))
-            MsgBox(posted + QStringLiteral("."), vbExclamation);
-    } catch (const DbError& e) {
-        showFailure({}, posted + QStringLiteral(": ") + e.Description(), AppTitle, vbExclamation);
-    }
+    printStoredSlip(QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
+                        QStringLiteral(". The charge slip could not be printed"),
+                    [&] { return Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund); });
 }
 
 bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
@@ -272,17 +267,23 @@ void frmCharge::Cancel_Charges()
     const ChargePatient p = patient();
     if (Refuse_SpentLine(p.IDNum, line) || !Confirm_Cancel())
         return;
+    bool cancelled = true;
     try {
         if (Slip_IsAssessed(line.slip)) {
             // The cashier holds the slip: its line is revoked, and nothing else is reversed.
             Revoke_AssessmentLine(p.IDNum, line.lineKey);
         } else {
             const QString type = p.PatientType == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("O");
-            Cancel_PostedLine(line, {p.HospNum, p.IDNum, type, p.Room,
-                                     type == QLatin1String("I") ? admissionRoom() : QStringLiteral("OPD/ER"), false});
+            cancelled = Cancel_PostedLine(line, {p.HospNum, p.IDNum, type, p.Room,
+                                                 type == QLatin1String("I") ? admissionRoom() : QStringLiteral("OPD/ER"),
+                                                 false});
         }
     } catch (const DbError& e) {
         Report_NotCancelled(e);
+        return;
+    }
+    if (!cancelled) {
+        Report_SpentLine();
         return;
     }
     mshflexList->Clear();

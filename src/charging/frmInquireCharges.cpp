@@ -173,12 +173,13 @@ void frmInquireCharges::Get_Charges()
         txtMessage->show();
         txtMessage->raise();
         g->setEnabled(false);
-        cmdOption[0]->hide();
+        // Nothing to print again; another patient can always be searched.
         cmdOption[1]->hide();
     } else if (loaded) {
         txtMessage->hide();
         g->setEnabled(true);
         g->setRow(1);
+        cmdOption[1]->show();
     }
     emit chargesListed();
 }
@@ -216,10 +217,15 @@ void frmInquireCharges::cmdCancel_Click()
     if (Refuse_SpentLine(admissionNum, line) || !Confirm_Cancel())
         return;
     const QString room = header(NameLabel::RoomNo);
+    bool cancelled = false;
     try {
-        Cancel_PostedLine(line, {hospNum, admissionNum, m_shown.type, room, room, true});
+        cancelled = Cancel_PostedLine(line, {hospNum, admissionNum, m_shown.type, room, room, true});
     } catch (const DbError& e) {
         Report_NotCancelled(e);
+        return;
+    }
+    if (!cancelled) {
+        Report_SpentLine();
         return;
     }
     Get_Charges();

@@ -285,6 +285,50 @@ TEST_F(CashAssessmentTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndTheRet
     EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435"))) << slip.toStdString();
 }
 
+// Once the assessment is stored, a failure on the way to its slip (the slip's print rows, or the
+// report engine itself, which shows its own box first) says the assessment was saved under its
+// slip and only the slip could not be printed; the window is fresh for the next one.
+TEST_F(CashAssessmentTest, AFailureAfterTheCommitSaysTheAssessmentWasSavedUnderItsSlip)
+{
+    struct Case
+    {
+        const char* name;
+        TraceEntry::Kind kind;
+        QString failingCall;   // the call that fails, by the start of its text
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"the print rows", TraceEntry::Kind::Procedure, QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"),
+         {"The assessment was saved under slip C%1Y. The slip could not be printed: injected failure"}},
+        {"the report engine", TraceEntry::Kind::Statement,
+         QStringLiteral("SELECT RevenueID, ItemID, Description, Quantity, Amount, Discount"),
+         {"injected failure", "The assessment was saved under slip C%1Y. The slip could not be printed."}},
+    };
+    frmCashAssessment& w = assess();
+    int slip = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++slip;
+        ServerTrace::setHook([this, &c](const TraceEntry& e) {
+            onCall(e);
+            if (e.kind == c.kind && e.text.startsWith(c.failingCall))
+                throw DbError(QStringLiteral("injected failure"));
+        });
+        lines(w, {{"DI", "HD01", "1"}});
+        session->boxes().clear();
+        click(w, frmCashAssessment::Save);
+        QStringList expected;
+        for (const QString& box : c.boxes)
+            expected << box.arg(slip);
+        EXPECT_EQ(session->boxes().texts(), expected);
+        EXPECT_EQ(rows(QStringLiteral("SELECT ItemID FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum = 'C%1Y'").arg(slip)),
+                  QStringList{"HD01"});
+        EXPECT_TRUE(reporttest::viewers().isEmpty());
+        EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+        EXPECT_TRUE(w.Command1[frmCashAssessment::Save]->isEnabled());
+    }
+}
+
 TEST_F(CashAssessmentTest, RevokeRefusesWhatTheCashierTookOrWasRevokedAndStoresWhatItSays)
 {
     exec(QStringLiteral(R"sql(

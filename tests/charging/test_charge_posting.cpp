@@ -150,6 +150,27 @@ TEST_F(ChargePostingTest, ADoctorsFeeIsTypedAsItsUnitPrice)
     EXPECT_EQ(cursor(w), std::make_pair(3, 1));
 }
 
+// The fee's cell shows the price the amount is made of: a price finer than a centavo is refused,
+// the line left as it was; one of whole centavos stays as typed.
+TEST_F(ChargePostingTest, AFeeFinerThanACentavoIsRefused)
+{
+    frmCharge& w = postCharges();
+    line(w, QStringLiteral("MD"), QStringLiteral("D07"));
+    type(w, QStringLiteral("2"));
+    ASSERT_EQ(cursor(w), std::make_pair(1, 5));
+    for (const char* finer : {"12.345", "12.3401", "0.001"}) {
+        SCOPED_TRACE(finer);
+        session->boxes().clear();
+        type(w, QString::fromLatin1(finer));
+        EXPECT_EQ(session->boxes().texts(), QStringList{"Unit Price can have at most two decimals (centavos)!"});
+        EXPECT_EQ(cells(w, 1).mid(3, 3), (QStringList{"2", "0", "0"}));
+        EXPECT_EQ(cursor(w), std::make_pair(1, 5));
+    }
+    type(w, QStringLiteral("12.340"));
+    EXPECT_EQ(cells(w, 1).mid(3, 3), (QStringList{"2", "12.340", "24.68"}));
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+}
+
 TEST_F(ChargePostingTest, RefusedEntriesKeepTheCursor)
 {
     frmCharge& w = postCharges();

@@ -3,6 +3,7 @@
 // are posted through charge posting first.
 #include "charging/ChargingFixture.h"
 #include "charging/frmInquireCharges.h"
+#include "platform/components/clsSignedOn.h"
 #include "platform/server/ServerClock.h"
 #include "registration/GridClicks.h"
 #include "registration/frmPreviousPatient.h"
@@ -304,6 +305,113 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     EXPECT_TRUE(charge.contains(QStringLiteral("GARCIA ,ROSA MENDOZA"))) << charge.toStdString();
     EXPECT_TRUE(charge.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 45"))) << charge.toStdString();
     EXPECT_TRUE(charge.contains(QStringLiteral("SERVICE PATIENT")));
+}
+
+// A patient without charges is no dead end: the nurse searches again, and the next patient's
+// lines are printed again as before.
+TEST_F(InquireChargesTest, AfterAPatientWithoutChargesAnotherIsPicked)
+{
+    post(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"), {{"DI", "HD02", "3"}});
+    pick(QStringLiteral("100101"));
+    frmInquireCharges& w = inquiry();
+    ASSERT_TRUE(w.txtMessage->isVisible());
+    EXPECT_TRUE(w.cmdOption[0]->isVisible());
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+    EXPECT_FALSE(w.cmdOption[1]->isVisible());
+
+    pick(QStringLiteral("100201"));
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), QStringList{"HD02"});
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    selectLine(1);
+    ASSERT_TRUE(w.cmdOption[1]->isVisible());
+    QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewerText(QStringLiteral("RE-Print ChargeSlip")).contains(QStringLiteral("C1Y")));
+}
+
+// Two workstations cancel one line: the one whose cancel arrives second, while it waited at its
+// question, reverses nothing and says the line's amount is already zero. Post Charges stands on
+// this workstation, the inquiry on another with a sign-on and a connection of its own; each is
+// second once, for a drug and for a discounted service.
+TEST_F(InquireChargesTest, TwoWorkstationsCancellingOneLineReverseItOnce)
+{
+    ProgramSession::addUser(session->db(), QStringLiteral("NURSEB"), QStringLiteral("nurse-b-password"),
+                            {QStringLiteral("9")}, QStringLiteral("E-0002"));
+    clsSignedOn other(session->db().path());
+    other.setPasswordDeptCode(QStringLiteral("9"));
+    ASSERT_EQ(other.signOn(QStringLiteral("NURSEB"), QStringLiteral("nurse-b-password")), QString());
+    clsSignedOn* const here = SignedOn;
+    // What a workstation does runs on its own connection.
+    auto at = [](clsSignedOn* workstation, const std::function<void()>& act) {
+        clsSignedOn* const before = std::exchange(SignedOn, workstation);
+        act();
+        SignedOn = before;
+    };
+    // The other workstation's action arrives once this one's cancel has passed its question, as
+    // its transaction begins.
+    std::function<void()> meanwhile;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (e.kind == TraceEntry::Kind::Begin && meanwhile)
+            std::exchange(meanwhile, nullptr)();
+    });
+
+    for (const bool postChargesFirst : {true, false}) {
+        SCOPED_TRACE(postChargesFirst ? "Post Charges first" : "the inquiry first");
+        giveOutPatientFund();
+        post(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"),
+             {{"DI", "HD02", "3"}, {"OM", "10001", "1"}});
+        at(&other, [&] { pick(QStringLiteral("100201")); });
+        frmCharge& charges = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+        const QString slip = charges.mshflexList->TextMatrix(1, PostedChargeRow::SlipNum);
+        for (const char* item : {"10001", "HD02"}) {
+            SCOPED_TRACE(item);
+            auto cancelInPostCharges = [&] {
+                at(here, [&] {
+                    const int row =
+                        int(column(*charges.mshflexList, PostedChargeRow::ItemCode).indexOf(QLatin1String(item))) + 1;
+                    ASSERT_GT(row, 0);
+                    GridClicks::doubleClick(charges.mshflexList, row);
+                });
+            };
+            auto cancelInInquiry = [&] {
+                at(&other, [&] {
+                    GridClicks::click(inquiry().mshflexList, rowOfItem(QString::fromLatin1(item)));
+                    QTest::mouseClick(inquiry().cmdCancel, Qt::LeftButton);
+                });
+            };
+            session->boxes().clear();
+            meanwhile = postChargesFirst ? std::function<void()>(cancelInPostCharges) : cancelInInquiry;
+            if (postChargesFirst)
+                cancelInInquiry();
+            else
+                cancelInPostCharges();
+            settle();
+            EXPECT_FALSE(meanwhile) << "the other workstation did not cancel";
+            EXPECT_EQ(session->boxes().texts(),
+                      (QStringList{"Are you sure you want to Cancel this Charge?",
+                                   "Are you sure you want to Cancel this Charge?",
+                                   "Can't Cancel this Charges. The Total Amount is already Zero!"}));
+            EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
+        }
+        // One reversal each: one negative movement of the drug, one reversal row of the service with
+        // one negative discount summary, and the fund given back what it paid, once.
+        EXPECT_EQ(rows(QStringLiteral("SELECT Quantity, Amount FROM INVENTORY..tbInvStockCard WHERE RefNum = '%1' "
+                                      "ORDER BY StockCardID").arg(slip)),
+                  (QStringList{"1|156000", "-1|-156000"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Amount FROM BILLING..tbBillCharge WHERE RefNum = '%1' ORDER BY ChargeID")
+                           .arg(slip)),
+                  (QStringList{"22500", "-22500"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Discount FROM STATION..tbNurseDiscountSummary WHERE RefNum = '%1' "
+                                      "ORDER BY SummaryID").arg(slip)),
+                  (QStringList{"4500", "-4500"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT SUM(Amount) FROM BILLING..tbPDAFPayment WHERE RefNum = '%1'").arg(slip)),
+                  QStringList{"0"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT SUM(UtilizedFund) FROM BILLING..tbPDAFAllocation")), QStringList{"0"});
+        frmCharge::Unload();
+        frmFinal::Unload();
+        settle();
+        exec(QStringLiteral("DELETE FROM BILLING..tbPDAFAllocation; DELETE FROM BILLING..tbParsCompany"));
+    }
 }
 
 // Charge posting keeps the patient it was opened for while a patient list moves the program's

@@ -76,7 +76,7 @@ TEST(InquireCharges, LoadsTheChargesOfTheRegistrationInItsHeader)
     EXPECT_EQ(w.mshflexList->Rows(), 2);
     EXPECT_FALSE(w.txtMessage->isHidden());
     EXPECT_FALSE(w.mshflexList->isEnabled());
-    EXPECT_TRUE(w.cmdOption[0]->isHidden());
+    EXPECT_FALSE(w.cmdOption[0]->isHidden()) << "another patient can always be searched";
     EXPECT_TRUE(w.cmdOption[1]->isHidden());
     EXPECT_FALSE(w.cmdOption[2]->isHidden());
     frmInquireCharges::Unload();

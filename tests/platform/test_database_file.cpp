@@ -2,15 +2,23 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/HospitalServer.h"
 #include "support/MessageScript.h"
+#include "support/TestPaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +94,7 @@ const FileCase kFileCases[] = {
          QFile f(p);
          ASSERT_TRUE(f.resize(f.size() - 3 * 4096));
      },
-     "is damaged", true},
+     "is damaged: the file is shorter than its header says", true},
     {"a table of the schema missing",
      [](const QString& p) { ourFile(p); plainSql(p, "DROP TABLE \"HEMODIALYSIS..tbHemoMaster\";"); },
      "lacks tables the program needs: HEMODIALYSIS..tbHemoMaster", false},
@@ -113,13 +121,19 @@ TEST_P(DatabaseFile, IsRefusedAtOpenWithItsPath)
         EXPECT_EQ(fingerprint(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DatabaseFile, ::testing::ValuesIn(kFileCases), [](const auto& info) {
+// A case's name as a test's name.
+template <typename Info>
+std::string caseName(const Info& info)
+{
     std::string n = info.param.name;
     for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c)))
             c = '_';
     return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseFile, ::testing::ValuesIn(kFileCases),
+                         caseName<::testing::TestParamInfo<FileCase>>);
 
 TEST(DatabaseFile, AReadOnlyFileOrFolderIsReportedAsSuch)
 {
@@ -243,38 +257,298 @@ TEST(DatabaseFile, DamageInRowsIsRefusedByTheReadThatMeetsItAndFoundByTheFullChe
     EXPECT_EQ(HospitalServer::fullCheck(sound), QString());
 }
 
-// A file the last program left without closing it is checked whole behind the sign-on dialog; the
-// damage found is told in a box while the nurse works on. A file closed cleanly is not checked.
-TEST(DatabaseFile, AfterAnUncleanEndTheWholeFileIsCheckedBehindTheSignOn)
+// What the program did when started as the nurse starts it, up to its sign-on dialog on the screen:
+// it ended right after painting the dialog (exit code 0), or after painting a box that came first,
+// whose text it wrote (the start-up's own ending, CORVANTA_EXIT_AFTER_PAINT).
+struct Start
+{
+    int exitCode = -1;   // -1: it did not end by itself
+    QString said;
+    bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
+};
+
+Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"))
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
+    env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), endAfter);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(testPath(QStringLiteral("program")), {});
+    Start start;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        return start;
+    }
+    if (program.exitStatus() == QProcess::NormalExit)
+        start.exitCode = program.exitCode();
+    // The box's sentence, without what Qt itself may have said on the way.
+    for (const QString& line : QString::fromUtf8(program.readAllStandardError()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("The hospital database")))
+            start.said += line;
+    return start;
+}
+
+void PrintTo(const Start& s, std::ostream* os) { *os << "exit " << s.exitCode << ": " << s.said.toStdString(); }
+
+const QString kNursePassword = QStringLiteral("right horse");
+
+void hospitalWithNurse(const QString& path)
+{
+    clsSignedOn::addUser(path, {"NURSE", "E-100", "DELA CRUZ", "MARIA", "", {"9"}}, kNursePassword);
+}
+
+// One save of a workstation: a slip of three charge lines and the slip counter, in one transaction.
+void saveSlip(Connection& c, int slip)
+{
+    InTransaction(c, [&] {
+        c.Execute(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ChargeSlip + 1"));
+        for (int line = 1; line <= 3; ++line)
+            c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Amount, "
+                                     "TransDate, RevenueID, RefNum) VALUES ('100101', '512001', ?, ?, 250000, "
+                                     "'2026-12-14 09:00:00', 'DI', ?)"),
+                      {QStringLiteral("HD0%1").arg(line), QStringLiteral("HEMODIALYSIS SESSION %1").arg(QString(120, u'.')),
+                       QStringLiteral("C%1Y").arg(slip)});
+    });
+}
+
+// Whether some of the file's pages stand only in its write-ahead log, as the server counts them:
+// the fault the start's check once took for a file cut short.
+bool pagesOnlyInLog(const QString& path)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const qint64 pages = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return pages * 4096 > QFileInfo(path).size();
+}
+
+// A second workstation that saved 100 slips (300 lines) and works on: its connection stays open,
+// the pages it added still in the log.
+std::shared_ptr<void> anotherWorkstationAtWork(const QString& path)
+{
+    std::shared_ptr<Connection> other = Connection::open(path);
+    for (int slip = 1; slip <= 100; ++slip)
+        saveSlip(*other, slip);
+    EXPECT_TRUE(pagesOnlyInLog(path));
+    return other;
+}
+
+// A workstation's program killed (-9) in the middle of its saves, before any checkpoint. Returns
+// how many saves it had told committed; it may have committed one more before the kill.
+int killedInTheMiddleOfSaves(const QString& path, int saves)
+{
+    int told[2];
+    if (pipe(told) != 0)
+        return -1;
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(told[0]);
+        try {
+            auto c = Connection::open(path);
+            for (int slip = 1;; ++slip) {
+                saveSlip(*c, slip);
+                if (write(told[1], &slip, sizeof slip) != sizeof slip)
+                    _exit(1);
+            }
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(told[1]);
+    int committed = 0;
+    for (int slip = 0; committed < saves && read(told[0], &slip, sizeof slip) == sizeof slip;)
+        committed = slip;
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    for (int slip = 0; read(told[0], &slip, sizeof slip) == sizeof slip;)
+        committed = slip;
+    close(told[0]);
+    return committed;
+}
+
+// What a crash of a workstation leaves while another works on the file: the file and its log as
+// they stand (the log's index is left behind).
+void crashBesideAnotherWorkstation(const QString& path)
+{
+    const QString running = path + QStringLiteral(".running");
+    hospitalWithNurse(running);
+    const std::shared_ptr<void> other = anotherWorkstationAtWork(running);
+    for (const char* part : {"", "-wal"}) {
+        QFile::remove(path + QLatin1String(part));
+        ASSERT_TRUE(QFile::copy(running + QLatin1String(part), path + QLatin1String(part)));
+    }
+}
+
+// A checkpoint cut off by a crash right after it wrote the file's first page: the header then
+// counts pages the file does not reach yet, which the log still holds.
+void checkpointCutOffAfterHeader(const QString& path)
+{
+    QFile log(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray header = log.read(32);
+    const qint64 pageSize = qFromBigEndian<quint32>(header.constData() + 8);
+    QByteArray firstPage;
+    for (qint64 at = 32;; at += 24 + pageSize) {
+        log.seek(at);
+        const QByteArray frame = log.read(24 + pageSize);
+        if (frame.size() < 24 + pageSize || frame.mid(8, 8) != header.mid(16, 8))
+            break;
+        if (qFromBigEndian<quint32>(frame.constData()) == 1)
+            firstPage = frame.mid(24);
+    }
+    ASSERT_FALSE(firstPage.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(firstPage);
+    ASSERT_LT(file.size(), qint64(qFromBigEndian<quint32>(firstPage.constData() + 28)) * pageSize);
+}
+
+// The program's start refuses a file cut short, and only that, by what the file itself says: pages
+// still in the log (a second workstation at work, a crash of one) are no damage.
+struct StartCase
+{
+    const char* name;
+    // Leaves the hospital's file at path; what it returns stays alive while the program starts.
+    std::function<std::shared_ptr<void>(const QString& path)> make;
+    bool signsOn;
+};
+
+const StartCase kStartCases[] = {
+    {"beside another workstation that grew the file", anotherWorkstationAtWork, true},
+    {"after a checkpoint cut off by a crash",
+     [](const QString& path) -> std::shared_ptr<void> {
+         crashBesideAnotherWorkstation(path);
+         checkpointCutOffAfterHeader(path);
+         return {};
+     },
+     true},
+    {"a file cut short",
+     [](const QString& path) -> std::shared_ptr<void> {
+         QFile f(path);
+         EXPECT_TRUE(f.resize(f.size() - 3 * 4096));
+         return {};
+     },
+     false},
+    {"a file cut short whose log lacks the pages",
+     [](const QString& path) -> std::shared_ptr<void> {
+         crashBesideAnotherWorkstation(path);
+         checkpointCutOffAfterHeader(path);
+         QFile::remove(path + QStringLiteral("-wal"));
+         return {};
+     },
+     false},
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramStart : public ::testing::TestWithParam<StartCase> {};
+
+// The pages the file's own header counts, or 0 when it does not vouch for them.
+qint64 headerPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(100);
+    return header.mid(24, 4) == header.mid(92, 4) ? qFromBigEndian<quint32>(header.constData() + 28) : 0;
+}
+
+TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
 {
     QTemporaryDir dir;
-    for (const bool unclean : {false, true}) {
-        const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(unclean);
-        damagedRows(path);
-        clsSignedOn::addUser(path, {"NURSE", "E-100", "DELA CRUZ", "MARIA", "", {"9"}}, "right horse");
-        if (unclean) {
-            QFile log(path + QStringLiteral("-wal"));
-            ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-            log.write(QByteArray(64, '\0'));
-        }
-        EXPECT_EQ(HospitalServer::leftUnclean(path), unclean);
-        MessageScript boxes;
-        QWidget owner;
-        clsSignedOn component(path);
-        component.setPasswordDeptCode("9");
-        component.sethwndParentForm(&owner);
-        component.ShowMain();
-        EXPECT_EQ(boxes.dialogs(), QStringList{QStringLiteral("frmSignOn")});
-        const QString told = QStringLiteral("The hospital database %1 is damaged: ").arg(path);
-        if (unclean) {
-            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), size_t(1), 10000);
-            EXPECT_TRUE(boxes.last().text.startsWith(told)) << boxes.last().text.toStdString();
-        } else {
-            QTest::qWait(200);
-            EXPECT_TRUE(boxes.boxes().empty());
-        }
-        HospitalServer::stopBackgroundCheck();
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(path);
+    ASSERT_GT(headerPages(path), 0) << "the header of a file closed cleanly vouches for its page count";
+    const std::shared_ptr<void> atWork = GetParam().make(path);
+    const Start start = startProgram(path);
+    if (GetParam().signsOn) {
+        EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+    } else {
+        EXPECT_EQ(start.exitCode, 1);
+        EXPECT_EQ(start.said.toStdString(),
+                  HospitalServer::damagedText(
+                      path, QStringLiteral("the file is shorter than its header says (%1 pages of 4096 bytes)")
+                                .arg(headerPages(path)))
+                      .toStdString());
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStart, ::testing::ValuesIn(kStartCases),
+                         caseName<::testing::TestParamInfo<StartCase>>);
+
+// A workstation's program killed in the middle of its saves: the next start signs on, and so does
+// the one after it; every save committed before the kill is there whole, nothing of the one it cut.
+TEST(ProgramStart, AfterAProgramKilledInTheMiddleOfItsSavesEverythingCommittedIsThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(path);
+    const int committed = killedInTheMiddleOfSaves(path, 100);
+    ASSERT_GE(committed, 100);
+    ASSERT_TRUE(HospitalServer::leftUnclean(path));
+    ASSERT_TRUE(pagesOnlyInLog(path));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const Start started = startProgram(path);
+        EXPECT_TRUE(started.signOnShown()) << ::testing::PrintToString(started);
+    }
+    clsSignedOn nurse(path);
+    nurse.setPasswordDeptCode(QStringLiteral("9"));
+    ASSERT_EQ(nurse.signOn(QStringLiteral("NURSE"), kNursePassword), QString());
+    Recordset rs = nurse.SQLConnection().query(QStringLiteral(
+        "SELECT COUNT(*), COUNT(DISTINCT RefNum), (SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip), "
+        "(SELECT COUNT(*) FROM (SELECT RefNum FROM BILLING..tbBillCharge GROUP BY RefNum HAVING COUNT(*) <> 3)) "
+        "FROM BILLING..tbBillCharge"));
+    const int slips = rs.Fields(1).toInt();
+    EXPECT_TRUE(slips == committed || slips == committed + 1) << slips << " slips, " << committed << " told";
+    EXPECT_EQ(rs.Fields(0).toInt(), 3 * slips);
+    EXPECT_EQ(rs.Fields(2).toInt(), slips + 1);
+    EXPECT_EQ(rs.Fields(3).toInt(), 0) << "a slip stands half saved";
+}
+
+// After a crash of the program the whole file is checked behind the sign-on dialog; the damage
+// found is told in a box while the nurse works on.
+TEST(ProgramStart, AfterACrashTheWholeFileIsCheckedBehindTheSignOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    damagedRows(path);
+    hospitalWithNurse(path);
+    ASSERT_GE(killedInTheMiddleOfSaves(path, 20), 20);
+    const Start start = startProgram(path, QStringLiteral("MsgBox"));
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_TRUE(start.said.startsWith(QStringLiteral("The hospital database %1 is damaged: ").arg(path)))
+        << start.said.toStdString();
+}
+
+// A file the last program closed is not checked whole at the start.
+TEST(DatabaseFile, AFileClosedCleanlyIsNotCheckedBehindTheSignOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    damagedRows(path);
+    hospitalWithNurse(path);
+    ASSERT_FALSE(HospitalServer::leftUnclean(path));
+    MessageScript boxes;
+    QWidget owner;
+    clsSignedOn component(path);
+    component.setPasswordDeptCode("9");
+    component.sethwndParentForm(&owner);
+    component.ShowMain();
+    EXPECT_EQ(boxes.dialogs(), QStringList{QStringLiteral("frmSignOn")});
+    QTest::qWait(200);
+    EXPECT_TRUE(boxes.boxes().empty());
+    HospitalServer::stopBackgroundCheck();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
 #include <QPointer>
 #include <algorithm>
 #include <functional>
@@ -129,7 +131,6 @@ struct FileFacts
     int version = 0;
     int tables = 0;
     bool ours = false;  // holds the hospital's settings table: a file of ours from before the mark
-    QString check;      // what the header tells of damage, "ok" when sound
 };
 
 // The whole file's check through a plain read-only handle: every page read, so it takes as long as
@@ -158,8 +159,84 @@ QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& pub
     return answer;
 }
 
+// Big-endian numbers of the file formats below.
+quint32 bigEndian32(const QByteArray& bytes, int at) { return qFromBigEndian<quint32>(bytes.constData() + at); }
+quint16 bigEndian16(const QByteArray& bytes, int at) { return qFromBigEndian<quint16>(bytes.constData() + at); }
+
+// The pages the write-ahead log beside the file holds for the transactions it committed: frames of
+// the log's present generation (its salt) up to its last commit frame. Frames after that commit
+// were never committed, and frames of an older generation were already written into the file.
+// `committedPages` is the database's size at that last commit (0 without one).
+struct LogPages
+{
+    QSet<quint32> pages;
+    quint32 committedPages = 0;
+};
+
+LogPages pagesInLog(const QString& path, qint64 pageSize)
+{
+    LogPages out;
+    QFile log(path + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray header = log.read(32);
+    if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != 0x377f0682u || bigEndian32(header, 8) != pageSize)
+        return out;
+    QSet<quint32> pending;
+    for (qint64 at = 32;; at += 24 + pageSize) {
+        if (!log.seek(at))
+            break;
+        const QByteArray frame = log.read(24);
+        if (frame.size() < 24 || frame.mid(8, 8) != header.mid(16, 8))
+            break;
+        pending.insert(bigEndian32(frame, 0));
+        if (const quint32 size = bigEndian32(frame, 4)) {
+            out.pages.unite(pending);
+            pending.clear();
+            out.committedPages = size;
+        }
+    }
+    return out;
+}
+
+// Whether the file is shorter than it says, by what the file itself says: its header's page count
+// against its length. The header's count is taken only where the header vouches for it (not 0, and
+// written with the file's change counter: bytes 24 and 92 agree); otherwise the server takes the
+// file's length as its size. The server's own page count is no measure here: it takes in the pages
+// still in the write-ahead log, which the file lacks until a checkpoint writes them (a second
+// workstation at work, a crash). A page past the file's end is sound where the log holds it (a
+// checkpoint cut off after it wrote the header), or where the log's last commit made the database
+// smaller. Empty when sound, else what is wrong.
+QString cutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(100);
+    const qint64 length = file.size();
+    if (header.size() < 100)
+        return {};
+    const quint16 sizeField = bigEndian16(header, 16);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    const qint64 pages = bigEndian32(header, 28);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 || header.mid(24, 4) != header.mid(92, 4)
+        || length >= pages * pageSize)
+        return {};
+    const LogPages log = pagesInLog(path, pageSize);
+    for (qint64 page = length / pageSize + 1; page <= pages; ++page) {
+        if (!log.pages.contains(quint32(page)) && !(log.committedPages && page > log.committedPages))
+            return QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize);
+    }
+    return {};
+}
+
 FileFacts inspect(const QString& path)
 {
+    // A file cut short is damaged, and telling it costs nothing. It is told before the server reads
+    // the file, which would only call it malformed. The whole check of every page is left to
+    // checkInBackground.
+    if (const QString shorter = cutShort(path); !shorter.isEmpty())
+        throw DbError(damagedText(path, shorter));
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -193,13 +270,6 @@ FileFacts inspect(const QString& path)
     facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
     facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
 AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
-    // The header's page count against the file's length: a file cut short is damaged, and telling
-    // it costs nothing. The whole check of every page is left to checkInBackground.
-    const qint64 pages = single("PRAGMA page_count").toLongLong();
-    const qint64 pageSize = single("PRAGMA page_size").toLongLong();
-    facts.check = QFileInfo(path).size() < pages * pageSize
-        ? QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize)
-        : QStringLiteral("ok");
     sqlite3_close_v2(db);
     return facts;
 }
@@ -238,8 +308,6 @@ void checkFile(const QString& path, const FileFacts& facts)
         throw DbError(QStringLiteral("The hospital database %1 was written by a newer version of the program "
                                      "(schema %2; this version knows up to %3). Use the newer version.")
                           .arg(path).arg(facts.version).arg(latestSchemaVersion()));
-    if (facts.check != QLatin1String("ok"))
-        throw DbError(damagedText(path, facts.check));
 }
 
 void checkTables(const QString& path, Connection& c)
