@@ -151,6 +151,44 @@ private:
     bool m_leftInFront = false;
 };
 
+// A frame that has only ever been maximised (opened so, or maximised by the workspace beside a
+// maximised window) has no size of its own: the first time it is un-maximised (the workspace keeps
+// one maximised frame at a time) it takes the window's drawn size, not a bare title bar.
+class DrawnSizeOnRestore : public QObject
+{
+public:
+    DrawnSizeOnRestore(QMdiSubWindow* frame, QWidget* window, QSize drawn)
+        : QObject(frame), m_window(window), m_drawn(drawn)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* frame = static_cast<QMdiSubWindow*>(watched);
+        const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized;
+        if (!frame->isMaximized() && !frame->isMinimized() && !wasMaximised) {
+            deleteLater();   // it has had a normal size of its own from the start
+            return false;
+        }
+        if (wasMaximised && !frame->isMaximized() && !frame->isMinimized()) {
+            QTimer::singleShot(0, frame, [frame, window = m_window, drawn = m_drawn] {
+                if (window && !frame->isMaximized() && !frame->isMinimized())
+                    frame->resize(frame->size() - window->size() + drawn);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QSize m_drawn;
+};
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
     if (options.fixed)
@@ -267,19 +305,13 @@ void showChild(QWidget* window, const ChildFrame& options)
         if (opener)
             new ReturnToOpener(frame, opener);
         window->show();
-        // At its own size first, even when it opens maximised or beside a maximised window (which
-        // the workspace would maximise it for): that is the size it comes back to when the
-        // workspace un-maximises it for another maximised window.
-        const bool painting = a->updatesEnabled();
-        const bool maximiseOnActivation = !a->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-        a->setUpdatesEnabled(false);
-        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
-        frame->show();
-        frame->resize(frame->size() - window->size() + drawn);
-        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !maximiseOnActivation);
-        if (options.maximised)
+        new DrawnSizeOnRestore(frame, window, drawn);
+        if (options.maximised) {
             frame->showMaximized();
-        a->setUpdatesEnabled(painting);
+        } else {
+            frame->show();
+            frame->resize(frame->size() - window->size() + drawn);
+        }
     }
     window->show();
     frame->show();
