@@ -386,11 +386,7 @@ protected:
     // A record window of the demo's patient of that kind, opened as the list opens it.
     ClinicalRecordWindow& record(bool cash)
     {
-        ClinicalRecordWindow& w =
-            cash ? openRecordAsTheListDoes(true, {QStringLiteral("C0000001"), QStringLiteral("00000003B"),
-                                                  QStringLiteral("00000022"), QStringLiteral("O"), QStringLiteral("C")})
-                 : openRecordAsTheListDoes(false, {QStringLiteral("100109"), QStringLiteral("710001"),
-                                                   QStringLiteral("00000010"), QStringLiteral("O"), QStringLiteral("H")});
+        ClinicalRecordWindow& w = openRecordAsTheListDoes(cash, demoPatient(cash));
         settleEvents();
         return w;
     }
