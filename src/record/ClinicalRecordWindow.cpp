@@ -71,7 +71,8 @@ ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, const Areas& areas, QWidge
 {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(twipsSize(15360, 8700));
+    // The cash window opens at this size: its tabs' pages hold their controls whole at it.
+    resize(twipsSize(15360, 9120));
 
     buildHeader();
     buildTabs(areas);
@@ -164,7 +165,7 @@ void ClinicalRecordWindow::buildHeader()
 
 void ClinicalRecordWindow::buildTabs(const Areas& areas)
 {
-    tabSSTab1 = ControlBuilder(this).add<SSTab>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7080);
+    tabSSTab1 = ControlBuilder(this).add<SSTab>(QStringLiteral("tabSSTab1"), 60, 1560, 15240, 7500);
     followEdges(tabSSTab1, Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
     // Nine tabs in two rows of five and four, every caption whole.
     tabSSTab1->setTabsPerRow(5);

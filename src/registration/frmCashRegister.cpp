@@ -43,7 +43,6 @@ frmCashRegister::frmCashRegister(QWidget* owner)
     txtAccount->setEnabled(false);
     lblAccount->setEnabled(false);
     txtIDMember->setEnabled(false);
-    txtChief->resize(txtChief->width(), twips(600));
 
     connect(cmdMaster, &QPushButton::clicked, this, guarded("cmdMaster_Click", [this] { cmdMaster_Click(); }));
     connect(cmdRegistered, &QPushButton::clicked, this,

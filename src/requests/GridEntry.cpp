@@ -74,7 +74,10 @@ void GridEntry::setLengthLimit(int col)
         return;
     // A limit below the text held would cut it: a cell's whole text stays in the box.
     const int limit = m_setup.ColumnMaxLength[size_t(col)];
-    m_text.setMaxLength(limit > 0 ? std::max(limit, int(m_text.text().size())) : kNoLimit);
+    const int maxLength = limit > 0 ? std::max(limit, int(m_text.text().size())) : kNoLimit;
+    // Setting the limit puts the text in again, which drops its selection: only a new one is set.
+    if (m_text.maxLength() != maxLength)
+        m_text.setMaxLength(maxLength);
 }
 
 void GridEntry::PutTextBox(int col, int row)
@@ -102,6 +105,10 @@ void GridEntry::PutTextBox(int col, int row)
         m_text.raise();
     }
     LoadTextBox(m_grid.TextMatrix(row, col));
+    // Over a cell that holds a value the box opens with the value selected: what is typed
+    // replaces it rather than joining it ("1" and a typed 2 make 2, not 12).
+    if (!ExcemptCol(col) && !m_setup.AddingColumns[size_t(col)])
+        m_text.selectAll();
 }
 
 void GridEntry::LoadTextBox(const QString& text)

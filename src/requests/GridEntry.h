@@ -48,6 +48,9 @@ public:
         std::array<qint16, kTableColumns> ColumnMaxLength{};   // 0: no limit
         std::array<qint16, kTableColumns> ExemptColumns{};     // the first six are searched; 0 unused
         std::array<bool, kTableColumns> NumericColumns{};      // digits, ".", "/" and backspace only
+        // The box opens over a cell's value with the value selected, so typing replaces it; in
+        // these columns with the caret after it, so typing adds to it (remarks taken "additional").
+        std::array<bool, kTableColumns> AddingColumns{};
         // The columns CompleteRow tests.
         std::vector<int> requiredColumns;
         // The duplicate key Check_Code compares: the code column, with a department column when

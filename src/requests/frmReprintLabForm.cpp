@@ -48,7 +48,7 @@ frmReprintLabForm::frmReprintLabForm(RecordWindow& record, QWidget* parent)
     ControlBuilder b(this);
     mshflexLabList = b.add<MSHFlexGrid>(QStringLiteral("mshflexLabList"), 0, 0, 11520, 5280);
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
-                              {QStringLiteral("Re-print Request Form"), QStringLiteral("Exit")}, 7800, 5400, 1935,
+                              {QStringLiteral("Re-print Request Form"), QStringLiteral("Exit")}, 7440, 5400, 1935,
                               495, 1995);
     connect(mshflexLabList, &MSHFlexGrid::Click, this, [this] { mshflexLabList_Click(); });
     onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });

@@ -143,6 +143,8 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     setup.ColumnMaxLength = {0, 4, 45, 1, 6, 3, 1, 100};
     setup.ExemptColumns = exemptColumnsFor(m_department);
     setup.NumericColumns[Col::Qty] = true;
+    // What is typed over the details dialog's remarks adds to them.
+    setup.AddingColumns[Col::Remarks] = true;
     setup.requiredColumns = {Col::Code, Col::Description, Col::Qty, Col::Amount};
     setup.codeColumn = Col::Code;
     setup.prompts = {

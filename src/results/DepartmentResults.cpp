@@ -225,7 +225,7 @@ void ResultTabsArea::buildNuclearTab()
                                   {QStringLiteral("Trans. No."), QStringLiteral("Exam. Name"), QStringLiteral("Trans. Date"),
                                    QStringLiteral("Attending Dr."), QStringLiteral("Result Date")},
                                   {5, 8, 6, 9, 7}, {{120, 60}, {120, 420}, {5160, 60}, {5160, 420}, {10200, 60}}, 1200,
-                                  3600);
+                                  3400);
     ResultPage::heading(b, ControlBuilder::arrayName(QStringLiteral("lblHead"), 6), QStringLiteral("Interpretation"), 120,
                         900, 4800);
     txtNucInterp = framedText(b, QStringLiteral("fraInterpretation"), QString(), QStringLiteral("txtNucInterp"), 120,

@@ -130,6 +130,42 @@ TEST_F(GridEntryTest, KeysMoveTheTextBoxAsTheyShould)
     EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
+// The box opens over a cell that holds a value with the value selected: typing replaces it, except
+// in a column where typing adds to the value. Text typed and refused stays as typed, and the next
+// key goes on after it.
+TEST_F(GridEntryTest, TypingOverACellsValueReplacesIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* keys;
+        bool remarksAdd;
+        int row;
+        int col;
+        const char* cell;
+        const char* textBox;
+    };
+    const Case cases[] = {
+        {"a code typed over the code held", "L001{Enter}{Home}L002{Enter}", false, 1, 1, "L002", ""},
+        {"a flag of one character typed over the flag held", "L001{Enter}Y{Enter}{Home}N{Enter}", false, 1, 6, "N", ""},
+        {"remarks typed over the remarks held", "L001{Enter}Y{Enter}first{Enter}{Up}{End}{End}second{Enter}", false, 1,
+         7, "SECOND", ""},
+        {"remarks added to the remarks held", "L001{Enter}Y{Enter}first{Enter}{Up}{End}{End} second{Enter}", true, 1, 7,
+         "FIRST SECOND", ""},
+        {"a refused code keeps the caret after it", "BAD{Enter}X", false, 1, 1, "", "BADX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridEntry::Setup setup = requestSetup();
+        setup.AddingColumns[7] = c.remarksAdd;
+        Host host(std::move(setup));
+        host.type(QString::fromUtf8(c.keys));
+        EXPECT_EQ(host.grid->TextMatrix(c.row, c.col), QString::fromUtf8(c.cell));
+        EXPECT_EQ(host.text->text(), QString::fromUtf8(c.textBox));
+    }
+    EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
 TEST_F(GridEntryTest, PromptsAndTheTextBoxFollowTheCell)
 {
     Host host(requestSetup());

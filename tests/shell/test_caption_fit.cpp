@@ -1,6 +1,8 @@
-// Every window the program can open, with every tab of it shown in turn: each caption, button text
-// and list line is drawn whole in the program's font, neither cut by its own control's edges (or
-// its frame's) nor hidden under a neighbour laid over it.
+// Every window the program can open, with every tab of it shown in turn, at the size it opens with
+// and maximised: each caption, button text and list line is drawn whole in the program's font,
+// neither cut by its own control's edges (or its frame's) nor hidden under a neighbour laid over it,
+// and every control lies whole within what shows of the control that holds it.
+#include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "charging/frmInquireCharges.h"
 #include "charging/frmPDAF.h"
@@ -53,6 +55,7 @@
 #include "support/WindowTeardown.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -148,6 +151,7 @@ public:
         for (QWidget* w : root->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(root->window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
+            checkPlacement(w, root);
             if (auto* label = qobject_cast<QLabel*>(w))
                 checkLabel(label);
             else if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -196,6 +200,49 @@ private:
     void fault(QWidget* w, const QString& text, const QString& what)
     {
         m_faults.insert((name(w) + QStringLiteral(" \"") + text + QStringLiteral("\": ") + what).toStdString());
+    }
+
+    // What shows of a widget, in the coordinates of `root`: its rectangle cut by each of its holders'
+    // up to the top-level window (the workspace, for a window in it).
+    static QRect shownArea(QWidget* w, QWidget* root)
+    {
+        QRect area(w->mapTo(root, QPoint(0, 0)), w->size());
+        for (QWidget* holder = w->parentWidget(); holder; holder = holder->parentWidget()) {
+            const QPoint at = holder->isAncestorOf(root) ? -root->mapTo(holder, QPoint(0, 0))
+                                                         : holder->mapTo(root, QPoint(0, 0));
+            area &= QRect(at, holder->size());
+            if (holder->isWindow())
+                break;
+        }
+        return area;
+    }
+
+    // A control of ours lies whole within what shows of its holder. The parts that Qt's own
+    // controls are made of (a grid's scroll bars and headers, a tab bar's arrows, a box's editor)
+    // are theirs to place, as is what a scrolled area holds.
+    void checkPlacement(QWidget* w, QWidget* root)
+    {
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            return;
+        QWidget* holder = w->parentWidget();
+        if (!holder)
+            return;
+        for (QWidget* up = holder; up && up != root->parentWidget(); up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QComboBox*>(up)
+                || qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QTabBar*>(up) || qobject_cast<QLineEdit*>(up))
+                return;
+        const QRect placed(w->mapTo(root, QPoint(0, 0)), w->size());
+        const QRect shown = shownArea(holder, root);
+        if (shown.contains(placed))
+            return;
+        const QRect cut = placed & shown;
+        const QString holderName = holder->objectName().isEmpty() ? QString::fromLatin1(holder->metaObject()->className())
+                                                                  : holder->objectName();
+        m_faults.insert((name(w) + QStringLiteral(": %1x%2 px, %3x%4 of them within what shows of %5")
+                                       .arg(placed.width()).arg(placed.height())
+                                       .arg(cut.isValid() ? cut.width() : 0).arg(cut.isValid() ? cut.height() : 0)
+                                       .arg(holderName))
+                            .toStdString());
     }
 
     // The text area must hold the text; the parent must not clip it; no neighbour may lie on it.
@@ -339,11 +386,7 @@ protected:
     // A record window of the demo's patient of that kind, opened as the list opens it.
     ClinicalRecordWindow& record(bool cash)
     {
-        ClinicalRecordWindow& w =
-            cash ? openRecordAsTheListDoes(true, {QStringLiteral("C0000001"), QStringLiteral("00000003B"),
-                                                  QStringLiteral("00000022"), QStringLiteral("O"), QStringLiteral("C")})
-                 : openRecordAsTheListDoes(false, {QStringLiteral("100109"), QStringLiteral("710001"),
-                                                   QStringLiteral("00000010"), QStringLiteral("O"), QStringLiteral("H")});
+        ClinicalRecordWindow& w = openRecordAsTheListDoes(cash, demoPatient(cash));
         settleEvents();
         return w;
     }
@@ -370,6 +413,17 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
         Walk w(name);
         w.checkEveryTab(window);
         faults.insert(w.faults().begin(), w.faults().end());
+        // A window of the workspace that opens at a size of its own is walked maximised as well.
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        if (!frame || frame->isMaximized())
+            return;
+        frame->showMaximized();
+        settleEvents(2, 1);
+        Walk maximised(name + QStringLiteral(" (maximised)"));
+        maximised.checkEveryTab(window);
+        faults.insert(maximised.faults().begin(), maximised.faults().end());
+        frame->showNormal();
+        settleEvents(2, 1);
     };
     // Windows that stand alone, made as their openers make them.
     using Maker = std::function<std::unique_ptr<QWidget>()>;
@@ -428,8 +482,8 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
     Forms::showChild(viewer, {.maximised = true});
     walk(QStringLiteral("frmReportViewer"), viewer);
     // The record windows, every tab, and the windows opened from them.
-    // The cash record first, at its drawn size (as it opens beside a list that is not maximised),
-    // then the charge record, maximised.
+    // The cash record first, at its drawn size as it opens, with its assessment window; then the
+    // charge record, which opens maximised.
     for (QWidget* loaded : Forms::loaded())
         if (loaded != &main)
             Forms::unload(loaded);
@@ -438,6 +492,9 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
         ClinicalRecordWindow& w = record(cash);
         walk(cash ? QStringLiteral("frmCashFinal") : QStringLiteral("frmFinal"), &w);
         if (cash) {
+            Forms::showChild(&frmCashAssessment::Get(), frmCashAssessment::kFrame);
+            walk(QStringLiteral("frmCashAssessment"), &frmCashAssessment::Get());
+            frmCashAssessment::Unload();
             frmCashFinal::Unload();
             settleEvents(2, 1);
             continue;
@@ -465,7 +522,7 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
     QStringList all;
     for (const std::string& f : faults)
         all << QString::fromStdString(f);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " captions cut or covered:\n"
+    EXPECT_TRUE(faults.empty()) << faults.size() << " captions or controls cut or covered:\n"
                                 << all.join(QLatin1Char('\n')).toStdString();
 }
 

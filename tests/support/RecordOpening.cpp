@@ -7,6 +7,15 @@
 
 #include <QLineEdit>
 
+ListedPatient demoPatient(bool cash)
+{
+    if (cash)
+        return {QStringLiteral("C0000001"), QStringLiteral("00000003B"), QStringLiteral("00000022"), QStringLiteral("O"),
+                QStringLiteral("C")};
+    return {QStringLiteral("100109"), QStringLiteral("710001"), QStringLiteral("00000010"), QStringLiteral("O"),
+            QStringLiteral("H")};
+}
+
 ClinicalRecordWindow& openRecordAsTheListDoes(bool cash, const ListedPatient& patient)
 {
     CurrentPatient.CurrentHospNum = patient.hospNum;

@@ -13,6 +13,10 @@ struct ListedPatient
     QString status;   // "H" charge, "C" cash
 };
 
+// The demo hospital's patients of the day as the list holds them: the patient at work, RAMOS,
+// FELIPE, for the charge record; PANGANIBAN, LORENZO DAVID for the cash record.
+ListedPatient demoPatient(bool cash);
+
 // Opens the charge or the cash record as the hemodialysis patient list does: the current patient's
 // fields, the numbers written into the header, the treatment tab selected and the window shown as
 // the list shows it. The header loads at the window's first tick; the caller lets events run.

@@ -69,16 +69,17 @@ INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES
     ('KS', 'CENTRAL SUPPLY', '21'),
     ('OR', 'OXYGEN / RESPIRATORY', NULL);
 
+-- The legend of the charging windows shows each code before its name ("DI - HEMODIALYSIS").
 INSERT INTO HEMODIALYSIS..tbHemoChargingCode (RevenueID, ItemName, SortOrder) VALUES
-    ('DI', 'DI - HEMODIALYSIS', 1),
-    ('LB', 'LB - LABORATORY', 2),
-    ('XR', 'XR - X-RAY', 3),
-    ('US', 'US - ULTRASOUND', 4),
-    ('HS', 'HS - HEART STATION', 5),
-    ('MD', 'MD - PROFESSIONAL FEE', 6),
-    ('OM', 'OM - MEDICINES', 7),
-    ('KS', 'KS - SUPPLIES', 8),
-    ('OR', 'OR - OXYGEN', 9);
+    ('DI', 'HEMODIALYSIS', 1),
+    ('LB', 'LABORATORY', 2),
+    ('XR', 'X-RAY', 3),
+    ('US', 'ULTRASOUND', 4),
+    ('HS', 'HEART STATION', 5),
+    ('MD', 'PROFESSIONAL FEE', 6),
+    ('OM', 'MEDICINES', 7),
+    ('KS', 'SUPPLIES', 8),
+    ('OR', 'OXYGEN', 9);
 
 INSERT INTO STATION..tbARCodes (DeptCode, ModuleCode, EntryKind, ARCode) VALUES
     ('DI', 'ERM', '1', '4101-DI'), ('DI', 'ERM', '2', '4101-DIR'),
@@ -142,15 +143,16 @@ INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks) VALUES
     ('05', 'SOFT DIET', NULL),
     ('06', 'NOTHING PER ORAL', NULL);
 
+-- The frequency is the doses a day: the pharmacy entry writes it as the line's quantity.
 INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES
-    ('OD', 'ONCE A DAY', '1x a day'),
-    ('BID', 'TWICE A DAY', '2x a day'),
-    ('TID', 'THREE TIMES A DAY', '3x a day'),
-    ('QID', 'FOUR TIMES A DAY', '4x a day'),
-    ('HS', 'AT BEDTIME', 'at bedtime'),
-    ('PRN', 'AS NEEDED', 'as needed'),
-    ('STAT', 'NOW', 'once, now'),
-    ('POHD', 'POST HEMODIALYSIS', 'after each session');
+    ('OD', 'ONCE A DAY', '1'),
+    ('BID', 'TWICE A DAY', '2'),
+    ('TID', 'THREE TIMES A DAY', '3'),
+    ('QID', 'FOUR TIMES A DAY', '4'),
+    ('HS', 'AT BEDTIME', '1'),
+    ('PRN', 'AS NEEDED', '1'),
+    ('STAT', 'NOW', '1'),
+    ('POHD', 'POST HEMODIALYSIS', '1');
 
 -- Sign-on. The demo password of every user is "corvanta", each hash with a salt of its own; only
 -- the demo database receives these users. Department "9" is the hemodialysis unit's program;
