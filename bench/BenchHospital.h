@@ -15,6 +15,9 @@ class State;
 // the shared file is left as it was found. Nobody answers in a benchmark: every question is
 // answered No, every dialog cancelled.
 void signOnSyntheticHospital();
+// Signs on again, as the program's next start does: the connection is new (no statement prepared,
+// none of the file's pages in its cache) and the components start anew on it.
+void signOnSyntheticHospitalAnew();
 // The boxes shown since the last call, their texts joined: a benchmark whose path showed a box did
 // not do the whole of its work and must not be timed as if it had.
 QString takeBoxesShown();
