@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/components/frmSignOn.h"
+#include "platform/components/UpgradeProgress.h"
 #include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
@@ -114,7 +115,9 @@ void clsSignedOn::ShowMain()
 {
     try {
         const bool unclean = HospitalServer::leftUnclean(m_path);
-        HospitalServer::prepare(m_path, HospitalServer::demoRequested());
+        // The first start after an upgrade may fill a new table from the file's rows: a window
+        // then shows how far it has come.
+        prepareShowingProgress(m_path, HospitalServer::demoRequested(), m_owner);
         // After a program that did not close the file, every page is checked, behind the sign-on
         // and the work, so nobody waits for it; damage it finds is told when it is found.
         if (unclean)

@@ -407,7 +407,7 @@ int schemaVersion(const QString& path)
     return userVersion(*c);
 }
 
-void prepare(const QString& path, bool withDemo)
+void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     checkWritable(path);
@@ -423,9 +423,14 @@ void prepare(const QString& path, bool withDemo)
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
         c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    for (const Script& m : migrations()) {
+    const auto all = migrations();
+    const int steps = int(std::count_if(all.begin(), all.end(), [current](const Script& m) { return m.version > current; }));
+    int step = 0;
+    for (const Script& m : all) {
         if (m.version <= current)
             continue;
+        if (onStep)
+            onStep(++step, steps, QFileInfo(m.path).completeBaseName());
         try {
             runScript(*c, readResource(m.path)
                               + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
