@@ -40,7 +40,7 @@ QString damagedText(const QString& path, const QString& what);
 bool leftUnclean(const QString& path);
 
 // The check of every page of the file: as long as reading the whole file. Empty when the file is
-// sound, else damagedText.
+// sound, else damagedText. A lock another connection holds is waited for, never taken for damage.
 QString fullCheck(const QString& path);
 // The same check on a thread of its own; `damaged` runs on the application's thread only when the
 // file is damaged, and not at all once `receiver` is gone. Starting another one, or the program's end,
