@@ -1,4 +1,5 @@
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
@@ -39,7 +40,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 void removeBenchUser()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUserDept WHERE UserID = ?"), {kUser});
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = ?"), {kUser});
 }
@@ -51,7 +52,7 @@ struct BenchUser
     BenchUser()
     {
         removeBenchUser();
-        auto c = Connection::open(syntheticHospitalPath());
+        auto c = Connection::open(benchHospitalPath());
         c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
                                "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
                 {kUser, clsSignedOn::hashPassword(kPassword)});
@@ -75,7 +76,7 @@ struct SignedOnHospital
     void signOnAnew()
     {
         static BenchUser user;
-        signedOn = new clsSignedOn(syntheticHospitalPath());
+        signedOn = new clsSignedOn(benchHospitalPath());
         signedOn->setPasswordDeptCode(QStringLiteral("9"));
         const QString refusal = signedOn->signOn(kUser, kPassword);
         if (!refusal.isEmpty())
@@ -209,7 +210,7 @@ sqlite3* bareConnection()
 {
     static sqlite3* db = [] {
         signOnSyntheticHospital();
-        return openBare(syntheticHospitalPath());
+        return openBare(benchHospitalPath());
     }();
     return db;
 }
