@@ -15,6 +15,10 @@
 #include <QDateTime>
 #include <sodium.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 const QString clsSignedOn::kInvalidCredentials =
     QStringLiteral("The user name or password is not correct. Please try again.");
 
@@ -48,6 +52,12 @@ bool verify(const QByteArray& hash, const QString& password)
     if (verificationHook())
         verificationHook()(hash);
     const QByteArray pw = password.toUtf8();
+#ifdef __GLIBC__
+    // The hash takes its tens of megabytes on top of what the program holds: what the start-up has
+    // freed goes back to the system first, so that the sign-on's peak is the program and the hash,
+    // not those and the start-up's leftovers besides.
+    malloc_trim(0);
+#endif
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
