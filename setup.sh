@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig
 )
+# tools/bench_table.sh measures the start-up and the memory on a virtual X display with a window
+# manager as well as offscreen.
+packages+=(xvfb openbox x11-utils qt6-qpa-plugins)
 
 missing=()
 for p in "${packages[@]}"; do

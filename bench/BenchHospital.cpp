@@ -1,4 +1,5 @@
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
@@ -39,7 +40,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 void removeBenchUser()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUserDept WHERE UserID = ?"), {kUser});
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = ?"), {kUser});
 }
@@ -51,7 +52,7 @@ struct BenchUser
     BenchUser()
     {
         removeBenchUser();
-        auto c = Connection::open(syntheticHospitalPath());
+        auto c = Connection::open(benchHospitalPath());
         c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
                                "PasswordHash) VALUES (?, 'E-BENCH', 'BENCH', 'NURSE', ?)"),
                 {kUser, clsSignedOn::hashPassword(kPassword)});
@@ -67,10 +68,15 @@ struct SignedOnHospital
 {
     clsSignedOn* signedOn = nullptr;
 
-    SignedOnHospital()
+    SignedOnHospital() { signOnAnew(); }
+
+    // A sign-on of its own: a connection of its own, which has prepared no statement and holds no
+    // page of the file yet. The one before is left as it is (what the components of its time
+    // still hold stays valid), not used again.
+    void signOnAnew()
     {
         static BenchUser user;
-        signedOn = new clsSignedOn(syntheticHospitalPath());
+        signedOn = new clsSignedOn(benchHospitalPath());
         signedOn->setPasswordDeptCode(QStringLiteral("9"));
         const QString refusal = signedOn->signOn(kUser, kPassword);
         if (!refusal.isEmpty())
@@ -108,10 +114,20 @@ QString takeBoxesShown()
     return std::exchange(g_boxesShown, QString());
 }
 
-void signOnSyntheticHospital()
+namespace {
+SignedOnHospital& signedOnHospital()
 {
     static SignedOnHospital* h = new SignedOnHospital;
-    h->putInPlace();
+    return *h;
+}
+} // namespace
+
+void signOnSyntheticHospital() { signedOnHospital().putInPlace(); }
+
+void signOnSyntheticHospitalAnew()
+{
+    signedOnHospital().signOnAnew();
+    signedOnHospital().putInPlace();
 }
 
 frmFinal& openLatestInPatient()
@@ -165,6 +181,11 @@ sqlite3* openBare(const QString& path)
         SQLITE_OK)
         qFatal("bare connection: %s", sqlite3_errmsg(opened));
     sqlite3_busy_timeout(opened, 30000);
+    // The program's own settings (Connection::open): a twin that synced every commit to the disk,
+    // or skipped the foreign keys, would do more, or less, work than the program for the same rows.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+        if (sqlite3_exec(opened, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("bare connection: %s", sqlite3_errmsg(opened));
     // A view written with the server's functions is shadowed, for this connection only, by the
     // same view written with SQLite's built-ins.
     sqlite3_stmt* views = nullptr;
@@ -189,7 +210,7 @@ sqlite3* bareConnection()
 {
     static sqlite3* db = [] {
         signOnSyntheticHospital();
-        return openBare(syntheticHospitalPath());
+        return openBare(benchHospitalPath());
     }();
     return db;
 }
@@ -224,12 +245,16 @@ QString plainSql(const QString& translated)
     // per use, as a hand-written query would.
     struct Rewrite { const char* name; QString (*as)(const QString& x); };
     static const Rewrite rewrites[] = {
+        // The stored form "yyyy-MM-dd HH:mm:ss" cut and put together month first, the hour of the
+        // clock and its half of the day looked up by position: no date is parsed on the way.
         {"MDYTIME", [](const QString& x) {
-             return QStringLiteral("(strftime('%m/%d/%Y ', %1) || printf('%02d', (CAST(strftime('%H', %1) AS INTEGER) + 11) "
-                                   "% 12 + 1) || strftime(':%M:%S ', %1) || CASE WHEN strftime('%H', %1) < '12' THEN 'AM' "
-                                   "ELSE 'PM' END)").arg(x);
+             return QStringLiteral("(substr(%1, 6, 2) || '/' || substr(%1, 9, 2) || '/' || substr(%1, 1, 4) || ' ' || "
+                                   "substr('120102030405060708091011120102030405060708091011', substr(%1, 12, 2) * 2 + 1, 2) || "
+                                   "substr(%1, 14, 6) || substr(' AM PM', (substr(%1, 12, 2) >= '12') * 3 + 1, 3))").arg(x);
          }},
-        {"MDY", [](const QString& x) { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(x); }},
+        {"MDY", [](const QString& x) {
+             return QStringLiteral("(substr(%1, 6, 2) || '/' || substr(%1, 9, 2) || '/' || substr(%1, 1, 4))").arg(x);
+         }},
         {"LONGDATETIME", [](const QString& x) { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(x); }},
         // A month-first "MM/dd/yyyy hh:mm:ss AM" or "MM/dd/yyyy" text to the storage form, by position;
         // a value in the storage form already (a date bound as a date) as it stands.

@@ -10,11 +10,13 @@ namespace benchmark {
 class State;
 }
 
-// The program signed on to the large synthetic hospital, with the patient index and the main
-// window, for the benchmarks that drive windows. The benchmark's user exists only for the run, so
-// the shared file is left as it was found. Nobody answers in a benchmark: every question is
-// answered No, every dialog cancelled.
+// The program signed on to the run's copy of the large synthetic hospital (benchHospitalPath), with
+// the patient index and the main window, for the benchmarks that drive windows. Nobody answers in
+// a benchmark: every question is answered No, every dialog cancelled.
 void signOnSyntheticHospital();
+// Signs on again, as the program's next start does: the connection is new (no statement prepared,
+// none of the file's pages in its cache) and the components start anew on it.
+void signOnSyntheticHospitalAnew();
 // The boxes shown since the last call, their texts joined: a benchmark whose path showed a box did
 // not do the whole of its work and must not be timed as if it had.
 QString takeBoxesShown();

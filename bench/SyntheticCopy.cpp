@@ -3,13 +3,47 @@
 #include "platform/server/Connection.h"
 #include "support/SyntheticHospital.h"
 
-#include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+// The whole file through SQLite, so that what another connection has in its log comes along.
+bool copyHospital(const QString& from, const QString& to)
+{
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_open(to.toUtf8().constData(), &target) == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+        }
+    }
+    sqlite3_close_v2(target);
+    sqlite3_close_v2(source);
+    return copied;
+}
+
+} // namespace
+
+QString benchHospitalPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString copy = dir.filePath(QStringLiteral("hospital.sqlite"));
+        if (!copyHospital(syntheticHospitalPath(), copy))
+            qFatal("could not copy the synthetic hospital into %s", qPrintable(dir.path()));
+        return copy;
+    }();
+    return path;
+}
 
 QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordHash)
 {
     const QString copy = dir.path() + QStringLiteral("/hospital.sqlite");
-    if (!QFile::copy(syntheticHospitalPath(), copy))
+    if (!copyHospital(benchHospitalPath(), copy))
         return {};
     auto c = Connection::open(copy);
     c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'"));

@@ -5,6 +5,7 @@
 // What a save writes is taken away after each iteration, untimed, and the slip counter and the
 // services added for the run are put back at the end.
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 
 #include "charging/ChargeEntry.h"
 #include "charging/frmCashAssessment.h"
@@ -50,7 +51,7 @@ void takeSavesAway(Connection& c)
 
 void putBack()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     takeSavesAway(*c);
     c->exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ?"), {g_marks.slip});
     c->exec(QString::fromLatin1(kRemoveServices));

@@ -5,6 +5,7 @@
 // writes is taken away after each iteration, untimed, and the fund and the slip counter are put
 // back at the end.
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 #include "ChargeLineCells.h"
 
 #include "charging/ChargeEntry.h"
@@ -17,7 +18,6 @@
 #include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "support/SyntheticHospital.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +59,7 @@ void takeSavesAway(Connection& c)
 
 void putBack()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     takeSavesAway(*c);
     c->exec(QStringLiteral("DELETE FROM BILLING..tbPDAFAllocation WHERE AllocationID > ?"), {g_marks.allocation});
     c->exec(QStringLiteral("DELETE FROM BILLING..tbParsCompany WHERE AccountNum = 'BENCH-CDF'"));

@@ -89,11 +89,12 @@ std::vector<TraceEntry> recordedOpening(frmHemoList& list)
     return calls;
 }
 
-// The search values the lists are searched by: a name many patients carry, and the numbers of a
+// The search values the lists are searched by: the start of a name as a nurse types it, which
+// the commonest surname (SANTOS) and a few hundred rarer ones begin with, and the numbers of a
 // registration, an admission and an out-patient visit that exist.
 struct SearchValues
 {
-    QString lastName = QStringLiteral("SANTOS");
+    QString lastName = QStringLiteral("SAN");
     QString hemoHospNum, hemoIDNum, admittedHospNum, admittedIDNum, visitHospNum, visitIDNum;
     QDate registeredOn;  // the day of the latest registration
 };
@@ -174,6 +175,23 @@ void runWindowSearch(benchmark::State& state, const ListSearch& search)
     signOn();
     for (auto _ : state)
         search.runWindow();
+    state.counters["rows"] = search.windowRows();
+    search.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The same search as the first one after a sign-on: the connection new (no statement prepared, none
+// of the file's pages in its cache), the window open already, as the nurse opens it and then types.
+void runFirstWindowSearch(benchmark::State& state, const ListSearch& search)
+{
+    signOn();
+    search.runWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        signOnSyntheticHospitalAnew();
+        state.ResumeTiming();
+        search.runWindow();
+    }
     state.counters["rows"] = search.windowRows();
     search.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -326,6 +344,11 @@ std::vector<ListSearch> listSearches()
                    [] { searchPicker<frmSearchHemoPatients>(0, values().lastName, true); },
                    [] { return picker<frmSearchHemoPatients>().MSHFlexList->Rows() - 1; },
                    [] { picker<frmSearchHemoPatients>().hide(); }},
+        ListSearch{"BM_DayList_Day", QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists"),
+                   [] { return QVariantList{QString(), QString(), QString(), DateText::shortDate(values().registeredOn)}; },
+                   [] { searchPicker<frmSearchHemoPatients>(0, QString(), true); },
+                   [] { return picker<frmSearchHemoPatients>().MSHFlexList->Rows() - 1; },
+                   [] { picker<frmSearchHemoPatients>().hide(); }},
     };
 }
 
@@ -334,9 +357,14 @@ constexpr double kPairWarmUp = 0.1;  // seconds
 const bool kListSearchesRegistered = [] {
     for (const ListSearch& search : listSearches()) {
         const std::string name = search.name;
-        if (search.runWindow)
+        if (search.runWindow) {
             benchmark::RegisterBenchmark(name.c_str(), [search](benchmark::State& s) { runWindowSearch(s, search); })
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "_FirstAfterSignOn").c_str(),
+                                         [search](benchmark::State& s) { runFirstWindowSearch(s, search); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5);
+        }
         // The pair whose ratio is the goal: each is run a moment before it is timed, so neither
         // pays for the pages and caches the one before it left cold.
         benchmark::RegisterBenchmark((name + "_Query").c_str(), [search](benchmark::State& s) { runQuerySearch(s, search); })
@@ -400,6 +428,35 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);
+
+// The first opening after a sign-on: the connection new, the list filled on it (as the nurse fills
+// it before she picks a row), then the double-click to the record painted.
+void BM_OpenRecord_FirstAfterSignOn(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        signOnSyntheticHospitalAnew();
+        frmHemoList* picked = listOnAnInPatient(state);
+        if (!picked)
+            return;
+        takeBoxesShown();
+        state.ResumeTiming();
+        picked->MSHFlexList_DblClick();
+        frmFinal& record = frmFinal::Get();
+        record.Timer1_Timer();
+        record.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (const QString boxes = takeBoxesShown(); !boxes.isEmpty()) {
+            state.SkipWithError(("the opening showed a box: " + boxes.toStdString()).c_str());
+            return;
+        }
+        frmFinal::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenRecord_FirstAfterSignOn)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenRecord_BareSql)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kPairWarmUp);
 
 // The same opening's calls made again through the program's call layer: the query part.

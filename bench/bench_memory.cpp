@@ -4,7 +4,8 @@
 // the large hospital. Its figures are the kernel's, in MB of 10^6 bytes: the peak resident size
 // (VmHWM) and the resident size once the day's windows are closed and the program has rested a
 // moment (VmRSS). Both count the libraries' pages the process has touched (Qt's code is most of
-// them), as the system counts the program's size.
+// them), as the system counts the program's size. The display is the run's own (offscreen, or a
+// virtual X display with its window manager), as the start-up's.
 #include "SyntheticCopy.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/Connection.h"
@@ -38,7 +39,6 @@ void BM_MemoryThroughADay(benchmark::State& state)
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CORVANTA_DATABASE"), copy);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         QProcess day;

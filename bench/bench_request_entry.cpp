@@ -4,6 +4,7 @@
 // requests and the profiles, the details dialog's reads), each beside the same calls replayed
 // through the bare API, in one run. The exams are added for the run and taken away at its end.
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 
 #include "base/MsgBox.h"
 #include "orders/SendRequestsArea.h"
@@ -53,7 +54,7 @@ const QString kCode = QStringLiteral("QBCD");
 
 void removeExams()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     c->Execute(QString::fromLatin1(kRemoveExams));
 }
 

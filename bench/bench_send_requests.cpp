@@ -5,6 +5,7 @@
 // transaction's calls replayed through the bare API, in one run. Whatever a send writes is taken
 // away after each iteration, and the hospital's settings and counters are put back at the end.
 #include "BenchHospital.h"
+#include "SyntheticCopy.h"
 
 #include "orders/OrderRows.h"
 #include "orders/SendRequestsArea.h"
@@ -14,7 +15,6 @@
 #include "requests/frmPrintRequestForm.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
-#include "support/SyntheticHospital.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +70,7 @@ void takeSendsAway(Connection& c)
 
 void putBack()
 {
-    auto c = Connection::open(syntheticHospitalPath());
+    auto c = Connection::open(benchHospitalPath());
     takeSendsAway(*c);
     c->exec(QStringLiteral("UPDATE STATION..tbNurseCounter SET LastValue = ? WHERE CounterName = 'RequestNum'"),
             {g_marks.requestNum});

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -96,40 +98,90 @@ void BM_StartupSynthetic(benchmark::State& state)
 }
 BENCHMARK(BM_StartupSynthetic)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The program itself, started as the nurse starts it, up to its sign-on dialog painted on the
-// screen: the process's whole time, from its start to its end right after that first paint (the
-// environment variable the program honours for this benchmark only).
-void runToSignOnDialog(benchmark::State& state, const QString& databasePath)
+// A program started as the nurse starts the program, up to its first dialog painted on the screen:
+// the process's whole time, from its start to its end right after that first paint. The display is
+// this run's (QT_QPA_PLATFORM and DISPLAY as the benchmarks were started with: offscreen, or a
+// virtual X display with its window manager).
+class FirstPaintRun
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvanta");
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
-    env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), QStringLiteral("frmSignOn"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    for (auto _ : state) {
+public:
+    FirstPaintRun(const QString& program, const QString& databasePath) : m_program(program)
+    {
+        m_env = QProcessEnvironment::systemEnvironment();
+        if (!databasePath.isEmpty())
+            m_env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
+        // The program ends after the sign-on dialog's first paint (honoured for this benchmark only).
+        m_env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), QStringLiteral("frmSignOn"));
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    }
+    // Seconds from the start to the end; negative when the program did not get there.
+    double once() const
+    {
+        // The run before ended right after its paint, leaving its one-copy lock behind; a nurse's
+        // program that closed leaves none.
+        for (const QString& lock : QDir(m_home.path()).entryList({QStringLiteral("*.lock")}, QDir::Files))
+            QFile::remove(m_home.filePath(lock));
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(m_env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(program, {});
+        QElapsedTimer clock;
+        clock.start();
+        p.start(m_program, {});
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             p.kill();
             p.waitForFinished();
-            state.SkipWithError("the program did not reach its sign-on dialog");
+            return -1;
+        }
+        return double(clock.nsecsElapsed()) / 1e9;
+    }
+
+private:
+    QString m_program;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+};
+
+QString besideThis(const char* program)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(program);
+}
+
+// The program's start-up to its painted sign-on dialog, each run paired with one of a bare Qt
+// program showing a dialog of the same size and controls on the same display (its floor: what any
+// Qt program pays there), the two in turn so that both meet the machine as it is at that moment.
+// The time is the program's; `bare_ms` is the bare dialog's over the same runs.
+void runStartupBesideBareDialog(benchmark::State& state, const QString& databasePath)
+{
+    const FirstPaintRun ours(besideThis("corvanta"), databasePath);
+    const FirstPaintRun bare(besideThis("corvanta_bare_dialog"), {});
+    double bareTotal = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        // Which of the two goes first changes from pair to pair.
+        const double floorFirst = (runs % 2) ? bare.once() : 0;
+        const double seconds = ours.once();
+        const double floor = (runs % 2) ? floorFirst : bare.once();
+        if (seconds < 0 || floor < 0) {
+            state.SkipWithError(seconds < 0 ? "the program did not reach its sign-on dialog"
+                                            : "the bare dialog did not show");
             break;
         }
+        state.SetIterationTime(seconds);
+        bareTotal += floor;
+        ++runs;
     }
+    if (runs)
+        state.counters["bare_ms"] = bareTotal / runs * 1000;
 }
 
 void BM_StartupToSignOnDialog_Demo(benchmark::State& state)
 {
     TestDatabase db({}, true);
     ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-    runToSignOnDialog(state, db.path());
+    runStartupBesideBareDialog(state, db.path());
 }
-BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_StartupToSignOnDialog(benchmark::State& state)
 {
@@ -139,9 +191,9 @@ void BM_StartupToSignOnDialog(benchmark::State& state)
         state.SkipWithError("could not copy the synthetic hospital");
         return;
     }
-    runToSignOnDialog(state, copy);
+    runStartupBesideBareDialog(state, copy);
 }
-BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
 double memoryFigure(const char* field)

@@ -1,66 +1,106 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (build/corvanta_bench, JSON out) and writes the table of docs/performance.md:
-# each BM_X_BareSql beside every benchmark named BM_X or BM_X_<step> (the window painted, its query
-# through the program's call layer, ...), and the benchmarks with a goal of their own.
-#   tools/bench_table.sh                      all benchmarks, the table into docs/performance.md
-#   tools/bench_table.sh --json FILE          the table from an earlier run's JSON, nothing run
-#   CORVANTA_BENCH_FILTER=regex tools/bench_table.sh   only the benchmarks the regex names
-# The lists run a second time on a hospital of 10,000 patients (built once, several minutes the first
-# time); CORVANTA_BENCH_SMALL=0 skips that, CORVANTA_BENCH_SMALL_JSON=FILE takes an earlier run's.
+# Runs the benchmarks and writes the table of docs/performance.md, from this one run:
+#   1. every benchmark (build/corvanta_bench) on the hospital of 100,000 patients, offscreen;
+#   2. the lists, searches and record opening again on a hospital of 10,000 patients of the same
+#      shape, to see that they grow with the rows they show and not with the hospital;
+#   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
+# Each is run with --benchmark_repetitions=3 (medians of three) unless other arguments are given;
+# the date and the machine's load average before and after each part go beside the table.
+#   tools/bench_table.sh                 builds what is missing, runs everything (an hour or so
+#                                        the first time: the hospitals are built and kept in the
+#                                        system's temporary folder), writes the table
+#   tools/bench_table.sh --from DIR      the table again from an earlier run's folder, nothing run
+#   CORVANTA_BENCH_FILTER=regex          only the benchmarks the regex names (part 1)
+#   CORVANTA_BENCH_DISPLAY=:37           the virtual display's number (default :36)
+# A run's JSON files and notes are kept in build/bench-run/ (or $CORVANTA_BENCH_RUN_DIR).
 # Extra arguments go to the benchmark program (e.g. --benchmark_repetitions=5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${CORVANTA_BUILD_DIR:-build}"
 doc="docs/performance.md"
-json=""
-if [ "${1:-}" = "--json" ]; then
-  json="$2"
+
+if [ "${1:-}" = "--from" ]; then
+  run="$2"
   shift 2
 else
-  json="$(mktemp --suffix=.json)"
-  "$dir/corvanta_bench" --benchmark_filter="${CORVANTA_BENCH_FILTER:-.}" \
-    --benchmark_out="$json" --benchmark_out_format=json "$@" >&2
+  run="${CORVANTA_BENCH_RUN_DIR:-$dir/bench-run}"
+  ./build.sh corvanta_bench >&2
+  mkdir -p "$run"
+  rm -f "$run"/*.json "$run"/notes.txt
+  args=("$@")
+  [ ${#args[@]} -eq 0 ] && args=(--benchmark_repetitions=3)
+  bench="$dir/corvanta_bench"
+  load() { cut -d' ' -f1-3 /proc/loadavg; }
+  note() { echo "$1" >>"$run/notes.txt"; }
+  note "date $(date '+%Y-%m-%d %H:%M %Z')"
+  note "machine $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(awk '/MemTotal/ {printf "%.0f GB", $2 / 1e6}' /proc/meminfo)"
+
+  part() {  # name, then the command's environment and arguments
+    local name="$1"
+    shift
+    local before
+    before="$(load)"
+    env "$@" --benchmark_out="$run/$name.json" --benchmark_out_format=json "${args[@]}" >&2
+    note "load $name $before -> $(load)"
+  }
+
+  part large QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="${CORVANTA_BENCH_FILTER:-.}"
+  part small QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
+    --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
+
+  # The virtual display: a screen as a ward's workstation has, and a window manager, as the
+  # program meets them on a nurse's desk. Both are ended when the run ends, by their own numbers.
+  display="${CORVANTA_BENCH_DISPLAY:-:36}"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  DISPLAY="$display" openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
+  sleep 1
+  note "display Xvfb $display 1920x1080x24 with openbox"
+  part display QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
+    --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
 fi
 
-# The lists, searches and record opening again on a hospital of 10,000 patients, to see that they
-# grow with the rows they show and not with the hospital (CORVANTA_BENCH_SMALL=0 skips it).
-small=""
-if [ "${CORVANTA_BENCH_SMALL:-1}" != "0" ] && [ -z "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
-  small="$(mktemp --suffix=.json)"
-  CORVANTA_SYNTHETIC_PATIENTS=10000 "$dir/corvanta_bench" --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)' \
-    --benchmark_out="$small" --benchmark_out_format=json "$@" >&2
-elif [ -n "${CORVANTA_BENCH_SMALL_JSON:-}" ]; then
-  small="$CORVANTA_BENCH_SMALL_JSON"
-fi
+python3 - "$run" "$doc" <<'PY'
+import json, os, re, sys
 
-python3 - "$json" "$doc" "$small" <<'PY'
-import json, re, sys
+run, docpath = sys.argv[1], sys.argv[2]
 
 # The goals: a benchmark's name (without its /iterations... suffix), the kind of goal, its figure
 # and a note. "ms": ours under that many milliseconds. "ratio": ours over bare under that figure.
-# Besides these, every `_Query` step has the ratio goal and every painted list or search 50 ms.
+# Besides these, every `_Query` step has the ratio goal, and every painted list or search (and the
+# record's opening) 50 ms and the growth goal below.
 GOALS = {
-    "BM_StartupToSignOnDialog":        ("ms", 150),
-    "BM_StartupToSignOnDialog_Demo":   ("ms", 150),
+    "BM_StartupToSignOnDialog":        ("ratio", 1.15, "to the painted sign-on dialog, beside a bare Qt dialog"),
+    "BM_StartupToSignOnDialog_Demo":   ("ratio", 1.15, "the demo's small file"),
     "BM_StartupSynthetic":             ("ms", 100, "sign-on Enter to the painted main window, beyond the hash"),
     "BM_OpenRecord":                   ("ms", 50),
+    "BM_OpenRecord_FirstAfterSignOn":  ("ms", 50),
     "BM_OpenRecord_Query":             ("ratio", 1.2),
     "BM_ChargeSave20":                 ("both", 2.0, 100, "a 20-line slip with fund payments"),
     "BM_AssessmentSave20":             ("both", 2.0, 100, "a 20-line assessment"),
     "BM_CensusToPdf":                  ("ms", 2000, "10,000 rows with the progress and Cancel"),
     "BM_CensusFirstPageInViewer":      ("ms", 250),
 }
-PAINTED_LISTS = r"^BM_(HemoList|RegSearch|PreviousList|CashList|DayList)_[A-Za-z_]+$"
+PAINTED = r"^BM_((HemoList|RegSearch|PreviousList|CashList|DayList)_[A-Za-z_]+|OpenRecord(_FirstAfterSignOn)?)$"
+# Growth from 10,000 to 100,000 patients: the time may grow as the rows shown grow, never faster
+# (within this tolerance: a tree one level deeper, and the noise of a loaded machine).
+GROWTH_TOLERANCE = 1.25
 # Memory: a benchmark's counter in MB of 10^6 bytes, under that figure.
-MEMORY_GOALS = {
-    ("BM_MemoryThroughADay", "peak_MB"):   (100, "peak through the sign-on and a day's work"),
-    ("BM_MemoryThroughADay", "steady_MB"): (50, "at rest after the day's windows closed"),
-}
+MEMORY_GOALS = [("BM_MemoryThroughADay", "peak_MB", 100, "peak through the sign-on and a day's work"),
+                ("BM_MemoryThroughADay", "steady_MB", 50, "at rest after the day's windows closed")]
 
-counters = {}
-
-def load(path):
-    times, rows = {}, {}
+def load(name):
+    path = os.path.join(run, name + ".json")
+    times, counters = {}, {}
+    if not os.path.exists(path):
+        return times, counters
     for b in json.load(open(path))["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
@@ -69,78 +109,117 @@ def load(path):
         name = b.get("run_name", b["name"]).split("/")[0]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
         times[name] = b["real_time"] * scale
-        if "rows" in b:
-            rows[name] = b["rows"]
-        for (bench, counter) in MEMORY_GOALS:
-            if name == bench and counter in b:
-                counters[(bench, counter)] = b[counter]
-    return times, rows
+        counters[name] = b
+    return times, counters
 
-times, row_counts = load(sys.argv[1])
-small, small_rows = load(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] else ({}, {})
+large, large_c = load("large")
+small, small_c = load("small")
+shown, shown_c = load("display")
 
 def goal_of(name):
     if name in GOALS:
         return GOALS[name]
     if name.endswith("_Query"):
         return ("ratio", 1.2)
-    if re.match(PAINTED_LISTS, name):
+    if re.match(PAINTED, name):
         return ("ms", 50)
     return None
 
 def fmt(ms):
     return "%.3f ms" % ms if ms < 1 else "%.1f ms" % ms
 
-rows = []
-bares = sorted(n for n in times if n.endswith("_BareSql"))
-paired = set()
-for bare in bares:
-    stem = bare[: -len("_BareSql")]
+def twins(times, counters):
+    """(name, ours, bare) for every benchmark with a twin: BM_X_BareSql beside BM_X and BM_X_<step>,
+    or a bare time the benchmark measured beside its own (the counter bare_ms)."""
+    out, paired = [], set()
+    bares = sorted(n for n in times if n.endswith("_BareSql"))
+    for bare in bares:
+        stem = bare[: -len("_BareSql")]
+        for name in sorted(times):
+            if name == bare or not (name == stem or name.startswith(stem + "_")) or name.endswith("_BareSql"):
+                continue
+            if any(name != b and name.startswith(b[: -len("_BareSql")] + "_") and len(b) > len(bare) for b in bares):
+                continue  # belongs to a longer stem
+            paired.add(name)
+            out.append((name, times[name], times[bare]))
     for name in sorted(times):
-        if name == bare or not (name == stem or name.startswith(stem + "_")) or name.endswith("_BareSql"):
+        if name in paired or name.endswith("_BareSql"):
             continue
-        if any(name != b and name.startswith(b[: -len("_BareSql")] + "_") and len(b) > len(bare) for b in bares):
-            continue  # belongs to a longer stem
-        paired.add(name)
-        rows.append((name, times[name], times[bare]))
-for name in sorted(times):
-    if name not in paired and not name.endswith("_BareSql") and name in GOALS:
-        rows.append((name, times[name], None))
+        if "bare_ms" in counters.get(name, {}):
+            out.append((name, times[name], counters[name]["bare_ms"]))
+        elif name in GOALS:
+            out.append((name, times[name], None))
+    return out
 
-lines = ["| path | ours | bare | ratio | goal | met | ours at 10k patients | rows 10k / 100k |",
-         "|---|---:|---:|---:|---|---|---:|---:|"]
-for name, ours, bare in rows:
+def judged(name, ours, bare):
     goal = goal_of(name)
+    if not goal:
+        return "", ""
     ratio = ours / bare if bare else None
+    kind, figure = goal[0], goal[1]
     text, met = "", ""
-    if goal:
-        kind, figure = goal[0], goal[1]
-        if kind == "ms":
-            text, met = "under %g ms" % figure, "yes" if ours < figure else "no"
-        elif kind == "ratio" and ratio is not None:
-            text, met = "ratio under %g" % figure, "yes" if ratio < figure else "no"
-        elif kind == "both" and ratio is not None:
-            limit = goal[2]
-            text = "ratio under %g and under %g ms" % (figure, limit)
-            met = "yes" if ratio < figure and ours < limit else "no"
-        note = goal[3] if kind == "both" else (goal[2] if len(goal) > 2 else None)
-        if note:
-            text += " (" + note + ")"
-    at10k = fmt(small[name]) if name in small else ""
-    counts = "%d / %d" % (small_rows[name], row_counts[name]) if name in small_rows and name in row_counts else ""
-    lines.append("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
-        name, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text, met, at10k, counts))
-for (bench, counter), (limit, note) in MEMORY_GOALS.items():
-    if (bench, counter) in counters:
-        mb = counters[(bench, counter)]
-        lines.append("| %s %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) | %s |  |  |" % (
-            bench, counter, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
-table = "\n".join(lines)
+    if kind == "ms":
+        text, met = "under %g ms" % figure, ours < figure
+    elif kind == "ratio" and ratio is not None:
+        text, met = "ratio under %g" % figure, ratio < figure
+    elif kind == "both" and ratio is not None:
+        text = "ratio under %g and under %g ms" % (figure, goal[2])
+        met = ratio < figure and ours < goal[2]
+    note = goal[3] if kind == "both" and len(goal) > 3 else (goal[2] if kind != "both" and len(goal) > 2 else None)
+    if note:
+        text += " (" + note + ")"
+    return text, met
 
-doc = open(sys.argv[2]).read()
+def rows_of(counters, name):
+    c = counters.get(name, {})
+    return c.get("rows")
+
+lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time / rows | met |",
+         "|---|---|---:|---:|---:|---|---:|---:|---|"]
+for (times, counters, display) in ((large, large_c, "offscreen"), (shown, shown_c, "Xvfb + openbox")):
+    for name, ours, bare in twins(times, counters):
+        text, met = judged(name, ours, bare)
+        at10k, growth = "", ""
+        if display == "offscreen" and name in small and re.match(PAINTED, name):
+            t = ours / small[name]
+            r100, r10 = rows_of(counters, name), rows_of(small_c, name)
+            rows_growth = (r100 / r10) if r100 and r10 else 1.0
+            allowed = max(1.0, rows_growth) * GROWTH_TOLERANCE
+            at10k = fmt(small[name])
+            growth = "%.2fx / %.2fx (%s / %s rows)" % (t, rows_growth, "%d" % r10 if r10 else "-", "%d" % r100 if r100 else "-")
+            text += "; grows no faster than its rows"
+            met = met is True and t <= allowed
+        elif display == "offscreen" and name in small:
+            at10k = fmt(small[name])
+        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+            name, display, fmt(ours), fmt(bare) if bare else "", "%.2f" % (ours / bare) if bare else "", text,
+            at10k, growth, "" if met == "" else ("yes" if met else "no")))
+    for bench, counter, limit, note in MEMORY_GOALS:
+        c = counters.get(bench, {})
+        if counter in c:
+            mb = c[counter]
+            lines.append("| %s %s | %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) |  |  | %s |" % (
+                bench, counter, display, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
+
+notes = open(os.path.join(run, "notes.txt")).read().splitlines() if os.path.exists(os.path.join(run, "notes.txt")) else []
+head = []
+for n in notes:
+    key, _, rest = n.partition(" ")
+    if key == "date":
+        head.append("Run of " + rest + ".")
+    elif key == "machine":
+        head.append("Machine: " + rest + ".")
+    elif key == "load":
+        part, _, figures = rest.partition(" ")
+        head.append("Load average (1, 5, 15 min) at the start and the end of the %s part: %s." % (part, figures))
+    elif key == "display":
+        head.append("Virtual display: " + rest + ".")
+table = "\n".join(([" ".join(head), ""] if head else []) + lines)
+
+doc = open(docpath).read()
 begin, end = "<!-- bench-table -->", "<!-- /bench-table -->"
 if begin in doc and end in doc:
     doc = doc[: doc.index(begin) + len(begin)] + "\n" + table + "\n" + doc[doc.index(end):]
-    open(sys.argv[2], "w").write(doc)
+    open(docpath, "w").write(doc)
 print(table)
 PY

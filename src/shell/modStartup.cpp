@@ -36,7 +36,10 @@ void setDllUpdaterSetting(const QString& valueName, const QString& value)
 {
     QSettings settings(QStringLiteral("Laboratory"), QStringLiteral("Laboratory"));
     settings.beginGroup(kDllUpdaterGroup);
-    settings.setValue(valueName, value);
+    // Written only when it changes: every start notes the same version, and writing the settings
+    // file again (with its lock and its syncs to the disk) would only slow the start.
+    if (settings.value(valueName).toString() != value)
+        settings.setValue(valueName, value);
 }
 
 void Check_DllUpdate()

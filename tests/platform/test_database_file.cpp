@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -549,6 +550,49 @@ TEST(DatabaseFile, AFileClosedCleanlyIsNotCheckedBehindTheSignOn)
     QTest::qWait(200);
     EXPECT_TRUE(boxes.boxes().empty());
     HospitalServer::stopBackgroundCheck();
+}
+
+// Another connection's lock on the file (a writer's, or the last connection's closing) is waited for,
+// by the check at hand and by the one behind the sign-on: a sound file is never called damaged
+// because it was busy, and damage is still found once the lock is gone.
+TEST(DatabaseFile, TheFullCheckWaitsForAnotherConnectionsLockAndTellsOnlyDamage)
+{
+    QTemporaryDir dir;
+    for (const bool damaged : {false, true}) {
+        const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(damaged);
+        if (damaged)
+            damagedRows(path);
+        HospitalServer::prepare(path);
+        for (const bool behind : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (damaged ? "damaged" : "sound") << (behind ? ", behind" : ", at hand"));
+            sqlite3* holder = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                                   nullptr), SQLITE_OK);
+            std::thread release([holder] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                sqlite3_close(holder);
+            });
+            QString told;
+            if (behind) {
+                QObject receiver;
+                HospitalServer::checkInBackground(path, &receiver, [&told](const QString& text) { told = text; });
+                if (damaged)
+                    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 10000);
+                else
+                    QTest::qWait(1000);
+                HospitalServer::stopBackgroundCheck();
+            } else {
+                told = HospitalServer::fullCheck(path);
+            }
+            release.join();
+            if (damaged)
+                EXPECT_TRUE(told.startsWith(QStringLiteral("The hospital database %1 is damaged: ").arg(path)))
+                    << told.toStdString();
+            else
+                EXPECT_EQ(told, QString());
+        }
+    }
 }
 
 } // namespace

@@ -418,6 +418,51 @@ TEST_F(RegisterWindow, AnActiveRegistrationIsEditedRevokedOrLeft)
     EXPECT_FALSE(revoked.Unloaded());
 }
 
+// A patient dialysed for years holds a registration per session: the newest is the one offered,
+// whatever the status of those before it.
+TEST_F(RegisterWindow, TheNewestOfAPatientsRegistrationsIsTheOneOffered)
+{
+    struct Case
+    {
+        const char* name;
+        const char* older;  // a registration a month before the patient's newest
+        const char* hospNum;
+        const char* idNum;
+        bool recallAsked;   // else the registered-patient question
+        const char* hemoNum;
+    };
+    const Case cases[] = {
+        {"active over revoked",
+         "('00000001', '100300', 'O301', '2026-11-14 08:40:00', '100300', 'R', 'O', 'P', 'OLD', 'O', 'P', 'H')",
+         "100300", "O300", false, "00000003"},
+        {"revoked over active",
+         "('00000002', '100600', 'O601', '2026-11-01 08:20:00', '100600', 'H', 'O', 'P', 'OLD', 'O', 'S', NULL)",
+         "100600", "O600", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.db().exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, "
+                                         "AccountNum, OPDStatus, TypeOfPatient, AccountType, Complaints, PatientType, "
+                                         "Classification, PreviousStatus) VALUES %1").arg(QLatin1String(c.older)));
+        int recallAsked = 0;
+        MessageSeam::setBoxHandler([&recallAsked](const MessageSeam::Box& box) {
+            recallAsked += box.text.startsWith(QStringLiteral("Records indicate")) ? 1 : 0;
+            return int(vbNo);
+        });
+        QStringList dialogs;
+        session.boxes().onDialog([&dialogs](QDialog* d) {
+            dialogs << d->objectName();
+            QTest::mouseClick(qobject_cast<frmMessage*>(d)->cmdEdit, Qt::LeftButton);
+            return d->result();
+        });
+        frmRegister& w = open(QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum));
+        EXPECT_EQ(recallAsked, c.recallAsked ? 1 : 0);
+        EXPECT_EQ(dialogs, c.recallAsked ? QStringList() : QStringList{QStringLiteral("frmMessage")});
+        EXPECT_EQ(w.txtHospital[3]->text(), QString::fromLatin1(c.hemoNum));
+        EXPECT_NE(w.txtChief->toPlainText(), QStringLiteral("OLD"));
+    }
+}
+
 TEST_F(RegisterWindow, AFailedRevokeIsReportedWithItsNumberAndClosesTheWindow)
 {
     plant(R"(CREATE TRIGGER planted BEFORE UPDATE ON "HEMODIALYSIS..tbHemoMaster" BEGIN SELECT RAISE(ABORT, 'planted failure'); END)");

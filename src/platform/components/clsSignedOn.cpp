@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/components/frmSignOn.h"
+#include "platform/components/UpgradeProgress.h"
 #include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
@@ -13,6 +14,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <sodium.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 const QString clsSignedOn::kInvalidCredentials =
     QStringLiteral("The user name or password is not correct. Please try again.");
@@ -47,6 +52,12 @@ bool verify(const QByteArray& hash, const QString& password)
     if (verificationHook())
         verificationHook()(hash);
     const QByteArray pw = password.toUtf8();
+#ifdef __GLIBC__
+    // The hash takes its tens of megabytes on top of what the program holds: what the start-up has
+    // freed goes back to the system first, so that the sign-on's peak is the program and the hash,
+    // not those and the start-up's leftovers besides.
+    malloc_trim(0);
+#endif
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
@@ -114,7 +125,9 @@ void clsSignedOn::ShowMain()
 {
     try {
         const bool unclean = HospitalServer::leftUnclean(m_path);
-        HospitalServer::prepare(m_path, HospitalServer::demoRequested());
+        // The first start after an upgrade may fill a new table from the file's rows: a window
+        // then shows how far it has come.
+        prepareShowingProgress(m_path, HospitalServer::demoRequested(), m_owner);
         // After a program that did not close the file, every page is checked, behind the sign-on
         // and the work, so nobody waits for it; damage it finds is told when it is found.
         if (unclean)

@@ -18,6 +18,8 @@
 #include <QtEndian>
 #include <QPointer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -134,9 +136,13 @@ struct FileFacts
 };
 
 // The whole file's check through a plain read-only handle: every page read, so it takes as long as
-// reading the file. Its answer: "ok" when sound, empty when it was interrupted. `publish` is told
-// the handle while the check runs (and null after), so that another thread may interrupt it.
-QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& publish)
+// reading the file. Its answer: "ok" when sound, what is wrong when damaged, empty when it did not run
+// to its end. `publish` is told the handle while the check runs (and null after), so that another
+// thread may interrupt it. Another connection's lock (a writer's, or the last connection's closing
+// that folds the log into the file) is waited for until `stopped`: a file is never called damaged
+// because it was busy.
+QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& publish,
+                   const std::atomic<bool>& stopped)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
@@ -145,14 +151,27 @@ QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& pub
         sqlite3_close_v2(db);
         return message;
     }
+    sqlite3_busy_handler(
+        db,
+        [](void* flag, int) -> int {
+            if (static_cast<const std::atomic<bool>*>(flag)->load())
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return 1;
+        },
+        const_cast<std::atomic<bool>*>(&stopped));
     publish(db);
     QString answer;
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    else if ((rc & 0xff) != SQLITE_INTERRUPT)
-        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        // Only an answer that tells of damage is one; an interrupted or busy check tells nothing.
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
+            answer = QString::fromUtf8(sqlite3_errmsg(db));
+    }
     sqlite3_finalize(stmt);
     publish(nullptr);
     sqlite3_close_v2(db);
@@ -374,8 +393,9 @@ bool leftUnclean(const QString& path)
 
 QString fullCheck(const QString& path)
 {
-    const QString answer = quickCheck(path, [](sqlite3*) {});
-    return answer == QLatin1String("ok") ? QString() : damagedText(path, answer);
+    const std::atomic<bool> never{false};
+    const QString answer = quickCheck(path, [](sqlite3*) {}, never);
+    return answer.isEmpty() || answer == QLatin1String("ok") ? QString() : damagedText(path, answer);
 }
 
 namespace {
@@ -385,11 +405,13 @@ struct BackgroundCheck
 {
     std::mutex mutex;
     sqlite3* running = nullptr;
+    std::atomic<bool> stopping{false};
     std::thread thread;
 
     ~BackgroundCheck() { stop(); }
     void stop()
     {
+        stopping = true;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (running)
@@ -397,6 +419,7 @@ struct BackgroundCheck
         }
         if (thread.joinable())
             thread.join();
+        stopping = false;
     }
 };
 
@@ -418,7 +441,10 @@ void checkInBackground(const QString& path, QObject* receiver, std::function<voi
         const QString answer = quickCheck(path, [&self](sqlite3* db) {
             std::lock_guard<std::mutex> lock(self.mutex);
             self.running = db;
-        });
+            // Stopped before it began: it ends at its first step.
+            if (db && self.stopping)
+                sqlite3_interrupt(db);
+        }, self.stopping);
         if (answer.isEmpty() || answer == QLatin1String("ok"))
             return;
         const QString text = damagedText(path, answer);
@@ -475,7 +501,7 @@ int schemaVersion(const QString& path)
     return userVersion(*c);
 }
 
-void prepare(const QString& path, bool withDemo)
+void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     checkWritable(path);
@@ -491,9 +517,14 @@ void prepare(const QString& path, bool withDemo)
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
         c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    for (const Script& m : migrations()) {
+    const auto all = migrations();
+    const int steps = int(std::count_if(all.begin(), all.end(), [current](const Script& m) { return m.version > current; }));
+    int step = 0;
+    for (const Script& m : all) {
         if (m.version <= current)
             continue;
+        if (onStep)
+            onStep(++step, steps, QFileInfo(m.path).completeBaseName());
         try {
             runScript(*c, readResource(m.path)
                               + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));

@@ -24,8 +24,11 @@ bool demoRequested();
 // one written by a newer version, a damaged file and one lacking a table the program needs are
 // refused with a DbError that names the file. The checks read the header and the schema only, so
 // they take no longer on a large file than on a small one: damage past them is refused by the first
-// read that meets it (with damagedText), or found by the full check below.
-void prepare(const QString& path, bool withDemo = false);
+// read that meets it (with damagedText), or found by the full check below. `onStep`, when given, is
+// told each migration as it starts (its number among those the file lacks, from 1, their count and
+// its name), on the thread that prepares.
+using MigrationStep = std::function<void(int step, int steps, const QString& name)>;
+void prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
 
 // The tables a file must hold, as the migrations make them (read from their text).
 QStringList requiredTableNames();
@@ -37,7 +40,7 @@ QString damagedText(const QString& path, const QString& what);
 bool leftUnclean(const QString& path);
 
 // The check of every page of the file: as long as reading the whole file. Empty when the file is
-// sound, else damagedText.
+// sound, else damagedText. A lock another connection holds is waited for, never taken for damage.
 QString fullCheck(const QString& path);
 // The same check on a thread of its own; `damaged` runs on the application's thread only when the
 // file is damaged, and not at all once `receiver` is gone. Starting another one, or the program's end,

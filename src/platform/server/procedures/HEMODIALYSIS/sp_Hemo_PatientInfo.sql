@@ -1,7 +1,9 @@
 -- params: @HospNum
--- The patient's registrations in the unit, newest first: the first is the one a registration
--- window offers to edit, revoke or recall.
+-- The patient's newest registration in the unit: the one a registration window offers to edit,
+-- revoke or recall. One row, read by one step down the index of the patient's registrations by
+-- date, however many sessions the patient has had.
 SELECT PatientType, Complaints, OPDStatus, Classification, IDNum, HemoNum
 FROM HEMODIALYSIS..tbHemoMaster
 WHERE HospNum = @HospNum
-ORDER BY AdmDate DESC, HemoNum DESC;
+ORDER BY AdmDate DESC, HemoNum DESC
+LIMIT 1;
