@@ -58,6 +58,10 @@ void GridEntry::Load()
         m_text.setFixedHeight(twips(m_grid.RowHeight(1)));
         setLengthLimit(1);
         PutTextBox(1, 1);
+        // The window opens for typing: the keys go to the box from the start, also when it is
+        // not shown yet (it takes the focus once the window is).
+        if (!m_text.isHidden())
+            m_text.setFocus();
     });
 }
 
