@@ -128,6 +128,22 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
         settle();
     }
+    // The next modal window, which must be a W, shown and active as the nurse sees it, then left
+    // to `act`.
+    template <typename W>
+    void onNextWindow(std::function<void(W&)> act)
+    {
+        boxes().onDialog([act = std::move(act)](QDialog* dialog) {
+            auto* window = qobject_cast<W*>(dialog);
+            EXPECT_NE(window, nullptr);
+            if (window) {
+                window->show();
+                QApplication::setActiveWindow(window);
+                act(*window);
+            }
+            return dialog->result();
+        });
+    }
     // The slip viewer in front is closed by its close box.
     void closeViewer(const QString& title)
     {
@@ -170,20 +186,13 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
 
     // Laboratory request entry opens for typing: the first keys go into its entry box.
     clickTab(record.tabSSTab1, 0);
-    boxes().onDialog([](QDialog* dialog) {
-        auto* request = qobject_cast<frmRequest*>(dialog);
-        EXPECT_NE(request, nullptr);
-        if (!request)
-            return dialog->result();
-        request->show();
-        QApplication::setActiveWindow(request);
+    onNextWindow<frmRequest>([](frmRequest& request) {
         QWidget* keys = QApplication::focusWidget();
-        EXPECT_EQ(keys, request->txtEntry);
+        EXPECT_EQ(keys, request.txtEntry);
         if (keys)
             QTest::keyClicks(keys, QStringLiteral("cbc"));
-        EXPECT_EQ(request->txtEntry->text(), QStringLiteral("CBC"));
-        request->cmdOption[1]->click();
-        return dialog->result();
+        EXPECT_EQ(request.txtEntry->text(), QStringLiteral("CBC"));
+        request.cmdOption[1]->click();
     });
     QTest::mouseClick(record.sendRequests->cmdLabMore, Qt::LeftButton);
     settle();
@@ -304,21 +313,15 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     settle();
     frmInquireCharges& inquiry = frmInquireCharges::Get();
     expectFront(&inquiry, "the inquiry");
-    boxes().onDialog([](QDialog* dialog) {
-        auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
-        EXPECT_NE(previous, nullptr);
-        if (!previous)
-            return dialog->result();
-        previous->show();
-        previous->dtpDateRegistered->setDate(previous->dtpDateRegistered->date().addDays(-1));
-        previous->Command1[0]->click();
-        const int row = rowOf(previous->MSHFlexList, kHospNum, kTwoDaysAgo);
+    onNextWindow<frmPreviousPatient>([](frmPreviousPatient& previous) {
+        previous.dtpDateRegistered->setDate(previous.dtpDateRegistered->date().addDays(-1));
+        previous.Command1[0]->click();
+        const int row = rowOf(previous.MSHFlexList, kHospNum, kTwoDaysAgo);
         EXPECT_GT(row, 0);
         if (row > 0) {
-            GridClicks::click(previous->MSHFlexList, row);
-            GridClicks::doubleClick(previous->MSHFlexList, row);
+            GridClicks::click(previous.MSHFlexList, row);
+            GridClicks::doubleClick(previous.MSHFlexList, row);
         }
-        return dialog->result();
     });
     QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
     settle();
@@ -375,32 +378,25 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     settle();
     frmSearch& search = frmSearch::Get();
     expectFront(&search, "the registration search");
-    boxes().onDialog([](QDialog* dialog) {
-        auto* registration = qobject_cast<frmRegister*>(dialog);
-        EXPECT_NE(registration, nullptr);
-        if (!registration)
-            return dialog->result();
-        registration->show();
-        QApplication::setActiveWindow(registration);
+    onNextWindow<frmRegister>([](frmRegister& registration) {
         auto typeIn = [](QWidget* box, const QString& text, bool enter) {
             box->setFocus();
             QTest::keyClicks(box, text);
             if (enter)
                 QTest::keyClick(box, Qt::Key_Return);
         };
-        typeIn(registration->txtName[0], QStringLiteral("BAUTISTA"), false);
-        typeIn(registration->txtName[1], QStringLiteral("LEONORA"), false);
-        typeIn(registration->txtName[2], QStringLiteral("REYES"), false);
-        QTest::mouseClick(registration->optSex[1], Qt::LeftButton, {}, QPoint(5, 5));
-        typeIn(registration->mskBirthDate, QStringLiteral("03151961"), true);
-        typeIn(registration->txtStreet, QStringLiteral("12 Burgos St."), false);
-        typeIn(registration->txtTown, QStringLiteral("3100"), true);
-        typeIn(registration->txtNationality, QStringLiteral("01"), true);
-        typeIn(registration->txtCivil, QStringLiteral("W"), true);
-        typeIn(registration->txtChief, QStringLiteral("FOR MAINTENANCE HD"), false);
-        QTest::mouseClick(registration->optClass[0], Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(registration->cmdSave, Qt::LeftButton);
-        return dialog->result();
+        typeIn(registration.txtName[0], QStringLiteral("BAUTISTA"), false);
+        typeIn(registration.txtName[1], QStringLiteral("LEONORA"), false);
+        typeIn(registration.txtName[2], QStringLiteral("REYES"), false);
+        QTest::mouseClick(registration.optSex[1], Qt::LeftButton, {}, QPoint(5, 5));
+        typeIn(registration.mskBirthDate, QStringLiteral("03151961"), true);
+        typeIn(registration.txtStreet, QStringLiteral("12 Burgos St."), false);
+        typeIn(registration.txtTown, QStringLiteral("3100"), true);
+        typeIn(registration.txtNationality, QStringLiteral("01"), true);
+        typeIn(registration.txtCivil, QStringLiteral("W"), true);
+        typeIn(registration.txtChief, QStringLiteral("FOR MAINTENANCE HD"), false);
+        QTest::mouseClick(registration.optClass[0], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(registration.cmdSave, Qt::LeftButton);
     });
     search.lblProcedures[0]->click();
     settle();
