@@ -292,6 +292,28 @@ private:
 
 } // namespace
 
+void setFittedText(QLabel* label, const QString& text)
+{
+    static const char* const ownFont = "corvantaOwnFont";
+    const QVariant kept = label->property(ownFont);
+    const QFont own = kept.isValid() ? kept.value<QFont>() : label->font();
+    if (!kept.isValid())
+        label->setProperty(ownFont, own);
+    constexpr double smallest = 6.75;
+    QFont font = own;
+    auto fits = [&] {
+        const QFontMetrics m(font, label);
+        // A framed label without an indent of its own keeps half an "x" from its frame.
+        const int indent = label->indent() >= 0 ? label->indent()
+                                                : (label->frameWidth() > 0 ? m.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+        return m.horizontalAdvance(text) <= label->contentsRect().width() - 2 * label->margin() - indent;
+    };
+    while (font.pointSizeF() > smallest && !fits())
+        font.setPointSizeF(std::max(smallest, font.pointSizeF() - 0.25));
+    label->setFont(font);
+    label->setText(text);
+}
+
 void followEdges(QWidget* control, Qt::Edges edges)
 {
     QWidget* parent = control->parentWidget();

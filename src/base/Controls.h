@@ -40,6 +40,11 @@ void setProgramFont();
 // width of a gap follows the font. Call it once the caption and its boxes stand at their places.
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes);
 
+// Puts a text into a one-line label whole: where the label's own font draws it wider than the
+// label, a smaller size of that font (down to 6.75 points) does, so a long town or company name
+// is read to its end. A shorter text is drawn in the label's own font again.
+void setFittedText(QLabel* label, const QString& text);
+
 // Places controls on one parent, each named (objectName) as the window's text names it and put at
 // its twips rectangle. A control array is a vector whose elements are named "name(0)", "name(1)".
 class ControlBuilder

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+constexpr int kTitleBarRoom = 160;
+
 MessageSeam::BoxHandler& boxHandler()
 {
     static MessageSeam::BoxHandler h;
@@ -17,6 +21,21 @@ MessageSeam::DialogHandler& dialogHandler()
 {
     static MessageSeam::DialogHandler h;
     return h;
+}
+
+// A box is as narrow as its text, and the window manager cuts a title wider than the box down to
+// its first letter ("C..."): a box is wide enough for its title beside the title bar's icon and
+// buttons.
+void widenForTitle(QMessageBox& mb)
+{
+    auto* grid = qobject_cast<QGridLayout*>(mb.layout());
+    if (!grid)
+        return;
+    QFont bold = mb.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(mb.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 int showRealBox(const MessageSeam::Box& box)
@@ -54,6 +73,7 @@ int showRealBox(const MessageSeam::Box& box)
     size_t defaultIndex = (box.style & vbDefaultButton3) ? 2 : (box.style & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < choices.size())
         mb.setDefaultButton(choices[defaultIndex].button);
+    widenForTitle(mb);
     exitAfterBoxWhenAsked(&mb, box.text);
     const auto clicked = static_cast<QMessageBox::StandardButton>(mb.exec());
     for (const Choice& c : choices)

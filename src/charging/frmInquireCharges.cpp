@@ -30,7 +30,9 @@ frmInquireCharges::frmInquireCharges()
 {
     setObjectName(QStringLiteral("frmInquireCharges"));
     setWindowTitle(QStringLiteral("Inquiry of Charges"));
-    setFixedSize(twips(11565), twips(5640));
+    // Drawn at this size; a larger frame (maximised with the other windows) gives the list the room.
+    resize(twips(11565), twips(5640));
+    setMinimumSize(size());
     ControlBuilder b(this);
 
     fraName = b.groupBox(QStringLiteral("fraName"), QStringLiteral("Patient Name"), 120, 60, 6600, 1500);
@@ -106,6 +108,11 @@ frmInquireCharges::frmInquireCharges()
     // Re-print and cancel act on a clicked line.
     cmdOption[1]->setEnabled(false);
     cmdCancel->setEnabled(false);
+
+    followEdges(fraList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    followEdges(mshflexList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QPushButton* button : {cmdOption[0], cmdOption[1], cmdOption[2], cmdCancel})
+        followEdges(button, Qt::BottomEdge);
 }
 
 void frmInquireCharges::cmdOption_Click(int index)

@@ -280,6 +280,7 @@ void ClinicalRecordWindow::Load_PatientInfo()
 
         offerFreeLab();
         Get_PatientOtherInfo(m_patient.IDNum, this);
+        showTextStarts();
     } catch (...) {
         pctMeter->hide();
         showFailure({}, failureDescription());
@@ -331,8 +332,19 @@ void ClinicalRecordWindow::loadInPatient()
 void ClinicalRecordWindow::loadChargeOutPatient()
 {
     clsOutPatientRecord& visit = patientIndex().PatientClass.clsOutPatient;
-    if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum))
+    if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum)) {
+        // An out-patient the unit registered itself (an admission number of the unit's own) has
+        // no visit in the index: the header still says whose record this is, from the master
+        // file, and nothing more.
+        clsPatient& p = patientIndex().PatientMaster;
+        if (!m_patient.HospNum.trimmed().isEmpty() && p.LoadPatient(m_patient.HospNum)) {
+            txtPatient->setText(headerName(p.LastName, p.FirstName, p.MiddleName));
+            txtSex->setText(p.sex);
+            txtDob->setText(DateText::isSet(p.BirthDate) ? DateText::shortDate(p.BirthDate) : QString());
+            txtAge->setText(p.age);
+        }
         return;
+    }
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
     CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
@@ -381,6 +393,16 @@ void ClinicalRecordWindow::loadDiet()
 {
     Recordset rs = Db().OpenRecordset(kDietLookup, {txtId->text()});
     txtAdiet->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Diet")));
+    showTextStarts();
+}
+
+void ClinicalRecordWindow::showTextStarts()
+{
+    // Writing the text a box already holds (a load again, the diet read again after a new diet)
+    // puts its cursor at the end without a change of text: every box shows its beginning again.
+    for (QLineEdit* box : fraHeader->findChildren<QLineEdit*>())
+        if (box->isReadOnly())
+            box->setCursorPosition(0);
 }
 
 void ClinicalRecordWindow::offerFreeLab()

@@ -118,6 +118,7 @@ private:
     void loadChargeOutPatient();
     void loadCashPatient();
     void offerFreeLab();
+    void showTextStarts();
 
     // Another patient written into an open window.
     void patientBoxChanged();

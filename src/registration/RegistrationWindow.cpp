@@ -306,20 +306,20 @@ void RegistrationWindow::txtCode_Enter(QLineEdit* box)
     switch (kind) {
     case clsCodeLookup::Address:
         txtTown->setText(lookup.AddressRecord.ResultCode);
-        lblTown->setText(lookup.AddressRecord.Town.trimmed() + QStringLiteral(", ") +
-                         lookup.AddressRecord.Province.trimmed());
+        setFittedText(lblTown,
+                      lookup.AddressRecord.Town.trimmed() + QStringLiteral(", ") + lookup.AddressRecord.Province.trimmed());
         break;
     case clsCodeLookup::Nationality:
         txtNationality->setText(lookup.NationalityRecord.ResultCode);
-        lblNationality->setText(lookup.NationalityRecord.Nationality);
+        setFittedText(lblNationality, lookup.NationalityRecord.Nationality);
         break;
     case clsCodeLookup::CivilStatus:
         txtCivil->setText(lookup.CivilStatusRecord.ResultCode);
-        lblCivil->setText(lookup.CivilStatusRecord.CivilStatus);
+        setFittedText(lblCivil, lookup.CivilStatusRecord.CivilStatus);
         break;
     default:
         txtAccount->setText(lookup.CompanyRecord.AccountNumber);
-        lblAccount->setText(lookup.CompanyRecord.CompanyName);
+        setFittedText(lblAccount, lookup.CompanyRecord.CompanyName);
     }
     focusNextChild();
 }
@@ -512,13 +512,13 @@ void RegistrationWindow::fillFromMaster(bool ageFromBirth)
     txtHospital[0]->setText(master.HospitalNumber);
     txtHospital[2]->setText(Registration.RegIDNum);
     txtNationality->setText(master.Nationality.code);
-    lblNationality->setText(master.Nationality.Description);
+    setFittedText(lblNationality, master.Nationality.Description);
     txtBarangay->setText(master.Address.Barangay);
     txtStreet->setText(master.Address.HouseStreet);
     txtTown->setText(master.Address.ZipCode);
-    lblTown->setText(master.Address.Town + QStringLiteral(", ") + master.Address.Province);
+    setFittedText(lblTown, master.Address.Town + QStringLiteral(", ") + master.Address.Province);
     txtCivil->setText(master.CivilStatus.code);
-    lblCivil->setText(master.CivilStatus.Description);
+    setFittedText(lblCivil, master.CivilStatus.Description);
 }
 
 void RegistrationWindow::showCompanyAccount(const QString& accountNumber, const QString& company)
@@ -527,7 +527,7 @@ void RegistrationWindow::showCompanyAccount(const QString& accountNumber, const 
     lblAccount->setEnabled(true);
     optAccountType[0]->setChecked(true);
     txtAccount->setText(accountNumber);
-    lblAccount->setText(company);
+    setFittedText(lblAccount, company);
     lockIdentity();
 }
 
@@ -626,5 +626,5 @@ void RegistrationWindow::showPersonalAccount(const QString& accountNumber, const
 {
     optAccountType[1]->setChecked(true);
     txtAccount->setText(accountNumber);
-    lblAccount->setText(label);
+    setFittedText(lblAccount, label);
 }

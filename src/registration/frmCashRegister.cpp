@@ -179,13 +179,13 @@ bool frmCashRegister::Load_CashPatientInfo()
     txtHospital[0]->setText(rs.text(QStringLiteral("HospNum")));
     txtHospital[2]->setText(Registration.RegIDNum);
     txtNationality->setText(rs.text(QStringLiteral("NationalityID")));
-    lblNationality->setText(rs.text(QStringLiteral("Nationality")));
+    setFittedText(lblNationality, rs.text(QStringLiteral("Nationality")));
     txtBarangay->setText(rs.text(QStringLiteral("Barangay")));
     txtStreet->setText(rs.text(QStringLiteral("HouseStreet")));
     txtTown->setText(rs.text(QStringLiteral("ZipCode")));
-    lblTown->setText(rs.text(QStringLiteral("Town")) + QStringLiteral(", ") + rs.text(QStringLiteral("Province")));
+    setFittedText(lblTown, rs.text(QStringLiteral("Town")) + QStringLiteral(", ") + rs.text(QStringLiteral("Province")));
     txtCivil->setText(rs.text(QStringLiteral("CivilStatusID")));
-    lblCivil->setText(rs.text(QStringLiteral("CivilStatus")));
+    setFittedText(lblCivil, rs.text(QStringLiteral("CivilStatus")));
     lockIdentity();
     return true;
 }

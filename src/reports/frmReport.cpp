@@ -3,6 +3,7 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "base/MsgBox.h"
+#include "platform/controls/DatePicker.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -22,11 +23,11 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     ControlBuilder b(this);
     fraFrom = b.groupBox(QStringLiteral("fraFrom"), QString(), 60, 0, 2235, 615);
     lblFrom = b.on(fraFrom).label(QStringLiteral("lblFrom"), QStringLiteral("FROM"), 120, 240, 700, 255);
-    dtpFrom = b.on(fraFrom).add<QDateEdit>(QStringLiteral("dtpFrom"), 840, 180, 1335, 375);
+    dtpFrom = b.on(fraFrom).add<DatePicker>(QStringLiteral("dtpFrom"), 840, 180, 1335, 375);
 
     fraTo = b.groupBox(QStringLiteral("fraTo"), QString(), 2340, 0, 1935, 615);
     lblTo = b.on(fraTo).label(QStringLiteral("lblTo"), QStringLiteral("TO"), 120, 240, 400, 255);
-    dtpTo = b.on(fraTo).add<QDateEdit>(QStringLiteral("dtpTo"), 540, 180, 1335, 375);
+    dtpTo = b.on(fraTo).add<DatePicker>(QStringLiteral("dtpTo"), 540, 180, 1335, 375);
 
     for (QDateEdit* picker : {dtpFrom, dtpTo}) {
         picker->setCalendarPopup(true);

@@ -58,6 +58,12 @@ void GridEntry::Load()
         m_text.setFixedHeight(twips(m_grid.RowHeight(1)));
         setLengthLimit(1);
         PutTextBox(1, 1);
+        // The window opens for typing: the keys go to the box from the start. A window not shown
+        // yet gives it the focus as it shows, once its frame is in the workspace.
+        if (m_form.isVisible())
+            m_text.setFocus();
+        else
+            m_focusOnShow = true;
     });
 }
 
@@ -349,6 +355,12 @@ bool GridEntry::txtEntry_KeyDown(int keyCode)
 
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched == &m_form && m_focusOnShow) {
+        m_focusOnShow = false;
+        if (!m_text.isHidden())
+            m_text.setFocus();
+        return false;
+    }
     if (event->type() == QEvent::FocusIn && watched == &m_text) {
         runGuarded(src("txtEntry"), [this] { txtEntry_GotFocus(); });
         return false;

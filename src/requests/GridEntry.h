@@ -149,4 +149,6 @@ private:
     Setup m_setup;
     qint16 m_rowCounter = 1;
     bool m_removing = false;
+    // Loaded before the window showed: the text box takes the focus as it shows.
+    bool m_focusOnShow = false;
 };

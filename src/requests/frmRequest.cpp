@@ -106,7 +106,8 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRequest"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsSize(11520, 4530));
+    // Taller than drawn by the prompt's second line.
+    setFixedSize(twipsSize(11520, 4710));
     setFont(formFont(8.25, false, QStringLiteral("Arial")));
 
     ControlBuilder b(this);
@@ -119,8 +120,10 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     mshflexEntry = f.add<MSHFlexGrid>(QStringLiteral("mshflexEntry"), 60, 180, kGridWidth, 3600);
     txtEntry = f.textBox(QStringLiteral("txtEntry"), 0, 0, 1000, 285);
 
-    fraMessage = b.groupBox(QStringLiteral("fraMessage"), kMessage, 60, 3870, 7680, 600);
-    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 120, 240, 7440, 300);
+    // The code's prompt is longer than one line of the box: it takes two.
+    fraMessage = b.groupBox(QStringLiteral("fraMessage"), kMessage, 60, 3870, 7680, 780);
+    lblMessage = b.on(fraMessage).label(QStringLiteral("lblMessage"), QString(), 120, 210, 7440, 510);
+    lblMessage->setWordWrap(true);
     lblMessage->setFrameShape(QFrame::Panel);
     lblMessage->setFrameShadow(QFrame::Sunken);
     lblMessage->setFont(formFont(9.75, false, QStringLiteral("Arial")));

@@ -165,6 +165,8 @@ TEST_F(CashAssessmentTest, TheCashRecordsButtonOpensTheWindowForItsPatient)
     // A fresh grid, and no line yet: the message over a disabled list, both options off.
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
     EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    // It opens for typing: the keys go into the box.
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEntry);
     EXPECT_TRUE(w.txtMessage->isVisible());
     EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Assessment Entered........"));
     EXPECT_FALSE(w.mshflexList->isEnabled());

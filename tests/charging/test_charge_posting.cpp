@@ -28,6 +28,8 @@ TEST_F(ChargePostingTest, OpensForTheRecordsPatientWithLegendAndAnEmptyList)
     EXPECT_EQ(cursor(w), std::make_pair(1, 1));
     EXPECT_TRUE(w.txtEntry->isVisible());
     EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+    // It opens for typing: the keys go into the box.
+    EXPECT_EQ(QApplication::focusWidget(), w.txtEntry);
     // Nothing posted yet.
     EXPECT_TRUE(w.txtMessage->isVisible());
     EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Charges Entered........"));

@@ -2,6 +2,7 @@
 // list, its posted lines cancelled, revoked or printed again; the database read back. The lines
 // are posted through charge posting first.
 #include "charging/ChargingFixture.h"
+#include "support/Workspace.h"
 #include "charging/frmInquireCharges.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/ServerClock.h"
@@ -121,6 +122,20 @@ protected:
         return rows(QStringLiteral("SELECT MAX(LineKey) FROM HEMODIALYSIS..tbHemoAssessment")).value(0);
     }
 };
+
+// Opened while the window before it is maximised, the window is maximised too: it fills its frame
+// from the top, and its list takes the room, its buttons kept under it.
+TEST_F(InquireChargesTest, MaximisedItFillsItsFrameAndTheListTakesTheRoom)
+{
+    frmInquireCharges& w = frmInquireCharges::Get();
+    const int drawnList = w.mshflexList->height();
+    const int drawnGap = w.height() - w.cmdOption[2]->geometry().bottom();
+    MaximisedInWorkspace workspace(&w);
+    EXPECT_EQ(w.geometry(), workspace.frame->contentsRect());
+    EXPECT_GT(w.mshflexList->height(), drawnList + 200);
+    EXPECT_EQ(w.height() - w.cmdOption[2]->geometry().bottom(), drawnGap);
+    EXPECT_EQ(w.height() - w.cmdCancel->geometry().bottom(), drawnGap);
+}
 
 TEST_F(InquireChargesTest, AnOutPatientsLinesAreCancelledWithTheirDiscountAndTheirFundGivenBack)
 {

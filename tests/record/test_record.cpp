@@ -180,6 +180,14 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
           {"txtDoctor1", " "}, {"txtDoctor2", " "}, {"txtDiagnosis", " "}, {"txtBloodType", ""}, {"txtAdiet", ""},
           {"txtADMDiagnosis", ""}},
          "A", "OPD", ""},
+        {"out-patient the unit registered, with no visit in the index: the master record's name, birth date, age "
+         "and sex",
+         false, "100201", "00000007B", "O", "H",
+         {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtDob", "01/02/1970"}, {"txtAge", "54"},
+          {"txtStatus", " "}, {"txtRoom", " "}, {"txtDateAdmitted", " "}, {"txtDoctor1", " "}, {"txtAdiet", ""}},
+         "", "-", ""},
+        {"out-patient with neither a visit nor a master record", false, "100999", "00000008B", "O", "H",
+         {{"txtPatient", " "}, {"txtSex", " "}, {"txtDob", ""}, {"txtAge", ""}}, "", "-", ""},
         {"out-patient whose master record is missing", false, "100299", "710002", "O", "H",
          {{"txtPatient", " "}, {"txtRoom", " "}, {"txtSex", " "}, {"txtDateAdmitted", "12/12/2026"},
           {"txtDateDischarged", "12/12/2026"}, {"txtChiefComplaints", "FOR HD"}, {"txtMannerOfAdmission", "REFERRED"}},
@@ -440,6 +448,20 @@ TEST_F(RecordWindowTest, F5ReloadsHeaderAndTreatmentSheetOnlyAndKeepsTheTab)
     settle();
     EXPECT_EQ(w.txtPatient->text(), QStringLiteral("DELA CRUZ ,JUAN SANTOS"));
     EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString());
+}
+
+// A box shows the start of its text, also once F5 has written the texts the header already shows
+// (the diet box read again after a new diet is the same case).
+TEST_F(RecordWindowTest, HeaderBoxesShowTheStartOfTheirTextsAfterEveryLoad)
+{
+    ClinicalRecordWindow& w = open(false, QStringLiteral("100101"), QStringLiteral("512001"), QStringLiteral("I"));
+    settle();
+    QTest::keyClick(w.txtStatus, Qt::Key_F5);
+    settle();
+    w.loadDiet();
+    ASSERT_EQ(w.txtAdiet->text(), QStringLiteral("RENAL DIET"));
+    for (QLineEdit* box : {w.txtPatient, w.txtAdiet, w.txtDiagnosis, w.txtDoctor1, w.txtDateAdmitted, w.txtRoom})
+        EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
 }
 
 TEST_F(RecordWindowTest, TheNineTabsStandInTwoRowsWithEveryCaptionWhole)

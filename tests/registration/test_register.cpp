@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,9 @@ TEST_F(RegisterWindow, CodeLookUpsFillTheirLabelsAndRefuseAnUnknownCode)
     frmRegister& w = open();
     fillNewPatient(w);
     EXPECT_EQ(w.lblTown->text(), QStringLiteral("CABANATUAN CITY, NUEVA ECIJA"));
+    // The town and its province are read to the end, in a label of the window's drawn width.
+    EXPECT_LE(QFontMetrics(w.lblTown->font(), w.lblTown).horizontalAdvance(w.lblTown->text()),
+              w.lblTown->contentsRect().width());
     EXPECT_EQ(w.txtNationality->text(), QStringLiteral("01"));
     EXPECT_EQ(w.lblNationality->text(), QStringLiteral("FILIPINO"));
     EXPECT_EQ(w.lblCivil->text(), QStringLiteral("MARRIED"));

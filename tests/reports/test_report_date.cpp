@@ -8,6 +8,7 @@
 
 #include "base/Twips.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,6 +153,39 @@ TEST_F(ReportDateDialog, EscapeDoesNotCloseIt)
     QTest::mouseClick(dialog.cmdOption[1], Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ReportDates.ReportDateFrom, "");
+}
+
+// A nurse tabs into FROM and types the date, then goes on with Tab: the box keeps what she typed,
+// separators or not, as the arrows would have set it.
+TEST_F(ReportDateDialog, ADateTypedIntoAPickerStaysAfterTab)
+{
+    const struct
+    {
+        const char* typed;
+        QDate from;
+    } cases[] = {
+        {"12/01/2025", QDate(2025, 12, 1)},
+        {"12012025", QDate(2025, 12, 1)},
+        {"1/5/2026", QDate(2026, 1, 5)},
+        {"03/31/2026", QDate(2026, 3, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ReportDates.ReportDateMode = "";
+        frmReport dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.dtpFrom->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(dialog.dtpFrom, QString::fromLatin1(c.typed));
+        QTest::keyClick(dialog.dtpFrom, Qt::Key_Tab);
+        EXPECT_EQ(dialog.dtpFrom->date(), c.from);
+        QTest::keyClicks(dialog.dtpTo, QStringLiteral("06/14/2026"));
+        QTest::keyClick(dialog.dtpTo, Qt::Key_Tab);
+        EXPECT_EQ(dialog.dtpTo->date(), QDate(2026, 6, 14));
+        QTest::mouseClick(dialog.cmdOption[0], Qt::LeftButton);
+        EXPECT_EQ(ReportDates.ReportDateFrom, DateText::shortDate(c.from));
+        EXPECT_EQ(ReportDates.ReportDateTo, "06/14/2026");
+    }
 }
 
 TEST_F(ReportDateDialog, YearModeShowsTheYearAloneInANarrowerWindow)

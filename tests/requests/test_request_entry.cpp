@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,21 @@ public:
     std::unique_ptr<ProgramComponents> components;
     SendRequestsArea* record = nullptr;
 };
+
+// The window opens for typing: what the nurse types first goes into the entry box over CODE.
+TEST_F(RequestEntryTest, TheEntryBoxTakesTheFirstKeysTyped)
+{
+    for (const char* dept : {"LB", "XR", "US", "RS"}) {
+        SCOPED_TRACE(dept);
+        open(QString::fromLatin1(dept), [](frmRequest& w) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_EQ(focused, w.txtEntry) << (focused ? focused->objectName().toStdString() : "no focus");
+            QTest::keyClicks(focused, QStringLiteral("l00"));
+            EXPECT_EQ(w.txtEntry->text(), QStringLiteral("L00"));
+            w.cmdOption[1]->click();
+        });
+    }
+}
 
 TEST_F(RequestEntryTest, RefusalsSayWhyAndBlankTheLine)
 {

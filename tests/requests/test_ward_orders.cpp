@@ -15,6 +15,7 @@
 #include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,21 @@ protected:
     std::unique_ptr<ProgramComponents> components;
     std::unique_ptr<WardOrderEntry> window;
 };
+
+// Pharmacy and central supply open for typing: the first keys go into the entry box over the code.
+TEST_F(WardOrdersTest, TheEntryBoxTakesTheFirstKeysTyped)
+{
+    auto firstKeys = [](WardOrderEntry& w) {
+        QApplication::setActiveWindow(&w);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, w.txtEntry) << (focused ? focused->objectName().toStdString() : "no focus");
+        QTest::keyClicks(focused, QStringLiteral("m00"));
+        EXPECT_EQ(w.txtEntry->text(), QStringLiteral("M00"));
+    };
+    firstKeys(open<frmPHEntry>());
+    window.reset();
+    firstKeys(open<frmCSREntry>());
+}
 
 TEST_F(WardOrdersTest, PharmacyLineCarriesEveryPlaceToTheLogBook)
 {

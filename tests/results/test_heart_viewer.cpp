@@ -8,6 +8,7 @@
 #include "support/ProgramSession.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +138,32 @@ TEST_F(HeartViewerTest, AMissingReportFileIsReportedAndOpensNoViewer)
     EXPECT_TRUE(session.boxes().last().text.contains(QStringLiteral("ResultECHO.rpt")))
         << session.boxes().last().text.toStdString();
     EXPECT_EQ(ActiveReport, nullptr);
+}
+
+// The demo hospital's heart-station results open on the report of their own study: an ECG on the
+// electrocardiogram, a 2D echo on the echocardiogram.
+TEST(DemoHeartResults, EachResultOpensTheReportOfItsStudy)
+{
+    ProgramSession demo({}, true);
+    const std::map<QString, QString> titleOfExam{{QStringLiteral("12-LEAD ECG"), QStringLiteral("ELECTROCARDIOGRAM")},
+                                                 {QStringLiteral("2D ECHOCARDIOGRAPHY"), QStringLiteral("ECHOCARDIOGRAM")}};
+    Recordset results = demo.db().query(QStringLiteral(
+        "SELECT h.RequestNum, x.Description FROM CARDIO..tbHrtLogBook h "
+        "JOIN BUILD_FILE..tbCoExam x ON x.RevenueID = 'HS' AND x.ExamID = h.ExamID ORDER BY h.RequestNum"));
+    ASSERT_GE(results.RecordCount(), 3);
+    for (; !results.eof(); results.MoveNext()) {
+        const QString request = results.text(QStringLiteral("RequestNum"));
+        const QString exam = results.text(QStringLiteral("Description"));
+        SCOPED_TRACE((request + QLatin1Char(' ') + exam).toStdString());
+        ASSERT_EQ(titleOfExam.count(exam), 1u);
+        clsHeartViewer::Shared().ViewHeartResult(request);
+        ASSERT_EQ(viewers().size(), 1);
+        EXPECT_EQ(viewers().first()->windowTitle(), titleOfExam.at(exam));
+        closeAllViewers();
+    }
+    ClearActiveReport();
+    delete HeartViewer;
+    HeartViewer = nullptr;
 }
 
 } // namespace

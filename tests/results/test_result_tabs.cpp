@@ -96,8 +96,12 @@ TEST_F(ResultTabs, XrayRowShowsItsDetailsAndPrintsItsOwnInterpretationEvenAfterA
     EXPECT_EQ(first->windowTitle(), QString());
     const QString text = viewerText(first);
     for (const char* part : {"MAMMOGRAPHY SECTION", "MAMMOGRAPHY REPORT", "Transcribed by: TRX   Verified by: ",
-                             "Printed by: E-0001", "O'NEIL SIGN ABSENT"})
+                             "Printed by: E-0001", "O'NEIL SIGN ABSENT", "Examination: CHEST PA",
+                             "Hospital #: 100101   Adm. #: 512001", "File No. F-77",
+                             "Radiologist: REYES, ANA CRUZ   TAN, CARLO YU"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    // The hospital's name heads the print once.
+    EXPECT_EQ(text.count(QStringLiteral("GENERAL HOSPITAL")), 1) << text.toStdString();
     Recordset staged = session->db().query(QStringLiteral(
         "SELECT PatientName, HospNum, IDNum, Examination, RoomID, Interpretation, Radiologist, Radiologist2, FileNum, "
         "UserID, Remarks, Blank9 FROM RADIOLOGY..tbRadioResultPrint ORDER BY PrintID"));

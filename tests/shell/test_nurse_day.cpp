@@ -12,8 +12,11 @@
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmPreviousPatient.h"
+#include "registration/frmRegister.h"
+#include "registration/frmSearch.h"
 #include "reports/frmReport.h"
 #include "reports/frmReportViewer.h"
+#include "requests/frmRequest.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -125,6 +128,22 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
         settle();
     }
+    // The next modal window, which must be a W, shown and active as the nurse sees it, then left
+    // to `act`.
+    template <typename W>
+    void onNextWindow(std::function<void(W&)> act)
+    {
+        boxes().onDialog([act = std::move(act)](QDialog* dialog) {
+            auto* window = qobject_cast<W*>(dialog);
+            EXPECT_NE(window, nullptr);
+            if (window) {
+                window->show();
+                QApplication::setActiveWindow(window);
+                act(*window);
+            }
+            return dialog->result();
+        });
+    }
     // The slip viewer in front is closed by its close box.
     void closeViewer(const QString& title)
     {
@@ -165,8 +184,24 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
         clickTab(record.tabSSTab1, tab);
     expectFront(&record, "every tab of the record visited");
 
-    // Post Charges: the slip of the morning is listed as the window opens.
+    // Laboratory request entry opens for typing: the first keys go into its entry box.
     clickTab(record.tabSSTab1, 0);
+    onNextWindow<frmRequest>([](frmRequest& request) {
+        QWidget* keys = QApplication::focusWidget();
+        EXPECT_EQ(keys, request.txtEntry);
+        if (keys)
+            QTest::keyClicks(keys, QStringLiteral("cbc"));
+        EXPECT_EQ(request.txtEntry->text(), QStringLiteral("CBC"));
+        request.cmdOption[1]->click();
+    });
+    QTest::mouseClick(record.sendRequests->cmdLabMore, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(boxes().dialogs().count(QStringLiteral("frmRequest")), 1);
+    main.activateWindow();
+    settle();
+    expectFront(&record, "the laboratory request entry left");
+
+    // Post Charges: the slip of the morning is listed as the window opens.
     QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
     settle();
     ASSERT_TRUE(frmCharge::Loaded());
@@ -175,8 +210,10 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     const int listedAtOpening = filledRows(charge.mshflexList);
     EXPECT_GE(listedAtOpening, 3) << "the list of charges entered fills as the window opens";
 
-    // A medicine, a supply, a service and a doctor's fee, typed as the nurse types them.
-    enter(charge.txtEntry, QStringLiteral("OM"));
+    // A medicine, a supply, a service and a doctor's fee, typed as the nurse types them: the window
+    // opens with the keyboard in its entry box.
+    ASSERT_EQ(QApplication::focusWidget(), charge.txtEntry);
+    enter(qobject_cast<QLineEdit*>(QApplication::focusWidget()), QStringLiteral("OM"));
     enter(charge.txtEntry, QStringLiteral("M0003"));
     ASSERT_EQ(charge.mshflexEntry->TextMatrix(1, 3), QStringLiteral("HEPARIN 5000 IU/ML VIAL"))
         << boxes().texts().join(u'|').toStdString();
@@ -253,7 +290,8 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     ASSERT_TRUE(frmCashAssessment::Loaded());
     frmCashAssessment& assessment = frmCashAssessment::Get();
     expectFront(&assessment, "the cash assessment");
-    enter(assessment.txtEntry, QStringLiteral("OM"));
+    ASSERT_EQ(QApplication::focusWidget(), assessment.txtEntry);
+    enter(qobject_cast<QLineEdit*>(QApplication::focusWidget()), QStringLiteral("OM"));
     enter(assessment.txtEntry, QStringLiteral("M0003"));
     QTest::keyClick(assessment.txtEntry, Qt::Key_Return);
     settle();
@@ -275,21 +313,15 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     settle();
     frmInquireCharges& inquiry = frmInquireCharges::Get();
     expectFront(&inquiry, "the inquiry");
-    boxes().onDialog([](QDialog* dialog) {
-        auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
-        EXPECT_NE(previous, nullptr);
-        if (!previous)
-            return dialog->result();
-        previous->show();
-        previous->dtpDateRegistered->setDate(previous->dtpDateRegistered->date().addDays(-1));
-        previous->Command1[0]->click();
-        const int row = rowOf(previous->MSHFlexList, kHospNum, kTwoDaysAgo);
+    onNextWindow<frmPreviousPatient>([](frmPreviousPatient& previous) {
+        previous.dtpDateRegistered->setDate(previous.dtpDateRegistered->date().addDays(-1));
+        previous.Command1[0]->click();
+        const int row = rowOf(previous.MSHFlexList, kHospNum, kTwoDaysAgo);
         EXPECT_GT(row, 0);
         if (row > 0) {
-            GridClicks::click(previous->MSHFlexList, row);
-            GridClicks::doubleClick(previous->MSHFlexList, row);
+            GridClicks::click(previous.MSHFlexList, row);
+            GridClicks::doubleClick(previous.MSHFlexList, row);
         }
-        return dialog->result();
     });
     QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
     settle();
@@ -340,6 +372,56 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     boxes().clear();
     closeViewer(census->windowTitle());
     expectFront(&cash, "the census closed");
+
+    // A new charge out-patient, registered in the program: his record says whose it is.
+    main.mnuOut->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    expectFront(&search, "the registration search");
+    onNextWindow<frmRegister>([](frmRegister& registration) {
+        auto typeIn = [](QWidget* box, const QString& text, bool enter) {
+            box->setFocus();
+            QTest::keyClicks(box, text);
+            if (enter)
+                QTest::keyClick(box, Qt::Key_Return);
+        };
+        typeIn(registration.txtName[0], QStringLiteral("BAUTISTA"), false);
+        typeIn(registration.txtName[1], QStringLiteral("LEONORA"), false);
+        typeIn(registration.txtName[2], QStringLiteral("REYES"), false);
+        QTest::mouseClick(registration.optSex[1], Qt::LeftButton, {}, QPoint(5, 5));
+        typeIn(registration.mskBirthDate, QStringLiteral("03151961"), true);
+        typeIn(registration.txtStreet, QStringLiteral("12 Burgos St."), false);
+        typeIn(registration.txtTown, QStringLiteral("3100"), true);
+        typeIn(registration.txtNationality, QStringLiteral("01"), true);
+        typeIn(registration.txtCivil, QStringLiteral("W"), true);
+        typeIn(registration.txtChief, QStringLiteral("FOR MAINTENANCE HD"), false);
+        QTest::mouseClick(registration.optClass[0], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(registration.cmdSave, Qt::LeftButton);
+    });
+    search.lblProcedures[0]->click();
+    settle();
+    Recordset registered = Db().OpenRecordset(QStringLiteral(
+        "SELECT h.HospNum, h.IDNum FROM HEMODIALYSIS..tbHemoMaster h JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum "
+        "WHERE m.LastName = 'BAUTISTA' AND m.FirstName = 'LEONORA'"));
+    ASSERT_FALSE(registered.eof()) << boxes().texts().join(u'|').toStdString();
+    const QString newHospNum = registered.text(0);
+    const QString newIdNum = registered.text(1);
+    EXPECT_TRUE(newIdNum.endsWith(QLatin1Char('B'))) << newIdNum.toStdString();
+    boxes().clear();
+    main.mnuHemoList->trigger();
+    settle();
+    QTest::mouseClick(list.Command1[1], Qt::LeftButton);
+    settle();
+    boxes().answer(vbNo);
+    openFromList(newHospNum, newIdNum);
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& newRecord = frmFinal::Get();
+    boxes().clear();
+    expectFront(&newRecord, "the new out-patient's record");
+    EXPECT_EQ(newRecord.txtPatient->text(), QStringLiteral("BAUTISTA ,LEONORA REYES"));
+    EXPECT_EQ(newRecord.txtDob->text(), QStringLiteral("03/15/1961"));
+    EXPECT_EQ(newRecord.txtSex->text(), QStringLiteral("F"));
+    EXPECT_FALSE(newRecord.txtAge->text().trimmed().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),

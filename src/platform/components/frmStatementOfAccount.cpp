@@ -29,7 +29,9 @@ frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmStatementOfAccount"));
     setWindowTitle(QStringLiteral("Statement of Account"));
-    setFixedSize(twips(10500), twips(6300));
+    // Drawn at this size; a larger frame (maximised with the other windows) gives the lines the room.
+    resize(twips(10500), twips(6300));
+    setMinimumSize(size());
 
     ControlBuilder b(this);
     lblPatient = b.label(QStringLiteral("lblPatient"), QString(), 120, 120, 10200, 300);
@@ -42,6 +44,12 @@ frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
     lblTotal = b.label(QStringLiteral("lblTotal"), QString(), 5400, 5600, 4980, 300);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setFont(formFont(9, true));
+
+    followEdges(lblPatient, Qt::LeftEdge | Qt::RightEdge);
+    followEdges(lblNumbers, Qt::LeftEdge | Qt::RightEdge);
+    followEdges(mshflexStatement, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    followEdges(lblPreparedBy, Qt::BottomEdge);
+    followEdges(lblTotal, Qt::RightEdge | Qt::BottomEdge);
 }
 
 void frmStatementOfAccount::Load_Statement(Connection& connection, const QString& hospitalNumber,
@@ -63,7 +71,7 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     mshflexStatement->setFixedRows(1);
     mshflexStatement->setFixedCols(0);
     mshflexStatement->setLayout(QStringLiteral("<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"),
-                                {2200, 1100, 700, 2900, 600, 1100, 1000, 1200});
+                                {2000, 900, 700, 2600, 500, 1100, 1000, 1150});
     Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
         const Money amount = lines.money(QStringLiteral("Amount"));

@@ -17,6 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,34 @@ QString formatValue(const QVariant& value, const QString& format)
         return format == QLatin1String("time") ? clock : date + QLatin1Char(' ') + clock;
     }
     return value.toString();
+}
+
+// The format of the column that shows a field; text where none does.
+QString columnFormat(const ReportSection& section, const QString& field)
+{
+    for (const ReportColumn& c : section.columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.format;
+    return QStringLiteral("text");
+}
+
+// A header or footer line with its parameters given; a name that is no parameter is a field of
+// the report's first row (a report of one record, a result form, prints its fields there).
+QString withFirstRow(const QString& text, const ReportSection& section, const Recordset* rows)
+{
+    if (!rows || rows->RecordCount() == 0 || !text.contains(QLatin1Char('{')))
+        return text;
+    static const QRegularExpression name(QStringLiteral("\\{([^{}]+)\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& m : name.globalMatch(text)) {
+        const int field = rows->fieldIndex(m.capturedView(1));
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        out += field < 0 ? m.captured(0) : formatValue(rows->value(0, field), columnFormat(section, m.captured(1)));
+        at = m.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    return out;
 }
 
 QString formatNumber(double value)
@@ -263,11 +292,52 @@ private:
         line.cells = d.m_cells.append(cells);
         line.section = section;
         line.mergeTo = mergeTo;
-        int lines = 1;
-        line.height = rowHeight(section, cells, kind != ReportDocument::Line::Row, mergeTo, lines);
-        line.wraps = lines > 1;
+        const bool bold = kind != ReportDocument::Line::Row;
+        std::vector<double>& need = wordNeed[size_t(section)];
+        for (int c = 0; c < cells.size() && c < int(need.size()); ++c)
+            if (c > 0 || mergeTo == 0)  // a merged label has the room of the columns it spans
+                need[size_t(c)] = std::max(need[size_t(c)], widestWord(bold, cells[c]));
+        measure(line, cells);
         d.m_lines.push_back(std::move(line));
     }
+    void measure(ReportDocument::Line& line, const QStringList& cells)
+    {
+        int lines = 1;
+        line.height = rowHeight(line.section, cells, line.kind != ReportDocument::Line::Row, line.mergeTo, lines);
+        line.wraps = lines > 1;
+    }
+    // The width of a text's widest word, the room its column must give so no word is broken.
+    double widestWord(bool bold, const QString& text) const
+    {
+        const double* table = bold ? boldAdvance : advance;
+        double widest = 0;
+        double word = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const QChar ch = i < text.size() ? text[i] : QChar(u' ');
+            if (ch.isSpace()) {
+                widest = std::max(widest, word);
+                word = 0;
+                start = i + 1;
+            } else if (ch.unicode() > 255) {
+                qsizetype end = i;
+                while (end < text.size() && !text[end].isSpace())
+                    ++end;
+                widest = std::max(widest, (bold ? bfm : fm).horizontalAdvance(text.mid(start, end - start)));
+                word = 0;
+                i = end;
+                start = end + 1;
+            } else {
+                word += table[ch.unicode()];
+            }
+        }
+        return widest;
+    }
+    void fitWordsInColumns(int section, size_t firstLine);
+    void addSectionLines(const ReportSection& section, const ReportSectionValues& values, Recordset rows, int index,
+                         bool isMain);
+    // By section and column: the widest word of the column's caption and cells.
+    std::vector<std::vector<double>> wordNeed;
     void addTotals(const ReportSection& section, const Accumulator& acc, int index, const QString& label);
 };
 
@@ -324,7 +394,79 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
         layout.aligns.push_back(c.align);
     }
     d.m_sections.push_back(layout);
+    wordNeed.emplace_back(section.columns.size(), 0.0);
+    const size_t firstLine = d.m_lines.size();
+    addSectionLines(section, values, std::move(rows), index, isMain);
+    fitWordsInColumns(index, firstLine);
+}
 
+void ReportLayoutBuilder::fitWordsInColumns(int section, size_t firstLine)
+{
+    // The widths the file gives are shares of the page; a column whose share is narrower than its
+    // widest word takes the word's width, and the other columns share what is left as the file
+    // shares it. Only where the words together are wider than the page may a word still break.
+    ReportDocument::SectionLayout& layout = d.m_sections[size_t(section)];
+    const std::vector<double>& words = wordNeed[size_t(section)];
+    const size_t n = layout.widths.size();
+    std::vector<double> need(n, 0.0);
+    bool narrow = false;
+    for (size_t c = 0; c < n; ++c) {
+        if (words[c] > 0)
+            need[c] = (words[c] + 2 * kCellPadding + 1) / bodyWidth;
+        narrow = narrow || layout.widths[c] < need[c];
+    }
+    if (!narrow)
+        return;
+    const std::vector<double> declared = layout.widths;
+    std::vector<bool> held(n, false);
+    for (bool more = true; more;) {
+        double heldShare = 0;
+        double freeDeclared = 0;
+        for (size_t c = 0; c < n; ++c) {
+            if (held[c])
+                heldShare += need[c];
+            else
+                freeDeclared += declared[c];
+        }
+        if (heldShare > 1) {
+            double total = 0;
+            for (size_t c = 0; c < n; ++c)
+                total += std::max(need[c], declared[c]);
+            for (size_t c = 0; c < n; ++c)
+                layout.widths[c] = std::max(need[c], declared[c]) / total;
+            break;
+        }
+        more = false;
+        for (size_t c = 0; c < n; ++c) {
+            if (held[c]) {
+                layout.widths[c] = need[c];
+                continue;
+            }
+            layout.widths[c] = declared[c] / freeDeclared * (1 - heldShare);
+            if (layout.widths[c] < need[c]) {
+                held[c] = true;
+                more = true;
+            }
+        }
+    }
+    // Every column held at its word's width leaves room over: the columns share it as they stand.
+    double total = 0;
+    for (double w : layout.widths)
+        total += w;
+    for (double& w : layout.widths)
+        w /= total;
+    // The section's lines were measured at the file's widths.
+    for (size_t i = firstLine; i < d.m_lines.size(); ++i) {
+        ReportDocument::Line& line = d.m_lines[i];
+        if (line.section == section && (line.kind == ReportDocument::Line::TableHeader ||
+                                        line.kind == ReportDocument::Line::Row || line.kind == ReportDocument::Line::Totals))
+            measure(line, d.m_cells.cells(line.cells));
+    }
+}
+
+void ReportLayoutBuilder::addSectionLines(const ReportSection& section, const ReportSectionValues& values,
+                                          Recordset rows, int index, bool isMain)
+{
     if (!isMain) {
         addText(ReportDocument::Line::Blank, QString(), index);
         if (!section.title.isEmpty())
@@ -350,12 +492,7 @@ void ReportLayoutBuilder::addSection(const ReportSection& section, const ReportS
     std::vector<int> totalFields;
     for (const ReportTotal& t : section.totals)
         totalFields.push_back(t.field.isEmpty() ? -1 : fieldOf(t.field));
-    auto formatOfField = [&section](const QString& field) {
-        for (const ReportColumn& c : section.columns)
-            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-                return c.format;
-        return QStringLiteral("text");
-    };
+    auto formatOfField = [&section](const QString& field) { return columnFormat(section, field); };
 
     // Rows are printed in group order; within a group, in the order the data source gave them.
     const int n = rows.RecordCount();
@@ -530,8 +667,9 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
         doc->m_banner << hospitalName;
     if (!doc->m_title.isEmpty())
         doc->m_banner << doc->m_title;
+    const Recordset* mainRows = rows.empty() ? nullptr : &rows[0];
     for (const QString& line : definition.header)
-        doc->m_banner << main.substitute(line);
+        doc->m_banner << withFirstRow(main.substitute(line), definition, mainRows);
     doc->m_printedOn = ServerClock::now().toString(DateText::kPrintedOnFormat);
 
     ReportLayoutBuilder builder(*doc);
@@ -563,7 +701,7 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
         for (const QString& f : definition.footer) {
             ReportDocument::Line line;
             line.kind = Line::Text;
-            line.text = main.substitute(f);
+            line.text = withFirstRow(main.substitute(f), definition, mainRows);
             line.height = (builder.lineHeight + 4) * kSafety;
             doc->m_lines.push_back(line);
         }
@@ -855,18 +993,27 @@ QString ReportDocument::pageText(int index) const
     return out.join(QLatin1Char('\n'));
 }
 
-void ReportDocument::drawPage(QPainter* painter, int index) const
+struct ReportDocument::PageText
 {
-    if (index < 0 || index >= pageCount())
-        return;
-    ++m_composed;
+    int face = 0;
+    QString text;
+    QStringList lines;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+void ReportDocument::visitPage(int index, const std::function<void(const PageText&)>& onText,
+                               const std::function<void(const QLineF&)>& onRule) const
+{
     if (!m_wrapCache)
         m_wrapCache = std::make_unique<WrapCache>();
     const double bodyWidth = m_pageSize.width() - 2 * m_margin;
-    painter->save();
-    painter->translate(m_margin, m_margin);
-    painter->setPen(Qt::black);
-    PageWriter writer(painter);
+    auto text = [&](Face face, const QString& whole, QStringList lines, double left, double top, double width,
+                    Qt::Alignment align) {
+        onText({int(face), whole, std::move(lines), left, top, width, align});
+    };
 
     double y = 0;
     for (int i = 0; i < m_banner.size(); ++i) {
@@ -874,7 +1021,7 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
         const bool isTitle = i == (m_hasHospital ? 1 : 0) && !m_title.isEmpty();
         const Face face = isHospital ? Face::Hospital : isTitle ? Face::Title : Face::Header;
         const QStringList& lines = m_wrapCache->wrap(face, m_banner[i], bodyWidth);
-        writer.lines(face, lines, 0, y, bodyWidth, Qt::AlignHCenter);
+        text(face, m_banner[i], lines, 0, y, bodyWidth, Qt::AlignHCenter);
         y += lines.size() * FaceMetrics::of(face).height + 2;
     }
 
@@ -897,30 +1044,54 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
                 for (int k = c; k <= last; ++k)
                     width += layout.widths[size_t(k)] * bodyWidth;
                 const Qt::Alignment align = isTotals && c == 0 ? Qt::AlignLeft : alignmentOf(layout.aligns[size_t(c)]);
-                const QString& text = cells[c];
+                const QString& cell = cells[c];
                 const double left = x + kCellPadding;
                 const double inner = width - 2 * kCellPadding;
                 x += width;
                 c = last;
                 // Only a cell that does not fit is broken into lines; the row's other cells have one.
-                if (line.wraps && FaceMetrics::of(face).width(text) > inner * 0.95)
-                    writer.lines(face, m_wrapCache->wrap(face, text, inner), left, y + kCellPadding, inner, align);
+                if (line.wraps && FaceMetrics::of(face).width(cell) > inner * 0.95)
+                    text(face, cell, m_wrapCache->wrap(face, cell, inner), left, y + kCellPadding, inner, align);
                 else
-                    writer.line(face, text, left, y + kCellPadding, inner, align);
+                    text(face, cell, {cell}, left, y + kCellPadding, inner, align);
             }
             if (isHeader || isTotals) {
                 const double ry = isHeader ? y + line.height / kSafety - 0.5 : y + 0.5;
-                painter->drawLine(QPointF(0, ry), QPointF(bodyWidth, ry));
+                onRule(QLineF(0, ry, bodyWidth, ry));
             }
         } else if (!line.text.isEmpty()) {
             const bool heading = line.kind == Line::GroupHeader || line.kind == Line::SectionTitle;
             const Face face = line.kind == Line::Text || line.kind == Line::Blank ? Face::Body : Face::Bold;
             const double indent = line.level * 12;
-            writer.lines(face, m_wrapCache->wrap(face, line.text, bodyWidth - indent), indent, y + (heading ? 3 : 2),
-                         bodyWidth - indent, Qt::AlignLeft);
+            text(face, line.text, m_wrapCache->wrap(face, line.text, bodyWidth - indent), indent, y + (heading ? 3 : 2),
+                 bodyWidth - indent, Qt::AlignLeft);
         }
         y += line.height;
     }
+}
+
+std::vector<ReportPage::DrawnText> ReportPage::drawnTexts() const
+{
+    std::vector<DrawnText> out;
+    m_document->visitPage(
+        m_index, [&out](const ReportDocument::PageText& t) { out.push_back({t.text, t.lines}); }, [](const QLineF&) {});
+    return out;
+}
+
+void ReportDocument::drawPage(QPainter* painter, int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    ++m_composed;
+    const double bodyWidth = m_pageSize.width() - 2 * m_margin;
+    painter->save();
+    painter->translate(m_margin, m_margin);
+    painter->setPen(Qt::black);
+    PageWriter writer(painter);
+    visitPage(
+        index,
+        [&writer](const PageText& t) { writer.lines(Face(t.face), t.lines, t.left, t.top, t.width, t.align); },
+        [painter](const QLineF& rule) { painter->drawLine(rule); });
 
     // In page units, so the footer keeps its size on a device of any resolution.
     QFont footerFont(QStringLiteral("Arial"));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QLineF;
 class QPainter;
 class QPagedPaintDevice;
 struct ReportDefinition;
@@ -23,6 +24,13 @@ public:
     QSizeF size() const;
     // The page's text, a line for every text line and every table cell, in reading order.
     QString toPlainText() const;
+    // Each text of the page as it is drawn: the whole text and the lines it is broken into.
+    struct DrawnText
+    {
+        QString text;
+        QStringList lines;
+    };
+    std::vector<DrawnText> drawnTexts() const;
 
 private:
     const ReportDocument* m_document;
@@ -123,6 +131,11 @@ private:
     friend class ReportPage;
     double pageHeight(int index) const;
     QString pageText(int index) const;
+    // Each text of page `index` where it is drawn, and each rule, in page units from the top left
+    // of the page's body; drawing and reading a page both go through here.
+    struct PageText;
+    void visitPage(int index, const std::function<void(const PageText&)>& onText,
+                   const std::function<void(const QLineF&)>& onRule) const;
 
     QString m_title;
     QStringList m_banner;  // hospital name, title, header lines: the top of every page

@@ -6,14 +6,16 @@
 //     "title": "CENSUS REPORT",                 caption line under the hospital name
 //     "hospitalName": "",                        the text the program fills with the hospital's name
 //     "orientation": "portrait" | "landscape",
-//     "header": ["From {DateFrom} to {DateTo}"], lines under the title; {Name} is a parameter's value
-//     "footer": ["Prepared by: {PreparedBy}"],   lines after the last row
+//     "header": ["From {DateFrom} to {DateTo}"], lines under the title; {Name} is a parameter's value,
+//                                                or else the field of that name of the first row
+//     "footer": ["Prepared by: {PreparedBy}"],   lines after the last row, named the same way
 //     "parameters": ["DateFrom", "DateTo", ...], the parameter fields, in the order values are given
 //     "data": { "procedure": "REPORTS..sp_X", "arguments": ["@DateFrom", "@DateTo", "1"] }
 //          or { "statement": "SELECT ... WHERE x = @DateFrom" },
 //                                                "@Name" is a parameter, anything else a literal
 //     "groups": [ { "field": "RegDay", "caption": "Date: {RegDay}", "format": "date" } ],  outermost first
-//     "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10,
+//     "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10,   a share of the page;
+//                                                a column narrower than its widest word widens
 //                    "align": "left|right|center", "format": "text|money|date|datetime|time|month" } ],
 //     "totals": [ { "function": "count|sum|distinct", "field": "Amount", "caption": "Total" } ],
 //     "noRows": "No registration in this period.",

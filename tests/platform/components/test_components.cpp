@@ -13,10 +13,13 @@
 #include "shared/modGlobals.h"
 #include "platform/components/clsSignedOn.h"
 #include "support/ProgramSession.h"
+#include "support/Workspace.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,10 +107,22 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     EXPECT_EQ(window->mshflexStatement->TextMatrix(1, 7), "2,600.00");
     EXPECT_EQ(window->mshflexStatement->TextMatrix(3, 5), "-350.50") << "the reversal takes the line back";
     EXPECT_EQ(window->lblTotal->text(), "Balance: 2,600.00");
+    // Every column, "Net Amount" the last, is seen whole at the window's drawn size.
+    QTableView* view = window->mshflexStatement->view();
+    EXPECT_LE(view->horizontalHeader()->length(), view->viewport()->width());
     window->close();
 
     clsStatement unconnected(nullptr);
     EXPECT_THROW(unconnected.ShowSOA("512001"), DbError);
+
+    // Maximised with the other windows, it fills its frame from the top and its lines take the room.
+    auto* maximised = new frmStatementOfAccount();
+    const int drawnLines = maximised->mshflexStatement->height();
+    const int drawnGap = maximised->height() - maximised->lblTotal->geometry().bottom();
+    MaximisedInWorkspace workspace(maximised);
+    EXPECT_EQ(maximised->geometry(), workspace.frame->contentsRect());
+    EXPECT_GT(maximised->mshflexStatement->height(), drawnLines + 200);
+    EXPECT_EQ(maximised->height() - maximised->lblTotal->geometry().bottom(), drawnGap);
 }
 
 TEST(Agent, AMissingOrDamagedCharacterFileIsAnErrorWithItsDescription)

@@ -69,7 +69,7 @@ INSERT INTO RADIOLOGY..tbRadioResult (TransNum, RevenueID, IDNum, HospNum, ExamI
     ('CT-26-00131', 'CT', '710001', '100109', 'C001', 'CT SCAN - CRANIAL (PLAIN)', NULL, 'OPD', '000000022', datetime(GETDATE(), 'start of day', '-2 days', '+14 hours', '+0 minutes'), datetime(GETDATE(), 'start of day', '-1 days', '+9 hours', '+0 minutes'), 'D007', NULL, 'F-90120', 'No acute intracranial findings.', '', 'TRANS-01', 'D007');
 
 INSERT INTO CARDIO..tbHrtLogBook (RequestNum, IDNum, HospNum, ExamID, TransDate, ResultDate, FormType, TreadmillType, DoctorID, CardiologistID, Interpretation) VALUES
-    ('000000023', '710001', '100109', 'H002', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), datetime(GETDATE(), 'start of day', '+8 hours', '+50 minutes'), 'D', NULL, 'D001', 'D006', 'Concentric LVH, EF 55%.');
+    ('000000023', '710001', '100109', 'H002', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), datetime(GETDATE(), 'start of day', '+8 hours', '+50 minutes'), 'A', NULL, 'D001', 'D006', 'Concentric LVH, EF 55%.');
 
 INSERT INTO CLINICAL_AREA..tbDeptResult (TransNum, RevenueID, RefNum, RequestNum, IDNum, HospNum, ExamID, TransDate, ResultDate, DoctorID, Result, InitialEvaluation, Endorsement, Interpretation) VALUES
     ('PT-26-0040', 'PT', 'PT-REF-0040', '000000024', '710001', '100109', 'P002', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), datetime(GETDATE(), 'start of day', '+7 hours', '+40 minutes'), 'D004', 'Good tolerance to activity', 'Independent ambulation', 'Continue home exercises', NULL),
