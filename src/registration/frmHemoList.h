@@ -56,8 +56,9 @@ private:
 
     bool m_locationMenuOpen = false;
     // How the list's frame stood when it opened a record: a maximised record takes the
-    // workspace's maximised place and leaves the list's frame at its bare minimum, so the list
-    // stands as it was again once it is the active window after the record's Exit.
+    // workspace's maximised place and un-maximises the list's frame, so the list stands as it was
+    // again the first time it is the active window after opening the record, however it became
+    // so (the workspace's own return to an opener covers only the record's closing).
     struct ReturnFrame
     {
         bool maximised = false;
