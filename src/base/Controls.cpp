@@ -299,7 +299,7 @@ void setFittedText(QLabel* label, const QString& text)
     const QFont own = kept.isValid() ? kept.value<QFont>() : label->font();
     if (!kept.isValid())
         label->setProperty(ownFont, own);
-    constexpr double smallest = 6.75;
+    constexpr double smallest = 6;
     QFont font = own;
     auto fits = [&] {
         const QFontMetrics m(font, label);

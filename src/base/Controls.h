@@ -41,7 +41,7 @@ void setProgramFont();
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes);
 
 // Puts a text into a one-line label whole: where the label's own font draws it wider than the
-// label, a smaller size of that font (down to 6.75 points) does, so a long town or company name
+// label, a smaller size of that font (down to 6 points) does, so a long town or company name
 // is read to its end. A shorter text is drawn in the label's own font again.
 void setFittedText(QLabel* label, const QString& text);
 

@@ -77,7 +77,16 @@ TEST_F(RegisterWindow, CodeLookUpsFillTheirLabelsAndRefuseAnUnknownCode)
     frmRegister& w = open();
     fillNewPatient(w);
     EXPECT_EQ(w.lblTown->text(), QStringLiteral("CABANATUAN CITY, NUEVA ECIJA"));
-    // The town and its province are read to the end, in a label of the window's drawn width.
+    // The town and its province are read to the end, in a label of the window's drawn width, the
+    // longest town of the demo's province too.
+    EXPECT_LE(QFontMetrics(w.lblTown->font(), w.lblTown).horizontalAdvance(w.lblTown->text()),
+              w.lblTown->contentsRect().width());
+    session.db().exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoAddress (ZipCode, Town, Province) VALUES ('3120', 'SCIENCE CITY OF MUNOZ', 'NUEVA ECIJA')"));
+    w.txtTown->clear();
+    type(w.txtTown, QStringLiteral("3120"));
+    enter(w.txtTown);
+    EXPECT_EQ(w.lblTown->text(), QStringLiteral("SCIENCE CITY OF MUNOZ, NUEVA ECIJA"));
     EXPECT_LE(QFontMetrics(w.lblTown->font(), w.lblTown).horizontalAdvance(w.lblTown->text()),
               w.lblTown->contentsRect().width());
     EXPECT_EQ(w.txtNationality->text(), QStringLiteral("01"));
