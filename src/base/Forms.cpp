@@ -1,5 +1,6 @@
 #include "base/Forms.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -189,6 +190,18 @@ private:
     QSize m_drawn;
 };
 
+// A window of one size only, its controls drawn from its top left corner, stands there in a frame
+// larger than itself (maximised with the others): the frame's own layout would centre it below an
+// empty band. A window that may grow keeps filling its frame.
+void keepFixedWindowTopLeft(QMdiSubWindow* frame, QWidget* window)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(frame->layout());
+    if (!layout || window->minimumSize() != window->maximumSize())
+        return;
+    layout->setAlignment(window, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch();
+}
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
     if (options.fixed)
@@ -302,6 +315,7 @@ void showChild(QWidget* window, const ChildFrame& options)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(window->windowIcon());
         applyFrame(frame, options);
+        keepFixedWindowTopLeft(frame, window);
         if (opener)
             new ReturnToOpener(frame, opener);
         window->show();

@@ -118,3 +118,30 @@ TEST(Workspace, AnActivationHookSeesTheWindowsFirstShowing)
 }
 
 } // namespace
+
+// A window of a fixed size stands at the top left of a maximised frame, as its controls were drawn
+// from there, and keeps its size; a window that may grow takes the frame whole.
+TEST(Workspace, MaximisedAFixedWindowStandsAtTheTopLeftAndAGrowingOneFillsTheFrame)
+{
+    Workspace ws;
+    QWidget* list = ws.window("list");
+    list->setMinimumSize(400, 300);
+    Forms::showChild(list, {.maximised = true});
+    QWidget* charge = ws.window("charge", {600, 400});
+    charge->setFixedSize(600, 400);
+    Forms::showChild(charge, {.maximised = true, .fixed = true, .closeBox = false});
+    settleEvents();
+    QMdiSubWindow* frame = Workspace::frame(charge);
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(charge->geometry(), QRect(frame->contentsRect().topLeft(), QSize(600, 400)));
+
+    Forms::bringForward(list);
+    settleEvents();
+    ASSERT_TRUE(Workspace::frame(list)->isMaximized());
+    EXPECT_EQ(list->geometry(), Workspace::frame(list)->contentsRect());
+
+    Forms::bringForward(charge);
+    frame->showNormal();
+    settleEvents();
+    EXPECT_EQ(charge->geometry(), frame->contentsRect());
+}
