@@ -2,6 +2,7 @@
 
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
@@ -188,7 +189,7 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
     const int below = layout.dateRegistered ? 660 : 0;
     if (layout.dateRegistered) {
         panel.label(QStringLiteral("lblDateRegistered"), QStringLiteral("Date Registered:"), 120, 2460, 3255, 255);
-        dtpDateRegistered = panel.add<QDateEdit>(QStringLiteral("dtpDateRegistered"), 120, 2715, 1800, 315);
+        dtpDateRegistered = panel.add<DatePicker>(QStringLiteral("dtpDateRegistered"), 120, 2715, 1800, 315);
         dtpDateRegistered->setDisplayFormat(DateText::kShortDateFormat);
         dtpDateRegistered->setCalendarPopup(true);
     }

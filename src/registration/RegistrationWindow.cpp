@@ -7,6 +7,7 @@
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
@@ -131,7 +132,7 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
         ++row;
     }
     hospital.label(QString(), QStringLiteral("Date Registered"), 120, 1485, 1455, 255);
-    auto* date = hospital.add<QDateEdit>(QStringLiteral("dtpDateRegister(0)"), 1620, 1455, 1815, 315);
+    auto* date = hospital.add<DatePicker>(QStringLiteral("dtpDateRegister(0)"), 1620, 1455, 1815, 315);
     date->setDisplayFormat(DateText::kShortDateFormat);
     date->setCalendarPopup(true);
     hospital.label(QString(), QStringLiteral("Time Registered"), 120, 1875, 1455, 255);

@@ -3,6 +3,7 @@
 #include "base/Controls.h"
 #include "base/DateText.h"
 #include "common/frmTransaction_UserValidation.h"
+#include "platform/controls/DatePicker.h"
 #include "registration/PatientListWindow.h"
 #include "registration/frmSearchHemoPatients.h"
 #include "shared/Database.h"
@@ -100,10 +101,10 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     cmbShift->setEnabled(false);
 
     QGroupBox* started = d.groupBox(QStringLiteral("fraStarted"), QStringLiteral("Date Time Started"), 5340, 1020, 4125, 735);
-    dtpStartDate = b.on(started).add<QDateEdit>(QStringLiteral("dtpStartDate"), 120, 300, 1935, 315);
+    dtpStartDate = b.on(started).add<DatePicker>(QStringLiteral("dtpStartDate"), 120, 300, 1935, 315);
     dtpStartTime = b.on(started).add<QTimeEdit>(QStringLiteral("dtpStartTime"), 2160, 300, 1815, 315);
     QGroupBox* ended = d.groupBox(QStringLiteral("fraEnded"), QStringLiteral("Date Time Ended"), 5340, 1830, 4125, 735);
-    dtpEndDate = b.on(ended).add<QDateEdit>(QStringLiteral("dtpEndDate"), 120, 300, 1935, 315);
+    dtpEndDate = b.on(ended).add<DatePicker>(QStringLiteral("dtpEndDate"), 120, 300, 1935, 315);
     dtpEndTime = b.on(ended).add<QTimeEdit>(QStringLiteral("dtpEndTime"), 2160, 300, 1815, 315);
     for (QDateEdit* date : {dtpStartDate, dtpEndDate}) {
         date->setDisplayFormat(DateText::kShortDateFormat);

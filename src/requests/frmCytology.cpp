@@ -4,6 +4,7 @@
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
@@ -76,7 +77,7 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
     txtSpecimen = c.textBox(QStringLiteral("txtSpecimen"), 60, 330, 5000, 315);
     PreCytology = c.checkBox(QStringLiteral("PreCytology"), QStringLiteral("Previous Cytology"), 5400, 330, 1900, 315);
     c.label(QString(), QStringLiteral("Date:"), 7380, 360, 500, 255);
-    dtpPreCytology = c.add<QDateEdit>(QStringLiteral("dtpPreCytology"), 7900, 330, 1380, 315);
+    dtpPreCytology = c.add<DatePicker>(QStringLiteral("dtpPreCytology"), 7900, 330, 1380, 315);
     dtpPreCytology->setEnabled(false);
     c.label(QString(), QStringLiteral("Brief Clinical History"), 60, 750, 3000, 255);
     txtHistory = c.memo(QStringLiteral("txtHistory"), 60, 1020, 9200, 1900);

@@ -7,6 +7,7 @@
 #include "platform/components/clsMedicine.h"
 #include "platform/components/clsMedicineList.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -89,7 +90,7 @@ void MedicationsArea::build()
                                                                {QString(), 6705, 4980, 375, 330}});
     for (QPushButton* search : cmdSearch)
         search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto* date = m.add<QDateEdit>(QStringLiteral("dtpMedication(0)"), 1125, 5655, 1320, 330);
+    auto* date = m.add<DatePicker>(QStringLiteral("dtpMedication(0)"), 1125, 5655, 1320, 330);
     auto* time = m.add<QTimeEdit>(QStringLiteral("dtpMedication(1)"), 3015, 5655, 1365, 330);
     date->setDisplayFormat(DateText::kShortDateFormat);
     time->setDisplayFormat(DateText::kTimeFormat);

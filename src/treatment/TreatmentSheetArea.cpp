@@ -6,6 +6,7 @@
 #include "common/EntryKeys.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -285,7 +286,7 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
     spaceCaptionAround(duration, {txtDuration});
     spaceCaptionAround(hct, {txtHct});
     for (int i = 0; i < 2; ++i) {
-        auto* picker = b.add<QDateEdit>(ControlBuilder::arrayName(QStringLiteral("dtpBath"), i), left + 4500,
+        auto* picker = b.add<DatePicker>(ControlBuilder::arrayName(QStringLiteral("dtpBath"), i), left + 4500,
                                         4350 + i * 330, 1600, 300);
         picker->setDisplayFormat(DateText::kShortDateFormat);
         picker->setMinimumDate(kNoDate);

@@ -4,6 +4,7 @@
 #include "common/DataList.h"
 #include "common/EntryKeys.h"
 #include "common/RecordWindow.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -69,7 +70,7 @@ void VitalSignsArea::build()
         caption->setFont(captionFont);
         lblMedication.push_back(caption);
     }
-    auto* date = entry.add<QDateEdit>(QStringLiteral("dtpVital(0)"), 1380, 420, 1800, 330);
+    auto* date = entry.add<DatePicker>(QStringLiteral("dtpVital(0)"), 1380, 420, 1800, 330);
     auto* time = entry.add<QTimeEdit>(QStringLiteral("dtpVital(1)"), 1380, 840, 1800, 330);
     date->setDisplayFormat(DateText::kShortDateFormat);
     time->setDisplayFormat(DateText::kTimeFormat);

@@ -1,7 +1,8 @@
 // Every window the program can open, with every tab of it shown in turn, at the size it opens with
 // and maximised: each caption, button text and list line is drawn whole in the program's font,
 // neither cut by its own control's edges (or its frame's) nor hidden under a neighbour laid over it,
-// and every control lies whole within what shows of the control that holds it.
+// and every control lies whole within what shows of the control that holds it; and every date box
+// takes a date typed in full.
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "charging/frmInquireCharges.h"
@@ -18,6 +19,7 @@
 #include "platform/components/frmPickList.h"
 #include "platform/components/frmSignOn.h"
 #include "platform/components/frmStatementOfAccount.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
 #include "record/frmCashFinal.h"
@@ -60,6 +62,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,6 +155,9 @@ public:
             if (!w->isVisibleTo(root->window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
             checkPlacement(w, root);
+            // A date is typed in full, separators and all, in every date box of the program.
+            if (qobject_cast<QDateEdit*>(w) && !qobject_cast<DatePicker*>(w))
+                fault(w, QString(), QStringLiteral("a date box that skips a part at a typed \"/\""));
             if (auto* label = qobject_cast<QLabel*>(w))
                 checkLabel(label);
             else if (auto* button = qobject_cast<QAbstractButton*>(w))
