@@ -1,8 +1,11 @@
 #include "platform/agent/AgentCharacter.h"
 
+#include <QBitmap>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +75,7 @@ std::unique_ptr<AgentCharacter> AgentCharacter::fromFile(const QString& name, co
         throw AgentError(QStringLiteral("The file %1 is not a valid character file.").arg(QDir::toNativeSeparators(path)));
     c->m_timer.setSingleShot(true);
     QObject::connect(&c->m_timer, &QTimer::timeout, c.get(), &AgentCharacter::nextFrame);
+    c->changed();
     return c;
 }
 
@@ -105,7 +109,7 @@ void AgentCharacter::Stop()
     m_playingRequest = -1;
     m_balloonShown = false;
     m_pose = QStringLiteral("rest");
-    update();
+    changed();
 }
 
 void AgentCharacter::enqueue(Action action)
@@ -140,7 +144,7 @@ void AgentCharacter::next()
             break;
         case Action::BalloonVisible:
             m_balloonShown = a.value != 0 && !m_balloonText.isEmpty();
-            update();
+            changed();
             break;
         case Action::SpeakIt:
             m_balloonText = a.text;
@@ -152,7 +156,7 @@ void AgentCharacter::next()
             m_frameIndex = 0;
             m_busy = true;
             m_pose = m_frames.front().pose;
-            update();
+            changed();
             m_timer.start(scaled(m_frames.front().duration));
             return;
         case Action::PlayIt: {
@@ -163,7 +167,7 @@ void AgentCharacter::next()
             m_frameIndex = 0;
             m_busy = true;
             m_pose = m_frames.front().pose;
-            update();
+            changed();
             m_timer.start(scaled(m_frames.front().duration));
             return;
         }
@@ -171,7 +175,7 @@ void AgentCharacter::next()
     }
     m_busy = false;
     m_playingRequest = -1;
-    update();
+    changed();
     emit idle();
 }
 
@@ -179,7 +183,7 @@ void AgentCharacter::nextFrame()
 {
     if (++m_frameIndex < m_frames.size()) {
         m_pose = m_frames[m_frameIndex].pose;
-        update();
+        changed();
         m_timer.start(scaled(m_frames[m_frameIndex].duration));
         return;
     }
@@ -192,6 +196,29 @@ void AgentCharacter::nextFrame()
 void AgentCharacter::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    draw(p);
+}
+
+// The window takes the shape of what it draws: without a compositor a see-through window's
+// background is black, and a shaped one still lets the windows under it show round the figure.
+void AgentCharacter::changed()
+{
+    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        draw(p);
+    }
+    m_shape = QBitmap::fromImage(drawn.createAlphaMask());
+    // A display without windows of its own (tests, benchmarks) has no shapes to give.
+    static const bool shaped = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (shaped)
+        setMask(m_shape);
+    update();
+}
+
+void AgentCharacter::draw(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const int ox = (kWidth - kFigure) / 2;
     const int oy = kBalloonHeight;

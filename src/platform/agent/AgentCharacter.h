@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -10,6 +11,8 @@
 #include <vector>
 
 // A character file that cannot be loaded, with the description the program shows.
+class QPainter;
+
 class AgentError : public std::runtime_error
 {
 public:
@@ -62,6 +65,8 @@ public:
     QString CurrentPose() const { return m_pose; }
     QString BalloonText() const { return m_balloonShown ? m_balloonText : QString(); }
     bool CharacterVisible() const { return m_visible; }
+    // What of the window the character covers: its figure, and its balloon while shown.
+    QRegion Shape() const { return m_shape; }
 
     // Multiplies every duration (tests speed the character up).
     static void setPace(double factor);
@@ -89,12 +94,16 @@ private:
     AgentCharacter() = default;
 
     void enqueue(Action action);
+    // Its pose or balloon changed: shape and paint it again.
+    void changed();
+    void draw(QPainter& p) const;
     void next();
     void finishAfter(int milliseconds);
     void nextFrame();
     static int scaled(int milliseconds);
 
     QString m_name;
+    QRegion m_shape;
     QColor m_robe, m_hat, m_skin, m_beard, m_trim, m_balloonBack;
     QHash<QString, std::vector<Frame>> m_animations;
     std::deque<Action> m_queue;

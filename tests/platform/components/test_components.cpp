@@ -175,6 +175,28 @@ TEST(Agent, PerformsItsActionsInTurnAndStopDropsTheRest)
     EXPECT_TRUE(c->BalloonText().isEmpty()) << "balloon style 0: no balloon";
 }
 
+// The character floats over the windows: only its figure, and its balloon while it speaks, cover
+// them, on a desktop that draws see-through windows and on one that does not.
+TEST(Agent, OnlyTheFigureAndItsBalloonCoverTheWindowsUnderIt)
+{
+    AgentCharacter::setPace(1.0);
+    auto c = AgentCharacter::fromFile("merlin", QCoreApplication::applicationDirPath() + "/merlin.acs");
+    c->Show();
+    const QRegion resting = c->Shape();
+    ASSERT_FALSE(resting.isEmpty());
+    const QPoint corner(0, c->height() - 1), balloon(c->width() / 2, 30), robe(c->width() / 2, c->height() - 20);
+    EXPECT_FALSE(resting.contains(corner));
+    EXPECT_FALSE(resting.contains(balloon));
+    EXPECT_TRUE(resting.contains(robe));
+    c->setBalloonStyle(1);
+    c->Speak("Hello");
+    EXPECT_TRUE(c->Shape().contains(balloon));
+    EXPECT_FALSE(c->Shape().contains(corner));
+    c->Stop();
+    EXPECT_FALSE(c->Shape().contains(balloon));
+    AgentCharacter::setPace(0.0);
+}
+
 TEST(Agent, TheControlLoadsAndUnloadsCharactersByName)
 {
     AgentControl control;
