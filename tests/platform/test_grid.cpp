@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -404,6 +405,40 @@ TEST(Grid, BindsTenThousandRowsAndDrawsThem)
     g.grid.grab();
     EXPECT_EQ(g.grid.Rows(), 10001);
     EXPECT_EQ(g.grid.TextMatrix(10000, 10), "r9999c9");
+}
+
+// A load with the drawing held (a list's fill) ends with the view laid out for its rows and the
+// grid painted once: the view's own layout, left for later, used to paint it a second time.
+TEST(Grid, ALoadWithTheDrawingHeldIsLaidOutAtOnceAndPaintedOnce)
+{
+    ShownGrid g;
+    g.grid.setCols(4);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    g.viewport()->installEventFilter(&counter);
+
+    g.grid.setRedraw(false);
+    for (int r = 0; r < 200; ++r) {
+        const int row = g.grid.fillOrAppendRow();
+        for (int c = 1; c < 4; ++c)
+            g.grid.setTextMatrix(row, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    }
+    g.grid.setRedraw(true);
+    EXPECT_GT(g.grid.view()->verticalScrollBar()->maximum(), 0) << "laid out for its rows as the load ends";
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(g.grid.TextMatrix(200, 3), QStringLiteral("r199c3"));
 }
 
 // --- the current cell and the user ----------------------------------------------------------------

@@ -226,6 +226,29 @@ TEST_F(HemoListTest, SearchesAndTheRecordLabel)
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  6"));
 }
 
+// A name search lists at most 500 rows; where the 500th falls among a patient's registrations, the
+// rows kept are that patient's newest, as the list orders them (not whichever the index met first:
+// the older registration's admission number sorts first here).
+TEST_F(HemoListTest, ANameSearchCutAtFiveHundredRowsKeepsTheLastPatientsNewestRegistration)
+{
+    Db().exec(QStringLiteral(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H700', 'SANTOS', 'ADELA', 'CRUZ')"));
+    Db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+        "INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, AccountNum, OPDStatus, PatientType, Classification) "
+        "SELECT printf('A%05d', i), 'H700', printf('O7%05d', i), datetime('2025-01-01 08:00:00', '+' || i || ' days'), "
+        "'H700', 'H', 'O', 'P' FROM n"));
+    frmHemoList& list = openList();
+    list.txtSearch[0]->setText(QStringLiteral("SANTOS"));
+    list.Command1[0]->click();
+    ASSERT_EQ(list.MSHFlexList->Rows() - 1, 500);
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 1), QStringLiteral("H700"));
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(1, 8), QStringLiteral("A00499")) << "each patient newest first";
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(499, 1), QStringLiteral("H700"));
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(500, 1), QStringLiteral("H100"));
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(500, 2), QStringLiteral("I100")) << "the newest of the last patient's two";
+}
+
 TEST_F(HemoListTest, ClickingARowPicksItAndEnablesTheLinks)
 {
     frmHemoList& list = openList();

@@ -352,6 +352,7 @@ public:
     explicit GridView(MSHFlexGrid* grid) : QTableView(grid), m_grid(grid) {}
 
     using QTableView::updateGeometries;
+    using QTableView::executeDelayedItemsLayout;
 
     GridModel* gridModel() const { return static_cast<GridModel*>(model()); }
 
@@ -1240,6 +1241,10 @@ void MSHFlexGrid::setRedraw(bool redraw)
         return;
     m_redraw = redraw;
     m_view->setUpdatesEnabled(redraw);
+    // The rows a load added are laid out now, before the grid paints: left to the view's own
+    // timer, the layout came after the first paint and painted everything a second time.
+    if (redraw)
+        m_view->executeDelayedItemsLayout();
 }
 
 // --- what the user does ---------------------------------------------------------------------------

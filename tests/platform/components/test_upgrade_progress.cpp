@@ -79,7 +79,7 @@ TEST(UpgradeProgress, AnUpgradeThatFillsATableShowsItsStepInAWindowUntilTheFileI
     look.stop();
 
     EXPECT_TRUE(painted);
-    EXPECT_TRUE(seen.filter(QStringLiteral("step 1 of 1 (0034_registration_names)")).size() > 0) << seen.join(u'|').toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("step 1 of 2 (0034_registration_names)")).size() > 0) << seen.join(u'|').toStdString();
     EXPECT_EQ(HospitalServer::schemaVersion(path), HospitalServer::latestSchemaVersion());
     EXPECT_EQ(scalar(path, QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoRegistrationName WHERE LastName = 'SANTOS'")),
               QStringLiteral("100000"));
