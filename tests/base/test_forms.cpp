@@ -135,12 +135,19 @@ TEST(Workspace, AtRestTheMainWindowGivesBackItsPictureAndStillShowsWholeWhenAske
     {
         const char* name;
         bool leaveOneOpen;
+        bool showBeside;   // a window of its own beside the main window (the announcing character)
     };
     // A pause of a minute in the program; here a moment.
     Forms::setPictureRest(300);
-    for (const Case& c : {Case{"every window closed", false}, Case{"a window still open", true}}) {
+    for (const Case& c : {Case{"every window closed", false, false}, Case{"a window still open", true, false},
+                          Case{"a window shown beside the main window", false, true}}) {
         SCOPED_TRACE(c.name);
         Workspace ws;
+        QWidget beside;
+        beside.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        beside.resize(120, 90);
+        if (c.showBeside)
+            beside.show();
         ws.area->setBackground(QColor(0x20, 0x60, 0xA0));
         auto* banner = new QLabel(QStringLiteral("PENDING REQUESTS"), &ws.main);
         banner->setGeometry(10, 10, 300, 30);
@@ -162,8 +169,8 @@ TEST(Workspace, AtRestTheMainWindowGivesBackItsPictureAndStillShowsWholeWhenAske
         // The pause starts a second after the last window went.
         QTest::qWait(1600);
         const QSize atRest = ws.main.backingStore()->size();
-        if (c.leaveOneOpen) {
-            EXPECT_EQ(atRest, full) << "a nurse at work keeps the picture: nothing repaints whole";
+        if (c.leaveOneOpen || c.showBeside) {
+            EXPECT_EQ(atRest, full) << "the program is not at rest: nothing repaints whole";
             continue;
         }
         EXPECT_LT(atRest.width() * atRest.height(), full.width() * full.height() / 100);
