@@ -62,13 +62,22 @@ long long statusKb(const char* field)
     return -1;
 }
 
-// What the process holds after a step, for finding which step holds what: resident (anonymous and
-// mapped from files: the libraries' code), the peak so far, and what the allocator has handed out
-// and what it keeps besides.
+// What the process holds after a step, for finding which step holds what: resident (anonymous,
+// mapped from files: the libraries' code, and shared with the display: the windows' pictures), the
+// peak so far, and what the allocator has handed out and what it keeps besides. With
+// CORVANTA_MEMORY_MAPS naming a folder, the step's whole map (/proc/self/smaps) goes there too, as
+// STEP.smaps, to tell which library, file or block holds what.
 void note(const char* step)
 {
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("anon_after_%s %lld\nfile_after_%s %lld\n", step, statusKb("RssAnon"), step, statusKb("RssFile"));
+    if (const QString folder = qEnvironmentVariable("CORVANTA_MEMORY_MAPS"); !folder.isEmpty()) {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        QFile copy(folder + QLatin1Char('/') + QLatin1String(step) + QStringLiteral(".smaps"));
+        if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(maps.readAll());
+    }
+    std::printf("anon_after_%s %lld\nfile_after_%s %lld\nshared_after_%s %lld\n", step, statusKb("RssAnon"), step,
+                statusKb("RssFile"), step, statusKb("RssShmem"));
     std::printf("rss_after_%s %lld\nhwm_after_%s %lld\nheap_used_after_%s %lld\nheap_kept_after_%s %lld\n", step,
                 statusKb("VmRSS"), step, statusKb("VmHWM"), step, (long long)(heap.uordblks + heap.hblkhd) / 1024,
                 step, (long long)heap.fordblks / 1024);

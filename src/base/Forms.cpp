@@ -1,11 +1,14 @@
 #include "base/Forms.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -44,10 +47,69 @@ private:
     QPoint m_place;
 };
 
+// The size a window's picture is given back to: the least a window's picture can be.
+constexpr QSize kNoPicture(1, 1);
+
 std::function<void()>& releaseAtRest()
 {
     static std::function<void()> release;
     return release;
+}
+
+// A shown window keeps a picture of itself, as large as the window (8 MB for the main window
+// maximised on a 1920x1080 screen), to put back whatever part of it the screen asks for again.
+// Given back at rest, the screen goes on showing the window; this puts the picture back, the whole
+// window painted again, when the screen asks for a part before anything has changed.
+class RepaintWhenPictureGone : public QObject
+{
+public:
+    RepaintWhenPictureGone(QWindow* handle, QWidget* window) : QObject(handle), m_window(window)
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && m_window)
+            if (const QBackingStore* store = m_window->backingStore(); store && store->size() != m_window->size())
+                m_window->update();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+// At rest: the workspace holds no window and nothing is shown beside the main window.
+bool atRest()
+{
+    const QMdiArea* a = area();
+    if (!a || !a->subWindowList().isEmpty())
+        return false;
+    const QList<QWidget*> shown = QApplication::topLevelWidgets();
+    return std::none_of(shown.begin(), shown.end(), [main = a->window()](QWidget* w) { return w != main && w->isVisible(); });
+}
+
+// The pictures of the windows, shown or hidden, go back to the system; the next paint of a window
+// takes a new one.
+void giveBackWindowPictures()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QBackingStore* store = w->backingStore();
+        QWindow* handle = w->windowHandle();
+        if (!store || !handle || store->size() == kNoPicture)
+            continue;
+        if (!handle->findChild<RepaintWhenPictureGone*>(QString(), Qt::FindDirectChildrenOnly))
+            new RepaintWhenPictureGone(handle, w);
+        store->resize(kNoPicture);
+    }
+}
+
+int& pictureRestMs()
+{
+    static int ms = 60000;
+    return ms;
 }
 
 // A window's controls, and what it showed (a record's grids, a long report's lines), are a great
@@ -55,24 +117,38 @@ std::function<void()>& releaseAtRest()
 // its largest window of the day until it ends: once windows have gone, and none for a while (the
 // giving back takes a millisecond or two, which nobody should wait for between two windows), the
 // pages go back to the system.
+// The windows' pictures go later, once the workspace has stayed empty for a longer while: memory
+// given back is memory faulted in again, and the main window's next paint then takes a new picture
+// of 8 MB and paints itself whole (tens of milliseconds on a busy machine, against one or two), which
+// is worth paying only after a real pause.
 void giveBackFreedMemory()
 {
     // The application's: a window that goes after the application has gone starts nothing.
     static QPointer<QTimer> idle;
+    static QPointer<QTimer> pause;
     if (!idle) {
         if (!QCoreApplication::instance())
             return;
         idle = new QTimer(QCoreApplication::instance());
         idle->setSingleShot(true);
         idle->setInterval(1000);
+        pause = new QTimer(QCoreApplication::instance());
+        pause->setSingleShot(true);
         QObject::connect(idle, &QTimer::timeout, [] {
             if (releaseAtRest())
                 releaseAtRest()();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
+            if (atRest())
+                pause->start(pictureRestMs());
+        });
+        QObject::connect(pause, &QTimer::timeout, [] {
+            if (atRest())
+                giveBackWindowPictures();
         });
     }
+    pause->stop();
     idle->start();
 }
 
@@ -351,6 +427,8 @@ void bringForward(QWidget* window)
 }
 
 void setReleaseAtRest(std::function<void()> release) { releaseAtRest() = std::move(release); }
+
+void setPictureRest(int ms) { pictureRestMs() = ms; }
 
 void unload(QWidget* window)
 {

@@ -54,6 +54,10 @@ void unload(QWidget* window);
 // they freed goes back to the system: what their work left in caches that the next window can do
 // without. Empty for nothing.
 void setReleaseAtRest(std::function<void()> release);
+// How long the workspace stays empty, with nothing shown beside the main window, before the
+// windows' pictures of themselves (the main window's is 8 MB maximised on a 1920x1080 screen) go
+// back to the system too: a minute. Tests shorten it.
+void setPictureRest(int ms);
 
 } // namespace Forms
 

@@ -1,12 +1,18 @@
 // The workspace's windows as the nurse meets them: the window a closed one was opened from comes
 // back as she left it, a frame without a minimise box is never left minimised, and a window's
-// activation is seen from its very first showing.
+// activation is seen from its very first showing. At rest the main window's picture goes back to
+// the system, and the main window still shows whole when the screen asks for it again.
 #include "base/Forms.h"
 #include "support/WindowTeardown.h"
 
+#include <QBackingStore>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,6 +121,67 @@ TEST(Workspace, AnActivationHookSeesTheWindowsFirstShowing)
     Forms::bringForward(first);
     Forms::bringForward(charge);
     EXPECT_EQ(activations, 2);
+}
+
+// The main window as the screen shows it: the picture it keeps for the screen.
+QImage onScreen(QWidget& main)
+{
+    return main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Workspace, AtRestTheMainWindowGivesBackItsPictureAndStillShowsWholeWhenAskedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool leaveOneOpen;
+        bool showBeside;   // a window of its own beside the main window (the announcing character)
+    };
+    // A pause of a minute in the program; here a moment.
+    Forms::setPictureRest(300);
+    for (const Case& c : {Case{"every window closed", false, false}, Case{"a window still open", true, false},
+                          Case{"a window shown beside the main window", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        QWidget beside;
+        beside.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        beside.resize(120, 90);
+        if (c.showBeside)
+            beside.show();
+        ws.area->setBackground(QColor(0x20, 0x60, 0xA0));
+        auto* banner = new QLabel(QStringLiteral("PENDING REQUESTS"), &ws.main);
+        banner->setGeometry(10, 10, 300, 30);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ws.main));
+        settleEvents();
+        QWidget* list = ws.window("list");
+        Forms::showChild(list, {.maximised = true});
+        QWidget* record = ws.window("record");
+        Forms::showChild(record);
+        settleEvents();
+        if (!c.leaveOneOpen)
+            Forms::unload(list);
+        Forms::unload(record);
+        settleEvents();
+        const QImage before = onScreen(ws.main);
+        const QSize full = ws.main.backingStore()->size();
+        ASSERT_EQ(full, ws.main.size());
+
+        // The pause starts a second after the last window went.
+        QTest::qWait(1600);
+        const QSize atRest = ws.main.backingStore()->size();
+        if (c.leaveOneOpen || c.showBeside) {
+            EXPECT_EQ(atRest, full) << "the program is not at rest: nothing repaints whole";
+            continue;
+        }
+        EXPECT_LT(atRest.width() * atRest.height(), full.width() * full.height() / 100);
+        // The screen asks for the window again (another window uncovered it): it shows as before.
+        QExposeEvent exposed(QRegion(QRect(QPoint(0, 0), ws.main.size())));
+        QCoreApplication::sendEvent(ws.main.windowHandle(), &exposed);
+        settleEvents();
+        EXPECT_EQ(ws.main.backingStore()->size(), full);
+        EXPECT_TRUE(onScreen(ws.main) == before) << "the window is painted whole again";
+    }
+    Forms::setPictureRest(60000);
 }
 
 } // namespace
