@@ -35,6 +35,10 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
 {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+    // A block up to the same size comes from the heap too: the library's own threshold (128 kB)
+    // stays fixed once the trim's is set, and a list's rows (a few hundred kB) were mapped afresh
+    // for each search and faulted in page by page.
+    mallopt(M_MMAP_THRESHOLD, kKeptFreeBytes);
 #endif
 }
 

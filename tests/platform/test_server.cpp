@@ -68,6 +68,26 @@ TEST(HospitalServer, TheServerClockIsReadOnceForEachStatement)
     ServerClock::reset();
 }
 
+// A statement may compute a function of constants once only where its value is its arguments'
+// alone: a salted hash and the clock are computed for every row as they always were.
+TEST(HospitalServer, OnlyAFunctionOfItsArgumentsAloneIsComputedOnceForAStatement)
+{
+    TestDatabase db;
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    Recordset rs = db.query("WITH n(i) AS (VALUES (1), (2)) "
+                            "SELECT ACCESSCODEHASH('SAME CODE'), MDY('2026-12-14 09:00:00'), "
+                            "TODATETIME('12/14/2026'), DATESET('2026-12-14') FROM n");
+    ServerClock::reset();
+    ASSERT_EQ(rs.RecordCount(), 2);
+    const QString firstHash = rs.text(0);
+    EXPECT_EQ(QStringList({rs.text(1), rs.text(2), rs.text(3)}),
+              QStringList({"12/14/2026", "2026-12-14 00:00:00", "1"}));
+    rs.MoveNext();
+    EXPECT_NE(rs.text(0), firstHash) << "each row's code gets a salt of its own";
+    EXPECT_EQ(QStringList({rs.text(1), rs.text(2), rs.text(3)}),
+              QStringList({"12/14/2026", "2026-12-14 00:00:00", "1"}));
+}
+
 // The server's month-first forms of every kind of value a column holds, the storage forms read
 // straight from the row and the others the general way, are the texts DateText writes.
 TEST(HospitalServer, MonthFirstFormsOfEveryKindOfValue)

@@ -186,8 +186,11 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
         // A locked-out name is not even checked, but it costs the same work as one that is.
         const bool locked = lockedOut(*connection, name, now);
         const bool known = !user.eof() && !locked;
-        const bool passwordRight =
-            verify(known ? user.text(QStringLiteral("PasswordHash")).toUtf8() : kDecoyHash, password) && known;
+        const QByteArray hash = known ? user.text(QStringLiteral("PasswordHash")).toUtf8() : kDecoyHash;
+        // The pages the connection has read so far go back before the hash takes its work area,
+        // with the large pages they were kept in.
+        connection->releaseCache();
+        const bool passwordRight = verify(hash, password) && known;
         if (locked)
             return kInvalidCredentials;
         const bool departmentRight =

@@ -4,6 +4,7 @@
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/PageMemory.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
@@ -28,6 +29,9 @@ int busyTimeoutMs(int commandTimeoutSeconds)
         return INT_MAX;
     return commandTimeoutSeconds >= INT_MAX / 1000 ? INT_MAX : commandTimeoutSeconds * 1000;
 }
+// Before the library's first use, which fixes its allocator.
+[[maybe_unused]] const bool kPageMemoryInstalled = PageMemory::install();
+
 const QString kConnectionPrefix = QStringLiteral("Provider=Corvanta Embedded Server;Data Source=");
 
 // Binds one value as the server takes it. A type it does not know is refused: turned into text it
@@ -134,8 +138,10 @@ QString Connection::ConnectionString() const { return kConnectionPrefix + m_path
 
 void Connection::releaseCache()
 {
-    if (m_db)
-        sqlite3_db_release_memory(m_db);
+    if (!m_db)
+        return;
+    sqlite3_db_release_memory(m_db);
+    PageMemory::releaseFree();
 }
 
 void Connection::setCommandTimeout(int seconds)

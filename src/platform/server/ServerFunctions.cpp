@@ -22,6 +22,9 @@ struct Entry
     QString symbol;
     int argc;
     Function function;
+    // Its value depends on its arguments alone: called with constants, a statement computes it
+    // once instead of once for every row it looks at.
+    bool pure = false;
 };
 
 struct Registry
@@ -179,8 +182,8 @@ void addBuiltins()
         return;
     done = true;
     auto& r = registry();
-    auto put = [&](const QString& symbol, int argc, Function f) {
-        r.entries.push_back(std::make_unique<Entry>(Entry{symbol, argc, std::move(f)}));
+    auto put = [&](const QString& symbol, int argc, Function f, bool pure = true) {
+        r.entries.push_back(std::make_unique<Entry>(Entry{symbol, argc, std::move(f), pure}));
     };
     // The server's clock keeps its milliseconds, so 17:00:00.5 is later than 17:00:00; a whole
     // second is written without them and compares equal to the plain form.
@@ -188,7 +191,7 @@ void addBuiltins()
         const QDateTime now = c.statementTime();
         return QVariant(now.time().msec() == 0 ? storageText(now)
                                                 : now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    });
+    }, false);
     // The server's implicit conversion of a month-first date text to a date-time.
     put(QStringLiteral("TODATETIME"), 1, [](Connection&, const QVariantList& a) {
         if (a[0].isNull()) return QVariant();
@@ -201,7 +204,7 @@ void addBuiltins()
     // The stored form of an enciphered access code (a salted slow hash), for the schema's own steps.
     put(QStringLiteral("ACCESSCODEHASH"), 1, [](Connection&, const QVariantList& a) {
         return a[0].isNull() ? QVariant() : QVariant(AccessCodes::hash(a[0].toString()));
-    });
+    }, false);
     // Whether a stored date is set, by the program's one rule (DateText::isSet): the blank date
     // the hospital's other systems store for "no date" is none. A statement asks
     // "NOT DATESET(DcrDate)" where an open stay is meant, never "DcrDate IS NULL".
@@ -281,7 +284,8 @@ void registerOn(Connection& connection)
             call = mdy;
         else if (entry->symbol == QLatin1String("MDYTIME"))
             call = mdyTime;
-        sqlite3_create_function_v2(connection.handle(), symbol.constData(), entry->argc, SQLITE_UTF8,
+        const int flags = SQLITE_UTF8 | (entry->pure ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(connection.handle(), symbol.constData(), entry->argc, flags,
                                    new CallContext{&connection, entry.get()}, call, nullptr, nullptr,
                                    destroyContext);
     }
