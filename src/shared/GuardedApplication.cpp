@@ -15,6 +15,13 @@ namespace {
 // every statement got its memory anew from the system and had it faulted in page by page (twice
 // the time of a small search). The program gives everything back once it is at rest (Forms).
 constexpr int kKeptFreeBytes = 4 * 1024 * 1024;
+// From what size a block is mapped from the system on its own and unmapped when freed. Once the
+// size above is set, the allocator no longer raises this threshold as it goes (from 128 kB up to
+// 32 MB): every block of 128 kB or more was then mapped, faulted in page by page and unmapped
+// again, among them a report's rows and lines as they grow and the 10 MB buffer the PDF writer
+// takes for each page it compresses. Those blocks now come from the heap, which the program gives
+// back at rest (Forms).
+constexpr int kMappedFromBytes = 32 * 1024 * 1024;
 
 // The shared connection, when the program is signed on; asked on every event, so it must not throw.
 Connection* sharedConnection()
@@ -35,10 +42,8 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
 {
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
-    // A block up to the same size comes from the heap too: the library's own threshold (128 kB)
-    // stays fixed once the trim's is set, and a list's rows (a few hundred kB) were mapped afresh
-    // for each search and faulted in page by page.
-    mallopt(M_MMAP_THRESHOLD, kKeptFreeBytes);
+    // Among them a list's rows (a few hundred kB), once mapped afresh for each search.
+    mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
 #endif
 }
 

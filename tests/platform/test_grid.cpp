@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,68 @@ TEST(Grid, ShrinkingColsDropsTheirTexts)
     grid.setCols(3);
     grid.setCols(4);
     EXPECT_EQ(grid.TextMatrix(1, 3), "");
+}
+
+// A grid laid out again over the columns it has (an entry grid reset after each save) ends as if its
+// format string had taken the columns beyond the captions away and the widths had put them back:
+// their texts, colours, alignments and bound fields gone, the current cell moved as a removal moves it.
+TEST(Grid, LayingOutAgainEndsAsTakingTheExtraColumnsAwayAndBackWould)
+{
+    const QString format = QStringLiteral("<# |>Code");
+    const std::vector<int> widths{300, 900, 1200, 1500};
+    const struct
+    {
+        const char* name;
+        std::function<void(MSHFlexGrid&)> use;
+    } cases[] = {
+        {"typed cells",
+         [](MSHFlexGrid& g) {
+             for (int r = 0; r < g.Rows(); ++r)
+                 for (int c = 0; c < g.Cols(); ++c)
+                     g.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+             g.setColAlignment(3, Qt::AlignRight);
+             g.setCellBackColor(2, 3, Qt::yellow);
+             g.setCellFontBold(1, 2, true);
+             g.setRow(2);
+             g.setCol(3);
+             g.setColSel(3);
+         }},
+        {"bound fields", [](MSHFlexGrid& g) {
+             g.setDataSource(patients(3));
+             g.setCol(3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSHFlexGrid laidOut;
+        MSHFlexGrid expected;
+        for (MSHFlexGrid* g : {&laidOut, &expected}) {
+            g->setLayout(format, widths, 3);
+            c.use(*g);
+            ASSERT_EQ(g->Cols(), 4);
+        }
+        laidOut.setLayout(format, widths, 3);
+        expected.setRows(3);
+        expected.setFormatString(format);
+        expected.setCols(int(widths.size()));
+        for (size_t col = 0; col < widths.size(); ++col)
+            expected.setColWidth(int(col), widths[col]);
+
+        ASSERT_EQ(laidOut.Cols(), expected.Cols());
+        ASSERT_EQ(laidOut.Rows(), expected.Rows());
+        for (int col = 0; col < expected.Cols(); ++col) {
+            EXPECT_EQ(laidOut.ColWidth(col), expected.ColWidth(col)) << "column " << col;
+            EXPECT_EQ(laidOut.ColAlignment(col), expected.ColAlignment(col)) << "column " << col;
+            for (int row = 0; row < expected.Rows(); ++row) {
+                EXPECT_EQ(laidOut.TextMatrix(row, col), expected.TextMatrix(row, col)) << row << "," << col;
+                EXPECT_EQ(laidOut.CellBackColor(row, col), expected.CellBackColor(row, col)) << row << "," << col;
+                EXPECT_EQ(laidOut.CellFontBold(row, col), expected.CellFontBold(row, col)) << row << "," << col;
+            }
+        }
+        EXPECT_EQ(laidOut.Row(), expected.Row());
+        EXPECT_EQ(laidOut.Col(), expected.Col());
+        EXPECT_EQ(laidOut.ColSel(), expected.ColSel());
+    }
 }
 
 // --- widths ---------------------------------------------------------------------------------------

@@ -259,6 +259,24 @@ TEST_F(ReportRuntime, BackslashesInTheNameAreFolderSeparators)
     EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
+// A report file is parsed once while its text stays the same; a file changed since, even to a text
+// of the same length, opens as it now reads.
+TEST_F(ReportRuntime, AReportFileChangedSinceItWasOpenedOpensAsItNowReads)
+{
+    const QList<QByteArray> titles = {"THREE FIELDS", "THREE FIELDS", "THREE FIELDZ", "THREE FIELDS, AGAIN"};
+    for (const QByteArray& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        writeFile(dir, "Three.rpt", QByteArray(kThreeFields).replace("THREE FIELDS", title));
+        ASSERT_TRUE(Open_Report(three, {"a", "b", "c"}));
+        EXPECT_EQ(ActiveReport->report->definition().title, QString::fromLatin1(title));
+    }
+    QFile::remove(three);
+    session.boxes().clear();
+    EXPECT_FALSE(Open_Report(three, {}));
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    EXPECT_TRUE(session.boxes().last().text.contains("File not found"));
+}
+
 // Enough rows, some of them long enough to wrap, for several pages.
 std::shared_ptr<ReportDocument> longReport(ProgramSession& session, const QTemporaryDir& dir)
 {

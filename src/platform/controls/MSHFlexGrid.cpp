@@ -259,6 +259,21 @@ public:
         }
     }
 
+    // Columns from `n` on as if they had been taken away and put back: no cell, format or
+    // alignment of theirs stays, and bound fields no longer show there.
+    void emptyColumnsFrom(int n)
+    {
+        for (size_t c = size_t(n); c < alignments.size(); ++c)
+            alignments[c] = {};
+        for (RowData& d : rowData) {
+            if (d.cells.size() > size_t(n))
+                d.cells.resize(size_t(n));
+            if (d.formats.size() > size_t(n))
+                d.formats.resize(size_t(n));
+        }
+        boundLimit = std::min(boundLimit, n);
+    }
+
     void insertRow(int row, RowData newRow)
     {
         beginInsertRows({}, row - fixedRows, row - fixedRows);
@@ -651,6 +666,11 @@ void MSHFlexGrid::setText(const QString& text) { setTextMatrix(m_row, m_col, tex
 
 void MSHFlexGrid::setFormatString(const QString& format)
 {
+    applyFormatString(format, 0);
+}
+
+void MSHFlexGrid::applyFormatString(const QString& format, int columns)
+{
     m_formatString = format;
     const int semicolon = format.indexOf(QLatin1Char(';'));
     const QString colPart = semicolon < 0 ? format : format.left(semicolon);
@@ -677,8 +697,18 @@ void MSHFlexGrid::setFormatString(const QString& format)
         const int n = int(captions.size());
         if (m_model->fixedCols >= n)
             m_model->setFixedCols(n - 1);
-        if (n != m_model->cols)
+        if (n < columns && columns == m_model->cols) {
+            // Laid out again: the columns stay and the view keeps them, instead of taking the
+            // columns beyond the captions away and making them anew.
+            m_model->emptyColumnsFrom(n);
+            std::fill(m_colWidths.begin() + n, m_colWidths.end(), flexgrid_detail::kDefaultColWidth);
+            m_col = std::min(m_col, n - 1);
+            m_colSel = std::min(m_colSel, n - 1);
+            clampCurrent();
+            syncView();
+        } else if (n != m_model->cols) {
             setCols(n);
+        }
         const QFontMetrics metrics(font());
         for (int c = 0; c < n; ++c) {
             Qt::Alignment alignment;
@@ -1217,7 +1247,7 @@ void MSHFlexGrid::setLayout(const QString& format, const std::vector<int>& width
     const bool redraw = m_redraw;
     setRedraw(false);
     setRows(std::max(rows, FixedRows()));
-    setFormatString(format);
+    applyFormatString(format, int(widths.size()));
     if (!widths.empty())
         setCols(int(widths.size()));
     for (size_t c = 0; c < widths.size(); ++c)

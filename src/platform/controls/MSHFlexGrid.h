@@ -218,6 +218,9 @@ private:
     void userKeyReleased(QKeyEvent* event);
 
     void moveCurrent(int row, int col, bool collapseSelection);
+    // The format string; a grid that is to have `columns` columns and has them already keeps
+    // them where the captions are fewer.
+    void applyFormatString(const QString& format, int columns);
     void syncView();
     void applyColWidths();
     void applyRowHeights();

@@ -181,19 +181,89 @@ struct DistinctValues
     }
 };
 
+enum class Face { Body, Bold, Hospital, Title, Header };
+constexpr int kFaces = 5;
+
+QFont faceFont(Face face)
+{
+    switch (face) {
+    case Face::Body: return bodyFont();
+    case Face::Bold: return boldFont();
+    case Face::Hospital: return reportFont(12, true);
+    case Face::Title: return reportFont(10, true);
+    case Face::Header: return reportFont(9);
+    }
+    return bodyFont();
+}
+
+// A face as the layout device measures it, measured once for every report the program lays out:
+// a short slip printed after each save would otherwise measure its faces again each time.
+struct FaceMetrics
+{
+    QFont font;
+    QFontMetricsF metrics{QFont(), layoutDevice()};
+    double ascent = 0;
+    double height = 0;
+    double oneLine = 0;  // the height a text of one line is given when wrapped
+    double advance[256] = {};
+
+    static const FaceMetrics& of(Face face)
+    {
+        static const std::vector<FaceMetrics> all = [] {
+            std::vector<FaceMetrics> v(kFaces);
+            for (int f = 0; f < kFaces; ++f) {
+                FaceMetrics& face = v[size_t(f)];
+                face.font = faceFont(Face(f));
+                face.metrics = QFontMetricsF(face.font, layoutDevice());
+                face.ascent = face.metrics.ascent();
+                face.height = face.metrics.height();
+                face.oneLine = face.metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap, QStringLiteral("X")).height();
+                for (int c = 0; c < 256; ++c)
+                    face.advance[c] = face.metrics.horizontalAdvance(QChar(c));
+            }
+            return v;
+        }();
+        return all[size_t(face)];
+    }
+
+    double width(const QString& text) const
+    {
+        double w = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() > 255)
+                return metrics.horizontalAdvance(text);
+            w += advance[ch.unicode()];
+        }
+        return w;
+    }
+
+    // The height of a text broken at word boundaries within `within`. A text of printable Latin-1
+    // that plainly fits is one line, without laying it out; near the limit it is laid out.
+    double wrappedHeight(const QString& text, double within) const
+    {
+        auto laidOut = [&] { return metrics.boundingRect(QRectF(0, 0, within, 1e6), Qt::TextWordWrap, text).height(); };
+        if (text.isEmpty())
+            return laidOut();
+        double w = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() < 32 || ch.unicode() > 255)
+                return laidOut();
+            w += advance[ch.unicode()];
+        }
+        return w <= within * 0.95 ? oneLine : laidOut();
+    }
+};
+
 } // namespace
 
 // Cuts a report into lines and the lines into pages.
 class ReportLayoutBuilder
 {
 public:
-    explicit ReportLayoutBuilder(ReportDocument& doc) : d(doc), fm(bodyFont(), layoutDevice()), bfm(boldFont(), layoutDevice())
+    explicit ReportLayoutBuilder(ReportDocument& doc)
+        : d(doc), body(FaceMetrics::of(Face::Body)), boldFace(FaceMetrics::of(Face::Bold)), fm(body.metrics),
+          bfm(boldFace.metrics), lineHeight(fm.height()), advance(body.advance), boldAdvance(boldFace.advance)
     {
-        lineHeight = fm.height();
-        for (int c = 0; c < 256; ++c) {
-            advance[c] = fm.horizontalAdvance(QChar(c));
-            boldAdvance[c] = bfm.horizontalAdvance(QChar(c));
-        }
     }
 
     void addSection(const ReportSection& section, const ReportSectionValues& values, Recordset rows, int index,
@@ -201,8 +271,10 @@ public:
     void paginate();
 
     ReportDocument& d;
-    QFontMetricsF fm;
-    QFontMetricsF bfm;
+    const FaceMetrics& body;
+    const FaceMetrics& boldFace;
+    const QFontMetricsF& fm;
+    const QFontMetricsF& bfm;
     double lineHeight;
     double bodyWidth = 0;
     double bodyHeight = 0;
@@ -232,8 +304,8 @@ private:
             return false;
         return m.horizontalAdvance(text) <= inner;
     }
-    double advance[256];
-    double boldAdvance[256];
+    const double* advance;
+    const double* boldAdvance;
     // The lines a cell's text takes when wrapped; a long report repeats the same texts (a complaint,
     // a ward) in row after row, so each text is measured once per width.
     int wrappedLines(const QFontMetricsF& m, bool bold, const QString& text, double inner)
@@ -279,10 +351,10 @@ private:
         line.text = text;
         line.section = section;
         line.level = level;
-        const QFontMetricsF& m = kind == ReportDocument::Line::Text ? fm : bfm;
+        const FaceMetrics& m = kind == ReportDocument::Line::Text ? body : boldFace;
         const double indent = level * 12;
-        const QRectF r = m.boundingRect(QRectF(0, 0, bodyWidth - indent, 1e6), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
-        line.height = (std::max(r.height(), m.height()) + 4) * kSafety;
+        const double height = m.wrappedHeight(text.isEmpty() ? QStringLiteral(" ") : text, bodyWidth - indent);
+        line.height = (std::max(height, m.height) + 4) * kSafety;
         d.m_lines.push_back(line);
     }
     void addCells(ReportDocument::Line::Kind kind, const QStringList& cells, int section, int mergeTo = 0)
@@ -574,6 +646,9 @@ void ReportLayoutBuilder::addSectionLines(const ReportSection& section, const Re
             cells << formatValue(rows.value(r, columnFields[c]), section.columns[c].format);
         addCells(ReportDocument::Line::Row, cells, index);
         ++d.m_rowCount;
+        // The rest of the rows take about what the first took, and a little over for headers and totals.
+        if (k == 0)
+            d.m_cells.expect(d.m_lines.back().cells.size * (n - 1) * 9 / 8);
 
         for (auto& a : acc)
             ++a.count;
@@ -675,17 +750,14 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
     ReportLayoutBuilder builder(*doc);
     builder.bodyWidth = doc->m_pageSize.width() - 2 * doc->m_margin;
     // The banner and the page footer take their room from every page.
-    const QFontMetricsF big(reportFont(12, true), layoutDevice());
-    const QFontMetricsF mid(reportFont(10, true), layoutDevice());
-    const QFontMetricsF small(reportFont(9), layoutDevice());
     double banner = 8;
     for (int i = 0; i < doc->m_banner.size(); ++i) {
         const bool isHospital = i == 0 && doc->m_hasHospital;
         const bool isTitle = i == (doc->m_hasHospital ? 1 : 0) && !doc->m_title.isEmpty();
-        const QFontMetricsF& m = isHospital ? big : isTitle ? mid : small;
-        banner += m.boundingRect(QRectF(0, 0, builder.bodyWidth, 1e6), Qt::TextWordWrap, doc->m_banner[i]).height() + 2;
+        const Face face = isHospital ? Face::Hospital : isTitle ? Face::Title : Face::Header;
+        banner += FaceMetrics::of(face).wrappedHeight(doc->m_banner[i], builder.bodyWidth) + 2;
     }
-    const double footer = small.height() + 12;
+    const double footer = FaceMetrics::of(Face::Header).height + 12;
     doc->m_bannerHeight = banner * kSafety;
     builder.bodyHeight = doc->m_pageSize.height() - 2 * doc->m_margin - doc->m_bannerHeight - footer;
 
@@ -712,58 +784,6 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
 }
 
 namespace {
-
-enum class Face { Body, Bold, Hospital, Title, Header };
-constexpr int kFaces = 5;
-
-QFont faceFont(Face face)
-{
-    switch (face) {
-    case Face::Body: return bodyFont();
-    case Face::Bold: return boldFont();
-    case Face::Hospital: return reportFont(12, true);
-    case Face::Title: return reportFont(10, true);
-    case Face::Header: return reportFont(9);
-    }
-    return bodyFont();
-}
-
-// A face as the layout device measures it.
-struct FaceMetrics
-{
-    QFont font;
-    double ascent = 0;
-    double height = 0;
-    double advance[256] = {};
-
-    static const FaceMetrics& of(Face face)
-    {
-        static const std::vector<FaceMetrics> all = [] {
-            std::vector<FaceMetrics> v(kFaces);
-            for (int f = 0; f < kFaces; ++f) {
-                v[size_t(f)].font = faceFont(Face(f));
-                const QFontMetricsF m(v[size_t(f)].font, layoutDevice());
-                v[size_t(f)].ascent = m.ascent();
-                v[size_t(f)].height = m.height();
-                for (int c = 0; c < 256; ++c)
-                    v[size_t(f)].advance[c] = m.horizontalAdvance(QChar(c));
-            }
-            return v;
-        }();
-        return all[size_t(face)];
-    }
-
-    double width(const QString& text) const
-    {
-        double w = 0;
-        for (const QChar ch : text) {
-            if (ch.unicode() > 255)
-                return QFontMetricsF(font, layoutDevice()).horizontalAdvance(text);
-            w += advance[ch.unicode()];
-        }
-        return w;
-    }
-};
 
 // The lines a text takes in `width`, broken as the measuring broke them: at word boundaries, and
 // anywhere in a word longer than the width. Breaks are found on the layout device, so a page shows
@@ -827,34 +847,35 @@ constexpr char16_t kLongCell = 0xFFFF;
 
 ReportCellText::Span ReportCellText::append(const QStringList& cells)
 {
-    const Span span{m_text.size(), 0};
+    const Span span{qsizetype(m_text.size()), 0};
     for (const QString& cell : cells) {
         const auto length = quint32(cell.size());
         if (length < kLongCell) {
-            m_text += QChar(char16_t(length));
+            m_text.push_back(char16_t(length));
         } else {
-            m_text += QChar(kLongCell);
-            m_text += QChar(char16_t(length >> 16));
-            m_text += QChar(char16_t(length & 0xFFFF));
+            m_text.push_back(kLongCell);
+            m_text.push_back(char16_t(length >> 16));
+            m_text.push_back(char16_t(length & 0xFFFF));
         }
-        m_text += cell;
+        const char16_t* text = reinterpret_cast<const char16_t*>(cell.utf16());
+        m_text.insert(m_text.end(), text, text + length);
     }
-    return {span.at, m_text.size() - span.at};
+    return {span.at, qsizetype(m_text.size()) - span.at};
 }
 
 QStringList ReportCellText::cells(Span span) const
 {
     QStringList out;
-    const QChar* at = m_text.constData() + span.at;
-    const QChar* const end = at + span.size;
+    const char16_t* at = m_text.data() + span.at;
+    const char16_t* const end = at + span.size;
     while (at < end) {
-        quint32 length = at->unicode();
+        quint32 length = *at;
         ++at;
         if (length == kLongCell) {
-            length = quint32(at[0].unicode()) << 16 | at[1].unicode();
+            length = quint32(at[0]) << 16 | at[1];
             at += 2;
         }
-        out << QString(at, qsizetype(length));
+        out << QString(reinterpret_cast<const QChar*>(at), qsizetype(length));
         at += length;
     }
     return out;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <QSizeF>
 #include <QString>
@@ -50,11 +51,18 @@ public:
     };
     Span append(const QStringList& cells);
     QStringList cells(Span span) const;
-    // Gives back the room kept for lines to come.
-    void squeeze() { m_text.squeeze(); }
+    // Room for `more` characters of lines to come, so a long report's text is not copied as it grows.
+    void expect(qsizetype more) { m_text.reserve(m_text.size() + size_t(std::max<qsizetype>(more, 0))); }
+    // Gives back the room kept for lines to come, where it is worth a copy of the text.
+    void squeeze()
+    {
+        if (m_text.capacity() - m_text.size() > m_text.size() / 8)
+            m_text.shrink_to_fit();
+    }
 
 private:
-    QString m_text;
+    // UTF-16 as a QString holds it; a vector grows by doubling however it is appended to.
+    std::vector<char16_t> m_text;
 };
 
 // A report laid out in pages. Pages are cut once, from measured line heights, when the report

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -165,15 +166,44 @@ ReportDefinition ReportDefinition::parse(const QByteArray& text, const QString& 
     return d;
 }
 
-ReportDefinition ReportDefinition::load(const QString& path)
+namespace {
+
+QByteArray readReportFile(const QString& path)
 {
     QFile file(path);
-    const QString shown = QFileInfo(path).fileName();
-    if (!file.exists())
-        throw ReportError(QStringLiteral("File not found: %1").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            throw ReportError(QStringLiteral("File not found: %1").arg(path));
         throw ReportError(QStringLiteral("Unable to open the report file %1: %2").arg(path, file.errorString()));
-    return parse(file.readAll(), shown);
+    }
+    return file.readAll();
+}
+
+// The report files read so far, each with the text it was read from: a slip printed after every
+// save is read from its file each time but parsed once, and a file whose text has changed is
+// parsed again.
+std::shared_ptr<const ReportDefinition> definitionAt(const QString& path)
+{
+    struct Read
+    {
+        QByteArray text;
+        std::shared_ptr<const ReportDefinition> definition;
+    };
+    static QHash<QString, Read> read;
+    QByteArray text = readReportFile(path);
+    auto it = read.constFind(path);
+    if (it != read.constEnd() && it->text == text)
+        return it->definition;
+    auto definition = std::make_shared<const ReportDefinition>(ReportDefinition::parse(text, QFileInfo(path).fileName()));
+    read.insert(path, {std::move(text), definition});
+    return definition;
+}
+
+} // namespace
+
+ReportDefinition ReportDefinition::load(const QString& path)
+{
+    return parse(readReportFile(path), QFileInfo(path).fileName());
 }
 
 QVariant ReportSectionValues::currentValue(int field) const
@@ -237,8 +267,7 @@ std::shared_ptr<ReportFile> ReportFile::OpenReport(const QString& path)
 {
     QString local = path;
     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    auto definition = std::make_shared<const ReportDefinition>(ReportDefinition::load(local));
-    return std::shared_ptr<ReportFile>(new ReportFile(local, std::move(definition)));
+    return std::shared_ptr<ReportFile>(new ReportFile(local, definitionAt(local)));
 }
 
 ReportSectionValues& ReportFile::OpenSubreport(const QString& name)
