@@ -246,15 +246,9 @@ public:
             endInsertColumns();
         } else if (n < cols) {
             beginRemoveColumns({}, n, cols - 1);
+            emptyColumnsFrom(n);
             cols = n;
             alignments.resize(size_t(n));
-            for (RowData& d : rowData) {
-                if (d.cells.size() > size_t(n))
-                    d.cells.resize(size_t(n));
-                if (d.formats.size() > size_t(n))
-                    d.formats.resize(size_t(n));
-            }
-            boundLimit = std::min(boundLimit, n);
             endRemoveColumns();
         }
     }
