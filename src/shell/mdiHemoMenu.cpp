@@ -405,9 +405,8 @@ bool mdiHemoMenu::Form_Load()
     const QString instance = m_options.instanceName.isEmpty()
         ? QStringLiteral("Corvanta-") + qEnvironmentVariable("USER", QStringLiteral("user"))
         : m_options.instanceName;
-    m_instanceLock = std::make_unique<QLockFile>(instanceLockPath(instance));
-    m_instanceLock->setStaleLockTime(0);
-    if (!m_instanceLock->tryLock(0)) {
+    m_instanceLock = std::make_unique<InstanceLock>(instanceLockPath(instance));
+    if (!m_instanceLock->tryLock()) {
         m_instanceLock.reset();
         MsgBox(QStringLiteral("Program is already Loaded!"), vbOKOnly, AppTitle);
         // Nothing of the program was started here: unloading the window is all there is to do.
