@@ -424,18 +424,18 @@ bool mdiHemoMenu::Form_Load()
 
 bool mdiHemoMenu::startUp()
 {
-    FileSystem = new clsFileSystem();
-    Check_DllUpdate();
-    release(FileSystem);
-
     Session.IsConnected = false;
     SignedOn = new clsSignedOn(m_options.databasePath);
-
-    Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
-
     SignedOn->setPasswordDeptCode(QStringLiteral("9"));
     SignedOn->sethwndParentForm(this);
-    SignedOn->ShowMain();
+    // The library check and the character need nothing of the file: they are done while the
+    // sign-on makes the file ready.
+    SignedOn->ShowMain([this] {
+        FileSystem = new clsFileSystem();
+        Check_DllUpdate();
+        release(FileSystem);
+        Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
+    });
     if (!SignedOn->Connected()) {
         MsgBox(QStringLiteral("Connection Failed"), vbOKOnly, AppTitle);
         return false;

@@ -88,6 +88,10 @@ const FileCase kFileCases[] = {
      "is damaged or is no database", true},
     {"damaged pages", [](const QString& p) { ourFile(p); plainSql(p, "PRAGMA journal_mode=DELETE;"); damage(p); },
      "damaged", true},
+    // As the program leaves its files: the connection it goes on with reads the schema first, and
+    // what it cannot read is told as the look at any other file tells it.
+    {"damaged pages of a file as the program leaves it", [](const QString& p) { ourFile(p); damage(p); },
+     "is damaged or is no database", true},
     {"file cut short",
      [](const QString& p) {
          ourFile(p);

@@ -293,6 +293,18 @@ AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
     return facts;
 }
 
+// Whether the file's header marks it as ours, in write-ahead-log mode and with a schema version: the
+// connection the program goes on with may read it straight away, as its open writes nothing there.
+bool markedOursInLogMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    return header.size() == 100 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2
+        && header[19] == 2 && bigEndian32(header, 68) == quint32(kApplicationId) && bigEndian32(header, 60) > 0;
+}
+
 // Read-only as the user means it: not writable by this process, or marked read-only for everyone
 // (which an administrator's account would otherwise write through).
 bool readOnly(const QFileInfo& info)
@@ -501,7 +513,7 @@ int schemaVersion(const QString& path)
     return userVersion(*c);
 }
 
-void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
+std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     checkWritable(path);
@@ -510,9 +522,29 @@ void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
     }
-    const FileFacts facts = inspect(path);
-    checkFile(path, facts);
-    auto c = Connection::open(path);
+    // A file of ours is looked at through the connection the program goes on with, so its schema is
+    // read once. What that connection cannot read is looked at as any other file is, which says
+    // what is wrong in the same words.
+    std::unique_ptr<Connection> c;
+    FileFacts facts;
+    if (markedOursInLogMode(path) && cutShort(path).isEmpty()) {
+        try {
+            c = Connection::open(path);
+            facts.applicationId = kApplicationId;
+            facts.version = userVersion(*c);
+            facts.tables = c->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).Fields(0).toInt();
+            facts.ours = true;
+        } catch (const DbError&) {
+            c.reset();
+        }
+    }
+    if (!c) {
+        facts = inspect(path);
+        checkFile(path, facts);
+        c = Connection::open(path);
+    } else {
+        checkFile(path, facts);
+    }
     const bool fresh = facts.tables == 0;
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
@@ -544,6 +576,7 @@ void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
         }
         enrolDemoAccessCodes(*c);
     }
+    return c;
 }
 
 } // namespace HospitalServer
