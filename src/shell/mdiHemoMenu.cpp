@@ -40,7 +40,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -147,7 +146,9 @@ QString mdiHemoMenu::instanceLockPath(const QString& name)
     if (folder.isEmpty())
         folder = QDir::tempPath();
     QString safe = name;
-    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    for (QChar& c : safe)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'.' && c != u'-')
+            c = u'_';
     return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
 }
 
