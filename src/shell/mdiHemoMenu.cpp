@@ -35,6 +35,7 @@
 #include "reports/modReportMenu.h"
 #include "shell/ProgramComponents.h"
 #include "shell/modStartup.h"
+#include "platform/server/ConnectionsAhead.h"
 #include "platform/server/HospitalServer.h"
 
 #include <QCloseEvent>
@@ -446,6 +447,9 @@ bool mdiHemoMenu::startUp()
 
 bool mdiHemoMenu::startComponents()
 {
+    // Each component's own connection reads the file's whole schema as it opens: they are opened
+    // together, while the window is built and the settings read, and the components take them.
+    ConnectionsAhead ahead(Db().DataSource(), kComponentConnections);
     buildWindow();
     Session.IsConnected = true;
     Session.UnitDeptCode = QStringLiteral("DI");
