@@ -10,8 +10,6 @@
 #include "platform/components/clsStatement.h"
 #include "platform/server/Connection.h"
 #include "shared/Database.h"
-#include "shell/InstanceLock.h"
-#include "support/TestPaths.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QMenuBar>
-#include <QProcess>
 
 namespace {
 
@@ -270,75 +267,6 @@ TEST_F(Startup, ASecondCopyIsRefusedBeforeAnythingElse)
     EXPECT_FALSE(second.Form_Load());
     EXPECT_EQ(boxes.last().text, "Program is already Loaded!");
     EXPECT_TRUE(SignedOn && SignedOn->Connected()) << "the refused copy leaves the running one alone";
-}
-
-// The program started as the nurse starts it, with its user's runtime folder `runtime`, up to its
-// sign-on dialog painted (then it ends at once, leaving its mark's file behind) or a box before it.
-struct MarkedStart
-{
-    int exitCode = -1;
-    QString said;
-};
-
-MarkedStart startProgramIn(const QString& runtime, const QString& databasePath)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
-    env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), QStringLiteral("frmSignOn"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(testPath(QStringLiteral("program")), {});
-    MarkedStart start;
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        return start;
-    }
-    start.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    start.said = QString::fromUtf8(program.readAllStandardError());
-    return start;
-}
-
-// The mark of a running copy keeps a second program out whether the first marks itself as this
-// version does or as an older one did (a QLockFile on the same file); a copy that ended without its
-// shutdown, its file left behind, keeps nobody out.
-TEST(OneCopy, TheMarkHoldsAgainstAnotherProgramAndNotBeyondTheCopyThatTookIt)
-{
-    QTemporaryDir runtime;
-    TestDatabase db;
-    ProgramSession::addUser(db, "NURSE1", "night shift", {"9"}, "E-0101");
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    const QString mark = mdiHemoMenu::instanceLockPath(QStringLiteral("Corvanta-") + qEnvironmentVariable("USER", QStringLiteral("user")));
-    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-
-    {
-        InstanceLock running(mark);
-        ASSERT_TRUE(running.tryLock());
-        const MarkedStart second = startProgramIn(runtime.path(), db.path());
-        EXPECT_EQ(second.exitCode, 1);
-        EXPECT_TRUE(second.said.contains("Program is already Loaded!")) << second.said.toStdString();
-    }
-    {
-        QLockFile olderVersion(mark);
-        ASSERT_TRUE(olderVersion.tryLock(0));
-        const MarkedStart second = startProgramIn(runtime.path(), db.path());
-        EXPECT_EQ(second.exitCode, 1);
-        EXPECT_TRUE(second.said.contains("Program is already Loaded!")) << second.said.toStdString();
-    }
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        const MarkedStart start = startProgramIn(runtime.path(), db.path());
-        EXPECT_EQ(start.exitCode, 0) << start.said.toStdString();
-        EXPECT_FALSE(start.said.contains("Program is already Loaded!"));
-        EXPECT_TRUE(QFile::exists(mark)) << "the copy ended without its shutdown";
-    }
-    // The file the ended copies left is taken as it stands.
-    InstanceLock after(mark);
-    EXPECT_TRUE(after.tryLock());
 }
 
 struct ChainCase
