@@ -11,9 +11,6 @@ class QWidget;
 // its box, when it cannot work: the program then ends), then the others in a chain in which each
 // link runs only when the one before it worked. The pick lists and look-ups open over `owner`.
 bool Create_Components(QWidget* owner);
-// The connections of their own that Create_Components opens on the program's file (one more with
-// the generic drug list, whose supply list opens its own).
-constexpr int kComponentConnections = 4;
 
 // Ends the nursing components (when the sign-on had succeeded) and releases every component, the
 // sign-on's too, in the shutdown's order; a component never made is skipped.

@@ -35,7 +35,6 @@
 #include "reports/modReportMenu.h"
 #include "shell/ProgramComponents.h"
 #include "shell/modStartup.h"
-#include "platform/server/ConnectionsAhead.h"
 #include "platform/server/HospitalServer.h"
 
 #include <QCloseEvent>
@@ -447,9 +446,6 @@ bool mdiHemoMenu::startUp()
 
 bool mdiHemoMenu::startComponents()
 {
-    // Each component's own connection reads the file's whole schema as it opens: they are opened
-    // together, while the window is built and the settings read, and the components take them.
-    ConnectionsAhead ahead(Db().DataSource(), kComponentConnections);
     buildWindow();
     Session.IsConnected = true;
     Session.UnitDeptCode = QStringLiteral("DI");

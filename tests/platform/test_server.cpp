@@ -1,6 +1,5 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
-#include "platform/server/ConnectionsAhead.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
@@ -48,53 +47,6 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
     EXPECT_EQ(db.scalar("SELECT MDYTIME(TODATETIME('02/29/2024 11:59:59 PM'))"), "02/29/2024 11:59:59 PM");
     ServerClock::reset();
     EXPECT_THROW(db.scalar("SELECT TODATETIME('31/31/2024')"), DbError);
-}
-
-// Connections opened ahead serve the opens of their file, each once, set up as any open sets one up;
-// an open of another file, or one more than were opened ahead, opens as ever; a file that cannot be
-// opened fails at the caller's open with the sentence a plain open gives.
-TEST(HospitalServer, ConnectionsOpenedAheadServeTheOpensOfTheirFileAsAPlainOpenWould)
-{
-    TestDatabase db;
-    TestDatabase other;
-    QTemporaryDir dir;
-    const QString missing = dir.path() + "/no such folder/h.sqlite";
-    QString plainFailure;
-    try {
-        Connection::open(missing);
-    } catch (const DbError& e) {
-        plainFailure = e.Description();
-    }
-    ASSERT_FALSE(plainFailure.isEmpty());
-
-    {
-        ConnectionsAhead ahead(db.path(), 2);
-        std::vector<std::unique_ptr<Connection>> opened;
-        for (int i = 0; i < 3; ++i)
-            opened.push_back(Connection::open(db.path()));
-        opened.push_back(Connection::open(other.path()));
-        ServerClock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
-        for (const auto& c : opened) {
-            EXPECT_EQ(c->query("PRAGMA journal_mode").text(0).toLower(), "wal");
-            EXPECT_EQ(c->query("PRAGMA foreign_keys").text(0), "1");
-            EXPECT_EQ(c->query("SELECT GETDATE()").text(0), "2024-02-29 23:59:59");
-        }
-        ServerClock::reset();
-        EXPECT_EQ(opened[0]->DataSource(), db.path());
-        EXPECT_EQ(opened[3]->DataSource(), other.path());
-        opened[0]->exec("CREATE TABLE seen_by_all (a)");
-        opened[0]->exec("INSERT INTO seen_by_all VALUES (7)");
-        EXPECT_EQ(opened[2]->query("SELECT a FROM seen_by_all").text(0), "7");
-    }
-    {
-        ConnectionsAhead ahead(missing, 1);
-        try {
-            Connection::open(missing);
-            ADD_FAILURE() << "a file that is not there was opened";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.Description(), plainFailure);
-        }
-    }
 }
 
 // Every row and trigger of one statement sees one time, however long the statement runs; the next

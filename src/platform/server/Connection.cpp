@@ -2,7 +2,6 @@
 
 #include "base/DbError.h"
 #include "base/Money.h"
-#include "platform/server/ConnectionsAhead.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
@@ -95,8 +94,6 @@ Connection::Connection(const QString& path) : m_path(path) {}
 
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
-    if (std::unique_ptr<Connection> ahead = takeOpenedAhead(path))
-        return ahead;
     std::unique_ptr<Connection> c(new Connection(path));
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
