@@ -40,7 +40,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -147,7 +146,9 @@ QString mdiHemoMenu::instanceLockPath(const QString& name)
     if (folder.isEmpty())
         folder = QDir::tempPath();
     QString safe = name;
-    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    for (QChar& c : safe)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'.' && c != u'-')
+            c = u'_';
     return folder + QStringLiteral("/") + safe + QStringLiteral(".instance.lock");
 }
 
@@ -405,9 +406,8 @@ bool mdiHemoMenu::Form_Load()
     const QString instance = m_options.instanceName.isEmpty()
         ? QStringLiteral("Corvanta-") + qEnvironmentVariable("USER", QStringLiteral("user"))
         : m_options.instanceName;
-    m_instanceLock = std::make_unique<QLockFile>(instanceLockPath(instance));
-    m_instanceLock->setStaleLockTime(0);
-    if (!m_instanceLock->tryLock(0)) {
+    m_instanceLock = std::make_unique<InstanceLock>(instanceLockPath(instance));
+    if (!m_instanceLock->tryLock()) {
         m_instanceLock.reset();
         MsgBox(QStringLiteral("Program is already Loaded!"), vbOKOnly, AppTitle);
         // Nothing of the program was started here: unloading the window is all there is to do.
@@ -425,18 +425,18 @@ bool mdiHemoMenu::Form_Load()
 
 bool mdiHemoMenu::startUp()
 {
-    FileSystem = new clsFileSystem();
-    Check_DllUpdate();
-    release(FileSystem);
-
     Session.IsConnected = false;
     SignedOn = new clsSignedOn(m_options.databasePath);
-
-    Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
-
     SignedOn->setPasswordDeptCode(QStringLiteral("9"));
     SignedOn->sethwndParentForm(this);
-    SignedOn->ShowMain();
+    // The library check and the character need nothing of the file: they are done while the
+    // sign-on makes the file ready.
+    SignedOn->ShowMain([this] {
+        FileSystem = new clsFileSystem();
+        Check_DllUpdate();
+        release(FileSystem);
+        Agent1.Load(kCharacter, ProgramFolder() + QStringLiteral("/merlin.acs"));
+    });
     if (!SignedOn->Connected()) {
         MsgBox(QStringLiteral("Connection Failed"), vbOKOnly, AppTitle);
         return false;

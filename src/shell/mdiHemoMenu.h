@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/agent/AgentCharacter.h"
 #include "base/Forms.h"
+#include "shell/InstanceLock.h"
 
-#include <QLockFile>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -126,7 +126,7 @@ private:
     AgentCharacter* merlin() const;
 
     StartupOptions m_options;
-    std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<InstanceLock> m_instanceLock;
     qint16 m_bannerCount = 0;
     QColor m_pendingBack;
     bool m_pollFailing = false;

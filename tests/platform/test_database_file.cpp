@@ -1,6 +1,8 @@
 #include "base/DbError.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/HospitalServer.h"
+#include "shell/InstanceLock.h"
+#include "shell/mdiHemoMenu.h"
 #include "support/MessageScript.h"
 #include "support/TestPaths.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -88,6 +91,10 @@ const FileCase kFileCases[] = {
      "is damaged or is no database", true},
     {"damaged pages", [](const QString& p) { ourFile(p); plainSql(p, "PRAGMA journal_mode=DELETE;"); damage(p); },
      "damaged", true},
+    // As the program leaves its files: the connection it goes on with reads the schema first, and
+    // what it cannot read is told as the look at any other file tells it.
+    {"damaged pages of a file as the program leaves it", [](const QString& p) { ourFile(p); damage(p); },
+     "is damaged or is no database", true},
     {"file cut short",
      [](const QString& p) {
          ourFile(p);
@@ -268,15 +275,18 @@ struct Start
     bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
 };
 
-Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"))
+// `home` is the user's settings and runtime folder (a fresh one when empty).
+Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
+                   const QString& home = {})
 {
-    QTemporaryDir home;
+    QTemporaryDir fresh;
+    const QString folder = home.isEmpty() ? fresh.path() : home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
     env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), endAfter);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(testPath(QStringLiteral("program")), {});
@@ -290,7 +300,7 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
         start.exitCode = program.exitCode();
     // The box's sentence, without what Qt itself may have said on the way.
     for (const QString& line : QString::fromUtf8(program.readAllStandardError()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("The hospital database")))
+        if (line.startsWith(QStringLiteral("The hospital database")) || line == QStringLiteral("Program is already Loaded!"))
             start.said += line;
     return start;
 }
@@ -515,6 +525,44 @@ TEST(ProgramStart, AfterAProgramKilledInTheMiddleOfItsSavesEverythingCommittedIs
     EXPECT_EQ(rs.Fields(0).toInt(), 3 * slips);
     EXPECT_EQ(rs.Fields(2).toInt(), slips + 1);
     EXPECT_EQ(rs.Fields(3).toInt(), 0) << "a slip stands half saved";
+}
+
+// The mark of a running copy keeps a second program out whether the first marks itself as this
+// version does or as an older one did (a QLockFile on the same file); a copy that ended without its
+// shutdown, its file left behind, keeps nobody out.
+TEST(ProgramStart, OneCopyAtATimeWhoeverMarkedItAndNoneKeptOutByOneThatEnded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(path);
+    QTemporaryDir home;
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    const QString mark =
+        mdiHemoMenu::instanceLockPath(QStringLiteral("Corvanta-") + qEnvironmentVariable("USER", QStringLiteral("user")));
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    const Start refused{1, QStringLiteral("Program is already Loaded!")};
+    {
+        InstanceLock running(mark);
+        ASSERT_TRUE(running.tryLock());
+        const Start second = startProgram(path, QStringLiteral("frmSignOn"), home.path());
+        EXPECT_EQ(::testing::PrintToString(second), ::testing::PrintToString(refused));
+    }
+    {
+        QLockFile olderVersion(mark);
+        ASSERT_TRUE(olderVersion.tryLock(0));
+        const Start second = startProgram(path, QStringLiteral("frmSignOn"), home.path());
+        EXPECT_EQ(::testing::PrintToString(second), ::testing::PrintToString(refused));
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const Start start = startProgram(path, QStringLiteral("frmSignOn"), home.path());
+        EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+        EXPECT_TRUE(QFile::exists(mark)) << "the copy ended without its shutdown";
+    }
+    // The file the ended copies left is taken as it stands.
+    InstanceLock after(mark);
+    EXPECT_TRUE(after.tryLock());
 }
 
 // After a crash of the program the whole file is checked behind the sign-on dialog; the damage

@@ -25,6 +25,7 @@ struct Work
     std::condition_variable ended;
     bool done = false;
     std::exception_ptr failure;
+    std::unique_ptr<Connection> connection;
     std::atomic<int> step{0}, steps{0};
     QString name;  // under the mutex
 };
@@ -46,12 +47,13 @@ QString stepText(Work& work)
 
 void setUpgradeProgressDelay(int milliseconds) { g_delayMs = milliseconds; }
 
-void prepareShowingProgress(const QString& path, bool withDemo, QWidget* owner)
+std::unique_ptr<Connection> prepareShowingProgress(const QString& path, bool withDemo, QWidget* owner,
+                                                   const std::function<void()>& meanwhile)
 {
     Work work;
     std::thread preparing([&work, path, withDemo] {
         try {
-            HospitalServer::prepare(path, withDemo, [&work](int step, int steps, const QString& name) {
+            work.connection = HospitalServer::prepare(path, withDemo, [&work](int step, int steps, const QString& name) {
                 std::lock_guard lock(work.mutex);
                 work.name = name;
                 work.steps = steps;
@@ -64,6 +66,14 @@ void prepareShowingProgress(const QString& path, bool withDemo, QWidget* owner)
         work.done = true;
         work.ended.notify_all();
     });
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            preparing.join();
+            throw;
+        }
+    }
     bool done = false;
     {
         std::unique_lock lock(work.mutex);
@@ -103,4 +113,5 @@ void prepareShowingProgress(const QString& path, bool withDemo, QWidget* owner)
     preparing.join();
     if (work.failure)
         std::rethrow_exception(work.failure);
+    return std::move(work.connection);
 }

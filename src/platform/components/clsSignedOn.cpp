@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <exception>
 #include <sodium.h>
 
 #ifdef __GLIBC__
@@ -121,20 +122,39 @@ QString clsSignedOn::hashPassword(const QString& password)
     return QString::fromLatin1(out);
 }
 
-void clsSignedOn::ShowMain()
+void clsSignedOn::ShowMain(const std::function<void()>& meanwhile)
 {
+    // The dialog needs nothing of the file: it is made while the file is prepared, and shown only
+    // once the file has passed its checks and has users.
+    std::unique_ptr<frmSignOn> dialog;
+    std::exception_ptr meanwhileFailed;
+    const auto whileTheFileIsPrepared = [&] {
+        try {
+            if (meanwhile)
+                meanwhile();
+        } catch (...) {
+            meanwhileFailed = std::current_exception();
+            return;
+        }
+        dialog = std::make_unique<frmSignOn>(this, m_owner);
+    };
+    const auto passOnWhatMeanwhileThrew = [&] {
+        if (meanwhileFailed)
+            std::rethrow_exception(meanwhileFailed);
+    };
     try {
         const bool unclean = HospitalServer::leftUnclean(m_path);
         // The first start after an upgrade may fill a new table from the file's rows: a window
-        // then shows how far it has come.
-        prepareShowingProgress(m_path, HospitalServer::demoRequested(), m_owner);
+        // then shows how far it has come. The sign-on works through the connection that checked
+        // the file, which has read the schema already.
+        m_prepared = prepareShowingProgress(m_path, HospitalServer::demoRequested(), m_owner, whileTheFileIsPrepared);
+        passOnWhatMeanwhileThrew();
         // After a program that did not close the file, every page is checked, behind the sign-on
         // and the work, so nobody waits for it; damage it finds is told when it is found.
         if (unclean)
             HospitalServer::checkInBackground(m_path, m_owner ? static_cast<QObject*>(m_owner) : qApp,
                                               [](const QString& damaged) { MsgBox(damaged, vbCritical, AppTitle); });
-        auto connection = Connection::open(m_path);
-        if (connection->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
+        if (m_prepared->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
             MsgBox(QStringLiteral("The hospital database %1 has no users yet. Create the first one with the "
                                   "program's tool, then start the program again:\n\n"
                                   "corvanta-adduser --database \"%1\" --department %2 --employee CODE "
@@ -144,11 +164,11 @@ void clsSignedOn::ShowMain()
             return;
         }
     } catch (const DbError& e) {
+        passOnWhatMeanwhileThrew();
         showFailure({}, e.Description(), QStringLiteral("Sign On"));
         return;
     }
-    frmSignOn dialog(this, m_owner);
-    ShowModal(&dialog);
+    ShowModal(dialog.get());
 }
 
 Connection& clsSignedOn::SQLConnection()
@@ -180,7 +200,12 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
     std::unique_ptr<Connection> connection;
     const QString name = userId.trimmed();
     try {
-        connection = Connection::open(m_path);
+        // The connection that checked the file at the start serves the tries until one succeeds.
+        connection = m_prepared ? std::move(m_prepared) : Connection::open(m_path);
+        const auto refuse = [&](const QString& refusal) {
+            m_prepared = std::move(connection);
+            return refusal;
+        };
         const QDateTime now = ServerClock::now();
         Recordset user = connection->query(kUserSql, {name});
         // A locked-out name is not even checked, but it costs the same work as one that is.
@@ -192,13 +217,13 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
         connection->releaseCache();
         const bool passwordRight = verify(hash, password) && known;
         if (locked)
-            return kInvalidCredentials;
+            return refuse(kInvalidCredentials);
         const bool departmentRight =
             passwordRight
             && !connection->query(kDepartmentAccessSql, {user.text(QStringLiteral("UserID")), m_deptCode}).eof();
         if (!departmentRight) {
             recordFailure(*connection, name, now);
-            return kInvalidCredentials;
+            return refuse(kInvalidCredentials);
         }
         connection->exec(QString::fromLatin1(kForgetFailuresSql), {name});
         m_userId = user.text(QStringLiteral("UserID"));

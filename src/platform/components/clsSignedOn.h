@@ -22,8 +22,10 @@ public:
     void setPasswordDeptCode(const QString& code) { m_deptCode = code; }
     void sethwndParentForm(QWidget* owner) { m_owner = owner; }
 
-    // Shows the sign-on dialog; returns when it closes.
-    void ShowMain();
+    // Shows the sign-on dialog; returns when it closes. `meanwhile`, when given, runs while the file
+    // is made ready, before the dialog shows (the start's work that needs no file); what it throws
+    // comes out of ShowMain as it was thrown.
+    void ShowMain(const std::function<void()>& meanwhile = {});
     // True exactly when a user is signed on and the connection is open.
     bool Connected() const { return m_connection != nullptr; }
     // The shared connection: the same object at every read while signed on.
@@ -83,6 +85,8 @@ private:
     QString m_deptCode;
     QPointer<QWidget> m_owner;
     std::unique_ptr<Connection> m_connection;
+    // Open on the file, no user signed on through it yet.
+    std::unique_ptr<Connection> m_prepared;
     QString m_userId;
     QString m_employeeCode;
     QString m_employeeName;

@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
 #include <QPointer>
@@ -85,39 +84,91 @@ QHash<QString, QString> tableNames(Connection& c)
     return names;
 }
 
+// The words of a migration's text in order, comments and literals left out: names (plain, "quoted"
+// or [bracketed], a plain one with its dots) and keywords; numbers are words of their own.
+QStringList statementWords(const QString& text)
+{
+    QStringList words;
+    const qsizetype n = text.size();
+    const auto inName = [&](qsizetype at) {
+        return at < n && (text[at].isLetterOrNumber() || text[at] == u'_' || text[at] == u'.');
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            while (i < n && text[i] != u'\n')
+                ++i;
+        } else if (c == u'\'') {
+            qsizetype end = i + 1;
+            while (end < n && !(text[end] == u'\'' && !(end + 1 < n && text[end + 1] == u'\'')))
+                end += text[end] == u'\'' ? 2 : 1;
+            i = end < n ? end + 1 : i + 1;
+        } else if (c == u'"' || c == u'[') {
+            const qsizetype end = text.indexOf(c == u'"' ? u'"' : u']', i + 1);
+            if (end > i + 1) {
+                words << text.mid(i, end - i + 1);
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            qsizetype end = i + 1;
+            while (inName(end))
+                ++end;
+            words << text.mid(i, end - i);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return words;
+}
+
 // The tables the schema makes, read once from the migrations' text: their CREATE TABLE, DROP TABLE
-// and ALTER TABLE ... RENAME TO statements in order, comments and literals left out. Reading them
-// costs nothing like running every migration on a database in memory at each start.
+// and ALTER TABLE ... RENAME TO statements in order. Reading them costs nothing like running every
+// migration on a database in memory at each start.
 const QHash<QString, QString>& requiredTables()
 {
     static const QHash<QString, QString> tables = [] {
         QHash<QString, QString> made;
-        static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
-        static const QString name = QStringLiteral(R"(("[^"]+"|\[[^\]]+\]|[A-Za-z_][\w.]*))");
-        static const QRegularExpression statement(
-            QStringLiteral(R"(\b(?:(CREATE)\s+TABLE(?:\s+IF\s+NOT\s+EXISTS)?|(DROP)\s+TABLE(?:\s+IF\s+EXISTS)?)"
-                           R"(|ALTER\s+TABLE)\s+)") + name + QStringLiteral(R"((?:\s+(RENAME)\s+TO\s+)") + name
-                + QStringLiteral(")?"),
-            QRegularExpression::CaseInsensitiveOption);
-        auto plain = [](QString n) {
-            if (n.startsWith(u'"') || n.startsWith(u'['))
-                n = n.mid(1, n.size() - 2);
-            return n;
-        };
         for (const Script& m : migrations()) {
-            const QString text = readResource(m.path).remove(noise);
-            for (auto it = statement.globalMatch(text); it.hasNext();) {
-                const QRegularExpressionMatch hit = it.next();
-                const QString table = plain(hit.captured(3));
-                if (!hit.captured(1).isEmpty()) {
-                    made.insert(table.toUpper(), table);
-                } else if (!hit.captured(2).isEmpty()) {
-                    made.remove(table.toUpper());
-                } else if (!hit.captured(4).isEmpty()) {
-                    made.remove(table.toUpper());
-                    const QString renamed = plain(hit.captured(5));
-                    made.insert(renamed.toUpper(), renamed);
+            const QStringList w = statementWords(readResource(m.path));
+            const auto is = [&w](qsizetype at, QLatin1String keyword) {
+                return at < w.size() && w[at].compare(keyword, Qt::CaseInsensitive) == 0;
+            };
+            const auto isName = [&w](qsizetype at) {
+                return at < w.size() && (w[at][0].isLetter() || w[at][0] == u'_' || w[at][0] == u'"' || w[at][0] == u'[');
+            };
+            const auto plain = [&w](qsizetype at) {
+                const QString& n = w[at];
+                return n.startsWith(u'"') || n.startsWith(u'[') ? n.mid(1, n.size() - 2) : n;
+            };
+            for (qsizetype k = 0; k + 2 < w.size(); ++k) {
+                if (!is(k + 1, QLatin1String("TABLE")))
+                    continue;
+                qsizetype at = k + 2;
+                if (is(k, QLatin1String("CREATE"))) {
+                    if (is(at, QLatin1String("IF")) && is(at + 1, QLatin1String("NOT")) && is(at + 2, QLatin1String("EXISTS")))
+                        at += 3;
+                    if (!isName(at))
+                        continue;
+                    made.insert(plain(at).toUpper(), plain(at));
+                } else if (is(k, QLatin1String("DROP"))) {
+                    if (is(at, QLatin1String("IF")) && is(at + 1, QLatin1String("EXISTS")))
+                        at += 2;
+                    if (!isName(at))
+                        continue;
+                    made.remove(plain(at).toUpper());
+                } else if (is(k, QLatin1String("ALTER")) && isName(at)) {
+                    if (is(at + 1, QLatin1String("RENAME")) && is(at + 2, QLatin1String("TO")) && isName(at + 3)) {
+                        made.remove(plain(at).toUpper());
+                        made.insert(plain(at + 3).toUpper(), plain(at + 3));
+                        at += 3;
+                    }
+                } else {
+                    continue;
                 }
+                k = at;
             }
         }
         return made;
@@ -291,6 +342,18 @@ FileFacts inspect(const QString& path)
 AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
     sqlite3_close_v2(db);
     return facts;
+}
+
+// Whether the file's header marks it as ours, in write-ahead-log mode and with a schema version: the
+// connection the program goes on with may read it straight away, as its open writes nothing there.
+bool markedOursInLogMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    return header.size() == 100 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2
+        && header[19] == 2 && bigEndian32(header, 68) == quint32(kApplicationId) && bigEndian32(header, 60) > 0;
 }
 
 // Read-only as the user means it: not writable by this process, or marked read-only for everyone
@@ -501,7 +564,7 @@ int schemaVersion(const QString& path)
     return userVersion(*c);
 }
 
-void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
+std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     checkWritable(path);
@@ -510,9 +573,29 @@ void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
     }
-    const FileFacts facts = inspect(path);
-    checkFile(path, facts);
-    auto c = Connection::open(path);
+    // A file of ours is looked at through the connection the program goes on with, so its schema is
+    // read once. What that connection cannot read is looked at as any other file is, which says
+    // what is wrong in the same words.
+    std::unique_ptr<Connection> c;
+    FileFacts facts;
+    if (markedOursInLogMode(path) && cutShort(path).isEmpty()) {
+        try {
+            c = Connection::open(path);
+            facts.applicationId = kApplicationId;
+            facts.version = userVersion(*c);
+            facts.tables = c->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).Fields(0).toInt();
+            facts.ours = true;
+        } catch (const DbError&) {
+            c.reset();
+        }
+    }
+    if (!c) {
+        facts = inspect(path);
+        checkFile(path, facts);
+        c = Connection::open(path);
+    } else {
+        checkFile(path, facts);
+    }
     const bool fresh = facts.tables == 0;
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
@@ -544,6 +627,7 @@ void prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
         }
         enrolDemoAccessCodes(*c);
     }
+    return c;
 }
 
 } // namespace HospitalServer

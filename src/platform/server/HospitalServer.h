@@ -26,9 +26,10 @@ bool demoRequested();
 // they take no longer on a large file than on a small one: damage past them is refused by the first
 // read that meets it (with damagedText), or found by the full check below. `onStep`, when given, is
 // told each migration as it starts (its number among those the file lacks, from 1, their count and
-// its name), on the thread that prepares.
+// its name), on the thread that prepares. Returns the connection the checks read the schema through,
+// for whoever works on the file next: a new one would read the whole schema again.
 using MigrationStep = std::function<void(int step, int steps, const QString& name)>;
-void prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
+std::unique_ptr<Connection> prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
 
 // The tables a file must hold, as the migrations make them (read from their text).
 QStringList requiredTableNames();
