@@ -29,21 +29,26 @@
 #include "treatment/VitalSignsArea.h"
 
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <malloc.h>
 #include <stdexcept>
 
@@ -91,13 +96,71 @@ void note(const char* step)
     std::_Exit(1);
 }
 
+// The nurse's hand, with what the program itself carries: key presses and mouse clicks are events
+// sent to the control, as the display's would be, and the program's event loop runs between them.
+// (A test library would add its own code to the process, which the program never loads.)
+
 // Runs the event loop for a while: the one-shot timers, the paints and the deferred deletions.
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void settle(int ms = 50)
 {
-    QTest::qWait(ms);
+    runEventsFor(ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // And what the deletions queued in turn.
     QCoreApplication::processEvents();
+}
+
+// Whether the window is on the screen (exposed) within five seconds.
+bool waitForExposed(QWidget* widget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!(widget->windowHandle() && widget->windowHandle()->isExposed())) {
+        if (clock.elapsed() > 5000)
+            return false;
+        runEventsFor(10);
+    }
+    return true;
+}
+
+void typeInto(QWidget* control, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(control, &release);
+    }
+}
+
+void sendMouse(QWidget* control, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(control->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
+}
+
+// A left click, in the middle of the control unless a point is given.
+void click(QWidget* control, std::optional<QPoint> at = {})
+{
+    const QPoint point = at.value_or(control->rect().center());
+    sendMouse(control, QEvent::MouseButtonPress, point);
+    sendMouse(control, QEvent::MouseButtonRelease, point);
+}
+
+// The second click of a double click, as the display gives it after a first click.
+void secondClick(QWidget* control, QPoint at)
+{
+    sendMouse(control, QEvent::MouseButtonPress, at);
+    sendMouse(control, QEvent::MouseButtonDblClick, at);
+    sendMouse(control, QEvent::MouseButtonRelease, at);
 }
 
 // Answers the next modal dialog of the given name once it is on the screen and painted, as the
@@ -111,7 +174,7 @@ void answerDialog(const QString& name, std::function<void(QWidget*)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        if (!QTest::qWaitForWindowExposed(modal))
+        if (!waitForExposed(modal))
             fail(name + QStringLiteral(" was not shown"));
         QCoreApplication::processEvents();
         answer(modal);
@@ -140,9 +203,9 @@ void signOn(const QString& user, const QString& password)
 {
     answerDialog(QStringLiteral("frmSignOn"), [user, password](QWidget* dialog) {
         note("signon_dialog_painted");
-        QTest::keyClicks(child<QLineEdit>(dialog, "txtUserID"), user);
-        QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), password);
-        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        typeInto(child<QLineEdit>(dialog, "txtUserID"), user);
+        typeInto(child<QLineEdit>(dialog, "txtPassword"), password);
+        click(child<QPushButton>(dialog, "cmdOK"));
     });
 }
 
@@ -160,8 +223,8 @@ void openRecordFromList(frmHemoList& list)
     const QModelIndex cell = view->model()->index(row - 1, 1);
     view->scrollTo(cell);
     const QPoint at = view->visualRect(cell).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    click(view->viewport(), at);
+    secondClick(view->viewport(), at);
     settle();
     if (!frmFinal::Loaded())
         fail(QStringLiteral("the record did not open"));
@@ -189,14 +252,14 @@ void saveVitalSigns(ClinicalRecordWindow& record)
     record.tabSSTab1->setCurrentIndex(kVitalSignsTab);
     settle(20);
     VitalSignsArea& vitals = *record.vitalSigns;
-    QTest::mouseClick(vitals.cmdVital[0], Qt::LeftButton);
+    click(vitals.cmdVital[0]);
     const QStringList values = {"140/90", "80", "300", "150", "500", "1.5"};
     for (int i = 0; i < values.size(); ++i) {
         vitals.txtVital[size_t(i)]->clear();
-        QTest::keyClicks(vitals.txtVital[size_t(i)], values[i]);
+        typeInto(vitals.txtVital[size_t(i)], values[i]);
     }
-    QTest::keyClicks(vitals.txtRemarks, QStringLiteral("STABLE"));
-    QTest::mouseClick(vitals.cmdVital[1], Qt::LeftButton);
+    typeInto(vitals.txtRemarks, QStringLiteral("STABLE"));
+    click(vitals.cmdVital[1]);
     settle();
 }
 
@@ -206,7 +269,7 @@ void postSmallSlip(ClinicalRecordWindow& record)
 {
     record.tabSSTab1->setCurrentIndex(0);
     settle(20);
-    QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    click(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges]);
     settle();
     if (!frmCharge::Loaded())
         fail(QStringLiteral("the charge window did not open: ") + g_boxes);
@@ -220,7 +283,7 @@ void postSmallSlip(ClinicalRecordWindow& record)
                         fee ? QString() : QStringLiteral("4101-DI")}
             .writeInto(g, row);
     }
-    QTest::mouseClick(w.Command1[ChargingWindow::Save], Qt::LeftButton);
+    click(w.Command1[ChargingWindow::Save]);
     settle();
 }
 
@@ -249,7 +312,7 @@ void showCensus(mdiHemoMenu& main)
                 view = b;
         if (!view)
             fail(QStringLiteral("the date dialog has no View Report"));
-        QTest::mouseClick(view, Qt::LeftButton);
+        click(view);
     });
     QAction* census = main.mnuReports->findChild<QAction*>(QStringLiteral("mnuCensus"));
     if (!census)
@@ -274,7 +337,7 @@ void closeAllWindows(mdiHemoMenu& main)
 
 void day(mdiHemoMenu& main)
 {
-    if (!QTest::qWaitForWindowExposed(&main))
+    if (!waitForExposed(&main))
         fail(QStringLiteral("the main window was not shown"));
     settle();
     note("main_window_painted");
@@ -284,7 +347,7 @@ void day(mdiHemoMenu& main)
     if (!frmHemoList::Loaded())
         fail(QStringLiteral("the hemodialysis list did not open"));
     frmHemoList& list = frmHemoList::Get();
-    QTest::mouseClick(list.Command1[1], Qt::LeftButton);
+    click(list.Command1[1]);
     settle();
     expectNoBox("the hemodialysis list");
     note("hemo_list");
@@ -324,7 +387,7 @@ void day(mdiHemoMenu& main)
     // The record leaves by its own Exit; the others close with their windows' frames.
     record.tabSSTab1->setCurrentIndex(0);
     settle(20);
-    QTest::mouseClick(record.sendRequests->cmdExit, Qt::LeftButton);
+    click(record.sendRequests->cmdExit);
     settle();
     expectNoBox("the record's exit");
     if (frmFinal::Loaded())

@@ -3,14 +3,13 @@
 #include "base/DateText.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
+#include "platform/reports/SystemPrinters.h"
 #include "platform/server/ServerClock.h"
 #include "base/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -30,7 +29,7 @@ QString printoutFolder()
 
 bool hasDefaultPrinter()
 {
-    return !QPrinterInfo::defaultPrinter().isNull();
+    return !SystemPrinters::defaultPrinter().isEmpty();
 }
 
 PageProgressDialog::PageProgressDialog(const QString& label, int pages)
@@ -71,16 +70,18 @@ ReportDocument::PageProgress progressOf(PageProgressDialog& dialog)
 }
 } // namespace
 
-bool printOn(QPrinter& printer, const ReportDocument& document)
+SystemPrinters::Result print(const ReportDocument& document, QWidget* askOver)
 {
-    printer.setPageOrientation(document.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setFullPage(true);
-    printer.setDocName(document.title());
-    PageProgressDialog progress(QStringLiteral("Printing %1").arg(document.title()), document.pageCount());
-    if (document.paintAll(&printer, progressOf(progress)))
-        return true;
-    printer.abort();
-    return false;
+    SystemPrinters::Job job;
+    job.documentName = document.title();
+    job.landscape = document.landscape();
+    job.askOver = askOver;
+    job.ask = [](QDialog& dialog) { return ShowModal(&dialog) == QDialog::Accepted; };
+    job.paint = [&document](QPagedPaintDevice& printer) {
+        PageProgressDialog progress(QStringLiteral("Printing %1").arg(document.title()), document.pageCount());
+        return document.paintAll(&printer, progressOf(progress));
+    };
+    return SystemPrinters::print(job);
 }
 
 bool exportPdf(const ReportDocument& document, const QString& path)
@@ -108,14 +109,12 @@ QString writePrintout(const ReportDocument& document, const QString& reportName)
 
 Outcome printDirect(const ReportDocument& document, const QString& reportName)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    if (!hasDefaultPrinter()) {
         const QString path = writePrintout(document, reportName);
         return {QString(), path, path.isEmpty()};
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    const bool printed = printOn(printer, document);
-    return {info.printerName(), QString(), !printed};
+    const SystemPrinters::Result printed = print(document, nullptr);
+    return {printed.printerName, QString(), printed.cancelled};
 }
 
 void tellWhere(const Outcome& outcome)

@@ -2,7 +2,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
-class QPrinter;
+#include "platform/reports/SystemPrinters.h"
+
 class QProgressDialog;
 class ReportDocument;
 
@@ -41,8 +42,9 @@ bool hasDefaultPrinter();
 // writes the report as a PDF into the printout folder. Shows its progress with Cancel. Raises
 // ReportError.
 Outcome printDirect(const ReportDocument& document, const QString& reportName);
-// Prints on a printer the user chose, showing its progress; false when the user cancelled.
-bool printOn(QPrinter& printer, const ReportDocument& document);
+// Prints every page, showing the progress with Cancel: on the default printer, or with askOver on the
+// printer the user picks in the print dialog shown over it. Raises ReportError.
+SystemPrinters::Result print(const ReportDocument& document, QWidget* askOver);
 // Writes the PDF a missing printer stands in for and returns its path, or "" when the user
 // cancelled. Raises ReportError.
 QString writePrintout(const ReportDocument& document, const QString& reportName);

@@ -13,9 +13,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -283,11 +280,7 @@ void ReportView::PrintReport()
             ReportPrinting::tellWhere({QString(), ReportPrinting::writePrintout(*m_document, m_reportName)});
             return;
         }
-        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, this);
-        if (ShowModal(&dialog) != QDialog::Accepted)
-            return;
-        ReportPrinting::printOn(printer, *m_document);
+        ReportPrinting::print(*m_document, this);
     } catch (const ReportError& e) {
         showFailure({}, e.Description(), AppTitle, vbOKOnly);
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QResource>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QHash>
@@ -33,38 +34,52 @@ struct Script
     QString path;
 };
 
-// Migrations are schema/NNNN_name.sql, applied in order of NNNN.
-std::vector<Script> migrations()
+// The SQL scripts of a resource folder. A plain suffix test: a name filter is turned into a regular
+// expression, and compiling one cost the start its library's code and a few milliseconds.
+QStringList scriptsIn(const QString& folder)
 {
-    std::vector<Script> out;
-    QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}, QDir::Files);
+    QStringList out;
+    QDirIterator it(folder, QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
-        bool ok = false;
-        const int version = QFileInfo(path).fileName().section(u'_', 0, 0).toInt(&ok);
-        if (ok)
-            out.push_back({version, path});
+        if (path.endsWith(QLatin1String(".sql")))
+            out << path;
     }
-    std::sort(out.begin(), out.end(), [](const Script& a, const Script& b) { return a.version < b.version; });
     return out;
+}
+
+// Migrations are schema/NNNN_name.sql, applied in order of NNNN. They are compiled in, so the list is
+// made once.
+const std::vector<Script>& migrations()
+{
+    static const std::vector<Script> all = [] {
+        std::vector<Script> out;
+        for (const QString& path : scriptsIn(QStringLiteral(":/server/schema"))) {
+            bool ok = false;
+            const int version = QFileInfo(path).fileName().section(u'_', 0, 0).toInt(&ok);
+            if (ok)
+                out.push_back({version, path});
+        }
+        std::sort(out.begin(), out.end(), [](const Script& a, const Script& b) { return a.version < b.version; });
+        return out;
+    }();
+    return all;
 }
 
 QStringList demoScripts()
 {
-    QStringList out;
-    QDirIterator it(QStringLiteral(":/server/demo"), {QStringLiteral("*.sql")}, QDir::Files);
-    while (it.hasNext())
-        out << it.next();
+    QStringList out = scriptsIn(QStringLiteral(":/server/demo"));
     out.sort();
     return out;
 }
 
+// A script compiled into the program: one kept as plain text is read where it lies, without a copy.
 QString readResource(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QResource resource(path);
+    if (!resource.isValid())
         throw DbError(QStringLiteral("Cannot read %1").arg(path));
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(resource.uncompressedData());
 }
 
 int userVersion(Connection& c)
@@ -85,10 +100,11 @@ QHash<QString, QString> tableNames(Connection& c)
 }
 
 // The words of a migration's text in order, comments and literals left out: names (plain, "quoted"
-// or [bracketed], a plain one with its dots) and keywords; numbers are words of their own.
-QStringList statementWords(const QString& text)
+// or [bracketed], a plain one with its dots) and keywords; numbers are words of their own. They are
+// views into the text, which must outlive them.
+QList<QStringView> statementWords(const QString& text)
 {
-    QStringList words;
+    QList<QStringView> words;
     const qsizetype n = text.size();
     const auto inName = [&](qsizetype at) {
         return at < n && (text[at].isLetterOrNumber() || text[at] == u'_' || text[at] == u'.');
@@ -106,7 +122,7 @@ QStringList statementWords(const QString& text)
         } else if (c == u'"' || c == u'[') {
             const qsizetype end = text.indexOf(c == u'"' ? u'"' : u']', i + 1);
             if (end > i + 1) {
-                words << text.mid(i, end - i + 1);
+                words << QStringView(text).mid(i, end - i + 1);
                 i = end + 1;
             } else {
                 ++i;
@@ -115,7 +131,7 @@ QStringList statementWords(const QString& text)
             qsizetype end = i + 1;
             while (inName(end))
                 ++end;
-            words << text.mid(i, end - i);
+            words << QStringView(text).mid(i, end - i);
             i = end;
         } else {
             ++i;
@@ -132,7 +148,8 @@ const QHash<QString, QString>& requiredTables()
     static const QHash<QString, QString> tables = [] {
         QHash<QString, QString> made;
         for (const Script& m : migrations()) {
-            const QStringList w = statementWords(readResource(m.path));
+            const QString text = readResource(m.path);
+            const QList<QStringView> w = statementWords(text);
             const auto is = [&w](qsizetype at, QLatin1String keyword) {
                 return at < w.size() && w[at].compare(keyword, Qt::CaseInsensitive) == 0;
             };
@@ -140,8 +157,8 @@ const QHash<QString, QString>& requiredTables()
                 return at < w.size() && (w[at][0].isLetter() || w[at][0] == u'_' || w[at][0] == u'"' || w[at][0] == u'[');
             };
             const auto plain = [&w](qsizetype at) {
-                const QString& n = w[at];
-                return n.startsWith(u'"') || n.startsWith(u'[') ? n.mid(1, n.size() - 2) : n;
+                const QStringView n = w[at];
+                return (n.startsWith(u'"') || n.startsWith(u'[') ? n.mid(1, n.size() - 2) : n).toString();
             };
             for (qsizetype k = 0; k + 2 < w.size(); ++k) {
                 if (!is(k + 1, QLatin1String("TABLE")))
@@ -554,7 +571,7 @@ void runScript(Connection& connection, const QString& script)
 
 int latestSchemaVersion()
 {
-    const auto all = migrations();
+    const auto& all = migrations();
     return all.empty() ? 0 : all.back().version;
 }
 
@@ -600,7 +617,7 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
         c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    const auto all = migrations();
+    const auto& all = migrations();
     const int steps = int(std::count_if(all.begin(), all.end(), [current](const Script& m) { return m.version > current; }));
     int step = 0;
     for (const Script& m : all) {
