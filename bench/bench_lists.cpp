@@ -74,7 +74,11 @@ frmHemoList* listOnAnInPatient(benchmark::State& state)
     }
     list.MSHFlexList->setRow(row);
     // Painted, as the nurse sees it before she picks the row: an opening is not charged with the
-    // list's own drawing of its load.
+    // list's own drawing of its load. The program shows the list in the main window's workspace,
+    // where the record opens too; here the list is a window of its own, which going inactive when
+    // the record's window takes the focus would paint whole again. So the main window is the
+    // active one before the row is picked, as it is for the nurse.
+    mdiHemoMenu::Get().activateWindow();
     QCoreApplication::processEvents();
     return &list;
 }
