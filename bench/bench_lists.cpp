@@ -61,8 +61,8 @@ int inPatientRow(frmHemoList& list)
     return 0;
 }
 
-// The whole list with a charge in-patient's row current, as a nurse picks one to open; none (the
-// benchmark skipped) when the list holds no such row.
+// The whole list with a charge in-patient's row current and drawn, as a nurse picks one to open;
+// none (the benchmark skipped) when the list holds no such row.
 frmHemoList* listOnAnInPatient(benchmark::State& state)
 {
     frmHemoList& list = listWithSearch(-1, {});
@@ -73,6 +73,13 @@ frmHemoList* listOnAnInPatient(benchmark::State& state)
         return nullptr;
     }
     list.MSHFlexList->setRow(row);
+    // Painted, as the nurse sees it before she picks the row: an opening is not charged with the
+    // list's own drawing of its load. The program shows the list in the main window's workspace,
+    // where the record opens too; here the list is a window of its own, which going inactive when
+    // the record's window takes the focus would paint whole again. So the main window is the
+    // active one before the row is picked, as it is for the nurse.
+    mdiHemoMenu::Get().activateWindow();
+    QCoreApplication::processEvents();
     return &list;
 }
 

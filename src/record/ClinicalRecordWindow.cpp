@@ -298,6 +298,7 @@ clsPatientFinder& patientIndex()
 
 void ClinicalRecordWindow::loadInPatient()
 {
+    using Admission = PatientProfileArea::AdmissionText;
     clsPatientFinder& index = patientIndex();
     // Without an admission number the index would offer its list of confined patients to pick
     // from; a header has nothing to pick, so it finds nothing.
@@ -309,16 +310,16 @@ void ClinicalRecordWindow::loadInPatient()
     txtStatus->setText(adm.Patient.CivilStatus.Description);
     txtDob->setText(DateText::isSet(adm.Patient.BirthDate) ? DateText::shortDate(adm.Patient.BirthDate) : QString());
     txtDiagnosis->setText(adm.History.AdmittingDiagnosis);
-    patientProfile->txtADMDiagnosis->setPlainText(adm.History.AdmittingDiagnosis);
-    patientProfile->txtChiefComplaints->setPlainText(adm.History.ChiefComplaint);
-    patientProfile->txtImpression->setPlainText(adm.History.AdmittingImpression);
+    patientProfile->setAdmissionText(Admission::Diagnosis, adm.History.AdmittingDiagnosis);
+    patientProfile->setAdmissionText(Admission::ChiefComplaints, adm.History.ChiefComplaint);
+    patientProfile->setAdmissionText(Admission::Impression, adm.History.AdmittingImpression);
     txtAge->setText(adm.age);
     txtRoom->setText(adm.Room.RoomID);
     CurrentPatient.CurrentRoomClass = adm.Room.RoomClassID;
     CurrentPatient.CurrentRoomRate = adm.Room.RoomRate;
     txtDateAdmitted->setText(withTime(adm.AdmissionDate));
     txtDateDischarged->setText(withTime(adm.DischargeDate));
-    patientProfile->txtMannerOfAdmission->setPlainText(adm.HowAdmitted.Description);
+    patientProfile->setAdmissionText(Admission::MannerOfAdmission, adm.HowAdmitted.Description);
     HeaderInfo.AttendingDoctor1Code = adm.AttendingDoctor1.code;
     txtDoctor2->setText(adm.AttendingDoctor1.CompleteName);
     txtDoctor3->setText(adm.AttendingDoctor2.CompleteName);
@@ -331,6 +332,7 @@ void ClinicalRecordWindow::loadInPatient()
 
 void ClinicalRecordWindow::loadChargeOutPatient()
 {
+    using Admission = PatientProfileArea::AdmissionText;
     clsOutPatientRecord& visit = patientIndex().PatientClass.clsOutPatient;
     if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum)) {
         // An out-patient the unit registered itself (an admission number of the unit's own) has
@@ -360,8 +362,8 @@ void ClinicalRecordWindow::loadChargeOutPatient()
         txtAge->setText(p.age);
         txtRoom->setText(QStringLiteral("HEMO/OPD"));
     }
-    patientProfile->txtChiefComplaints->setPlainText(visit.OPDHistory.ChiefComplaint);
-    patientProfile->txtMannerOfAdmission->setPlainText(visit.OPDHistory.HowAdmitted.Description);
+    patientProfile->setAdmissionText(Admission::ChiefComplaints, visit.OPDHistory.ChiefComplaint);
+    patientProfile->setAdmissionText(Admission::MannerOfAdmission, visit.OPDHistory.HowAdmitted.Description);
     txtDateAdmitted->setText(dateOnly(visit.AdmissionDate));
     txtDateDischarged->setText(dateOnly(visit.DischargeDate));
 }

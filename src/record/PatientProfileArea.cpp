@@ -76,8 +76,31 @@ QString allergyCode(int index) { return QString::fromLatin1(kAllergies[index].co
 } // namespace
 
 PatientProfileArea::PatientProfileArea(ClinicalRecordWindow& window)
-    : RecordArea(window, QStringLiteral("Patient Profile"), Selection::LoadsNothing)
+    : RecordArea(window, QStringLiteral("Patient Profile"), Selection::LoadsNothing, Building::OnFirstUse)
 {
+}
+
+void PatientProfileArea::setAdmissionText(AdmissionText which, const QString& text)
+{
+    m_admission[size_t(which)] = text;
+    if (QPlainTextEdit* box = admissionBox(which))
+        box->setPlainText(text);
+}
+
+QPlainTextEdit* PatientProfileArea::admissionBox(AdmissionText which) const
+{
+    switch (which) {
+    case AdmissionText::Diagnosis: return txtADMDiagnosis;
+    case AdmissionText::ChiefComplaints: return txtChiefComplaints;
+    case AdmissionText::MannerOfAdmission: return txtMannerOfAdmission;
+    case AdmissionText::Impression: return txtImpression;
+    }
+    return nullptr;
+}
+
+void PatientProfileArea::build()
+{
+    auto& record = static_cast<ClinicalRecordWindow&>(window());
     ControlBuilder b = controls();
     struct Box
     {
@@ -98,6 +121,10 @@ PatientProfileArea::PatientProfileArea(ClinicalRecordWindow& window)
         *admission[i].box = box;
     }
     txtBriefHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // What the header load wrote before the boxes were placed.
+    for (AdmissionText which : {AdmissionText::Diagnosis, AdmissionText::ChiefComplaints,
+                                AdmissionText::MannerOfAdmission, AdmissionText::Impression})
+        admissionBox(which)->setPlainText(m_admission[size_t(which)]);
 
     b.label(QString(), QStringLiteral("Physical Examinations:"), 120, 1290, 3000, 240)->setFont(formFont(9, true));
     const Box examination[] = {{&txtSkin, "txtSkin", "Skin:"},
@@ -152,7 +179,7 @@ PatientProfileArea::PatientProfileArea(ClinicalRecordWindow& window)
     connect(cmdProfileRefresh, &QPushButton::clicked, this, [this] { runLoad(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdSaveprofile, &QPushButton::clicked, this, [this] { cmdSaveprofile_Click(); });
-    connect(cmdEXitProfile, &QPushButton::clicked, &window, &ClinicalRecordWindow::exitIfPatientShown);
+    connect(cmdEXitProfile, &QPushButton::clicked, &record, &ClinicalRecordWindow::exitIfPatientShown);
     // The limits hold however a box changes: the user's tick, or the load's.
     for (size_t i = 0; i < chkAllergy.size(); ++i)
         connect(chkAllergy[i], &QCheckBox::toggled, this,

@@ -11,7 +11,9 @@ class QPushButton;
 
 // Tab 2 "Patient Profile": the patient's allergies (kept on the master record) and the nurse's
 // profile of the admission (histories, brief history, physical examination). Selecting the tab
-// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction.
+// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction. Its
+// controls are placed when the tab is first selected; the admission summary the header load
+// writes before that is kept and shown then.
 class PatientProfileArea : public RecordArea
 {
     Q_OBJECT
@@ -19,7 +21,8 @@ class PatientProfileArea : public RecordArea
 public:
     explicit PatientProfileArea(ClinicalRecordWindow& window);
 
-    // The admission summary the header load fills, and the brief history of the profile.
+    // The admission summary the header load fills (through setAdmissionText), and the brief
+    // history of the profile.
     QPlainTextEdit* txtADMDiagnosis = nullptr;
     QPlainTextEdit* txtChiefComplaints = nullptr;
     QPlainTextEdit* txtMannerOfAdmission = nullptr;
@@ -60,11 +63,18 @@ public:
     void cmdUpdate_Click();
     void cmdSaveprofile_Click();
 
+    // The header load's admission summary: shown in its box, now or once the boxes are placed.
+    enum class AdmissionText { Diagnosis, ChiefComplaints, MannerOfAdmission, Impression };
+    void setAdmissionText(AdmissionText which, const QString& text);
+
 protected:
+    void build() override;
     void Load() override { Load_PatientProfile(); }
 
 private:
     void Load_PatientProfile();
+    // The box of an admission text; none before the controls are placed.
+    QPlainTextEdit* admissionBox(AdmissionText which) const;
     // The ten boxes of the profile, in the order they are stored.
     std::vector<QPlainTextEdit*> profileBoxes() const;
     void setEditMode(bool editing);
@@ -72,6 +82,7 @@ private:
     void collectCodes();
 
     CodeSlots m_slots;
+    std::array<QString, 4> m_admission;   // by AdmissionText
     // Edit loads the stored profile first when this window has not loaded it, so a Save never
     // sends empty slots over what is stored.
     bool m_profileLoaded = false;

@@ -17,11 +17,24 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace {
+
+// A picker's blue ground round its grid, drawn by the panel itself: a style sheet on the panel put
+// the grid and its headers under the style sheet engine, a cost every record's opening paid for two
+// pickers it does not show.
+class PickerPanel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x00, 0x00, 0xFF)); }
+};
 
 const QString kOtherInfo = QStringLiteral("HEMODIALYSIS..sp_Hemo_Other_Info");
 const QString kSaveTreatment = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Treatment");
@@ -310,10 +323,7 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
 void TreatmentSheetArea::buildPickers(ControlBuilder& b)
 {
     auto picker = [&](const QString& panelName, const QString& gridName, int left, int top, int width) {
-        QFrame* panel = b.frame(panelName, left, top, width, 2715);
-        panel->setFrameShape(QFrame::NoFrame);
-        panel->setAutoFillBackground(true);
-        panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #0000FF; }").arg(panelName));
+        QFrame* panel = b.add<PickerPanel>(panelName, left, top, width, 2715);
         auto* grid = b.on(panel).add<MSHFlexGrid>(gridName, 30, 30, width - 60, 2655);
         panel->setVisible(false);
         return std::pair{panel, grid};

@@ -224,6 +224,8 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
         EXPECT_EQ(w.txtPatient->text(), QStringLiteral(" "));
         settle();
+        // The profile's boxes, placed when its tab is first shown, show what the header load wrote.
+        w.patientProfile->ensureBuilt();
         for (const auto& [name, text] : c.boxes)
             EXPECT_EQ(box(w, name), QString::fromUtf8(text)) << name;
         EXPECT_EQ(CurrentPatient.CurrentRoomClass, QString::fromLatin1(c.roomClass));
@@ -628,6 +630,7 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     ClinicalRecordWindow& w = open(false, QStringLiteral("100999"), QStringLiteral("599999"), QStringLiteral("I"));
     settle();
     session->boxes().clear();
+    w.patientProfile->ensureBuilt();
     w.patientProfile->cmdEXitProfile->click();
     w.progressNotes->ensureBuilt();
     w.progressNotes->cmdNotesExit->click();
@@ -643,6 +646,7 @@ TEST_F(RecordWindowTest, ProfileAndNotesExitWaitForAPatientWhileTab0ExitAlwaysAs
     session->boxes().clear();
     session->boxes().answer(vbNo);
     session->boxes().answer(vbNo);
+    shown.patientProfile->ensureBuilt();
     shown.patientProfile->cmdEXitProfile->click();
     shown.progressNotes->ensureBuilt();
     shown.progressNotes->cmdNotesExit->click();

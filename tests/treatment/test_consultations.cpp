@@ -1,6 +1,7 @@
 #include "TreatmentFixture.h"
 
 #include "platform/controls/MSHFlexGrid.h"
+#include "treatment/TreatmentProcedures.h"
 #include "treatment/TreatmentSummaryArea.h"
 
 #include <QPushButton>
@@ -69,6 +70,52 @@ TEST_F(ConsultationsTest, WithoutConsultationsTheListAndViewCannotBeUsed)
     EXPECT_FALSE(t.mshflexClin->isEnabled());
     EXPECT_FALSE(t.cmdClinical[0]->isEnabled());
     EXPECT_TRUE(t.cmdClinical[1]->isEnabled());
+}
+
+// The consultations before a day, latest first by date and time (not by number), the latest one's
+// figures on the first row: the last treatment of the sheet and of the clinical summary.
+TEST_F(ConsultationsTest, TheFirstRowIsTheLatestConsultationBeforeTheDayWithItsFigures)
+{
+    start(QStringLiteral(R"SQL(
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType) VALUES
+    ('00000020', '100101', '512001', '2026-12-07 09:00:00', 'H', 'I'),
+    ('00000005', '100101', '512001', '2026-12-09 09:00:00', 'H', 'I'),
+    ('00000030', '100101', '512001', '2026-12-05 09:00:00', 'H', 'I'),
+    ('00000031', '100101', '512001', '2026-12-05 09:00:00', 'H', 'I');
+INSERT INTO HEMODIALYSIS..tbHemoTreatment (HemoNum, IDNum, Pre8, Pre13, Post8, Post13) VALUES
+    ('00000020', '512001', 60, 'DEC 7', 58, 'DEC 7 POST'),
+    ('00000005', '512001', 61, 'DEC 9', 59, 'DEC 9 POST'),
+    ('00000030', '512001', 62, 'DEC 5', 60, 'DEC 5 POST'),
+    ('00000031', '512001', 63, 'DEC 5 LATER NUMBER', 61, 'DEC 5 LATER NUMBER POST');
+)SQL"));
+    struct Case
+    {
+        const char* day;
+        QStringList hemoNums;   // in the order returned
+        const char* preWeight;  // the first row's
+        const char* preTerm;
+        const char* postTerm;
+    };
+    const Case cases[] = {
+        {"12/10/2026", {"00000005", "00000020", "00000031", "00000030"}, "61", "DEC 9", "DEC 9 POST"},
+        {"12/09/2026", {"00000020", "00000031", "00000030"}, "60", "DEC 7", "DEC 7 POST"},
+        {"12/07/2026", {"00000031", "00000030"}, "63", "DEC 5 LATER NUMBER", "DEC 5 LATER NUMBER POST"},
+        {"12/05/2026", {}, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        Recordset rs = Db().CallProcedure(TreatmentProcedures::Consultations,
+                                          {QStringLiteral("100101"), QString::fromLatin1(c.day)});
+        QStringList hemoNums;
+        for (bool first = true; !rs.eof(); rs.MoveNext(), first = false) {
+            hemoNums << rs.text("HemoNum");
+            if (first) {
+                EXPECT_EQ(rs.text("PreWeight"), QString::fromLatin1(c.preWeight)) << c.day;
+                EXPECT_EQ(rs.text("PreTerm"), QString::fromLatin1(c.preTerm)) << c.day;
+                EXPECT_EQ(rs.text("PostTerm"), QString::fromLatin1(c.postTerm)) << c.day;
+            }
+        }
+        EXPECT_EQ(hemoNums, c.hemoNums) << c.day;
+    }
 }
 
 }  // namespace
