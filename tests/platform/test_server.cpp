@@ -42,6 +42,8 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
     TestDatabase db;
     EXPECT_EQ(db.scalar("PRAGMA journal_mode").toLower(), "wal");
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), "1");
+    // A list's pages at a hospital's size fit the cache: 8 MB (in kB, as the library counts them).
+    EXPECT_EQ(db.scalar("PRAGMA cache_size"), "-8192");
     ServerClock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
     EXPECT_EQ(db.scalar("SELECT GETDATE()"), "2024-02-29 23:59:59");
     EXPECT_EQ(db.scalar("SELECT MDYTIME(TODATETIME('02/29/2024 11:59:59 PM'))"), "02/29/2024 11:59:59 PM");

@@ -96,6 +96,17 @@ int progressCallback(void* context)
 
 Connection::Connection(const QString& path) : m_path(path) {}
 
+const std::vector<const char*>& Connection::settings()
+{
+    // The cache: a search of a few hundred rows at a hospital's size touches 1,100-1,300 pages of
+    // the file (its index pages, a name's page for each patient, a row's page for each visit), more
+    // than the library's 2 MB hold; each warm search then read them all again. 8 MB keeps a
+    // search's pages and the ones before it, a quarter of PageMemory's stretch.
+    static const std::vector<const char*> pragmas = {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
+                                                     "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-8192"};
+    return pragmas;
+}
+
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     std::unique_ptr<Connection> c(new Connection(path));
@@ -109,9 +120,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
     sqlite3_extended_result_codes(c->m_db, 1);
     c->setCommandTimeout(kDefaultCommandTimeout);
     sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
-    c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    for (const char* setting : settings())
+        c->exec(QString::fromLatin1(setting));
     ServerFunctions::registerOn(*c);
     return c;
 }

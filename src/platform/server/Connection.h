@@ -22,6 +22,9 @@ class Connection
 public:
     // Opens the database file at `path` (which must already hold the hospital's schema).
     static std::unique_ptr<Connection> open(const QString& path);
+    // The statements every connection runs once it is open: the write-ahead log, the foreign keys,
+    // the sync at checkpoints only, and the cache of the file's pages (8 MB).
+    static const std::vector<const char*>& settings();
     // Opens the file named by a connection text ("...;Data Source=<path>").
     static std::unique_ptr<Connection> openConnectionString(const QString& connectionText);
     ~Connection();
@@ -65,7 +68,7 @@ public:
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
     sqlite3* handle() const { return m_db; }
-    // Gives back the file's pages the connection keeps between statements (at most 2 MB); the
+    // Gives back the file's pages the connection keeps between statements (at most 8 MB); the
     // statements that need them again read them again.
     void releaseCache();
     // The server's clock as the running statement sees it: read at its first use in a statement
