@@ -123,6 +123,37 @@ TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)
     EXPECT_THROW(Connection::openConnectionString("Provider=x"), DbError);
 }
 
+// A procedure stays prepared on the connection between its calls: each call binds its own values,
+// a procedure registered again under the name runs its new text, and a statement cache emptied by
+// many other statements prepares it again.
+TEST(HospitalServer, AProcedureKeptPreparedRunsItsLatestTextWithEachCallsValues)
+{
+    TestDatabase db;
+    Connection& c = db.connection();
+    const QString name = QStringLiteral("INVENTORY..test_KeptRate");
+    auto call = [&](int rate) { return c.CallProcedure(name, {rate}).text(0); };
+    ProcedureCatalog::registerSql(name, QStringLiteral("-- params: @Rate\nSELECT @Rate * 2;"));
+    EXPECT_EQ(call(5), "10");
+    EXPECT_EQ(call(7), "14");
+    ProcedureCatalog::registerSql(name, QStringLiteral("-- params: @Rate\nSELECT @Rate * 3;"));
+    EXPECT_EQ(call(5), "15");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(c.query(QStringLiteral("SELECT ? + %1").arg(i), {1}).text(0), QString::number(i + 1));
+    EXPECT_EQ(call(7), "21");
+
+    // A name the procedure does not declare is refused at every call, the kept statement too.
+    const QString undeclared = QStringLiteral("INVENTORY..test_Undeclared");
+    ProcedureCatalog::registerSql(undeclared, QStringLiteral("-- params: @Rate\nSELECT @Other;"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            c.CallProcedure(undeclared, {1});
+            ADD_FAILURE() << "an undeclared variable was bound";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), "Must declare the scalar variable \"@Other\".");
+        }
+    }
+}
+
 // Amounts travel as integer centavos both ways: stored in the amount column as a number, read back
 // by the field's name to the same Money.
 TEST(HospitalServer, MoneyIsBoundAsCentavosAndReadBackThroughAProcedure)

@@ -83,6 +83,14 @@ private:
     Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
     Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
+    struct PreparedStatement
+    {
+        sqlite3_stmt* stmt;
+        std::vector<int> parameterOf;  // for each bind place, from the first: the parameter's index
+    };
+    using PreparedProcedure = std::vector<PreparedStatement>;
+    std::shared_ptr<const PreparedProcedure> prepared(const Procedure& procedure);
+    void forgetStatements();
     QString translated(const QString& statement);
     const Procedure* findProcedure(const QString& name);
     bool serverEndedTransaction();
@@ -109,6 +117,8 @@ private:
     QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
     QHash<QString, QString> m_translations;
     QHash<QString, const Procedure*> m_procedures;
+    // The statements of m_statements that each procedure called here runs.
+    QHash<const Procedure*, std::shared_ptr<const PreparedProcedure>> m_procedureStatements;
     int m_catalogGeneration = -1;
     friend int progressCallback(void*);
 };
