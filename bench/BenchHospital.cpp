@@ -72,10 +72,15 @@ struct SignedOnHospital
 
     // A sign-on of its own: a connection of its own, which has prepared no statement and holds no
     // page of the file yet. The one before is left as it is (what the components of its time
-    // still hold stays valid), not used again.
+    // still hold stays valid), not used again; it gives back the file's pages it kept, as the
+    // program's connection does at rest. Kept, they would pile up over a run's new sign-ons and
+    // fill the page stretch, and the benchmarks after would take their pages where the program's
+    // never do.
     void signOnAnew()
     {
         static BenchUser user;
+        if (signedOn && signedOn->Connected())
+            signedOn->SQLConnection().releaseCache();
         signedOn = new clsSignedOn(benchHospitalPath());
         signedOn->setPasswordDeptCode(QStringLiteral("9"));
         const QString refusal = signedOn->signOn(kUser, kPassword);
@@ -181,9 +186,10 @@ sqlite3* openBare(const QString& path)
         SQLITE_OK)
         qFatal("bare connection: %s", sqlite3_errmsg(opened));
     sqlite3_busy_timeout(opened, 30000);
-    // The program's own settings (Connection::open): a twin that synced every commit to the disk,
-    // or skipped the foreign keys, would do more, or less, work than the program for the same rows.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+    // The program's own settings (Connection::settings): a twin that synced every commit to the disk,
+    // skipped the foreign keys or kept fewer of the file's pages would do more, or less, work than the
+    // program for the same rows.
+    for (const char* pragma : Connection::settings())
         if (sqlite3_exec(opened, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             qFatal("bare connection: %s", sqlite3_errmsg(opened));
     // A view written with the server's functions is shadowed, for this connection only, by the

@@ -143,6 +143,16 @@ struct ListSearch
     std::function<void()> close = [] {};
 };
 
+// Pages of the file a connection read in (from the system's file cache or the disk) since the last
+// call: none for a warm search whose pages fit the connection's cache. A status read, a few
+// nanoseconds, the same on both sides of a pair.
+int pagesReadAgain(sqlite3* db)
+{
+    int current = 0, highwater = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highwater, 1);
+    return current;
+}
+
 // The list's procedure as its statement, walked by the bare API on its own connection.
 void runBareSearch(benchmark::State& state, const ListSearch& search)
 {
@@ -153,10 +163,16 @@ void runBareSearch(benchmark::State& state, const ListSearch& search)
     for (int i = 0; i < p->parameters.size(); ++i)
         bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
     int rows = 0;
-    for (auto _ : state)
+    int pagesRead = 0;
+    sqlite3* db = sqlite3_db_handle(stmt);
+    for (auto _ : state) {
+        pagesReadAgain(db);
         rows = stepAll(stmt);
+        pagesRead = pagesReadAgain(db);
+    }
     sqlite3_finalize(stmt);
     state.counters["rows"] = rows;
+    state.counters["pages_read"] = pagesRead;
 }
 
 // The same procedure called through the program's call layer, every field of every row read as text.
@@ -165,7 +181,9 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
     signOn();
     const QVariantList values = search.parameters();
     int rows = 0;
+    int pagesRead = 0;
     for (auto _ : state) {
+        pagesReadAgain(Db().handle());
         Recordset rs = Db().CallProcedure(search.procedure, values);
         qsizetype total = 0;
         rows = 0;
@@ -173,8 +191,10 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
             for (int f = 0; f < rs.FieldCount(); ++f)
                 total += rs.text(f).size();
         benchmark::DoNotOptimize(total);
+        pagesRead = pagesReadAgain(Db().handle());
     }
     state.counters["rows"] = rows;
+    state.counters["pages_read"] = pagesRead;
 }
 
 void runWindowSearch(benchmark::State& state, const ListSearch& search)

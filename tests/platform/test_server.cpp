@@ -42,6 +42,8 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
     TestDatabase db;
     EXPECT_EQ(db.scalar("PRAGMA journal_mode").toLower(), "wal");
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), "1");
+    // A list's pages at a hospital's size fit the cache: 8 MB (in kB, as the library counts them).
+    EXPECT_EQ(db.scalar("PRAGMA cache_size"), "-8192");
     ServerClock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
     EXPECT_EQ(db.scalar("SELECT GETDATE()"), "2024-02-29 23:59:59");
     EXPECT_EQ(db.scalar("SELECT MDYTIME(TODATETIME('02/29/2024 11:59:59 PM'))"), "02/29/2024 11:59:59 PM");
@@ -119,6 +121,37 @@ TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)
     auto other = Connection::openConnectionString(text);
     EXPECT_EQ(other->DataSource(), db.path());
     EXPECT_THROW(Connection::openConnectionString("Provider=x"), DbError);
+}
+
+// A procedure stays prepared on the connection between its calls: each call binds its own values,
+// a procedure registered again under the name runs its new text, and a statement cache emptied by
+// many other statements prepares it again.
+TEST(HospitalServer, AProcedureKeptPreparedRunsItsLatestTextWithEachCallsValues)
+{
+    TestDatabase db;
+    Connection& c = db.connection();
+    const QString name = QStringLiteral("INVENTORY..test_KeptRate");
+    auto call = [&](int rate) { return c.CallProcedure(name, {rate}).text(0); };
+    ProcedureCatalog::registerSql(name, QStringLiteral("-- params: @Rate\nSELECT @Rate * 2;"));
+    EXPECT_EQ(call(5), "10");
+    EXPECT_EQ(call(7), "14");
+    ProcedureCatalog::registerSql(name, QStringLiteral("-- params: @Rate\nSELECT @Rate * 3;"));
+    EXPECT_EQ(call(5), "15");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(c.query(QStringLiteral("SELECT ? + %1").arg(i), {1}).text(0), QString::number(i + 1));
+    EXPECT_EQ(call(7), "21");
+
+    // A name the procedure does not declare is refused at every call, the kept statement too.
+    const QString undeclared = QStringLiteral("INVENTORY..test_Undeclared");
+    ProcedureCatalog::registerSql(undeclared, QStringLiteral("-- params: @Rate\nSELECT @Other;"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            c.CallProcedure(undeclared, {1});
+            ADD_FAILURE() << "an undeclared variable was bound";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), "Must declare the scalar variable \"@Other\".");
+        }
+    }
 }
 
 // Amounts travel as integer centavos both ways: stored in the amount column as a number, read back

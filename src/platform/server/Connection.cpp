@@ -16,6 +16,10 @@
 
 namespace {
 constexpr int kDefaultCommandTimeout = 30;
+// What a procedure's bind place takes, beside a parameter's index: the next value in order (a ?
+// mark), or nothing the procedure declares (an error when it runs).
+constexpr int kPositionalPlace = -1;
+constexpr int kUndeclaredPlace = -2;
 constexpr int kStatementCacheSize = 256;
 const QString kBusy = QStringLiteral("The database is busy with another workstation; try again.");
 const QString kPatternTooLong =
@@ -96,6 +100,17 @@ int progressCallback(void* context)
 
 Connection::Connection(const QString& path) : m_path(path) {}
 
+const std::vector<const char*>& Connection::settings()
+{
+    // The cache: a search of a few hundred rows at a hospital's size touches 1,100-1,300 pages of
+    // the file (its index pages, a name's page for each patient, a row's page for each visit), more
+    // than the library's 2 MB hold; each warm search then read them all again. 8 MB keeps a
+    // search's pages and the ones before it, a quarter of PageMemory's stretch.
+    static const std::vector<const char*> pragmas = {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
+                                                     "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-8192"};
+    return pragmas;
+}
+
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     std::unique_ptr<Connection> c(new Connection(path));
@@ -109,9 +124,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
     sqlite3_extended_result_codes(c->m_db, 1);
     c->setCommandTimeout(kDefaultCommandTimeout);
     sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
-    c->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    for (const char* setting : settings())
+        c->exec(QString::fromLatin1(setting));
     ServerFunctions::registerOn(*c);
     return c;
 }
@@ -192,22 +206,24 @@ bool Connection::serverEndedTransaction()
 void Connection::startCall() { m_callTimer.start(); }
 
 // A procedure is looked up by its name once, for as long as nothing is registered in the catalog.
+// A registration may move the catalog's procedures: what was kept by their addresses goes too.
 const Procedure* Connection::findProcedure(const QString& name)
 {
-    const int generation = ProcedureCatalog::generation();
-    if (generation != m_catalogGeneration) {
+    const auto forgetOlderGeneration = [this] {
+        const int generation = ProcedureCatalog::generation();
+        if (generation == m_catalogGeneration)
+            return;
         m_procedures.clear();
+        m_procedureStatements.clear();
         m_catalogGeneration = generation;
-    }
+    };
+    forgetOlderGeneration();
     auto it = m_procedures.constFind(name);
     if (it != m_procedures.constEnd())
         return it.value();
     const Procedure* found = ProcedureCatalog::find(name);
     // The catalog loads its procedures at its first use: a generation read before it is stale.
-    if (ProcedureCatalog::generation() != m_catalogGeneration) {
-        m_procedures.clear();
-        m_catalogGeneration = ProcedureCatalog::generation();
-    }
+    forgetOlderGeneration();
     if (found)
         m_procedures.insert(name, found);
     return found;
@@ -253,14 +269,58 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         sqlite3_finalize(stmt);
         throw DbError(QStringLiteral("Internal: more than one statement in one prepare"));
     }
-    if (m_statements.size() >= kStatementCacheSize) {
-        for (sqlite3_stmt* s : std::as_const(m_statements))
-            sqlite3_finalize(s);
-        m_statements.clear();
-        m_columnNames.clear();
-    }
+    // Never while a statement runs: a server function's statement would finalize the one calling it.
+    if (m_statements.size() >= kStatementCacheSize && m_stepDepth == 0)
+        forgetStatements();
     m_statements.insert(sql, stmt);
     return stmt;
+}
+
+void Connection::forgetStatements()
+{
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
+    m_columnNames.clear();
+    m_procedureStatements.clear();
+}
+
+// A procedure's statements as this connection prepared them, each bind place with the parameter it
+// takes, found by the procedure's own address: a call neither hashes nor compares its text (several
+// kB), nor matches its places' names again.
+std::shared_ptr<const Connection::PreparedProcedure> Connection::prepared(const Procedure& procedure)
+{
+    auto it = m_procedureStatements.constFind(&procedure);
+    if (it != m_procedureStatements.constEnd())
+        return it.value();
+    // Room for all of them before the first is prepared: making room finalizes every statement.
+    if (m_statements.size() + procedure.statements.size() > kStatementCacheSize && m_stepDepth == 0)
+        forgetStatements();
+    auto made = std::make_shared<PreparedProcedure>();
+    for (const QString& sql : procedure.statements) {
+        sqlite3_stmt* stmt = prepare(sql);
+        if (!stmt)
+            continue;
+        PreparedStatement statement{stmt, {}};
+        const int places = sqlite3_bind_parameter_count(stmt);
+        for (int b = 1; b <= places; ++b) {
+            const char* bindName = sqlite3_bind_parameter_name(stmt, b);
+            int index = kPositionalPlace;
+            if (bindName && (bindName[0] == '@' || bindName[0] == ':' || bindName[0] == '$')) {
+                const QString name = QString::fromUtf8(bindName + 1);
+                index = kUndeclaredPlace;
+                for (int p = 0; p < procedure.parameters.size(); ++p)
+                    if (QStringView(procedure.parameters[p]).mid(1).compare(name, Qt::CaseInsensitive) == 0) {
+                        index = p;
+                        break;
+                    }
+            }
+            statement.parameterOf.push_back(index);
+        }
+        made->push_back(std::move(statement));
+    }
+    m_procedureStatements.insert(&procedure, made);
+    return made;
 }
 
 
@@ -269,31 +329,20 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
 Recordset Connection::run(const QString& translated, const QVariantList& positional,
                           const Procedure* procedure, bool wantRows)
 {
-    const QStringList statements = procedure ? procedure->statements
-                                             : (translated.contains(u';') ? Dialect::splitStatements(translated)
-                                                                          : QStringList{translated});
-    auto data = std::make_shared<Recordset::Data>();
-    bool haveRows = false;
+    std::shared_ptr<Recordset::Data> data;
     int positionalUsed = 0;
-    for (const QString& sql : statements) {
-        sqlite3_stmt* stmt = prepare(sql);
-        if (!stmt)
-            continue;
+    // One statement: its places bound (a procedure's by the parameter each names, the others in
+    // order), stepped, its rows kept when it returns columns.
+    const auto runOne = [&](sqlite3_stmt* stmt, const std::vector<int>* parameterOf) {
         if (m_transactionEnded && !sqlite3_stmt_readonly(stmt))
             refuseWrite();
         const int bindCount = sqlite3_bind_parameter_count(stmt);
         for (int b = 1; b <= bindCount; ++b) {
-            const char* bindName = sqlite3_bind_parameter_name(stmt, b);
-            if (procedure && bindName && (bindName[0] == '@' || bindName[0] == ':' || bindName[0] == '$')) {
-                const QString name = QString::fromUtf8(bindName + 1);
-                int index = -1;
-                for (int p = 0; p < procedure->parameters.size(); ++p)
-                    if (QStringView(procedure->parameters[p]).mid(1).compare(name, Qt::CaseInsensitive) == 0) {
-                        index = p;
-                        break;
-                    }
-                if (index < 0)
-                    throw DbError(QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
+            const int index = parameterOf ? (*parameterOf)[b - 1] : kPositionalPlace;
+            if (index == kUndeclaredPlace)
+                throw DbError(QStringLiteral("Must declare the scalar variable \"@%1\".")
+                                  .arg(QString::fromUtf8(sqlite3_bind_parameter_name(stmt, b) + 1)));
+            if (index >= 0) {
                 bindValue(stmt, b, index < positional.size() ? positional[index] : QVariant());
             } else {
                 if (positionalUsed >= positional.size())
@@ -307,6 +356,7 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         if (collect) {
             rows = std::make_shared<Recordset::Data>();
             rows->columns = columns;
+            rows->cells.reserve(size_t(columns));
             // A statement's column names are read once, while it stays prepared.
             ColumnNames& known = m_columnNames[stmt];
             if (known.names.size() != columns) {
@@ -366,18 +416,31 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
         sqlite3_reset(stmt);
         if (serverEndedTransaction())
             throw DbError(kTransactionEnded);
-        if (collect) {
+        if (collect)
             data = std::move(rows);
-            haveRows = true;
+    };
+    if (procedure) {
+        // Held for the call: a server function's statement may make room in the cache meanwhile.
+        const std::shared_ptr<const PreparedProcedure> statements = prepared(*procedure);
+        for (const PreparedStatement& statement : *statements) {
+            // Left unreset by a call that failed before it stepped; every place is bound again below.
+            sqlite3_reset(statement.stmt);
+            runOne(statement.stmt, &statement.parameterOf);
         }
+    } else {
+        const QStringList statements = translated.contains(u';') ? Dialect::splitStatements(translated)
+                                                                 : QStringList{translated};
+        for (const QString& sql : statements)
+            if (sqlite3_stmt* stmt = prepare(sql))
+                runOne(stmt, nullptr);
     }
     if (!procedure && positionalUsed < positional.size())
         throw DbError(QStringLiteral("More values were given than the statement has parameters."));
     Recordset rs;
-    rs.m_data = std::move(data);
+    if (data)
+        rs.m_data = std::move(data);
     rs.m_open = true;
     rs.m_row = 0;
-    Q_UNUSED(haveRows);
     return rs;
 }
 

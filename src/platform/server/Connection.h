@@ -22,6 +22,9 @@ class Connection
 public:
     // Opens the database file at `path` (which must already hold the hospital's schema).
     static std::unique_ptr<Connection> open(const QString& path);
+    // The statements every connection runs once it is open: the write-ahead log, the foreign keys,
+    // the sync at checkpoints only, and the cache of the file's pages (8 MB).
+    static const std::vector<const char*>& settings();
     // Opens the file named by a connection text ("...;Data Source=<path>").
     static std::unique_ptr<Connection> openConnectionString(const QString& connectionText);
     ~Connection();
@@ -65,7 +68,7 @@ public:
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
     sqlite3* handle() const { return m_db; }
-    // Gives back the file's pages the connection keeps between statements (at most 2 MB); the
+    // Gives back the file's pages the connection keeps between statements (at most 8 MB); the
     // statements that need them again read them again.
     void releaseCache();
     // The server's clock as the running statement sees it: read at its first use in a statement
@@ -80,6 +83,14 @@ private:
     Recordset runProcedure(const Procedure& procedure, const QVariantList& values);
     Recordset allOrNothing(bool writes, const std::function<Recordset()>& body);
     sqlite3_stmt* prepare(const QString& sql);
+    struct PreparedStatement
+    {
+        sqlite3_stmt* stmt;
+        std::vector<int> parameterOf;  // for each bind place, from the first: the parameter's index
+    };
+    using PreparedProcedure = std::vector<PreparedStatement>;
+    std::shared_ptr<const PreparedProcedure> prepared(const Procedure& procedure);
+    void forgetStatements();
     QString translated(const QString& statement);
     const Procedure* findProcedure(const QString& name);
     bool serverEndedTransaction();
@@ -106,6 +117,8 @@ private:
     QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
     QHash<QString, QString> m_translations;
     QHash<QString, const Procedure*> m_procedures;
+    // The statements of m_statements that each procedure called here runs.
+    QHash<const Procedure*, std::shared_ptr<const PreparedProcedure>> m_procedureStatements;
     int m_catalogGeneration = -1;
     friend int progressCallback(void*);
 };

@@ -16,7 +16,7 @@ namespace {
 // A block holds one page of the file (4 kB) with what the library keeps beside it.
 constexpr std::size_t kBlock = 4096 + 512;
 constexpr std::size_t kPiece = std::size_t(2) << 20;  // the system's large page
-constexpr std::size_t kPieces = 16;                   // 32 MB: every connection's 2 MB cache, several times
+constexpr std::size_t kPieces = 16;                   // 32 MB: the program's 8 MB cache and the components'
 constexpr std::size_t kBlocks = kPiece * kPieces / kBlock;
 constexpr std::size_t kWords = (kBlocks + 63) / 64;
 
