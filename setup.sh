@@ -12,6 +12,8 @@ packages=(
 # tools/bench_table.sh measures the start-up and the memory on a virtual X display with a window
 # manager as well as offscreen.
 packages+=(xvfb openbox x11-utils qt6-qpa-plugins)
+# LLVM's linker lays the code the start and the sign-on run out together (tools/start.order).
+packages+=(lld-16)
 
 missing=()
 for p in "${packages[@]}"; do
