@@ -50,13 +50,21 @@ CORVANTA_EXIT_AFTER_PAINT=frmSignOn valgrind -q --tool=callgrind --demangle=no \
 LD_PRELOAD="$work/stop.so" valgrind -q --tool=callgrind --demangle=no \
   --callgrind-out-file="$work/signon.cg" "$dir/corvanta_memory_day" NURSE corvanta >/dev/null 2>&1
 
-python3 - "$work/start.cg" "$work/signon.cg" >"$work/start.order" <<'PY'
-import re, sys
+# The database library, when linked in from its archive: its objects' functions, by object.
+archive="$(sed -n 's/^CORVANTA_SQLITE_STATIC:FILEPATH=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)"
+if [[ -n "$archive" && -f "$archive" ]]; then
+  nm -A --defined-only "$archive" 2>/dev/null | awk '$2 ~ /^[tT]$/ { split($1, p, ":"); print p[2], $3 }' >"$work/archive.fns"
+else
+  : >"$work/archive.fns"
+fi
+
+python3 - "$work/archive.fns" "$work/start.cg" "$work/signon.cg" >"$work/start.order" <<'PY'
+import collections, re, sys
 
 # callgrind names an object (ob=) and then the functions it ran in it (fn=), each name given once
 # with its number and by the number alone after.
 out, seen = [], set()
-for path in sys.argv[1:]:
+for path in sys.argv[2:]:
     names = {"ob": {}, "fn": {}}
     current = None
     for line in open(path, errors="replace"):
@@ -74,6 +82,18 @@ for path in sys.argv[1:]:
             if not fn.startswith("0x") and fn not in seen:
                 seen.add(fn)
                 out.append(fn)
+
+# An archive's object is laid out whole, where the first of its functions in the order lies. The
+# objects the start barely runs (the extensions' and rare statements' code, whose registration alone
+# runs at the open) go after the rest, so a few calls into them do not spread the hot code apart.
+object_of, functions = {}, collections.Counter()
+for line in open(sys.argv[1]):
+    obj, fn = line.split()
+    object_of[fn] = obj
+    functions[obj] += 1
+ran = collections.Counter(object_of[fn] for fn in out if fn in object_of)
+cold = {obj for obj in ran if ran[obj] < functions[obj] / 5}
+out = [fn for fn in out if object_of.get(fn) not in cold] + [fn for fn in out if object_of.get(fn) in cold]
 print("\n".join(out))
 PY
 mv "$work/start.order" tools/start.order

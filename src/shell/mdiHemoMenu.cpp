@@ -169,12 +169,6 @@ mdiHemoMenu::mdiHemoMenu(Building building)
         return MainWindowParts{main.ProgressBar1, main.mnuInqr, main.mnuLocation};
     });
 
-    mdiArea = new QMdiArea(this);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    // A window closed gives way to the one used before it, never to the next in the order opened.
-    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    setCentralWidget(mdiArea);
-    Forms::setMdiArea(mdiArea);
     if (building == Building::AtOnce)
         buildWindow();
 
@@ -222,6 +216,15 @@ void mdiHemoMenu::buildWindow()
 {
     if (Toolbar1)
         return;
+    // The workspace, its menus and its toolbar are made once the user is signed on: until then the
+    // main window stands empty behind the sign-on dialog, and the password check's work area comes
+    // on top of only what the dialog needs.
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window closed gives way to the one used before it, never to the next in the order opened.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setCentralWidget(mdiArea);
+    Forms::setMdiArea(mdiArea);
     mdiArea->setBackground(workspaceBackground());
     buildMenus();
     buildToolbar();
@@ -400,7 +403,8 @@ bool mdiHemoMenu::Form_Load()
     m_unloaded = false;
     if (!m_options.programFolder.isEmpty())
         setProgramFolder(m_options.programFolder);
-    Forms::setMdiArea(mdiArea);
+    if (mdiArea)
+        Forms::setMdiArea(mdiArea);
 
     // One copy per user: a lock that the system frees when the holding program ends.
     const QString instance = m_options.instanceName.isEmpty()
@@ -488,8 +492,9 @@ void mdiHemoMenu::Form_Unload()
 
 void mdiHemoMenu::closeEvent(QCloseEvent* event)
 {
-    mdiArea->closeAllSubWindows();
-    if (!mdiArea->subWindowList().isEmpty()) {
+    if (mdiArea)
+        mdiArea->closeAllSubWindows();
+    if (mdiArea && !mdiArea->subWindowList().isEmpty()) {
         event->ignore();
         return;
     }
