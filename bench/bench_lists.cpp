@@ -22,6 +22,7 @@
 #include "BenchHospital.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,18 @@ frmHemoList& listWithSearch(int box, const QString& text)
     if (box >= 0)
         list.txtSearch[box]->setText(text);
     return list;
+}
+
+// The event loop run for a moment, as it runs while the nurse looks at a window before her next
+// click: a load's drawing may come a few turns after the click that made it (after a new sign-on,
+// one turn left the list's grid drawing its new rows, 6-9 ms, to the record's opening timed next).
+void settle()
+{
+    QElapsedTimer moment;
+    moment.start();
+    do
+        QCoreApplication::processEvents();
+    while (moment.elapsed() < 50);
 }
 
 // A charge in-patient of the list's first rows.
@@ -79,7 +92,7 @@ frmHemoList* listOnAnInPatient(benchmark::State& state)
     // the record's window takes the focus would paint whole again. So the main window is the
     // active one before the row is picked, as it is for the nurse.
     mdiHemoMenu::Get().activateWindow();
-    QCoreApplication::processEvents();
+    settle();
     return &list;
 }
 
