@@ -46,28 +46,44 @@ merged(LastName, AdmDate, HemoNum) AS (
     ORDER BY 2 DESC, 3 DESC
     LIMIT 500
 ),
+-- Each pick carries its registration's row: the indexes on the number, the admission and the date
+-- hold it beside their entries, and a name's registration finds it through the registration
+-- number. The rows are then dressed as the hemodialysis list's view dresses them (the patient's
+-- name, the confinement's or visit's dates), reached by that row: the view can only be joined by
+-- the registration number, whose index puts a patient's registrations over the years on a page each.
 picked AS (
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
     UNION ALL
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum = '' AND @IDNum <> '' AND h.IDNum = @IDNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
     UNION ALL
-    SELECT HemoNum, AdmDate FROM merged WHERE AdmDate IS NOT NULL
+    SELECT (SELECT h.rowid FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HemoNum = merged.HemoNum), HemoNum, AdmDate
+    FROM merged WHERE AdmDate IS NOT NULL
     UNION ALL
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND h.AdmDate >= (SELECT TODATETIME(@DateRegistered)) AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
-    ORDER BY 2 DESC, 1 DESC
+    ORDER BY 3 DESC, 2 DESC
     LIMIT 500
 )
-SELECT r.HospNum AS "Hospital #", r.IDNum AS "Admission #", r.PatientName AS "Patient Name",
-       r.AdmissionDate AS "Admission Date", r.DischargedDate AS "Discharged Date", r.BillingDate AS "Billing Date",
-       r.PatientType AS PatientType, r.HemoNum AS HemoNum, r.OPDStatus AS OPDStatus, r.Classification AS Class
-FROM picked p JOIN HEMODIALYSIS..vwHemoRegistration r ON r.HemoNum = p.HemoNum
+SELECT h.HospNum AS "Hospital #", h.IDNum AS "Admission #",
+       CASE WHEN m.HospNum IS NOT NULL THEN m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName
+            WHEN c.HospNum IS NOT NULL THEN c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName
+            ELSE '' END AS "Patient Name",
+       MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS "Admission Date",
+       MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS "Discharged Date",
+       MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS "Billing Date",
+       h.PatientType AS PatientType, h.HemoNum AS HemoNum, h.OPDStatus AS OPDStatus, h.Classification AS Class
+FROM picked p
+JOIN HEMODIALYSIS..tbHemoMaster h ON h.rowid = p.HemoRow
+LEFT OUTER JOIN PATIENT_DATA..tbMaster m INDEXED BY ixMasterHospNumName ON m.HospNum = h.HospNum
+LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
+LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
+LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
 ORDER BY p.AdmDate DESC, p.HemoNum DESC;
