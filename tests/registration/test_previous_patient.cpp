@@ -272,6 +272,11 @@ TEST_F(PreviousPatientTest, EachSearchListsTheNewestFiveHundredRegistrationsUpTo
         "  FROM d WHERE i <= 50 "
         "UNION ALL SELECT printf('M%04d', i), 'H305', printf('OM%04d', i), at, 'H', 'O', 'P' FROM d"));
 
+    // The fixture's confinement and visit ended and billed, so every date column shows something.
+    Db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-14 09:00:00', "
+                             "BillingDate = '2026-12-14 10:00:00' WHERE IDNum = 'I100'"));
+    Db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatient SET DcrDate = '2026-12-13 12:00:00', "
+                             "BillingDate = '2026-12-13 12:30:00' WHERE IDNum = 'O200'"));
     // The registrations as the hemodialysis list's view shows them, read plainly.
     const QString plainly = QStringLiteral(
         "SELECT HospNum, IDNum, PatientName, AdmissionDate, DischargedDate, BillingDate, PatientType, HemoNum, "
