@@ -241,4 +241,93 @@ TEST_F(PreviousPatientTest, ADoubleClickRaisesEveryReloadFlagButLeavesNeurologys
     }
 }
 
+// What the list by each kind of search returns, row for row, against the plain reading of what it
+// lists: at most 500 registrations up to the end of the day, newest first and, at the same moment,
+// the higher registration number first. The names share their start, each has a long past, and
+// registrations fall at the same moment within a name and across names, so the 500th row falls
+// among them.
+TEST_F(PreviousPatientTest, EachSearchListsTheNewestFiveHundredRegistrationsUpToTheDayInOrder)
+{
+    Db().exec(QStringLiteral(
+        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES "
+        "('H301', 'SANTOS', 'ADELA', 'CRUZ'), ('H302', 'SANTOS', 'BENITO', 'CRUZ'), "
+        "('H303', 'SANTIAGO', 'CARLO', 'DIZON'), ('H304', 'SANCHEZ', 'DELIA', 'RAMOS'), "
+        "('H305', 'SAMSON', 'ELENA', 'REYES')"));
+    Db().exec(QStringLiteral(
+        "INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, AdmDate) "
+        "VALUES ('C309', 'SANDOVAL', 'FELIX', 'TAN', '2026-01-01 07:00:00')"));
+    // Day i of the year: the first SANTOS every day, the second on even days at the same moment,
+    // SANTIAGO at that moment every third day and two hours later otherwise, SANDOVAL (cash) every
+    // fifth day, SANCHEZ the first fifty days of an earlier year, SAMSON (another start) every day.
+    Db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300), "
+        "d(i, at) AS (SELECT i, datetime('2026-01-01 08:00:00', '+' || i || ' days') FROM n) "
+        "INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, PatientType, Classification) "
+        "SELECT printf('S%04d', i), 'H301', printf('OS%04d', i), at, 'H', 'O', 'P' FROM d "
+        "UNION ALL SELECT printf('T%04d', i), 'H302', printf('OT%04d', i), at, 'H', 'O', 'S' FROM d WHERE i % 2 = 0 "
+        "UNION ALL SELECT printf('G%04d', i), 'H303', printf('OG%04d', i), "
+        "  CASE WHEN i % 3 = 0 THEN at ELSE datetime(at, '+2 hours') END, 'H', 'O', 'P' FROM d "
+        "UNION ALL SELECT printf('D%04d', i), 'C309', printf('%08dB', i), at, 'C', 'O', '' FROM d WHERE i % 5 = 0 "
+        "UNION ALL SELECT printf('Z%04d', i), 'H304', printf('OZ%04d', i), datetime(at, '-3 years'), 'H', 'O', 'P' "
+        "  FROM d WHERE i <= 50 "
+        "UNION ALL SELECT printf('M%04d', i), 'H305', printf('OM%04d', i), at, 'H', 'O', 'P' FROM d"));
+
+    // The fixture's confinement and visit ended and billed, so every date column shows something.
+    Db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-14 09:00:00', "
+                             "BillingDate = '2026-12-14 10:00:00' WHERE IDNum = 'I100'"));
+    Db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatient SET DcrDate = '2026-12-13 12:00:00', "
+                             "BillingDate = '2026-12-13 12:30:00' WHERE IDNum = 'O200'"));
+    // The registrations as the hemodialysis list's view shows them, read plainly.
+    const QString plainly = QStringLiteral(
+        "SELECT HospNum, IDNum, PatientName, AdmissionDate, DischargedDate, BillingDate, PatientType, HemoNum, "
+        "OPDStatus, Classification FROM HEMODIALYSIS..vwHemoRegistration WHERE %1 AND RegisteredAt < '%2' "
+        "ORDER BY RegisteredAt DESC, HemoNum DESC LIMIT 500");
+    const struct
+    {
+        const char* lastName;
+        const char* hospNum;
+        const char* idNum;
+        const char* day;
+        const char* where;  // which registrations of the view the search lists
+        int rows;
+    } searches[] = {
+        {"SAN", "", "", "09/30/2026", "LastName LIKE 'SAN%'", 500},
+        {"SANT", "", "", "09/30/2026", "LastName LIKE 'SANT%'", 500},
+        {"SANC", "", "", "09/30/2026", "LastName LIKE 'SANC%'", 50},
+        {"SANDOVAL", "", "", "09/30/2026", "LastName LIKE 'SANDOVAL%'", 54},
+        {"SANTOSA", "", "", "09/30/2026", "LastName LIKE 'SANTOSA%'", 0},
+        {"S", "", "", "12/13/2026", "LastName LIKE 'S%'", 500},
+        {"PAN", "", "", "12/13/2026", "LastName LIKE 'PAN%'", 1},
+        {"", "H302", "", "09/30/2026", "HospNum = 'H302'", 136},
+        {"", "H301", "", "09/30/2026", "HospNum = 'H301'", 272},
+        {"", "H200", "", "12/13/2026", "HospNum = 'H200'", 1},
+        {"", "", "OG0012", "09/30/2026", "IDNum = 'OG0012'", 1},
+        {"", "", "I100", "12/13/2026", "IDNum = 'I100'", 1},
+        {"", "", "", "09/30/2026", "RegisteredAt >= '2026-09-30'", 4},
+        {"", "", "", "12/13/2026", "RegisteredAt >= '2026-12-13'", 3},
+    };
+    auto rowsOf = [](Recordset rs) {
+        QStringList rows;
+        for (; !rs.eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                fields << rs.text(f);
+            rows << fields.join(u'|');
+        }
+        return rows;
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(std::string(s.lastName) + "/" + s.hospNum + "/" + s.idNum + " up to " + s.day);
+        const QDate day = QDate::fromString(QString::fromLatin1(s.day), QStringLiteral("MM/dd/yyyy"));
+        const QStringList expected = rowsOf(Db().query(
+            plainly.arg(QString::fromLatin1(s.where), day.addDays(1).toString(Qt::ISODate))));
+        const QStringList listed = rowsOf(Db().CallProcedure(
+            QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient"),
+            {QString::fromLatin1(s.lastName), QString::fromLatin1(s.hospNum), QString::fromLatin1(s.idNum),
+             QString::fromLatin1(s.day)}));
+        EXPECT_EQ(listed.size(), s.rows);
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 } // namespace

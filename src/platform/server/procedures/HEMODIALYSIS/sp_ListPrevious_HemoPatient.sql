@@ -5,51 +5,85 @@
 -- Newest first, at most 500.
 -- The 500 registrations are picked first, each search through its own index; only they are then
 -- dressed as the list shows them. By name, the registrations' names (tbHemoRegistrationName: the
--- master file's, else the unit's cash record's) are walked one distinct name at a time: each name's
--- registrations in date order, from that name's 500th newest up to the day, so the list reads about
--- 500 registrations a name whatever the number of patients so named.
+-- master file's, else the unit's cash record's) are merged newest first: each distinct name the text
+-- starts stands in a queue with its newest registration up to the day; the newest of the queue is
+-- taken and its name's next older registration put in its place, until 500 are taken. So the list
+-- reads each name's newest index entries and then only the entries it shows, however many names
+-- share the typed start and however long each name's past. The names are walked from the last, so
+-- each name's first look lands on the index page that holds its newest registrations.
 WITH RECURSIVE names(LastName) AS (
-    SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
+    SELECT (SELECT n.LastName FROM HEMODIALYSIS..tbHemoRegistrationName n
+            WHERE n.LastName >= @LastName AND n.LastName < @LastName || char(1114111)
+            ORDER BY n.LastName DESC LIMIT 1)
     WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
-      AND n.LastName >= @LastName AND n.LastName < @LastName || char(1114111)
     UNION ALL
-    SELECT (SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
-            WHERE n.LastName > names.LastName AND n.LastName < @LastName || char(1114111))
+    SELECT (SELECT n.LastName FROM HEMODIALYSIS..tbHemoRegistrationName n
+            WHERE n.LastName < names.LastName AND n.LastName >= @LastName
+            ORDER BY n.LastName DESC LIMIT 1)
     FROM names WHERE names.LastName IS NOT NULL
 ),
+-- A name's registration before (AdmDate, HemoNum) in the list's order is its index's entry just
+-- below that pair; a name with none left carries a null date and leaves the queue.
+merged(LastName, AdmDate, HemoNum) AS (
+    SELECT names.LastName,
+           (SELECT t.AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName t
+            WHERE t.LastName = names.LastName AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+            ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 1),
+           (SELECT t.HemoNum FROM HEMODIALYSIS..tbHemoRegistrationName t
+            WHERE t.LastName = names.LastName AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+            ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 1)
+    FROM names WHERE names.LastName IS NOT NULL
+    UNION ALL
+    SELECT m.LastName,
+           (SELECT t.AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName t
+            WHERE t.LastName = m.LastName AND (t.AdmDate, t.HemoNum) < (m.AdmDate, m.HemoNum)
+            ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 1),
+           (SELECT t.HemoNum FROM HEMODIALYSIS..tbHemoRegistrationName t
+            WHERE t.LastName = m.LastName AND (t.AdmDate, t.HemoNum) < (m.AdmDate, m.HemoNum)
+            ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 1)
+    FROM merged m WHERE m.AdmDate IS NOT NULL
+    -- The queue taken newest first: the rows come out in the list's order, and the limit ends the walk.
+    ORDER BY 2 DESC, 3 DESC
+    LIMIT 500
+),
+-- Each pick carries its registration's row: the indexes on the number, the admission and the date
+-- hold it beside their entries, and a name's registration finds it through the registration
+-- number. The rows are then dressed as the hemodialysis list's view dresses them (the patient's
+-- name, the confinement's or visit's dates), reached by that row: the view can only be joined by
+-- the registration number, whose index puts a patient's registrations over the years on a page each.
 picked AS (
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
     UNION ALL
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum = '' AND @IDNum <> '' AND h.IDNum = @IDNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
     UNION ALL
-    SELECT * FROM (
-        SELECT s.HemoNum, s.AdmDate
-        FROM names CROSS JOIN HEMODIALYSIS..tbHemoRegistrationName s ON s.LastName = names.LastName
-        -- likelihood() tells the planner the distinct names are few: taking them for many (as it takes
-        -- any recursive result) it would first read the whole index into a Bloom filter.
-        WHERE likelihood(names.LastName IS NOT NULL, 0.001)
-          AND s.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
-          AND s.AdmDate >= COALESCE((SELECT t.AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName t
-                                     WHERE t.LastName = names.LastName
-                                       AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
-                                     ORDER BY t.AdmDate DESC LIMIT 1 OFFSET 499), '')
-        ORDER BY s.AdmDate DESC, s.HemoNum DESC LIMIT 500)
+    SELECT (SELECT h.rowid FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HemoNum = merged.HemoNum), HemoNum, AdmDate
+    FROM merged WHERE AdmDate IS NOT NULL
     UNION ALL
     SELECT * FROM (
-        SELECT h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+        SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
         WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND h.AdmDate >= (SELECT TODATETIME(@DateRegistered)) AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
         ORDER BY h.AdmDate DESC, h.HemoNum DESC LIMIT 500)
-    ORDER BY 2 DESC, 1 DESC
+    ORDER BY 3 DESC, 2 DESC
     LIMIT 500
 )
-SELECT r.HospNum AS "Hospital #", r.IDNum AS "Admission #", r.PatientName AS "Patient Name",
-       r.AdmissionDate AS "Admission Date", r.DischargedDate AS "Discharged Date", r.BillingDate AS "Billing Date",
-       r.PatientType AS PatientType, r.HemoNum AS HemoNum, r.OPDStatus AS OPDStatus, r.Classification AS Class
-FROM picked p JOIN HEMODIALYSIS..vwHemoRegistration r ON r.HemoNum = p.HemoNum
+SELECT h.HospNum AS "Hospital #", h.IDNum AS "Admission #",
+       CASE WHEN m.HospNum IS NOT NULL THEN m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName
+            WHEN c.HospNum IS NOT NULL THEN c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName
+            ELSE '' END AS "Patient Name",
+       MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS "Admission Date",
+       MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS "Discharged Date",
+       MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS "Billing Date",
+       h.PatientType AS PatientType, h.HemoNum AS HemoNum, h.OPDStatus AS OPDStatus, h.Classification AS Class
+FROM picked p
+JOIN HEMODIALYSIS..tbHemoMaster h ON h.rowid = p.HemoRow
+LEFT OUTER JOIN PATIENT_DATA..tbMaster m INDEXED BY ixMasterHospNumName ON m.HospNum = h.HospNum
+LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
+LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
+LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
 ORDER BY p.AdmDate DESC, p.HemoNum DESC;
