@@ -31,7 +31,7 @@ bool demoRequested();
 using MigrationStep = std::function<void(int step, int steps, const QString& name)>;
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
 
-// The tables a file must hold, as the migrations make them (read from their text).
+// The tables a file must hold, as the migrations make them (the build read them from their text).
 QStringList requiredTableNames();
 
 // The sentence that refuses a damaged file, at its open or at the read that meets the damage.
