@@ -25,6 +25,11 @@
 #include <mutex>
 #include <thread>
 #include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace HospitalServer {
 namespace {
@@ -351,10 +356,48 @@ QString damagedText(const QString& path, const QString& what)
     return QStringLiteral("The hospital database %1 is damaged: %2").arg(path, what);
 }
 
+namespace {
+
+// Whether a program other than this one has the file open now. Every connection to a file in
+// write-ahead-log mode holds a shared lock on one byte of the log's index (the file "-shm" beside
+// it, byte 128) for as long as it is open, and the system lets go of it when its program ends,
+// however it ends. The locks are read from the system's table of them: opening the index here to
+// ask would let go of the locks this program's own connections hold on it.
+bool openInAnotherProgram(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    constexpr qint64 kOpenByte = 128;
+    struct stat index;
+    if (::stat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &index) != 0)
+        return false;
+    const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+    const QByteArray file = hex(major(index.st_dev)) + ':' + hex(minor(index.st_dev)) + ':'
+                            + QByteArray::number(quint64(index.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    // "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128"; a lock still waited for has "->" after
+    // its number and holds nothing yet.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() == 8 && f[1] == "POSIX" && f[4] != self && f[5] == file && f[6].toLongLong() <= kOpenByte
+            && (f[7] == "EOF" || f[7].toLongLong() >= kOpenByte))
+            return true;
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return false;
+}
+
+} // namespace
+
 bool leftUnclean(const QString& path)
 {
+    // A log another program still works with is that program's to fold into the file.
     const QFileInfo log(path + QStringLiteral("-wal"));
-    return log.exists() && log.size() > 0;
+    return log.exists() && log.size() > 0 && !openInAnotherProgram(path);
 }
 
 QString fullCheck(const QString& path)
