@@ -55,7 +55,7 @@ QStringList demoScripts()
     return out;
 }
 
-// A script compiled into the program: one kept as plain text is read where it lies, without a copy.
+// A script compiled into the program, as its text.
 QString readResource(const QString& path)
 {
     const QResource resource(path);
