@@ -45,12 +45,16 @@ QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordH
     const QString copy = dir.path() + QStringLiteral("/hospital.sqlite");
     if (!copyHospital(benchHospitalPath(), copy))
         return {};
-    auto c = Connection::open(copy);
-    c->exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'"));
-    c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
-                           "MiddleName, PasswordHash, Active) VALUES ('BENCHNURSE', 'E-9001', 'DELA CRUZ', 'MARIA', "
-                           "'SANTOS', ?, 1)"),
-            {passwordHash});
-    c->exec(QStringLiteral("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')"));
+    addBenchNurse(*Connection::open(copy), passwordHash);
     return copy;
+}
+
+void addBenchNurse(Connection& c, const QString& passwordHash)
+{
+    c.exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'"));
+    c.exec(QStringLiteral("INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, "
+                          "MiddleName, PasswordHash, Active) VALUES ('BENCHNURSE', 'E-9001', 'DELA CRUZ', 'MARIA', "
+                          "'SANTOS', ?, 1)"),
+           {passwordHash});
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')"));
 }

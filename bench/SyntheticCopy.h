@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class Connection;
 class QTemporaryDir;
 
 // The large hospital as this run works on it: a copy of the kept one, made once for the process, so
@@ -12,3 +13,7 @@ QString benchHospitalPath();
 // hospital in `dir`, with the user BENCHNURSE of the hemodialysis unit whose stored password hash is
 // `passwordHash`. Empty when the copy could not be made.
 QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordHash);
+
+// The user BENCHNURSE of the hemodialysis unit, with the stored password hash `passwordHash`, put on
+// the file `c` works on (in place of one there already).
+void addBenchNurse(Connection& c, const QString& passwordHash);

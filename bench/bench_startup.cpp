@@ -1,5 +1,6 @@
 #include "platform/agent/AgentCharacter.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/server/HospitalServer.h"
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -67,24 +68,37 @@ void runStartups(benchmark::State& state, const QString& databasePath)
     ResetGlobals();
 }
 
-void BM_StartupDemo(benchmark::State& state)
-{
-    TestDatabase db({}, true);
-    ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-    runStartups(state, db.path());
-}
-BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 // The signing-on user's password, hashed cheaply as the tests hash theirs: these benchmarks time the
 // start-up beyond the hash.
-QString syntheticCopyWithUser(const QTemporaryDir& dir)
+QString benchPasswordHash()
 {
     TestDatabase scratch;
     ProgramSession::addUser(scratch, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-    const QString hash =
-        scratch.query("SELECT PasswordHash FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'").text(0);
-    return syntheticCopyWithUser(dir, hash);
+    return scratch.query("SELECT PasswordHash FROM Password..tbPasswordUser WHERE UserID = 'BENCHNURSE'").text(0);
 }
+
+QString syntheticCopyWithUser(const QTemporaryDir& dir)
+{
+    return syntheticCopyWithUser(dir, benchPasswordHash());
+}
+
+// The demo hospital as `./run.sh` makes it, with the signing-on user, left as the nurse's program
+// leaves it when she closes it: no connection open, the write-ahead log folded into the file. A
+// connection kept open with its writes still in the log is another workstation at work, which made
+// every start begin the whole file's check behind its dialog, as after a crash.
+QString demoWithUser(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("hospital.sqlite"));
+    addBenchNurse(*HospitalServer::prepare(path, true), benchPasswordHash());
+    return path;
+}
+
+void BM_StartupDemo(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    runStartups(state, demoWithUser(dir));
+}
+BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartupSynthetic(benchmark::State& state)
 {
@@ -177,9 +191,8 @@ void runStartupBesideBareDialog(benchmark::State& state, const QString& database
 
 void BM_StartupToSignOnDialog_Demo(benchmark::State& state)
 {
-    TestDatabase db({}, true);
-    ProgramSession::addUser(db, "BENCHNURSE", "bench-password", {"9"}, "E-9001");
-    runStartupBesideBareDialog(state, db.path());
+    QTemporaryDir dir;
+    runStartupBesideBareDialog(state, demoWithUser(dir));
 }
 BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -580,6 +580,39 @@ TEST(ProgramStart, AfterACrashTheWholeFileIsCheckedBehindTheSignOn)
         << start.said.toStdString();
 }
 
+// A log another workstation's program still works with was not left behind: that program folds it
+// into the file when it closes, and the file is not checked whole at every start beside it. Once
+// that program is gone without closing the file, the log is left.
+TEST(DatabaseFile, ALogAnotherProgramStillWorksWithIsLeftOnlyOnceThatProgramIsGone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(path);
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        close(saved[0]);
+        try {
+            auto c = Connection::open(path);
+            saveSlip(*c, 1);
+            const char done = 1;
+            if (write(saved[1], &done, 1) == 1)
+                pause();
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(saved[1]);
+    char done = 0;
+    ASSERT_EQ(read(saved[0], &done, 1), 1);
+    close(saved[0]);
+    EXPECT_FALSE(HospitalServer::leftUnclean(path)) << "another program at work on the file";
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    EXPECT_TRUE(HospitalServer::leftUnclean(path)) << "its program gone without closing it";
+}
+
 // A file the last program closed is not checked whole at the start.
 TEST(DatabaseFile, AFileClosedCleanlyIsNotCheckedBehindTheSignOn)
 {

@@ -2,10 +2,13 @@
 #include "base/modEncryption.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/MigrationList.h"
+#include "platform/server/SchemaScanner.h"
 #include "support/TestDatabase.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,6 +63,68 @@ TEST(Schema, TheTablesTheOpenRequiresAreThoseTheMigrationsMake)
         made << rs.text(0);
     made.sort(Qt::CaseInsensitive);
     EXPECT_EQ(HospitalServer::requiredTableNames(), made);
+}
+
+// The build writes the migrations' list and the tables they make into the program, so that a start
+// reads no migration's text: both are what the migrations compiled in say.
+TEST(Schema, TheListTheBuildWroteIsTheMigrationsCompiledInAndTheTablesTheirTextMakes)
+{
+    QStringList resources;
+    QDirIterator it(QStringLiteral(":/server/schema"), QDir::Files);
+    while (it.hasNext())
+        resources << it.next();
+    resources.sort();
+    QStringList listed;
+    QStringList texts;
+    for (const MigrationList::Migration& m : MigrationList::migrations()) {
+        const QString resource = QString::fromUtf8(m.resource);
+        listed << resource;
+        EXPECT_EQ(QFileInfo(resource).completeBaseName(), QString::fromUtf8(m.name));
+        EXPECT_EQ(QString::fromUtf8(m.name).section(u'_', 0, 0).toInt(), m.version);
+        QFile text(resource);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << m.resource;
+        texts << QString::fromUtf8(text.readAll());
+    }
+    EXPECT_EQ(listed, resources) << "in the order they run";
+    EXPECT_EQ(HospitalServer::requiredTableNames(), SchemaScanner::tablesMadeBy(texts));
+    EXPECT_EQ(HospitalServer::latestSchemaVersion(), MigrationList::migrations().back().version);
+}
+
+struct ScannedMigrations
+{
+    const char* what;
+    QStringList migrations;
+    QStringList tables;
+};
+
+void PrintTo(const ScannedMigrations& c, std::ostream* os) { *os << c.what; }
+
+// What the scanner takes for a table the migrations leave behind, statement by statement.
+TEST(Schema, TheScannerFollowsTheTablesStatementsMakeDropAndRename)
+{
+    const ScannedMigrations cases[] = {
+        {"plain, quoted and bracketed names",
+         {R"(CREATE TABLE t.u (x); CREATE TABLE "PATIENT_DATA..tbMaster" (x); CREATE TABLE [X..tbY] (x))"},
+         {"PATIENT_DATA..tbMaster", "t.u", "X..tbY"}},
+        {"if not exists", {"create table if not exists t (x)"}, {"t"}},
+        {"a temporary table is not the file's", {"CREATE TEMP TABLE w (x); CREATE TABLE t (x)"}, {"t"}},
+        {"words in comments and literals",
+         {"-- CREATE TABLE c (x)\nINSERT INTO t VALUES ('it''s; CREATE TABLE d (x)'); CREATE TABLE t (x)"},
+         {"t"}},
+        {"dropped by a later migration, without regard to case",
+         {"CREATE TABLE Tb (x); CREATE TABLE u (x)", "DROP TABLE IF EXISTS TB"},
+         {"u"}},
+        {"renamed", {"CREATE TABLE old (x)", "ALTER TABLE old RENAME TO new"}, {"new"}},
+        {"a column added leaves the table", {"CREATE TABLE t (x)", "ALTER TABLE t ADD COLUMN y"}, {"t"}},
+        {"a table made again under its own name",
+         {"CREATE TABLE t (x)",
+          "CREATE TABLE t_new (x, y); INSERT INTO t_new SELECT x, 0 FROM t; DROP TABLE t; ALTER TABLE t_new RENAME TO t"},
+         {"t"}},
+    };
+    for (const ScannedMigrations& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SchemaScanner::tablesMadeBy(c.migrations), c.tables);
+    }
 }
 
 TEST(Schema, TextComparesWithoutRegardToCase)

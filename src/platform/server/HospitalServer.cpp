@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
+#include "platform/server/MigrationList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,18 +25,17 @@
 #include <mutex>
 #include <thread>
 #include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace HospitalServer {
 namespace {
 
-struct Script
-{
-    int version;
-    QString path;
-};
-
 // The SQL scripts of a resource folder. A plain suffix test: a name filter is turned into a regular
-// expression, and compiling one cost the start its library's code and a few milliseconds.
+// expression, and compiling one cost its library's code and a few milliseconds.
 QStringList scriptsIn(const QString& folder)
 {
     QStringList out;
@@ -48,24 +48,6 @@ QStringList scriptsIn(const QString& folder)
     return out;
 }
 
-// Migrations are schema/NNNN_name.sql, applied in order of NNNN. They are compiled in, so the list is
-// made once.
-const std::vector<Script>& migrations()
-{
-    static const std::vector<Script> all = [] {
-        std::vector<Script> out;
-        for (const QString& path : scriptsIn(QStringLiteral(":/server/schema"))) {
-            bool ok = false;
-            const int version = QFileInfo(path).fileName().section(u'_', 0, 0).toInt(&ok);
-            if (ok)
-                out.push_back({version, path});
-        }
-        std::sort(out.begin(), out.end(), [](const Script& a, const Script& b) { return a.version < b.version; });
-        return out;
-    }();
-    return all;
-}
-
 QStringList demoScripts()
 {
     QStringList out = scriptsIn(QStringLiteral(":/server/demo"));
@@ -73,7 +55,7 @@ QStringList demoScripts()
     return out;
 }
 
-// A script compiled into the program: one kept as plain text is read where it lies, without a copy.
+// A script compiled into the program, as its text.
 QString readResource(const QString& path)
 {
     const QResource resource(path);
@@ -97,100 +79,6 @@ QHash<QString, QString> tableNames(Connection& c)
     for (; !rs.eof(); rs.MoveNext())
         names.insert(rs.text(0).toUpper(), rs.text(0));
     return names;
-}
-
-// The words of a migration's text in order, comments and literals left out: names (plain, "quoted"
-// or [bracketed], a plain one with its dots) and keywords; numbers are words of their own. They are
-// views into the text, which must outlive them.
-QList<QStringView> statementWords(const QString& text)
-{
-    QList<QStringView> words;
-    const qsizetype n = text.size();
-    const auto inName = [&](qsizetype at) {
-        return at < n && (text[at].isLetterOrNumber() || text[at] == u'_' || text[at] == u'.');
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = text[i];
-        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
-            while (i < n && text[i] != u'\n')
-                ++i;
-        } else if (c == u'\'') {
-            qsizetype end = i + 1;
-            while (end < n && !(text[end] == u'\'' && !(end + 1 < n && text[end + 1] == u'\'')))
-                end += text[end] == u'\'' ? 2 : 1;
-            i = end < n ? end + 1 : i + 1;
-        } else if (c == u'"' || c == u'[') {
-            const qsizetype end = text.indexOf(c == u'"' ? u'"' : u']', i + 1);
-            if (end > i + 1) {
-                words << QStringView(text).mid(i, end - i + 1);
-                i = end + 1;
-            } else {
-                ++i;
-            }
-        } else if (c.isLetterOrNumber() || c == u'_') {
-            qsizetype end = i + 1;
-            while (inName(end))
-                ++end;
-            words << QStringView(text).mid(i, end - i);
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return words;
-}
-
-// The tables the schema makes, read once from the migrations' text: their CREATE TABLE, DROP TABLE
-// and ALTER TABLE ... RENAME TO statements in order. Reading them costs nothing like running every
-// migration on a database in memory at each start.
-const QHash<QString, QString>& requiredTables()
-{
-    static const QHash<QString, QString> tables = [] {
-        QHash<QString, QString> made;
-        for (const Script& m : migrations()) {
-            const QString text = readResource(m.path);
-            const QList<QStringView> w = statementWords(text);
-            const auto is = [&w](qsizetype at, QLatin1String keyword) {
-                return at < w.size() && w[at].compare(keyword, Qt::CaseInsensitive) == 0;
-            };
-            const auto isName = [&w](qsizetype at) {
-                return at < w.size() && (w[at][0].isLetter() || w[at][0] == u'_' || w[at][0] == u'"' || w[at][0] == u'[');
-            };
-            const auto plain = [&w](qsizetype at) {
-                const QStringView n = w[at];
-                return (n.startsWith(u'"') || n.startsWith(u'[') ? n.mid(1, n.size() - 2) : n).toString();
-            };
-            for (qsizetype k = 0; k + 2 < w.size(); ++k) {
-                if (!is(k + 1, QLatin1String("TABLE")))
-                    continue;
-                qsizetype at = k + 2;
-                if (is(k, QLatin1String("CREATE"))) {
-                    if (is(at, QLatin1String("IF")) && is(at + 1, QLatin1String("NOT")) && is(at + 2, QLatin1String("EXISTS")))
-                        at += 3;
-                    if (!isName(at))
-                        continue;
-                    made.insert(plain(at).toUpper(), plain(at));
-                } else if (is(k, QLatin1String("DROP"))) {
-                    if (is(at, QLatin1String("IF")) && is(at + 1, QLatin1String("EXISTS")))
-                        at += 2;
-                    if (!isName(at))
-                        continue;
-                    made.remove(plain(at).toUpper());
-                } else if (is(k, QLatin1String("ALTER")) && isName(at)) {
-                    if (is(at + 1, QLatin1String("RENAME")) && is(at + 2, QLatin1String("TO")) && isName(at + 3)) {
-                        made.remove(plain(at).toUpper());
-                        made.insert(plain(at + 3).toUpper(), plain(at + 3));
-                        at += 3;
-                    }
-                } else {
-                    continue;
-                }
-                k = at;
-            }
-        }
-        return made;
-    }();
-    return tables;
 }
 
 // What the file holds before anything of ours touches it: read through a plain handle, so that a
@@ -413,9 +301,11 @@ void checkTables(const QString& path, Connection& c)
 {
     const QHash<QString, QString> present = tableNames(c);
     QStringList missing;
-    for (auto it = requiredTables().cbegin(); it != requiredTables().cend(); ++it)
-        if (!present.contains(it.key()))
-            missing << it.value();
+    for (const char* table : MigrationList::requiredTables()) {
+        const QString name = QString::fromUtf8(table);
+        if (!present.contains(name.toUpper()))
+            missing << name;
+    }
     if (missing.isEmpty())
         return;
     missing.sort();
@@ -455,8 +345,9 @@ void enrolDemoAccessCodes(Connection& c)
 
 QStringList requiredTableNames()
 {
-    QStringList names = requiredTables().values();
-    names.sort(Qt::CaseInsensitive);
+    QStringList names;
+    for (const char* table : MigrationList::requiredTables())
+        names << QString::fromUtf8(table);
     return names;
 }
 
@@ -465,10 +356,48 @@ QString damagedText(const QString& path, const QString& what)
     return QStringLiteral("The hospital database %1 is damaged: %2").arg(path, what);
 }
 
+namespace {
+
+// Whether a program other than this one has the file open now. Every connection to a file in
+// write-ahead-log mode holds a shared lock on one byte of the log's index (the file "-shm" beside
+// it, byte 128) for as long as it is open, and the system lets go of it when its program ends,
+// however it ends. The locks are read from the system's table of them: opening the index here to
+// ask would let go of the locks this program's own connections hold on it.
+bool openInAnotherProgram(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    constexpr qint64 kOpenByte = 128;
+    struct stat index;
+    if (::stat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &index) != 0)
+        return false;
+    const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+    const QByteArray file = hex(major(index.st_dev)) + ':' + hex(minor(index.st_dev)) + ':'
+                            + QByteArray::number(quint64(index.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    // "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128"; a lock still waited for has "->" after
+    // its number and holds nothing yet.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() == 8 && f[1] == "POSIX" && f[4] != self && f[5] == file && f[6].toLongLong() <= kOpenByte
+            && (f[7] == "EOF" || f[7].toLongLong() >= kOpenByte))
+            return true;
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return false;
+}
+
+} // namespace
+
 bool leftUnclean(const QString& path)
 {
+    // A log another program still works with is that program's to fold into the file.
     const QFileInfo log(path + QStringLiteral("-wal"));
-    return log.exists() && log.size() > 0;
+    return log.exists() && log.size() > 0 && !openInAnotherProgram(path);
 }
 
 QString fullCheck(const QString& path)
@@ -571,7 +500,7 @@ void runScript(Connection& connection, const QString& script)
 
 int latestSchemaVersion()
 {
-    const auto& all = migrations();
+    const auto all = MigrationList::migrations();
     return all.empty() ? 0 : all.back().version;
 }
 
@@ -617,20 +546,22 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     const int current = facts.version;
     if (facts.applicationId != kApplicationId)
         c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    const auto& all = migrations();
-    const int steps = int(std::count_if(all.begin(), all.end(), [current](const Script& m) { return m.version > current; }));
+    // A migration's text is read only when it runs.
+    const auto all = MigrationList::migrations();
+    const int steps = int(std::count_if(all.begin(), all.end(), [current](const auto& m) { return m.version > current; }));
     int step = 0;
-    for (const Script& m : all) {
+    for (const MigrationList::Migration& m : all) {
         if (m.version <= current)
             continue;
+        const QString resource = QString::fromUtf8(m.resource);
         if (onStep)
-            onStep(++step, steps, QFileInfo(m.path).completeBaseName());
+            onStep(++step, steps, QString::fromUtf8(m.name));
         try {
-            runScript(*c, readResource(m.path)
+            runScript(*c, readResource(resource)
                               + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
         } catch (const DbError& e) {
             throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
-                              .arg(QFileInfo(m.path).fileName(), path, e.Description()));
+                              .arg(QFileInfo(resource).fileName(), path, e.Description()));
         }
     }
     checkTables(path, *c);

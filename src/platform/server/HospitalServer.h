@@ -31,13 +31,14 @@ bool demoRequested();
 using MigrationStep = std::function<void(int step, int steps, const QString& name)>;
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
 
-// The tables a file must hold, as the migrations make them (read from their text).
+// The tables a file must hold, as the migrations make them (the build read them from their text).
 QStringList requiredTableNames();
 
 // The sentence that refuses a damaged file, at its open or at the read that meets the damage.
 QString damagedText(const QString& path, const QString& what);
 
-// True when the last program that wrote the file did not close it (its write-ahead log was left).
+// True when the last program that wrote the file did not close it (its write-ahead log was left,
+// and no other program has the file open to fold it in).
 bool leftUnclean(const QString& path);
 
 // The check of every page of the file: as long as reading the whole file. Empty when the file is
