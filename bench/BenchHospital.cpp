@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -113,6 +114,14 @@ struct SignedOnHospital
 };
 
 } // namespace
+
+void closeAsTheNurseDoes(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
 
 QString takeBoxesShown()
 {

@@ -21,6 +21,12 @@ void signOnSyntheticHospitalAnew();
 // not do the whole of its work and must not be timed as if it had.
 QString takeBoxesShown();
 
+// Closes a window as the nurse does: by its frame's close box when it stands in the workspace.
+// Closing the window inside would leave its empty frame standing there (maximised, for a viewer),
+// and every later benchmark's window would open among them.
+class QWidget;
+void closeAsTheNurseDoes(QWidget* window);
+
 class frmFinal;
 // Signed on, the charge window on the latest session of a confined patient, its header loaded.
 frmFinal& openLatestInPatient();

@@ -61,7 +61,7 @@ void closeViewers()
 {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* v = qobject_cast<frmReportViewer*>(w); v && v->isVisible())
-            v->close();
+            closeAsTheNurseDoes(v);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

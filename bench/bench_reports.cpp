@@ -144,7 +144,7 @@ void BM_CensusFirstPageInViewer(benchmark::State& state)
         QCoreApplication::processEvents();
         state.PauseTiming();
         state.counters["pages built"] = viewer->CRViewer1->ReportSource()->builtPageCount();
-        viewer->close();
+        closeAsTheNurseDoes(viewer);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

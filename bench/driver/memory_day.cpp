@@ -380,7 +380,11 @@ void day(mdiHemoMenu& main)
     census->repaint();
     settle();
     note("census_shown");
-    census->close();
+    // By its frame's close box, as the nurse closes it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(census->parentWidget()))
+        frame->close();
+    else
+        census->close();
     settle();
     note("census_closed");
 
