@@ -492,11 +492,13 @@ void mdiHemoMenu::Form_Unload()
 
 void mdiHemoMenu::closeEvent(QCloseEvent* event)
 {
-    if (mdiArea)
+    // Before the sign-on there is no workspace to close.
+    if (mdiArea) {
         mdiArea->closeAllSubWindows();
-    if (mdiArea && !mdiArea->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+        if (!mdiArea->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
     }
     Form_Unload();
     event->accept();

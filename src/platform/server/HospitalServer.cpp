@@ -34,23 +34,17 @@
 namespace HospitalServer {
 namespace {
 
-// The SQL scripts of a resource folder. A plain suffix test: a name filter is turned into a regular
+// The demo's SQL scripts, in order. A plain suffix test: a name filter is turned into a regular
 // expression, and compiling one cost its library's code and a few milliseconds.
-QStringList scriptsIn(const QString& folder)
+QStringList demoScripts()
 {
     QStringList out;
-    QDirIterator it(folder, QDir::Files);
+    QDirIterator it(QStringLiteral(":/server/demo"), QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.endsWith(QLatin1String(".sql")))
             out << path;
     }
-    return out;
-}
-
-QStringList demoScripts()
-{
-    QStringList out = scriptsIn(QStringLiteral(":/server/demo"));
     out.sort();
     return out;
 }
