@@ -6,12 +6,17 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Forms {
 namespace {
@@ -56,6 +61,15 @@ std::function<void()>& releaseAtRest()
     return release;
 }
 
+// The part of a window the screen asks for again.
+QRegion askedRegion(const QExposeEvent* event)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return event->region();
+    QT_WARNING_POP
+}
+
 // A shown window keeps a picture of itself, as large as the window (8 MB for the main window
 // maximised on a 1920x1080 screen), to put back whatever part of it the screen asks for again.
 // Given back at rest, the screen goes on showing the window; this puts the picture back, the whole
@@ -80,6 +94,131 @@ protected:
 private:
     QPointer<QWidget> m_window;
 };
+
+// The part of the main window's picture that lies under the empty workspace (7-8 MB of the 8 MB
+// maximised on a 1920x1080 screen). While requests are pending the banner types a character every
+// 50 ms and the main window keeps its picture to paint it in; the workspace's rows of it serve
+// nobody until the screen asks for a part of them again or a window opens there. A second after
+// the last window went they go back to the system (shared with the display server, they go from
+// both), and the screen goes on showing them. From then on what the screen asks for is painted
+// again before it is put back, and the first window to open in the workspace, or a new size,
+// paints the rows whole again.
+class WorkspaceRowsGone : public QObject
+{
+public:
+    // Gives back the rows under the workspace of its main window; false when there was nothing to
+    // give back (no picture, or one not drawn in the program's memory).
+    static bool giveBack(QMdiArea* workspace)
+    {
+        QWidget* main = workspace ? workspace->window() : nullptr;
+        QWindow* handle = main ? main->windowHandle() : nullptr;
+        if (!handle || !main->isVisible() || main->isMinimized())
+            return false;
+        const QWidget* viewport = workspace->viewport();
+        const QRect rows(0, viewport->mapTo(main, QPoint(0, 0)).y(), main->width(), viewport->height());
+        if (!release(main, rows))
+            return false;
+        auto* watch = handle->findChild<WorkspaceRowsGone*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!watch)
+            watch = new WorkspaceRowsGone(handle, main, workspace);
+        watch->m_rows = rows;
+        watch->m_gone = true;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_gone || !m_main)
+            return false;
+        switch (event->type()) {
+        case QEvent::Expose:
+            // The screen asks for a part of the window: painted before Qt puts it back from the picture.
+            if (watched == parent())
+                if (const QRegion asked = askedRegion(static_cast<QExposeEvent*>(event)); !asked.isEmpty())
+                    paintAgain(asked);
+            break;
+        case QEvent::ChildAdded:
+            // A window opens in the workspace: what it and the workspace paint from now on builds on
+            // a whole picture (moving or scrolling copies from it).
+            if (m_workspace && watched == m_workspace->viewport()) {
+                paintAgain(m_rows);
+                m_gone = false;
+            }
+            break;
+        case QEvent::Resize:
+            // A new size is a new picture, painted whole.
+            if (watched == m_main)
+                m_gone = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    WorkspaceRowsGone(QWindow* handle, QWidget* main, QMdiArea* workspace)
+        : QObject(handle), m_main(main), m_workspace(workspace)
+    {
+        handle->installEventFilter(this);
+        main->installEventFilter(this);
+        workspace->viewport()->installEventFilter(this);
+    }
+
+    // A part of the main window painted again into its picture. Marked on the main window alone, Qt
+    // paints the main window's own background there and leaves the controls over it as they are
+    // in the picture; each one under the part is marked.
+    void paintAgain(const QRegion& part)
+    {
+        m_main->update(part);
+        for (QWidget* w : m_main->findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->isVisible())
+                continue;
+            if (const QRegion own = part.translated(-w->mapTo(m_main.data(), QPoint(0, 0))) & w->rect(); !own.isEmpty())
+                w->update(own);
+        }
+    }
+
+    // The whole pages of the picture's rows; the picture stays as large as the window.
+    static bool release(QWidget* main, const QRect& rows)
+    {
+        QBackingStore* store = main->backingStore();
+        if (!store || store->size() != main->size())
+            return false;
+        QPaintDevice* device = store->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return false;
+        const auto* image = static_cast<const QImage*>(device);
+        if (image->isNull())
+            return false;
+        const qreal ratio = image->devicePixelRatio();
+        const int top = std::clamp(int(std::ceil(rows.top() * ratio)), 0, image->height());
+        const int bottom = std::clamp(int(std::floor((rows.bottom() + 1) * ratio)), top, image->height());
+        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<std::uintptr_t>(image->constScanLine(0));
+        const std::uintptr_t from = (first + std::uintptr_t(top) * image->bytesPerLine() + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (first + std::uintptr_t(bottom) * image->bytesPerLine()) & ~(page - 1);
+        if (to <= from)
+            return false;
+        void* at = reinterpret_cast<void*>(from);
+        // A picture shared with the display server is taken out of the memory both map; one of the
+        // program's own is simply dropped. Either reads as blank until painted again.
+        return madvise(at, to - from, MADV_REMOVE) == 0 || madvise(at, to - from, MADV_DONTNEED) == 0;
+    }
+
+    QPointer<QWidget> m_main;
+    QPointer<QMdiArea> m_workspace;
+    QRect m_rows;
+    bool m_gone = false;
+};
+
+// The workspace holds no window.
+bool workspaceEmpty()
+{
+    const QMdiArea* a = area();
+    return a && a->subWindowList().isEmpty();
+}
 
 // At rest: the workspace holds no window and nothing is shown beside the main window.
 bool atRest()
@@ -137,9 +276,13 @@ void giveBackFreedMemory()
         QObject::connect(idle, &QTimer::timeout, [] {
             if (releaseAtRest())
                 releaseAtRest()();
+            // What the style drew for the windows that went; drawn again when asked.
+            QPixmapCache::clear();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
+            if (workspaceEmpty())
+                WorkspaceRowsGone::giveBack(area());
             if (atRest())
                 pause->start(pictureRestMs());
         });

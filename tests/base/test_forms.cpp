@@ -1,7 +1,8 @@
 // The workspace's windows as the nurse meets them: the window a closed one was opened from comes
 // back as she left it, a frame without a minimise box is never left minimised, and a window's
 // activation is seen from its very first showing. At rest the main window's picture goes back to
-// the system, and the main window still shows whole when the screen asks for it again.
+// the system (the rows under the empty workspace even while the banner types), and the main window
+// still shows whole when the screen asks for it again.
 #include "base/Forms.h"
 #include "support/WindowTeardown.h"
 
@@ -12,9 +13,15 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -124,9 +131,10 @@ TEST(Workspace, AnActivationHookSeesTheWindowsFirstShowing)
 }
 
 // The main window as the screen shows it: the picture it keeps for the screen.
-QImage onScreen(QWidget& main)
+QImage onScreen(QWidget& main, const QRect& part = {})
 {
-    return main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = part.isNull() ? QRect(0, 0, -1, -1) : part;
+    return main.screen()->grabWindow(main.winId(), r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(Workspace, AtRestTheMainWindowGivesBackItsPictureAndStillShowsWholeWhenAskedAgain)
@@ -182,6 +190,84 @@ TEST(Workspace, AtRestTheMainWindowGivesBackItsPictureAndStillShowsWholeWhenAske
         EXPECT_TRUE(onScreen(ws.main) == before) << "the window is painted whole again";
     }
     Forms::setPictureRest(60000);
+}
+
+// Of the main window's picture, the rows' whole pages the system holds, as a share of them.
+double residentShare(QWidget& main, int top, int bottom)
+{
+    const auto* image = static_cast<const QImage*>(main.backingStore()->paintDevice());
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constScanLine(0));
+    const std::uintptr_t from = (first + std::uintptr_t(top) * image->bytesPerLine() + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (first + std::uintptr_t(bottom) * image->bytesPerLine()) & ~(page - 1);
+    std::vector<unsigned char> held((to - from) / page);
+    if (held.empty() || mincore(reinterpret_cast<void*>(from), to - from, held.data()) != 0)
+        return -1;
+    int n = 0;
+    for (unsigned char h : held)
+        n += h & 1;
+    return double(n) / double(held.size());
+}
+
+TEST(Workspace, AtRestTheRowsUnderTheEmptyWorkspaceGoBackWhileTheBannerTypesAndArePaintedWhereAsked)
+{
+    Workspace ws;
+    // The announcing character, shown beside the main window while requests are pending.
+    QWidget beside;
+    beside.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    beside.resize(120, 90);
+    beside.show();
+    ws.area->setBackground(QColor(0x20, 0x60, 0xA0));
+    // The banner types on the toolbar, above the workspace.
+    auto* banner = new QLabel;
+    banner->setMinimumWidth(300);
+    ws.main.addToolBar(QStringLiteral("banner"))->addWidget(banner);
+    const QString text = QStringLiteral("There are pending request from Nursing Stations");
+    int typed = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] { banner->setText(text.left(++typed % 48)); });
+    typing.start(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ws.main));
+    QWidget* list = ws.window("list");
+    Forms::showChild(list, {.maximised = true});
+    settleEvents();
+    Forms::unload(list);
+    settleEvents();
+    const QImage before = onScreen(ws.main);
+    const QWidget* viewport = ws.area->viewport();
+    const int top = viewport->mapTo(&ws.main, QPoint(0, 0)).y();
+    const int bottom = top + viewport->height();
+    ASSERT_GT(residentShare(ws.main, top, bottom), 0.9);
+
+    // (Only the parts a check needs are read from the picture: a page read comes back as blank.)
+    QTest::qWait(1600);
+    typing.stop();
+    settleEvents();
+    ASSERT_GT(typed, 20) << "the banner typed all along";
+    EXPECT_LT(residentShare(ws.main, top, bottom), 0.05) << "the workspace's rows went back";
+    EXPECT_EQ(ws.main.backingStore()->size(), ws.main.size()) << "the banner's rows stay";
+    const QRect bannerRect(banner->mapTo(&ws.main, QPoint(0, 0)), banner->size());
+    EXPECT_TRUE(onScreen(ws.main, bannerRect) == ws.main.grab(bannerRect).toImage().convertToFormat(QImage::Format_RGB32))
+        << "the banner is painted as it types";
+
+    // Another window uncovered a part of the workspace: that part is painted again, not put back blank.
+    const QRect asked(200, top + 100, 240, 160);
+    QExposeEvent exposed{QRegion(asked)};
+    QCoreApplication::sendEvent(ws.main.windowHandle(), &exposed);
+    settleEvents();
+    EXPECT_LT(residentShare(ws.main, top, bottom), 0.5) << "only what was asked came back";
+    EXPECT_TRUE(onScreen(ws.main, asked) == before.copy(asked));
+
+    // A window opens in the workspace: the rows are painted whole again around it.
+    QWidget* record = ws.window("record", {300, 200});
+    Forms::showChild(record);
+    settleEvents();
+    const QRect frame = Workspace::frame(record)->geometry().translated(viewport->mapTo(&ws.main, QPoint(0, 0)));
+    const QImage now = onScreen(ws.main);
+    for (const QRect& part : QRegion(QRect(0, top, ws.main.width(), bottom - top)).subtracted(frame))
+        EXPECT_TRUE(now.copy(part) == before.copy(part)) << "blank at " << part.x() << "," << part.y();
+    Forms::unload(record);
+    settleEvents();
 }
 
 } // namespace
