@@ -4,16 +4,22 @@
 #   2. the lists, searches and record opening again on a hospital of 10,000 patients of the same
 #      shape, to see that they grow with the rows they show and not with the hospital;
 #   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
-# Each is run with --benchmark_repetitions=3 (medians of three) unless other arguments are given;
-# the date and the machine's load average before and after each part go beside the table.
+# The three parts run in three rounds, one after the other (large, small, display; then again),
+# each benchmark once a round in a process of its own; a figure is the median of its three rounds.
+# On a shared machine a few-millisecond step can read twice as long for minutes on end, the
+# program's and its bare twin's alike; three processes spread over the run, with the two hospitals
+# measured in turn, keep one such stretch from deciding a figure or a growth. With other
+# arguments (e.g. --benchmark_repetitions=3) each process repeats and its median is the round's.
+# The date and the machine's load average before and after each part go beside the table.
 #   tools/bench_table.sh                 builds what is missing, runs everything (an hour or so
 #                                        the first time: the hospitals are built and kept in the
 #                                        system's temporary folder), writes the table
 #   tools/bench_table.sh --from DIR      the table again from an earlier run's folder, nothing run
 #   CORVANTA_BENCH_FILTER=regex          only the benchmarks the regex names (part 1)
+#   CORVANTA_BENCH_ROUNDS=n              rounds other than three
 #   CORVANTA_BENCH_DISPLAY=:37           the virtual display's number (default :36)
 # A run's JSON files and notes are kept in build/bench-run/ (or $CORVANTA_BENCH_RUN_DIR).
-# Extra arguments go to the benchmark program (e.g. --benchmark_repetitions=5).
+# Extra arguments go to the benchmark program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${CORVANTA_BUILD_DIR:-build}"
@@ -28,7 +34,7 @@ else
   mkdir -p "$run"
   rm -f "$run"/*.json "$run"/notes.txt
   args=("$@")
-  [ ${#args[@]} -eq 0 ] && args=(--benchmark_repetitions=3)
+  rounds="${CORVANTA_BENCH_ROUNDS:-3}"
   bench="$dir/corvanta_bench"
   load() { cut -d' ' -f1-3 /proc/loadavg; }
   note() { echo "$1" >>"$run/notes.txt"; }
@@ -40,13 +46,9 @@ else
     shift
     local before
     before="$(load)"
-    env "$@" --benchmark_out="$run/$name.json" --benchmark_out_format=json "${args[@]}" >&2
+    env "$@" --benchmark_out="$run/$name.json" --benchmark_out_format=json ${args[@]+"${args[@]}"} >&2
     note "load $name $before -> $(load)"
   }
-
-  part large QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="${CORVANTA_BENCH_FILTER:-.}"
-  part small QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
-    --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
 
   # The virtual display: a screen as a ward's workstation has, and a window manager, as the
   # program meets them on a nurse's desk. Both are ended when the run ends, by their own numbers.
@@ -63,8 +65,13 @@ else
   trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
   sleep 1
   note "display Xvfb $display 1920x1080x24 with openbox"
-  part display QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
-    --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
+  for round in $(seq "$rounds"); do
+    part "large.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="${CORVANTA_BENCH_FILTER:-.}"
+    part "small.$round" QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
+      --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
+    part "display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
+      --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
+  done
 fi
 
 python3 - "$run" "$doc" <<'PY'
@@ -97,19 +104,36 @@ MEMORY_GOALS = [("BM_MemoryThroughADay", "peak_MB", 100, "peak through the sign-
                 ("BM_MemoryThroughADay", "steady_MB", 50, "at rest after the day's windows closed")]
 
 def load(name):
-    path = os.path.join(run, name + ".json")
+    """The part's figures: for each benchmark, the median over the rounds' processes of its time
+    (each process's own median when it repeated) and of each of its counters."""
+    paths = [os.path.join(run, f) for f in sorted(os.listdir(run))
+             if re.fullmatch(re.escape(name) + r"(\.\d+)?\.json", f)]
+    per_run = {}
+    for path in paths:
+        figures = {}
+        for b in json.load(open(path))["benchmarks"]:
+            if b.get("error_occurred"):
+                continue
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            bench = b.get("run_name", b["name"]).split("/")[0]
+            # A process that repeated gives its median; one that did not, its one run.
+            if b.get("run_type") != "aggregate" and bench in figures and figures[bench][0]:
+                continue
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+            figures[bench] = (b.get("run_type") == "aggregate", b["real_time"] * scale, b)
+        for bench, (_, ms, b) in figures.items():
+            per_run.setdefault(bench, []).append((ms, b))
+    def median(values):
+        values = sorted(values)
+        n = len(values)
+        return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
     times, counters = {}, {}
-    if not os.path.exists(path):
-        return times, counters
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-            continue
-        if b.get("error_occurred"):
-            continue
-        name = b.get("run_name", b["name"]).split("/")[0]
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-        times[name] = b["real_time"] * scale
-        counters[name] = b
+    for bench, runs in per_run.items():
+        times[bench] = median([ms for ms, _ in runs])
+        keys = set.intersection(*(set(k for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool))
+                                  for _, b in runs))
+        counters[bench] = {k: median([b[k] for _, b in runs]) for k in keys}
     return times, counters
 
 large, large_c = load("large")
