@@ -6,6 +6,7 @@
 #   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
 # The three parts run in three rounds, one after the other (large, small, display; then again),
 # each benchmark once a round in a process of its own; a figure is the median of its three rounds.
+# The lists of part 1 run in a process apart from the other benchmarks, as those of part 2 do.
 # On a shared machine a few-millisecond step can read twice as long for minutes on end, the
 # program's and its bare twin's alike; three processes spread over the run, with the two hospitals
 # measured in turn, keep one such stretch from deciding a figure or a growth. With other
@@ -65,10 +66,20 @@ else
   trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
   sleep 1
   note "display Xvfb $display 1920x1080x24 with openbox"
+  # The lists, searches and record opening run in processes of their own at both sizes, with the
+  # same history: a process that has saved slips, walked the call layer and filled large grids
+  # before reads the same few-millisecond steps up to 1.8 times as long (the program's and its
+  # bare twin's alike), and would set a busy process's figure against a fresh one's.
+  lists='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
   for round in $(seq "$rounds"); do
-    part "large.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="${CORVANTA_BENCH_FILTER:-.}"
+    if [ -n "${CORVANTA_BENCH_FILTER:-}" ]; then
+      part "large.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="$CORVANTA_BENCH_FILTER"
+    else
+      part "large.others.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="-$lists"
+      part "large.lists.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="$lists"
+    fi
     part "small.$round" QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
-      --benchmark_filter='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
+      --benchmark_filter="$lists"
     part "display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
       --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
   done
@@ -107,7 +118,7 @@ def load(name):
     """The part's figures: for each benchmark, the median over the rounds' processes of its time
     (each process's own median when it repeated) and of each of its counters."""
     paths = [os.path.join(run, f) for f in sorted(os.listdir(run))
-             if re.fullmatch(re.escape(name) + r"(\.\d+)?\.json", f)]
+             if re.fullmatch(re.escape(name) + r"(\.[a-z]+)?(\.\d+)?\.json", f)]
     per_run = {}
     for path in paths:
         figures = {}
