@@ -19,7 +19,10 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
+#include <thread>
 #include "base/Forms.h"
 
 #include <QMdiArea>
@@ -498,6 +501,31 @@ TEST_F(ReportRuntime, ALongPrintoutShowsItsProgressAndCancelKeepsNoHalfFile)
     EXPECT_EQ(progress.dialog()->labelText(), "Page 1 of 3");
     progress.dialog()->cancel();
     EXPECT_FALSE(progress.step(2, 3));
+}
+
+// The dialog stands over the active window; when that window is closed while the pages are written
+// (its deletion runs among the events the dialog lets through), the pages go on and nothing is
+// touched that went with it.
+TEST(ReportPrinting, TheProgressOutlivesTheWindowItWasShownOver)
+{
+    auto* over = new QWidget;
+    over->show();
+    QApplication::setActiveWindow(over);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), over);
+    {
+        ReportPrinting::PageProgressDialog progress("Writing", 4);
+        ASSERT_NE(progress.dialog(), nullptr);
+        EXPECT_EQ(progress.dialog()->parentWidget(), over);
+        EXPECT_TRUE(progress.step(1, 4));
+        // The bar moves again only after a moment; meanwhile the window is told to go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        QTimer::singleShot(0, [over] { delete over; });
+        EXPECT_TRUE(progress.step(2, 4)) << "nobody cancelled";
+        EXPECT_EQ(progress.dialog(), nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_TRUE(progress.step(4, 4));
+    }
 }
 
 } // namespace

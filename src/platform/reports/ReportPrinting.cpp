@@ -44,6 +44,8 @@ PageProgressDialog::PageProgressDialog(const QString& label, int pages)
     m_dialog->setValue(0);
 }
 
+QProgressDialog* PageProgressDialog::dialog() const { return m_dialog; }
+
 PageProgressDialog::~PageProgressDialog()
 {
     delete m_dialog;
@@ -51,16 +53,21 @@ PageProgressDialog::~PageProgressDialog()
 
 bool PageProgressDialog::step(int done, int pages)
 {
+    // The window it stood over was closed meanwhile (the events below run its deletion) and took
+    // the dialog along: nobody cancelled, the pages go on without a bar.
+    if (!m_dialog)
+        return true;
     // Pages of a long report come faster than anyone reads: the bar moves a few times a second,
     // and Cancel is heard as often.
     if (m_shown.isValid() && m_shown.elapsed() < 40 && done < pages)
         return !m_dialog->wasCanceled();
     m_shown.start();
     m_dialog->setMaximum(pages);
-    m_dialog->setValue(done);
     m_dialog->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(pages));
+    // A modal dialog runs the events as its value moves, as below.
+    m_dialog->setValue(done);
     QCoreApplication::processEvents();
-    return !m_dialog->wasCanceled();
+    return !m_dialog || !m_dialog->wasCanceled();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 #include "platform/reports/SystemPrinters.h"
@@ -26,10 +27,11 @@ public:
     PageProgressDialog(const QString& label, int pages);
     ~PageProgressDialog();
     bool step(int done, int pages);
-    QProgressDialog* dialog() const { return m_dialog; }
+    // Null once the window it was shown over has gone (and taken it along).
+    QProgressDialog* dialog() const;
 
 private:
-    QProgressDialog* m_dialog;
+    QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_shown;
 };
 
