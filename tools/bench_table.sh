@@ -5,7 +5,9 @@
 #      shape, to see that they grow with the rows they show and not with the hospital;
 #   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
 # The three parts run in three rounds, one after the other (large, small, display; then again),
-# each benchmark once a round in a process of its own; a figure is the median of its three rounds.
+# each benchmark once a round in a process of its own; a figure is the median of its three rounds,
+# and a ratio (ours over bare, 100k over 10k) the median of the three rounds' ratios, each of a
+# pair measured beside the other.
 # The lists of part 1 run in a process apart from the other benchmarks, as those of part 2 do.
 # On a shared machine a few-millisecond step can read twice as long for minutes on end, the
 # program's and its bare twin's alike; three processes spread over the run, with the two hospitals
@@ -114,13 +116,21 @@ GROWTH_TOLERANCE = 1.25
 MEMORY_GOALS = [("BM_MemoryThroughADay", "peak_MB", 100, "peak through the sign-on and a day's work"),
                 ("BM_MemoryThroughADay", "steady_MB", 50, "at rest after the day's windows closed")]
 
+def median(values):
+    values = sorted(values)
+    n = len(values)
+    return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+
 def load(name):
     """The part's figures: for each benchmark, the median over the rounds' processes of its time
-    (each process's own median when it repeated) and of each of its counters."""
+    (each process's own median when it repeated) and of each of its counters; and each round's
+    time and counters, to set a figure against the one measured beside it."""
     paths = [os.path.join(run, f) for f in sorted(os.listdir(run))
              if re.fullmatch(re.escape(name) + r"(\.[a-z]+)?(\.\d+)?\.json", f)]
-    per_run = {}
+    per_run, by_round = {}, {}
     for path in paths:
+        suffix = re.search(r"\.(\d+)\.json$", path)
+        round_no = int(suffix.group(1)) if suffix else 0
         figures = {}
         for b in json.load(open(path))["benchmarks"]:
             if b.get("error_occurred"):
@@ -135,21 +145,30 @@ def load(name):
             figures[bench] = (b.get("run_type") == "aggregate", b["real_time"] * scale, b)
         for bench, (_, ms, b) in figures.items():
             per_run.setdefault(bench, []).append((ms, b))
-    def median(values):
-        values = sorted(values)
-        n = len(values)
-        return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+            by_round.setdefault(bench, {})[round_no] = (ms, b)
     times, counters = {}, {}
     for bench, runs in per_run.items():
         times[bench] = median([ms for ms, _ in runs])
         keys = set.intersection(*(set(k for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool))
                                   for _, b in runs))
         counters[bench] = {k: median([b[k] for _, b in runs]) for k in keys}
-    return times, counters
+    return times, counters, by_round
 
-large, large_c = load("large")
-small, small_c = load("small")
-shown, shown_c = load("display")
+large, large_c, large_r = load("large")
+small, small_c, small_r = load("small")
+shown, shown_c, shown_r = load("display")
+
+def paired(rounds_a, a, rounds_b=None, b=None):
+    """A ratio of two figures measured side by side: the median, over the rounds that have both,
+    of each round's ratio (a stretch of a slow machine slows both of a pair); None without a
+    common round. Without b, the round's own bare time (the counter bare_ms) is the second."""
+    ours = rounds_a.get(a, {})
+    if b is None:
+        ratios = [ms / run["bare_ms"] for ms, run in ours.values() if run.get("bare_ms")]
+    else:
+        other = rounds_b.get(b, {})
+        ratios = [ours[r][0] / other[r][0] for r in ours if r in other and other[r][0]]
+    return median(ratios) if ratios else None
 
 def goal_of(name):
     if name in GOALS:
@@ -163,10 +182,10 @@ def goal_of(name):
 def fmt(ms):
     return "%.3f ms" % ms if ms < 1 else "%.1f ms" % ms
 
-def twins(times, counters):
-    """(name, ours, bare) for every benchmark with a twin: BM_X_BareSql beside BM_X and BM_X_<step>,
-    or a bare time the benchmark measured beside its own (the counter bare_ms)."""
-    out, paired = [], set()
+def twins(times, counters, rounds):
+    """(name, ours, bare, ratio) for every benchmark with a twin: BM_X_BareSql beside BM_X and
+    BM_X_<step>, or a bare time the benchmark measured beside its own (the counter bare_ms)."""
+    out, twinned = [], set()
     bares = sorted(n for n in times if n.endswith("_BareSql"))
     for bare in bares:
         stem = bare[: -len("_BareSql")]
@@ -175,22 +194,24 @@ def twins(times, counters):
                 continue
             if any(name != b and name.startswith(b[: -len("_BareSql")] + "_") and len(b) > len(bare) for b in bares):
                 continue  # belongs to a longer stem
-            paired.add(name)
-            out.append((name, times[name], times[bare]))
+            twinned.add(name)
+            ratio = paired(rounds, name, rounds, bare)
+            out.append((name, times[name], times[bare], ratio if ratio is not None else times[name] / times[bare]))
     for name in sorted(times):
-        if name in paired or name.endswith("_BareSql"):
+        if name in twinned or name.endswith("_BareSql"):
             continue
         if "bare_ms" in counters.get(name, {}):
-            out.append((name, times[name], counters[name]["bare_ms"]))
+            bare = counters[name]["bare_ms"]
+            ratio = paired(rounds, name)
+            out.append((name, times[name], bare, ratio if ratio is not None else times[name] / bare))
         elif name in GOALS:
-            out.append((name, times[name], None))
+            out.append((name, times[name], None, None))
     return out
 
-def judged(name, ours, bare):
+def judged(name, ours, ratio):
     goal = goal_of(name)
     if not goal:
         return "", ""
-    ratio = ours / bare if bare else None
     kind, figure = goal[0], goal[1]
     text, met = "", ""
     if kind == "ms":
@@ -211,12 +232,15 @@ def rows_of(counters, name):
 
 lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time / rows | met |",
          "|---|---|---:|---:|---:|---|---:|---:|---|"]
-for (times, counters, display) in ((large, large_c, "offscreen"), (shown, shown_c, "Xvfb + openbox")):
-    for name, ours, bare in twins(times, counters):
-        text, met = judged(name, ours, bare)
+for (times, counters, rounds, display) in ((large, large_c, large_r, "offscreen"), (shown, shown_c, shown_r, "Xvfb + openbox")):
+    for name, ours, bare, ratio in twins(times, counters, rounds):
+        text, met = judged(name, ours, ratio)
         at10k, growth = "", ""
         if display == "offscreen" and name in small and re.match(PAINTED, name):
-            t = ours / small[name]
+            # Each round's 10k figure was measured just after its 100k one.
+            t = paired(large_r, name, small_r, name)
+            if t is None:
+                t = ours / small[name]
             r100, r10 = rows_of(counters, name), rows_of(small_c, name)
             rows_growth = (r100 / r10) if r100 and r10 else 1.0
             allowed = max(1.0, rows_growth) * GROWTH_TOLERANCE
@@ -227,7 +251,7 @@ for (times, counters, display) in ((large, large_c, "offscreen"), (shown, shown_
         elif display == "offscreen" and name in small:
             at10k = fmt(small[name])
         lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
-            name, display, fmt(ours), fmt(bare) if bare else "", "%.2f" % (ours / bare) if bare else "", text,
+            name, display, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text,
             at10k, growth, "" if met == "" else ("yes" if met else "no")))
     for bench, counter, limit, note in MEMORY_GOALS:
         c = counters.get(bench, {})
@@ -237,7 +261,7 @@ for (times, counters, display) in ((large, large_c, "offscreen"), (shown, shown_
                 bench, counter, display, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
 
 notes = open(os.path.join(run, "notes.txt")).read().splitlines() if os.path.exists(os.path.join(run, "notes.txt")) else []
-head = []
+head, loads = [], []
 for n in notes:
     key, _, rest = n.partition(" ")
     if key == "date":
@@ -246,9 +270,11 @@ for n in notes:
         head.append("Machine: " + rest + ".")
     elif key == "load":
         part, _, figures = rest.partition(" ")
-        head.append("Load average (1, 5, 15 min) at the start and the end of the %s part: %s." % (part, figures))
+        loads.append("%s %s" % (part, figures))
     elif key == "display":
         head.append("Virtual display: " + rest + ".")
+if loads:
+    head.append("Load average (1, 5, 15 min) at the start and the end of each part: " + "; ".join(loads) + ".")
 table = "\n".join(([" ".join(head), ""] if head else []) + lines)
 
 doc = open(docpath).read()
