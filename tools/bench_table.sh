@@ -127,7 +127,7 @@ def load(name):
     time and counters, to set a figure against the one measured beside it."""
     paths = [os.path.join(run, f) for f in sorted(os.listdir(run))
              if re.fullmatch(re.escape(name) + r"(\.[a-z]+)?(\.\d+)?\.json", f)]
-    per_run, by_round = {}, {}
+    by_round = {}
     for path in paths:
         suffix = re.search(r"\.(\d+)\.json$", path)
         round_no = int(suffix.group(1)) if suffix else 0
@@ -144,10 +144,10 @@ def load(name):
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
             figures[bench] = (b.get("run_type") == "aggregate", b["real_time"] * scale, b)
         for bench, (_, ms, b) in figures.items():
-            per_run.setdefault(bench, []).append((ms, b))
             by_round.setdefault(bench, {})[round_no] = (ms, b)
     times, counters = {}, {}
-    for bench, runs in per_run.items():
+    for bench, rounds in by_round.items():
+        runs = list(rounds.values())
         times[bench] = median([ms for ms, _ in runs])
         keys = set.intersection(*(set(k for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool))
                                   for _, b in runs))

@@ -106,24 +106,23 @@ private:
 class WorkspaceRowsGone : public QObject
 {
 public:
-    // Gives back the rows under the workspace of its main window; false when there was nothing to
-    // give back (no picture, or one not drawn in the program's memory).
-    static bool giveBack(QMdiArea* workspace)
+    // Gives back the rows under the workspace of its main window, when it has a picture drawn in
+    // the program's memory.
+    static void giveBack(QMdiArea* workspace)
     {
         QWidget* main = workspace ? workspace->window() : nullptr;
         QWindow* handle = main ? main->windowHandle() : nullptr;
         if (!handle || !main->isVisible() || main->isMinimized())
-            return false;
+            return;
         const QWidget* viewport = workspace->viewport();
         const QRect rows(0, viewport->mapTo(main, QPoint(0, 0)).y(), main->width(), viewport->height());
         if (!release(main, rows))
-            return false;
+            return;
         auto* watch = handle->findChild<WorkspaceRowsGone*>(QString(), Qt::FindDirectChildrenOnly);
         if (!watch)
             watch = new WorkspaceRowsGone(handle, main, workspace);
         watch->m_rows = rows;
         watch->m_gone = true;
-        return true;
     }
 
 protected:
