@@ -28,9 +28,15 @@
 #include <QRadioButton>
 #include <QDateEdit>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -166,6 +172,45 @@ int pagesReadAgain(sqlite3* db)
     return current;
 }
 
+// The machine's memory as a step meets it: a random walk over 4 MB, in nanoseconds a load. On a
+// shared virtual machine the last-level cache is shared with other guests, and the same walk reads
+// 20 ns a load in one process and 100 in the next; a step whose pages no longer fit slows with it,
+// the program's and its bare twin's alike. Measured beside each query, so the table can say in
+// which state each figure was taken.
+double memoryWalkNs()
+{
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kLines = (std::size_t(4) << 20) / kLine;
+    static const std::vector<std::uint64_t> walk = [] {
+        std::vector<std::uint32_t> order(kLines);
+        std::iota(order.begin(), order.end(), 0u);
+        std::shuffle(order.begin(), order.end(), std::mt19937(20261215));
+        std::vector<std::uint64_t> next(kLines * (kLine / sizeof(std::uint64_t)));
+        for (std::size_t i = 0; i < kLines; ++i)
+            next[std::size_t(order[i]) * (kLine / sizeof(std::uint64_t))] =
+                std::uint64_t(order[(i + 1) % kLines]) * (kLine / sizeof(std::uint64_t));
+        return next;
+    }();
+    constexpr int kLoads = 200000;
+    std::uint64_t at = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLoads; ++i)
+        at = walk[at];
+    const auto took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(at);
+    return std::chrono::duration<double, std::nano>(took).count() / kLoads;
+}
+
+// The file's pages a step looked at, read or found in the cache: its work in the trees, which the
+// machine's moods leave alone. Set beside the time, it tells a deeper tree from a slower machine.
+int pagesVisitedAgain(sqlite3* db)
+{
+    int hits = 0, misses = 0, highwater = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highwater, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 0);
+    return hits + misses;
+}
+
 // The list's procedure as its statement, walked by the bare API on its own connection.
 void runBareSearch(benchmark::State& state, const ListSearch& search)
 {
@@ -176,16 +221,21 @@ void runBareSearch(benchmark::State& state, const ListSearch& search)
     for (int i = 0; i < p->parameters.size(); ++i)
         bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
     int rows = 0;
-    int pagesRead = 0;
+    int pagesRead = 0, pagesVisited = 0;
     sqlite3* db = sqlite3_db_handle(stmt);
+    const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
+        pagesVisitedAgain(db);
         pagesReadAgain(db);
         rows = stepAll(stmt);
+        pagesVisited = pagesVisitedAgain(db);
         pagesRead = pagesReadAgain(db);
     }
     sqlite3_finalize(stmt);
     state.counters["rows"] = rows;
     state.counters["pages_read"] = pagesRead;
+    state.counters["pages_visited"] = pagesVisited;
+    state.counters["memory_ns"] = (memoryBefore + memoryWalkNs()) / 2;
 }
 
 // The same procedure called through the program's call layer, every field of every row read as text.
@@ -194,8 +244,10 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
     signOn();
     const QVariantList values = search.parameters();
     int rows = 0;
-    int pagesRead = 0;
+    int pagesRead = 0, pagesVisited = 0;
+    const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
+        pagesVisitedAgain(Db().handle());
         pagesReadAgain(Db().handle());
         Recordset rs = Db().CallProcedure(search.procedure, values);
         qsizetype total = 0;
@@ -204,10 +256,13 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
             for (int f = 0; f < rs.FieldCount(); ++f)
                 total += rs.text(f).size();
         benchmark::DoNotOptimize(total);
+        pagesVisited = pagesVisitedAgain(Db().handle());
         pagesRead = pagesReadAgain(Db().handle());
     }
     state.counters["rows"] = rows;
     state.counters["pages_read"] = pagesRead;
+    state.counters["pages_visited"] = pagesVisited;
+    state.counters["memory_ns"] = (memoryBefore + memoryWalkNs()) / 2;
 }
 
 void runWindowSearch(benchmark::State& state, const ListSearch& search)
@@ -226,13 +281,19 @@ void runFirstWindowSearch(benchmark::State& state, const ListSearch& search)
 {
     signOn();
     search.runWindow();
+    int pagesRead = 0;
     for (auto _ : state) {
         state.PauseTiming();
         signOnSyntheticHospitalAnew();
+        pagesReadAgain(Db().handle());
         state.ResumeTiming();
         search.runWindow();
+        state.PauseTiming();
+        pagesRead = pagesReadAgain(Db().handle());
+        state.ResumeTiming();
     }
     state.counters["rows"] = search.windowRows();
+    state.counters["pages_read"] = pagesRead;
     search.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
