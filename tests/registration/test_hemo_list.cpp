@@ -226,6 +226,42 @@ TEST_F(HemoListTest, SearchesAndTheRecordLabel)
     EXPECT_EQ(list.lblRecNum->text(), QStringLiteral("1  out of  6"));
 }
 
+// A visit can carry an admission's number and an admission a visit's (the two are numbered apart):
+// each registration shows the dates of the one its type names, in the list and in the previous list.
+TEST_F(HemoListTest, AnAdmissionAndAVisitUnderOneNumberEachShowOnlyTheirOwnDates)
+{
+    Db().exec(QStringLiteral(
+        "INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum) "
+        "VALUES ('I100', 'H100', '2026-11-02 07:00:00', '2026-11-02 11:00:00', '2026-11-02 12:00:00', 'H100')"));
+    Db().exec(QStringLiteral(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AccountNum, PatientClass) "
+        "VALUES ('O200', 'H200', '2026-11-03 07:00:00', '2026-11-04 11:00:00', '2026-11-04 12:00:00', 'PW-201', 'H200', 'S')"));
+    const struct
+    {
+        const char* hospNum;
+        const char* idNum;
+        QStringList dates;  // admitted, discharged, billed
+    } cases[] = {
+        {"H100", "I100", {"12/10/2026 10:30:00 AM", "", ""}},
+        {"H200", "O200", {"12/14/2026 07:10:00 AM", "", ""}},
+    };
+    frmHemoList& list = openList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idNum);
+        const int row = rowOf(list, QString::fromLatin1(c.hospNum));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list.MSHFlexList->TextMatrix(row, 2), QString::fromLatin1(c.idNum));
+        EXPECT_EQ((QStringList{list.MSHFlexList->TextMatrix(row, 4), list.MSHFlexList->TextMatrix(row, 5),
+                               list.MSHFlexList->TextMatrix(row, 6)}),
+                  c.dates);
+        Recordset previous = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_ListPrevious_HemoPatient"),
+                                                {QString(), QString(), QString::fromLatin1(c.idNum),
+                                                 QStringLiteral("12/14/2026")});
+        ASSERT_FALSE(previous.eof());
+        EXPECT_EQ((QStringList{previous.text(3), previous.text(4), previous.text(5)}), c.dates);
+    }
+}
+
 // A name search lists at most 500 rows; where the 500th falls among a patient's registrations, the
 // rows kept are that patient's newest, as the list orders them (not whichever the index met first:
 // the older registration's admission number sorts first here).

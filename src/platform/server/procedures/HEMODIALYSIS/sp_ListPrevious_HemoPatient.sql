@@ -51,6 +51,10 @@ merged(LastName, AdmDate, HemoNum) AS (
 -- number. The rows are then dressed as the hemodialysis list's view dresses them (the patient's
 -- name, the confinement's or visit's dates), reached by that row: the view can only be joined by
 -- the registration number, whose index puts a patient's registrations over the years on a page each.
+-- The unit's cash record is looked into only for a patient the master file does not hold, and a
+-- registration's admission or visit only in the one table its type names: the key is null for the
+-- other, and a null key ends the lookup before it reads the index (a condition on the type beside
+-- the key would be tested only after the index was read).
 picked AS (
     SELECT * FROM (
         SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
@@ -74,8 +78,8 @@ picked AS (
 )
 SELECT h.HospNum AS "Hospital #", h.IDNum AS "Admission #",
        CASE WHEN m.HospNum IS NOT NULL THEN m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName
-            WHEN c.HospNum IS NOT NULL THEN c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName
-            ELSE '' END AS "Patient Name",
+            ELSE COALESCE((SELECT c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName
+                           FROM HEMODIALYSIS..tbHemoCashPatient c WHERE c.HospNum = h.HospNum), '') END AS "Patient Name",
        MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS "Admission Date",
        MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS "Discharged Date",
        MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS "Billing Date",
@@ -83,7 +87,6 @@ SELECT h.HospNum AS "Hospital #", h.IDNum AS "Admission #",
 FROM picked p
 JOIN HEMODIALYSIS..tbHemoMaster h ON h.rowid = p.HemoRow
 LEFT OUTER JOIN PATIENT_DATA..tbMaster m INDEXED BY ixMasterHospNumName ON m.HospNum = h.HospNum
-LEFT OUTER JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = h.HospNum
-LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
-LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
+LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = CASE WHEN h.PatientType = 'I' THEN h.IDNum END
+LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = CASE WHEN h.PatientType <> 'I' THEN h.IDNum END
 ORDER BY p.AdmDate DESC, p.HemoNum DESC;

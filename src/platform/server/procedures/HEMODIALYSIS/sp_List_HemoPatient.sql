@@ -8,6 +8,9 @@
 -- (ixHemoMasterHospNumList), and each row's name from the index that holds the names beside the
 -- number, so a list reads a patient's few pages rather than a page for each of its rows. The last
 -- patient a name search reaches gives its newest registrations, as the list orders them.
+-- A registration's admission or visit is looked up in the one table its type names: the key is null
+-- for the other, and a null key ends the lookup before it reads the index (a condition on the type
+-- beside the key would be tested only after the index was read).
 SELECT l.HemoLocation, l."Hospital #", l."Admission #", l."Patient Name",
        MDYTIME(l.AdmittedAt) AS "Admission Date",
        MDYTIME(l.DischargedAt) AS "Discharged Date",
@@ -55,7 +58,7 @@ FROM (
           AND r.AdmDate >= (SELECT datetime(GETDATE(), '-30 days'))
         ORDER BY r.AdmDate DESC LIMIT 500)
 ) h
-LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = h.IDNum AND h.PatientType = 'I'
-LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = h.IDNum AND h.PatientType <> 'I'
+LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = CASE WHEN h.PatientType = 'I' THEN h.IDNum END
+LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = CASE WHEN h.PatientType <> 'I' THEN h.IDNum END
 ) l
 ORDER BY l.LastKey, l.FirstKey, l.MiddleKey, l.RegisteredAt DESC, l.HemoNum DESC;
