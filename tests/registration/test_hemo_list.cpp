@@ -227,7 +227,8 @@ TEST_F(HemoListTest, SearchesAndTheRecordLabel)
 }
 
 // A visit can carry an admission's number and an admission a visit's (the two are numbered apart):
-// each registration shows the dates of the one its type names, in the list and in the previous list.
+// each registration shows the dates of the one its type names, in the list, in the previous list
+// and in the day's list.
 TEST_F(HemoListTest, AnAdmissionAndAVisitUnderOneNumberEachShowOnlyTheirOwnDates)
 {
     Db().exec(QStringLiteral(
@@ -259,6 +260,11 @@ TEST_F(HemoListTest, AnAdmissionAndAVisitUnderOneNumberEachShowOnlyTheirOwnDates
                                                  QStringLiteral("12/14/2026")});
         ASSERT_FALSE(previous.eof());
         EXPECT_EQ((QStringList{previous.text(3), previous.text(4), previous.text(5)}), c.dates);
+        Recordset day = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_HemoPatientLists"),
+                                           {QString(), QString(), QString::fromLatin1(c.idNum),
+                                            QStringLiteral("12/14/2026")});
+        ASSERT_FALSE(day.eof());
+        EXPECT_EQ((QStringList{day.text(3), day.text(4), day.text(5)}), c.dates);
     }
 }
 
