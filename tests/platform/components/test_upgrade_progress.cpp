@@ -79,7 +79,12 @@ TEST(UpgradeProgress, AnUpgradeThatFillsATableShowsItsStepInAWindowUntilTheFileI
     look.stop();
 
     EXPECT_TRUE(painted);
-    EXPECT_TRUE(seen.filter(QStringLiteral("step 1 of 2 (0034_registration_names)")).size() > 0) << seen.join(u'|').toStdString();
+    // The steps are the migrations after the file's version, the names' table first.
+    int steps = 0;
+    for (QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}); it.hasNext();)
+        steps += QFileInfo(it.next()).fileName().left(4).toInt() > 33 ? 1 : 0;
+    EXPECT_TRUE(seen.filter(QStringLiteral("step 1 of %1 (0034_registration_names)").arg(steps)).size() > 0)
+        << seen.join(u'|').toStdString();
     EXPECT_EQ(HospitalServer::schemaVersion(path), HospitalServer::latestSchemaVersion());
     EXPECT_EQ(scalar(path, QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoRegistrationName WHERE LastName = 'SANTOS'")),
               QStringLiteral("100000"));
