@@ -162,15 +162,6 @@ struct ListSearch
     std::function<void()> close = [] {};
 };
 
-// Pages of the file a connection read in (from the system's file cache or the disk) since the last
-// call: none for a warm search whose pages fit the connection's cache. A status read, a few
-// nanoseconds, the same on both sides of a pair.
-int pagesReadAgain(sqlite3* db)
-{
-    int current = 0, highwater = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highwater, 1);
-    return current;
-}
 
 // The machine's memory as a step meets it: a random walk over 4 MB, in nanoseconds a load. On a
 // shared virtual machine the last-level cache is shared with other guests, and the same walk reads
@@ -201,14 +192,23 @@ double memoryWalkNs()
     return std::chrono::duration<double, std::nano>(took).count() / kLoads;
 }
 
-// The file's pages a step looked at, read or found in the cache: its work in the trees, which the
-// machine's moods leave alone. Set beside the time, it tells a deeper tree from a slower machine.
-int pagesVisitedAgain(sqlite3* db)
+// Pages of the file a connection used since the last call. `read`: read in (from the system's file
+// cache or the disk), none for a warm search whose pages fit the connection's cache. `visited`: read
+// or found in the cache, a step's work in the trees, which the machine's moods leave alone; set
+// beside the time, it tells a deeper tree from a slower machine. Status reads, a few nanoseconds,
+// the same on both sides of a pair.
+struct Pages
+{
+    int read = 0;
+    int visited = 0;
+};
+
+Pages pagesAgain(sqlite3* db)
 {
     int hits = 0, misses = 0, highwater = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highwater, 1);
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 0);
-    return hits + misses;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 1);
+    return {misses, hits + misses};
 }
 
 // The list's procedure as its statement, walked by the bare API on its own connection.
@@ -221,20 +221,18 @@ void runBareSearch(benchmark::State& state, const ListSearch& search)
     for (int i = 0; i < p->parameters.size(); ++i)
         bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
     int rows = 0;
-    int pagesRead = 0, pagesVisited = 0;
+    Pages pages;
     sqlite3* db = sqlite3_db_handle(stmt);
     const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
-        pagesVisitedAgain(db);
-        pagesReadAgain(db);
+        pagesAgain(db);
         rows = stepAll(stmt);
-        pagesVisited = pagesVisitedAgain(db);
-        pagesRead = pagesReadAgain(db);
+        pages = pagesAgain(db);
     }
     sqlite3_finalize(stmt);
     state.counters["rows"] = rows;
-    state.counters["pages_read"] = pagesRead;
-    state.counters["pages_visited"] = pagesVisited;
+    state.counters["pages_read"] = pages.read;
+    state.counters["pages_visited"] = pages.visited;
     state.counters["memory_ns"] = (memoryBefore + memoryWalkNs()) / 2;
 }
 
@@ -244,11 +242,10 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
     signOn();
     const QVariantList values = search.parameters();
     int rows = 0;
-    int pagesRead = 0, pagesVisited = 0;
+    Pages pages;
     const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
-        pagesVisitedAgain(Db().handle());
-        pagesReadAgain(Db().handle());
+        pagesAgain(Db().handle());
         Recordset rs = Db().CallProcedure(search.procedure, values);
         qsizetype total = 0;
         rows = 0;
@@ -256,12 +253,11 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
             for (int f = 0; f < rs.FieldCount(); ++f)
                 total += rs.text(f).size();
         benchmark::DoNotOptimize(total);
-        pagesVisited = pagesVisitedAgain(Db().handle());
-        pagesRead = pagesReadAgain(Db().handle());
+        pages = pagesAgain(Db().handle());
     }
     state.counters["rows"] = rows;
-    state.counters["pages_read"] = pagesRead;
-    state.counters["pages_visited"] = pagesVisited;
+    state.counters["pages_read"] = pages.read;
+    state.counters["pages_visited"] = pages.visited;
     state.counters["memory_ns"] = (memoryBefore + memoryWalkNs()) / 2;
 }
 
@@ -285,11 +281,11 @@ void runFirstWindowSearch(benchmark::State& state, const ListSearch& search)
     for (auto _ : state) {
         state.PauseTiming();
         signOnSyntheticHospitalAnew();
-        pagesReadAgain(Db().handle());
+        pagesAgain(Db().handle());
         state.ResumeTiming();
         search.runWindow();
         state.PauseTiming();
-        pagesRead = pagesReadAgain(Db().handle());
+        pagesRead = pagesAgain(Db().handle()).read;
         state.ResumeTiming();
     }
     state.counters["rows"] = search.windowRows();

@@ -161,15 +161,15 @@ large, large_c, large_r = load("large")
 small, small_c, small_r = load("small")
 shown, shown_c, shown_r = load("display")
 
-def paired(rounds_a, a, rounds_b=None, b=None):
-    """A ratio of two figures measured side by side: the median, over the rounds that have both,
-    of each round's ratio (a stretch of a slow machine slows both of a pair); None without a
-    common round. Without b, the round's own bare time (the counter bare_ms) is the second."""
-    ours = rounds_a.get(a, {})
+def paired(rounds, a, b=None):
+    """Ours over bare, measured side by side: the median, over the rounds that have both, of each
+    round's ratio (a stretch of a slow machine slows both of a pair); None without a common
+    round. Without b, the round's own bare time (the counter bare_ms) is the second."""
+    ours = rounds.get(a, {})
     if b is None:
         ratios = [ms / run["bare_ms"] for ms, run in ours.values() if run.get("bare_ms")]
     else:
-        other = rounds_b.get(b, {})
+        other = rounds.get(b, {})
         ratios = [ours[r][0] / other[r][0] for r in ours if r in other and other[r][0]]
     return median(ratios) if ratios else None
 
@@ -216,7 +216,7 @@ def twins(times, counters, rounds):
             if any(name != b and name.startswith(b[: -len("_BareSql")] + "_") and len(b) > len(bare) for b in bares):
                 continue  # belongs to a longer stem
             twinned.add(name)
-            ratio = paired(rounds, name, rounds, bare)
+            ratio = paired(rounds, name, bare)
             out.append((name, times[name], times[bare], ratio if ratio is not None else times[name] / times[bare]))
     for name in sorted(times):
         if name in twinned or name.endswith("_BareSql"):
