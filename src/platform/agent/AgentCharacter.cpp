@@ -129,6 +129,8 @@ void AgentCharacter::next()
         switch (a.kind) {
         case Action::ShowIt:
             m_visible = true;
+            if (m_shapeStale)
+                changed();
             show();
             break;
         case Action::HideIt:
@@ -203,6 +205,13 @@ void AgentCharacter::paintEvent(QPaintEvent*)
 // background is black, and a shaped one still lets the windows under it show round the figure.
 void AgentCharacter::changed()
 {
+    // Hidden, it covers and paints nothing: drawing its figure (a quarter of a megabyte, and a
+    // mask) waits until it shows, which keeps the character's load off the program's start.
+    if (!m_visible) {
+        m_shapeStale = true;
+        return;
+    }
+    m_shapeStale = false;
     QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     {

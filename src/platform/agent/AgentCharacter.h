@@ -94,7 +94,7 @@ private:
     AgentCharacter() = default;
 
     void enqueue(Action action);
-    // Its pose or balloon changed: shape and paint it again.
+    // Its pose or balloon changed: shape and paint it again; hidden, once it shows.
     void changed();
     void draw(QPainter& p) const;
     void next();
@@ -104,6 +104,7 @@ private:
 
     QString m_name;
     QRegion m_shape;
+    bool m_shapeStale = true;
     QColor m_robe, m_hat, m_skin, m_beard, m_trim, m_balloonBack;
     QHash<QString, std::vector<Frame>> m_animations;
     std::deque<Action> m_queue;
