@@ -211,15 +211,22 @@ Pages pagesAgain(sqlite3* db)
     return {misses, hits + misses};
 }
 
-// The list's procedure as its statement, walked by the bare API on its own connection.
-void runBareSearch(benchmark::State& state, const ListSearch& search)
+// The list's procedure as its statement, on the bare API's own connection, its values bound.
+sqlite3_stmt* bareStatement(const ListSearch& search)
 {
-    signOn();
     const Procedure* p = ProcedureCatalog::find(search.procedure);
     sqlite3_stmt* stmt = prepareBare(p->statements.last());
     const QVariantList values = search.parameters();
     for (int i = 0; i < p->parameters.size(); ++i)
         bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
+    return stmt;
+}
+
+// The list's procedure as its statement, walked by the bare API on its own connection.
+void runBareSearch(benchmark::State& state, const ListSearch& search)
+{
+    signOn();
+    sqlite3_stmt* stmt = bareStatement(search);
     int rows = 0;
     Pages pages;
     sqlite3* db = sqlite3_db_handle(stmt);
@@ -236,16 +243,34 @@ void runBareSearch(benchmark::State& state, const ListSearch& search)
     state.counters["memory_ns"] = (memoryBefore + memoryWalkNs()) / 2;
 }
 
-// The same procedure called through the program's call layer, every field of every row read as text.
+// The same procedure called through the program's call layer, every field of every row read as text,
+// in turn with its bare twin (`bare_ms`, the bare statement's mean over the same iterations): the
+// two meet the machine in the same moment, which two runs of half a second each one after the
+// other did not (a 60-80 us twin read 56 in one round and 74 in the next, the program's call
+// alike). Which of the two goes first changes from one iteration to the next. The time is the
+// program's call alone.
 void runQuerySearch(benchmark::State& state, const ListSearch& search)
 {
     signOn();
     const QVariantList values = search.parameters();
-    int rows = 0;
+    sqlite3_stmt* bare = bareStatement(search);
+    int rows = 0, bareRows = 0;
     Pages pages;
+    double bareSeconds = 0;
+    std::int64_t turns = 0;
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    const auto runBare = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        bareRows = stepAll(bare);
+        bareSeconds += seconds(start, std::chrono::steady_clock::now());
+    };
     const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
+        const bool bareFirst = turns++ % 2;
+        if (bareFirst)
+            runBare();
         pagesAgain(Db().handle());
+        const auto start = std::chrono::steady_clock::now();
         Recordset rs = Db().CallProcedure(search.procedure, values);
         qsizetype total = 0;
         rows = 0;
@@ -253,8 +278,18 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
             for (int f = 0; f < rs.FieldCount(); ++f)
                 total += rs.text(f).size();
         benchmark::DoNotOptimize(total);
+        state.SetIterationTime(seconds(start, std::chrono::steady_clock::now()));
         pages = pagesAgain(Db().handle());
+        if (!bareFirst)
+            runBare();
     }
+    sqlite3_finalize(bare);
+    if (bareRows != rows) {
+        state.SkipWithError("the bare twin gave other rows than the program's call");
+        return;
+    }
+    if (turns)
+        state.counters["bare_ms"] = bareSeconds / double(turns) * 1000;
     state.counters["rows"] = rows;
     state.counters["pages_read"] = pages.read;
     state.counters["pages_visited"] = pages.visited;
@@ -462,10 +497,12 @@ const bool kListSearchesRegistered = [] {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(5);
         }
-        // The pair whose ratio is the goal: each is run a moment before it is timed, so neither
-        // pays for the pages and caches the one before it left cold.
+        // The program's call (its ratio to the twin run in turn with it is the goal) and the bare
+        // statement alone (the bare figure beside the painted window's): each is run a moment
+        // before it is timed, so neither pays for the pages and caches the one before it left cold.
         benchmark::RegisterBenchmark((name + "_Query").c_str(), [search](benchmark::State& s) { runQuerySearch(s, search); })
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->MinWarmUpTime(kPairWarmUp);
         benchmark::RegisterBenchmark((name + "_BareSql").c_str(), [search](benchmark::State& s) { runBareSearch(s, search); })
             ->Unit(benchmark::kMillisecond)
