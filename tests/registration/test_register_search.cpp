@@ -161,6 +161,67 @@ TEST_F(RegisterSearch, TheToolbarShowsTheWindowWithoutPresetting)
     EXPECT_FALSE(enabled(s, 0));
 }
 
+// The emergency room's search by name walks only the patients who have an emergency visit: that
+// list follows the visits and the master file whoever writes them, so a search finds what the
+// tables hold at that moment.
+TEST_F(RegisterSearch, TheEmergencySearchByNameFollowsTheVisitsAndTheMasterFile)
+{
+    frmSearch& s = frmSearch::Get();
+    s.presetOutPatient();
+    const auto search = [&s](int option, const QString& name) {
+        s.optPatientType[option]->click();
+        s.txtSearch[0]->setText(name);
+        s.Command1[0]->click();
+        QStringList found;
+        for (int r = 1; r < s.MSHFlexList->Rows(); ++r)
+            if (!s.MSHFlexList->TextMatrix(r, 1).isEmpty())
+                found << s.MSHFlexList->TextMatrix(r, 1) + u'/' + s.MSHFlexList->TextMatrix(r, 2);
+        return found;
+    };
+    constexpr int kOut = 1, kEmergency = 2;
+    struct Step
+    {
+        const char* what;
+        const char* sql;
+        int option;
+        const char* name;
+        QStringList rows;
+    };
+    const std::vector<Step> steps = {
+        {"as registered", "", kEmergency, "DIZ", {"100800/E800"}},
+        {"an emergency visit of a patient who had none",
+         "INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, AccountNum, PatientClass, ERNum) "
+         "VALUES ('E900', '100700', '2026-12-14 03:00:00', '100700', 'P', 'ER-2')",
+         kEmergency, "LIM", {"100700/E900"}},
+        {"the patient renamed", "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ' WHERE HospNum = '100700'",
+         kEmergency, "DELA", {"100700/E900"}},
+        {"not under the old name", "", kEmergency, "LIM", {}},
+        {"the visit made an out-patient's", "UPDATE PATIENT_DATA..tbOutpatient SET ERNum = '' WHERE IDNum = 'E900'",
+         kEmergency, "DELA", {}},
+        {"and found as one", "", kOut, "DELA", {"100700/E900"}},
+        {"a second emergency visit, then the first taken away",
+         "INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, AccountNum, PatientClass, ERNum) "
+         "VALUES ('E801', '100800', '2026-12-14 09:00:00', '100800', 'P', 'ER-3'); "
+         "DELETE FROM PATIENT_DATA..tbOutpatient WHERE IDNum = 'E800'",
+         kEmergency, "DIZ", {"100800/E801"}},
+        {"the last one taken away", "DELETE FROM PATIENT_DATA..tbOutpatient WHERE IDNum = 'E801'", kEmergency, "DIZ", {}},
+        {"a visit entered before its patient's master record",
+         "INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate, AccountNum, PatientClass, ERNum) "
+         "VALUES ('E950', '100950', '2026-12-14 04:00:00', '100950', 'P', 'ER-4'); "
+         "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) "
+         "VALUES ('100950', 'SORIANO', 'ELENA', 'BAUTISTA')",
+         kEmergency, "SOR", {"100950/E950"}},
+        {"the patient taken from the master file", "DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = '100950'",
+         kEmergency, "SOR", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (*step.sql)
+            session.db().exec(QString::fromLatin1(step.sql));
+        EXPECT_EQ(search(step.option, QString::fromLatin1(step.name)), step.rows);
+    }
+}
+
 // "New Patient" opens the registration on whatever pick the last opener left, so a patient picked
 // before loads again.
 TEST_F(RegisterSearch, NewPatientOpensTheRegistrationOnTheLastPick)

@@ -11,7 +11,9 @@
 -- row comes with its patient's master record, so the name is that record's, as vwPatientName gives it.
 -- A name search walks the names, so that it stops at the 500th row: CROSS JOIN keeps the master
 -- file outside whatever the planner guesses (a hospital's file carries no statistics, and without
--- them the kind's index looks the cheaper start).
+-- them the kind's index looks the cheaper start). The emergency room's walks only the patients who
+-- have an emergency visit (PATIENT_DATA..tbEmergencyPatientName, their master-file names), as few
+-- patients as it shows rather than every patient so named, most of whom have none.
 SELECT v.HospNum AS "Hospital #", v.IDNum AS "Admission #",
        v.LastName || ', ' || v.FirstName || ' ' || v.MiddleName AS "Patient Name",
        MDYTIME(v.AdmDate) AS "Admission Date", MDYTIME(v.DcrDate) AS "Discharged Date",
@@ -50,10 +52,18 @@ FROM (
     SELECT * FROM (
         SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
         FROM PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
-        WHERE @Kind IN ('O', 'E') AND (o.ERNum <> '') = (@Kind = 'E')
+        WHERE @Kind = 'O' AND (o.ERNum <> '') = 0
           AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
         ORDER BY m.LastName, m.FirstName, m.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
+    UNION ALL
+    SELECT * FROM (
+        SELECT e.LastName, e.FirstName, e.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
+        FROM PATIENT_DATA..tbEmergencyPatientName e CROSS JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = e.HospNum
+        WHERE @Kind = 'E' AND (o.ERNum <> '') = 1
+          AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+          AND e.LastName >= @LastName AND e.LastName < @LastName || char(1114111)
+        ORDER BY e.LastName, e.FirstName, e.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
     UNION ALL
     SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
     FROM PATIENT_DATA..tbOutpatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum
