@@ -207,6 +207,12 @@ def twins(times, counters, rounds):
     """(name, ours, bare, ratio) for every benchmark with a twin: BM_X_BareSql beside BM_X and
     BM_X_<step>, or a bare time the benchmark measured beside its own (the counter bare_ms),
     which a step that has both takes (a list's `_Query`, its twin run in turn with it)."""
+    def row(name, bare=None):
+        if "bare_ms" in counters.get(name, {}):
+            bare_ms, ratio = counters[name]["bare_ms"], paired(rounds, name)
+        else:
+            bare_ms, ratio = times[bare], paired(rounds, name, bare)
+        return (name, times[name], bare_ms, ratio if ratio is not None else times[name] / bare_ms)
     out, twinned = [], set()
     bares = sorted(n for n in times if n.endswith("_BareSql"))
     for bare in bares:
@@ -217,21 +223,12 @@ def twins(times, counters, rounds):
             if any(name != b and name.startswith(b[: -len("_BareSql")] + "_") and len(b) > len(bare) for b in bares):
                 continue  # belongs to a longer stem
             twinned.add(name)
-            if "bare_ms" in counters.get(name, {}):
-                # Its twin run in turn with it, in the same process and moments: that pair's ratio.
-                ratio = paired(rounds, name)
-                out.append((name, times[name], counters[name]["bare_ms"],
-                            ratio if ratio is not None else times[name] / counters[name]["bare_ms"]))
-                continue
-            ratio = paired(rounds, name, bare)
-            out.append((name, times[name], times[bare], ratio if ratio is not None else times[name] / times[bare]))
+            out.append(row(name, bare))
     for name in sorted(times):
         if name in twinned or name.endswith("_BareSql"):
             continue
         if "bare_ms" in counters.get(name, {}):
-            bare = counters[name]["bare_ms"]
-            ratio = paired(rounds, name)
-            out.append((name, times[name], bare, ratio if ratio is not None else times[name] / bare))
+            out.append(row(name))
         elif name in GOALS:
             out.append((name, times[name], None, None))
     return out

@@ -1,6 +1,7 @@
 #include "base/DbError.h"
 #include "platform/components/UpgradeProgress.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/MigrationList.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -80,9 +82,8 @@ TEST(UpgradeProgress, AnUpgradeThatFillsATableShowsItsStepInAWindowUntilTheFileI
 
     EXPECT_TRUE(painted);
     // The steps are the migrations after the file's version, the names' table first.
-    int steps = 0;
-    for (QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}); it.hasNext();)
-        steps += QFileInfo(it.next()).fileName().left(4).toInt() > 33 ? 1 : 0;
+    const auto migrations = MigrationList::migrations();
+    const auto steps = std::count_if(migrations.begin(), migrations.end(), [](const auto& m) { return m.version > 33; });
     EXPECT_TRUE(seen.filter(QStringLiteral("step 1 of %1 (0034_registration_names)").arg(steps)).size() > 0)
         << seen.join(u'|').toStdString();
     EXPECT_EQ(HospitalServer::schemaVersion(path), HospitalServer::latestSchemaVersion());
