@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -822,6 +823,51 @@ TEST(Grid, CellColoursAreStoredAndPainted)
     EXPECT_EQ(pixelAt(2, 1), QColor(255, 0, 0));
     EXPECT_EQ(pixelAt(1, 2), g.grid.BackColor());  // (1, 1) is current and drawn as such
     EXPECT_EQ(pixelAt(1, 0), g.grid.BackColorFixed());
+}
+
+// The grid draws its cells itself, laying each text out once; they must look as the style draws
+// an item view's cells: text left and right aligned, too long for its cell, of two lines, bold and
+// coloured, on a coloured cell, in the fixed row and column, in the selection and the current cell
+// with the focus.
+TEST(Grid, CellsLookAsTheStyleDrawsThem)
+{
+    ShownGrid g;
+    g.grid.setCols(5);
+    g.grid.setRows(6);
+    g.grid.setFixedCols(1);
+    g.grid.setColWidth(2, 600);
+    g.grid.setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    const QStringList texts = {QStringLiteral("SANTOS, MARIA CLARA"), QStringLiteral("1,250.50"),
+                               QStringLiteral("12/14/2026 09:15:00 AM"), QStringLiteral("\u00d1ONO"), QString()};
+    for (int r = 0; r < g.grid.Rows(); ++r)
+        for (int c = 0; c < g.grid.Cols(); ++c)
+            g.grid.setTextMatrix(r, c, texts[(r + c) % texts.size()]);
+    g.grid.setTextMatrix(5, 2, QStringLiteral("FIRST LINE\nSECOND LINE"));
+    g.grid.setCellBackColor(2, 1, QColor(0, 255, 255));
+    g.grid.setCellForeColor(3, 2, Qt::blue);
+    g.grid.setCellFontBold(3, 2, true);
+    g.grid.setRow(4);
+    g.grid.setCol(1);
+    g.grid.setColSel(3);
+    g.grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g.grid));
+    g.grid.setFocus();
+    ASSERT_TRUE(g.grid.view()->hasFocus());
+    QCoreApplication::processEvents();
+
+    const QImage ours = g.grid.grab().toImage();
+    QAbstractItemDelegate* own = g.grid.view()->itemDelegate();
+    QStyledItemDelegate styles;
+    g.grid.view()->setItemDelegate(&styles);
+    const QImage style = g.grid.grab().toImage();
+    g.grid.view()->setItemDelegate(own);
+
+    ASSERT_EQ(ours.size(), style.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != style.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Grid, RedrawOffSuspendsPainting)
