@@ -263,13 +263,24 @@ TEST_F(ReportRuntime, BackslashesInTheNameAreFolderSeparators)
 }
 
 // A report file is parsed once while its text stays the same; a file changed since, even to a text
-// of the same length, opens as it now reads.
+// of the same length, whether just written or left for a while, opens as it now reads.
 TEST_F(ReportRuntime, AReportFileChangedSinceItWasOpenedOpensAsItNowReads)
 {
     const QList<QByteArray> titles = {"THREE FIELDS", "THREE FIELDS", "THREE FIELDZ", "THREE FIELDS, AGAIN"};
     for (const QByteArray& title : titles) {
         SCOPED_TRACE(title.toStdString());
         writeFile(dir, "Three.rpt", QByteArray(kThreeFields).replace("THREE FIELDS", title));
+        ASSERT_TRUE(Open_Report(three, {"a", "b", "c"}));
+        EXPECT_EQ(ActiveReport->report->definition().title, QString::fromLatin1(title));
+    }
+    // A file left as it was for a while is known by what the system says of it, not read again at
+    // every open: written again to a text of the same length, it still opens as it now reads.
+    writeFile(dir, "Three.rpt", QByteArray(kThreeFields).replace("THREE FIELDS", "SETTLED ONE"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    for (const QByteArray& title : {QByteArray("SETTLED ONE"), QByteArray("SETTLED ONE"), QByteArray("SETTLED TWO")}) {
+        SCOPED_TRACE(title.toStdString());
+        if (title.endsWith("TWO"))
+            writeFile(dir, "Three.rpt", QByteArray(kThreeFields).replace("THREE FIELDS", title));
         ASSERT_TRUE(Open_Report(three, {"a", "b", "c"}));
         EXPECT_EQ(ActiveReport->report->definition().title, QString::fromLatin1(title));
     }

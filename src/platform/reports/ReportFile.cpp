@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <time.h>
+
 namespace {
 
 QStringList stringList(const QJsonValue& value)
@@ -179,23 +182,69 @@ QByteArray readReportFile(const QString& path)
     return file.readAll();
 }
 
+// What the system says of a file, which changes when its text may have: where it lies, its size,
+// and when it and its entry were last written, to the nanosecond the file system keeps.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp s;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return s;
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+        s.size = st.st_size;
+        s.modified = st.st_mtim;
+        s.changed = st.st_ctim;
+        return s;
+    }
+    bool valid() const { return size >= 0; }
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
 // The report files read so far, each with the text it was read from: a slip printed after every
-// save is read from its file each time but parsed once, and a file whose text has changed is
-// parsed again.
+// save is parsed once, and a file whose text has changed is parsed again. The text is read again
+// only when the file's stamp has changed since, or when the file had been written (or its times
+// set) shortly before it was read: the system keeps a file's times to its clock's tick (a few
+// milliseconds), so a file written again in the same tick keeps its stamp, and a stamp that recent
+// proves nothing.
 std::shared_ptr<const ReportDefinition> definitionAt(const QString& path)
 {
     struct Read
     {
         QByteArray text;
+        FileStamp stamp;
+        bool settled = false;  // written well before it was read: its stamp tells a change
         std::shared_ptr<const ReportDefinition> definition;
     };
     static QHash<QString, Read> read;
-    QByteArray text = readReportFile(path);
-    auto it = read.constFind(path);
-    if (it != read.constEnd() && it->text == text)
+    const FileStamp stamp = FileStamp::of(path);
+    auto it = read.find(path);
+    if (it != read.end() && it->settled && stamp.valid() && it->stamp == stamp)
         return it->definition;
+    QByteArray text = readReportFile(path);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = stamp.valid() && now.tv_sec - stamp.changed.tv_sec > 2;
+    if (it != read.end() && it->text == text) {
+        it->stamp = stamp;
+        it->settled = settled;
+        return it->definition;
+    }
     auto definition = std::make_shared<const ReportDefinition>(ReportDefinition::parse(text, QFileInfo(path).fileName()));
-    read.insert(path, {std::move(text), definition});
+    read.insert(path, {std::move(text), stamp, settled, definition});
     return definition;
 }
 
