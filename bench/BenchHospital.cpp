@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <utility>
@@ -397,6 +399,50 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     state.counters["statements"] = double(prepared.size());
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
+}
+
+BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db) : m_prepared(prepareRecorded(calls, db)) {}
+
+BareReplay::~BareReplay()
+{
+    for (sqlite3_stmt* stmt : m_prepared)
+        sqlite3_finalize(stmt);
+}
+
+double BareReplay::seconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (sqlite3_stmt* stmt : m_prepared)
+        stepAll(stmt);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void timeInTurn(benchmark::State& state, BareReplay& twin, const std::function<void()>& prepare,
+                const std::function<void()>& step, const std::function<void()>& undo,
+                const std::function<void()>& undoTwin)
+{
+    double bareSeconds = 0;
+    std::int64_t turns = 0;
+    const auto runTwin = [&] {
+        bareSeconds += twin.seconds();
+        undoTwin();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool twinFirst = turns++ % 2;
+        if (twinFirst)
+            runTwin();
+        prepare();
+        state.ResumeTiming();
+        step();
+        state.PauseTiming();
+        undo();
+        if (!twinFirst)
+            runTwin();
+        state.ResumeTiming();
+    }
+    if (turns)
+        state.counters["bare_ms"] = bareSeconds / double(turns) * 1000;
 }
 
 void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls)

@@ -59,6 +59,31 @@ std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action)
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
              sqlite3* db = nullptr);
 
+// Recorded calls prepared once through the bare API and replayed one at a time, for a benchmark that
+// times its twin in turn with its own step: the two then meet the machine in the same moments,
+// which two benchmarks run one after the other do not.
+class BareReplay
+{
+public:
+    explicit BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db = nullptr);
+    ~BareReplay();
+    BareReplay(const BareReplay&) = delete;
+    BareReplay& operator=(const BareReplay&) = delete;
+    // One replay of every call; returns the seconds it took.
+    double seconds();
+
+private:
+    std::vector<sqlite3_stmt*> m_prepared;
+};
+
+// A step timed in turn with its twin, iteration by iteration, which of the two goes first changing
+// every time: `prepare` (untimed) sets the step up, `step` is the benchmark's time, `undo` (untimed)
+// puts back what the step changed and `undoTwin` what a replay changed. The twin's mean goes to
+// the counter bare_ms, which the table sets the step against.
+void timeInTurn(benchmark::State& state, BareReplay& twin, const std::function<void()>& prepare,
+                const std::function<void()>& step, const std::function<void()>& undo,
+                const std::function<void()>& undoTwin);
+
 // The same recorded calls made again through the program's own call layer, every field of every row
 // read as text: the query part of what the window does, to set beside runBare. Reads only.
 void runThroughProgram(benchmark::State& state, const std::vector<TraceEntry>& calls);

@@ -155,11 +155,16 @@ void timeSaves(benchmark::State& state, AssessmentBench& b)
     }
 }
 
+// Its twin, the save's calls replayed through the bare API, runs in turn with it (bare_ms).
 void BM_AssessmentSave20(benchmark::State& state)
 {
     AssessmentBench& b = bench();
     withoutViewer();
-    timeSaves(state, b);
+    b.fill();
+    BareReplay twin(recorded([&] { b.save(); }));
+    b.afterSave();
+    timeInTurn(state, twin, [&] { b.fill(); }, [&] { b.save(); }, [&] { b.afterSave(); },
+               [] { takeSavesAway(Db()); });
 }
 
 // The same, and the slip shown in its viewer window.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <cstdlib>
 
 namespace {
@@ -125,40 +126,59 @@ ChargeBench& bench()
     return *b;
 }
 
-// The Save's transaction: the slip number, twenty lines with their fund payments, the summary.
-void BM_ChargeSave20(benchmark::State& state)
+// The calls of the Save's transaction, from its BEGIN to its COMMIT, recorded once; and what puts
+// back what a replay of them wrote: each replay takes the number the recording took, the counter
+// put back after each.
+struct RecordedSave
 {
-    ChargeBench& b = bench();
-    for (auto _ : state) {
-        state.PauseTiming();
-        frmCharge& w = b.fill();
-        frmCharge::SaveRun run;
-        state.ResumeTiming();
-        w.Post_Slip(run);
-        state.PauseTiming();
-        takeSavesAway(Db());
-        Charging.ChargeSlipTaken = false;
-        state.ResumeTiming();
-    }
-}
+    std::vector<TraceEntry> calls;
+    std::function<void()> undo;
+};
 
-// The calls of the Save's transaction, from its BEGIN to its COMMIT, through the bare API.
-void BM_ChargeSave20_BareSql(benchmark::State& state)
+RecordedSave recordSave(ChargeBench& b)
 {
-    ChargeBench& b = bench();
     frmCharge& w = b.fill();
     const qint64 counter =
         Db().query(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).text(0).toLongLong();
     frmCharge::SaveRun run;
-    const std::vector<TraceEntry> calls = recordedTransaction([&] { w.Post_Slip(run); });
-    // Each replay takes the number the recording took, the counter put back after each.
-    auto undo = [counter] {
-        takeSavesAway(Db());
-        Db().exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ?"), {counter});
-    };
-    undo();
+    RecordedSave saved{recordedTransaction([&] { w.Post_Slip(run); }), [counter] {
+                           takeSavesAway(Db());
+                           Db().exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = ?"),
+                                     {counter});
+                       }};
+    saved.undo();
     Charging.ChargeSlipTaken = false;
-    runBare(state, calls, undo);
+    return saved;
+}
+
+// The Save's transaction: the slip number, twenty lines with their fund payments, the summary. Its
+// twin, the transaction's calls through the bare API, runs in turn with it (bare_ms).
+void BM_ChargeSave20(benchmark::State& state)
+{
+    ChargeBench& b = bench();
+    const RecordedSave saved = recordSave(b);
+    BareReplay twin(saved.calls);
+    frmCharge* w = nullptr;
+    std::optional<frmCharge::SaveRun> run;
+    timeInTurn(
+        state, twin,
+        [&] {
+            w = &b.fill();
+            run.emplace();
+        },
+        [&] { w->Post_Slip(*run); },
+        [&] {
+            takeSavesAway(Db());
+            Charging.ChargeSlipTaken = false;
+        },
+        saved.undo);
+}
+
+// The same transaction's calls through the bare API alone.
+void BM_ChargeSave20_BareSql(benchmark::State& state)
+{
+    const RecordedSave saved = recordSave(bench());
+    runBare(state, saved.calls, saved.undo);
 }
 
 BENCHMARK(BM_ChargeSave20)->Unit(benchmark::kMillisecond);
