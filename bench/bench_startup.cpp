@@ -189,12 +189,17 @@ void runStartupBesideBareDialog(benchmark::State& state, const QString& database
         state.counters["bare_ms"] = bareTotal / runs * 1000;
 }
 
+// Pairs of starts a figure is the mean of. A start reads a few milliseconds either way from the one
+// before it; over ten pairs the same program read 1.07 to 1.21 times the bare dialog from one
+// process to the next, over thirty the spread is about half that.
+constexpr int kPairedStarts = 30;
+
 void BM_StartupToSignOnDialog_Demo(benchmark::State& state)
 {
     QTemporaryDir dir;
     runStartupBesideBareDialog(state, demoWithUser(dir));
 }
-BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartupToSignOnDialog_Demo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairedStarts);
 
 void BM_StartupToSignOnDialog(benchmark::State& state)
 {
@@ -206,7 +211,7 @@ void BM_StartupToSignOnDialog(benchmark::State& state)
     }
     runStartupBesideBareDialog(state, copy);
 }
-BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartupToSignOnDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairedStarts);
 
 // A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
 double memoryFigure(const char* field)
