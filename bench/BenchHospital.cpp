@@ -28,6 +28,9 @@
 
 namespace {
 
+// The bare twins' connection, once opened (bareConnection()).
+sqlite3* g_bareConnection = nullptr;
+
 const QString kUser = QStringLiteral("BENCHNURSE");
 const QString kPassword = QStringLiteral("bench-password");
 
@@ -78,10 +81,16 @@ struct SignedOnHospital
     // still hold stays valid), not used again; it gives back the file's pages it kept, as the
     // program's connection does at rest. Kept, they would pile up over a run's new sign-ons and
     // fill the page stretch, and the benchmarks after would take their pages where the program's
-    // never do.
+    // never do. The bare twins' connection gives back its pages too: the library's allocator is
+    // the process's, so they lie in the program's page stretch, where the program never has a
+    // second connection's pages at a sign-on; left among the free ones, they kept the stretch's
+    // large pages split, and the new connection's first search took its pages 4 kB at a time
+    // (the hemodialysis list by name, after the list's fill and its twins: 45-48 ms, 26-31 without).
     void signOnAnew()
     {
         static BenchUser user;
+        if (g_bareConnection)
+            sqlite3_db_release_memory(g_bareConnection);
         if (signedOn && signedOn->Connected())
             signedOn->SQLConnection().releaseCache();
         signedOn = new clsSignedOn(benchHospitalPath());
@@ -227,7 +236,8 @@ sqlite3* bareConnection()
 {
     static sqlite3* db = [] {
         signOnSyntheticHospital();
-        return openBare(benchHospitalPath());
+        g_bareConnection = openBare(benchHospitalPath());
+        return g_bareConnection;
     }();
     return db;
 }
