@@ -4,14 +4,14 @@
 #   2. the lists, searches and record opening again on a hospital of 10,000 patients of the same
 #      shape, to see that they grow with the rows they show and not with the hospital;
 #   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
-# The three parts run in three rounds, one after the other (large, small, display; then again),
-# each benchmark once a round in a process of its own; a figure is the median of its three rounds,
-# and a ratio of ours over bare the median of the three rounds' ratios, each of a pair measured
+# The three parts run in five rounds, one after the other (large, small, display; then again),
+# each benchmark once a round in a process of its own; a figure is the median of its five rounds,
+# and a ratio of ours over bare the median of the five rounds' ratios, each of a pair measured
 # beside the other. A growth from 10k to 100k is read between each size's fastest round, with the
 # pages the step looked at (counted, not timed) beside it.
 # The lists of part 1 run in a process apart from the other benchmarks, as those of part 2 do.
 # On a shared machine a few-millisecond step can read twice as long for minutes on end, the
-# program's and its bare twin's alike; three processes spread over the run, with the two hospitals
+# program's and its bare twin's alike; five processes spread over the run, with the two hospitals
 # measured in turn, keep one such stretch from deciding a figure or a growth. With other
 # arguments (e.g. --benchmark_repetitions=3) each process repeats and its median is the round's.
 # The date and the machine's load average before and after each part go beside the table.
@@ -20,7 +20,7 @@
 #                                        system's temporary folder), writes the table
 #   tools/bench_table.sh --from DIR      the table again from an earlier run's folder, nothing run
 #   CORVANTA_BENCH_FILTER=regex          only the benchmarks the regex names (part 1)
-#   CORVANTA_BENCH_ROUNDS=n              rounds other than three
+#   CORVANTA_BENCH_ROUNDS=n              rounds other than five
 #   CORVANTA_BENCH_DISPLAY=:37           the virtual display's number (default :36)
 # A run's JSON files and notes are kept in build/bench-run/ (or $CORVANTA_BENCH_RUN_DIR).
 # Extra arguments go to the benchmark program.
@@ -38,7 +38,11 @@ else
   mkdir -p "$run"
   rm -f "$run"/*.json "$run"/notes.txt
   args=("$@")
-  rounds="${CORVANTA_BENCH_ROUNDS:-3}"
+  # Five: a process of the large hospital reads its few-millisecond steps either about 3.5 ms or
+  # about 5.5 ms for the whole of its life (the hemodialysis list by name's query, its twin alike),
+  # and in one run of three all three large rounds read the slow one; the growth, read between
+  # each size's fastest round, then set it against an undisturbed small round.
+  rounds="${CORVANTA_BENCH_ROUNDS:-5}"
   bench="$dir/corvanta_bench"
   load() { cut -d' ' -f1-3 /proc/loadavg; }
   note() { echo "$1" >>"$run/notes.txt"; }
@@ -178,7 +182,7 @@ def fastest(rounds, name):
     fastest rounds: the machine only ever adds time, and a large hospital's step whose pages
     outgrow what the machine's shared cache has left reads up to twice as long in some of its
     processes (see the memory walk in the header), while the small one's fit either way; the
-    median of three would set that stretch against an undisturbed 10k figure."""
+    median would set that stretch against an undisturbed 10k figure."""
     return min(ms for ms, _ in rounds[name].values())
 
 def pages_growth(counters100, counters10, name):
