@@ -398,17 +398,14 @@ std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action)
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
              sqlite3* db)
 {
-    const std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls, db);
+    BareReplay replay(calls, db);
     for (auto _ : state) {
-        for (sqlite3_stmt* stmt : prepared)
-            stepAll(stmt);
+        replay.run();
         state.PauseTiming();
         afterEach();
         state.ResumeTiming();
     }
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* stmt : prepared)
-        sqlite3_finalize(stmt);
+    state.counters["statements"] = double(replay.statements());
 }
 
 BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db) : m_prepared(prepareRecorded(calls, db)) {}
@@ -419,11 +416,16 @@ BareReplay::~BareReplay()
         sqlite3_finalize(stmt);
 }
 
+void BareReplay::run()
+{
+    for (sqlite3_stmt* stmt : m_prepared)
+        stepAll(stmt);
+}
+
 double BareReplay::seconds()
 {
     const auto start = std::chrono::steady_clock::now();
-    for (sqlite3_stmt* stmt : m_prepared)
-        stepAll(stmt);
+    run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -69,8 +70,11 @@ public:
     ~BareReplay();
     BareReplay(const BareReplay&) = delete;
     BareReplay& operator=(const BareReplay&) = delete;
-    // One replay of every call; returns the seconds it took.
+    // One replay of every call.
+    void run();
+    // The same, timed: the seconds it took.
     double seconds();
+    std::size_t statements() const { return m_prepared.size(); }
 
 private:
     std::vector<sqlite3_stmt*> m_prepared;

@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
