@@ -218,7 +218,7 @@ bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QStri
     const ChargePatient p = patient();
     return Open_Report(App_Path() + kSlipReport,
                        {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
-                        discountName, ChargeNumber::text(discountTotal), p.Doctor, p.AccountName,
+                        discountName, QVariant::fromValue(discountTotal), p.Doctor, p.AccountName,
                         SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}) &&
            Show_Report(false, title, false);
 }

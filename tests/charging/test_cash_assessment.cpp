@@ -420,7 +420,8 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName
     // This slip's discount only, its revoked line left out; the name of the admission's first
     // line with a known code, though that line is on the other slip; the date last read.
     EXPECT_TRUE(slip.contains(QStringLiteral("Assessment Slip #: C61Y   Date: 12/14/2026 04:05:06 PM"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Med.Social Service Discount   Total Discount: 420")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Med.Social Service Discount   Total Discount: 420.00")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Grand Total\n2,100.00\n420.00\n1,680.00"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("DIALYZER REUSE")));
     EXPECT_FALSE(slip.contains(QStringLiteral("BLOODLINE")));
     EXPECT_FALSE(slip.contains(QStringLiteral("ISOLATION")));
