@@ -114,6 +114,10 @@ void frmCashAssessment::Get_Charges()
         Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
         fillDataList(g, rs, kStatusList);
     });
+    // The list's columns are wider than the window shows: its figures stand at the left of their
+    // columns, as its captions do, so the part of a column in sight shows them.
+    for (int col = 1; col < g.Cols(); ++col)
+        g.setColAlignment(col, Qt::AlignLeft);
     // Its options wait for a line's click.
     showListed(loaded && g.Rows() > 1 && !g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty(), false);
     emit assessmentsListed();

@@ -538,3 +538,21 @@ TEST_F(CashAssessmentTest, AStockLinesDiscountIsSavedWhenItsQuantityWasNeverConf
         reporttest::closeAllViewers();
     }
 }
+
+// The list is wider than the window: its amounts stand at the start of their column, in sight,
+// not at its end beyond the window's edge.
+TEST_F(CashAssessmentTest, TheListsAmountsStandWhereTheListShowsThem)
+{
+    exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, AssessDate, RevenueID, ItemID, Description, "
+                        "Amount, RefNum, Status) VALUES ('C0000005', '00000012B', '2026-12-14 09:30:00', 'DI', 'HD01', "
+                        "'HEMODIALYSIS SESSION', 635025, 'C61Y', 'A')"));
+    frmCashAssessment& w = assess(kB, kAdmB);
+    MSHFlexGrid& g = *w.mshflexList;
+    ASSERT_EQ(g.TextMatrix(1, AssessmentListRow::Amount), QStringLiteral("6350.25"));
+    const QRect cell = g.cellRect(1, AssessmentListRow::Amount);
+    const int inSight = g.view()->viewport()->mapTo(&g, QPoint(g.view()->viewport()->width(), 0)).x();
+    EXPECT_LT(cell.left() + g.fontMetrics().horizontalAdvance(QStringLiteral("6350.25")) + 8, inSight);
+    EXPECT_GT(cell.right(), inSight) << "the column runs beyond the window";
+    for (int col : {int(AssessmentListRow::Amount), int(AssessmentListRow::Discount)})
+        EXPECT_EQ(g.ColAlignment(col) & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << col;
+}
