@@ -129,12 +129,15 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
         Charging.ChargeSlipTaken = true;
     }
     const QString patientType = typeLetter(p.PatientType);
+    // A line the discount gave a net amount costs the patient that much: the stock card takes it,
+    // and the fund pays no more than it.
+    const Money net = leading(line.netTotal);
+    const bool discounted = p.discountApplies() && net > Money();
     if (stockDept(line.dept)) {
-        const Money net = leading(line.netTotal);
         const LeadingNumber quantity = LeadingNumber::of(line.quantity);
         appendStockCard({p.HospNum, p.IDNum, patientType, p.Room, line.dept, line.code, line.location, run.slipNum,
                          double(quantity.numerator) / double(quantity.denominator),
-                         p.discountApplies() && net > Money() ? net : leading(line.amount)},
+                         discounted ? net : leading(line.amount)},
                         Movement::Posting);
         Db().ExecuteProcedure(kChargePrintProc,
                               {line.code, line.amount, line.quantity, line.dept, line.description, run.slipNum});
@@ -158,7 +161,7 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
 
     if (!run.fund)
         run.fund = std::make_unique<clsPDAF>();
-    const std::optional<Money> amount = ChargeNumber::strict(line.amount);
+    const std::optional<Money> amount = discounted ? std::optional<Money>(net) : ChargeNumber::strict(line.amount);
     clsPDAF& fund = fundFor(*run.fund, p.HospNum, p.IDNum, line.dept, line.code.trimmed(), run.slipNum,
                             amount.value_or(Money()));
     fund.AccountNum = p.AccountNum.trimmed();

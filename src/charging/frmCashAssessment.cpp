@@ -114,6 +114,10 @@ void frmCashAssessment::Get_Charges()
         Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
         fillDataList(g, rs, kStatusList);
     });
+    // The list's columns are wider than the window shows: its figures stand at the left of their
+    // columns, as its captions do, so the part of a column in sight shows them.
+    for (int col = 1; col < g.Cols(); ++col)
+        g.setColAlignment(col, Qt::AlignLeft);
     // Its options wait for a line's click.
     showListed(loaded && g.Rows() > 1 && !g.TextMatrix(1, AssessmentListRow::LineKey).isEmpty(), false);
     emit assessmentsListed();
@@ -218,7 +222,7 @@ bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QStri
     const ChargePatient p = patient();
     return Open_Report(App_Path() + kSlipReport,
                        {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
-                        discountName, ChargeNumber::text(discountTotal), p.Doctor, p.AccountName,
+                        discountName, QVariant::fromValue(discountTotal), p.Doctor, p.AccountName,
                         SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}) &&
            Show_Report(false, title, false);
 }

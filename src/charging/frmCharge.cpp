@@ -233,7 +233,7 @@ bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, cl
         const QString discountName = p.PatientType == QLatin1String("O") ? p.DiscountName : QString();
         if (!Open_Report(App_Path() + kDiscountSlip,
                          {slipNum, date, p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText, discountName,
-                          ChargeNumber::text(discountTotal), p.Doctor, p.AccountName, SignedOn->employeename(),
+                          QVariant::fromValue(discountTotal), p.Doctor, p.AccountName, SignedOn->employeename(),
                           Get_OldHospNum(p.HospNum)}))
             return false;
     }
@@ -313,7 +313,7 @@ void frmCharge::Reprint_ChargeSlip()
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {slip});
     if (Open_Report(App_Path() + kDiscountSlip,
                     {slip, date, p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText, discount.name,
-                     ChargeNumber::text(discount.total), p.Doctor, p.AccountName, postedBy,
+                     QVariant::fromValue(discount.total), p.Doctor, p.AccountName, postedBy,
                      Get_OldHospNum(p.HospNum)}))
         Show_Report(false, QStringLiteral("RE-Print ChargeSlip"), false);
 }

@@ -269,7 +269,7 @@ void frmInquireCharges::Reprint_Charges()
     const QString classText = optType[0]->isChecked() ? QStringLiteral("PAY PATIENT") : QStringLiteral("SERVICE PATIENT");
     if (Open_Report(App_Path() + kChargeSlip,
                     {slip, DateText::serverDateText(posted), name, admissionNum, hospNum, header(NameLabel::RoomNo),
-                     m_shown.age, m_shown.sex, classText, discount.name, ChargeNumber::text(discount.total),
+                     m_shown.age, m_shown.sex, classText, discount.name, QVariant::fromValue(discount.total),
                      QStringLiteral("Doctor"), m_shown.accountName,
                      g.TextMatrix(g.Row(), PostedChargeRow::PostedBy).trimmed(),
                      Get_OldHospNum(hospNum)}))

@@ -420,7 +420,8 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName
     // This slip's discount only, its revoked line left out; the name of the admission's first
     // line with a known code, though that line is on the other slip; the date last read.
     EXPECT_TRUE(slip.contains(QStringLiteral("Assessment Slip #: C61Y   Date: 12/14/2026 04:05:06 PM"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Med.Social Service Discount   Total Discount: 420")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Med.Social Service Discount   Total Discount: 420.00")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("Grand Total\n2,100.00\n420.00\n1,680.00"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("DIALYZER REUSE")));
     EXPECT_FALSE(slip.contains(QStringLiteral("BLOODLINE")));
     EXPECT_FALSE(slip.contains(QStringLiteral("ISOLATION")));
@@ -536,4 +537,22 @@ TEST_F(CashAssessmentTest, AStockLinesDiscountIsSavedWhenItsQuantityWasNeverConf
                   QStringList{c.saved});
         reporttest::closeAllViewers();
     }
+}
+
+// The list is wider than the window: its amounts stand at the start of their column, in sight,
+// not at its end beyond the window's edge.
+TEST_F(CashAssessmentTest, TheListsAmountsStandWhereTheListShowsThem)
+{
+    exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, AssessDate, RevenueID, ItemID, Description, "
+                        "Amount, RefNum, Status) VALUES ('C0000005', '00000012B', '2026-12-14 09:30:00', 'DI', 'HD01', "
+                        "'HEMODIALYSIS SESSION', 635025, 'C61Y', 'A')"));
+    frmCashAssessment& w = assess(kB, kAdmB);
+    MSHFlexGrid& g = *w.mshflexList;
+    ASSERT_EQ(g.TextMatrix(1, AssessmentListRow::Amount), QStringLiteral("6350.25"));
+    const QRect cell = g.cellRect(1, AssessmentListRow::Amount);
+    const int inSight = g.view()->viewport()->mapTo(&g, QPoint(g.view()->viewport()->width(), 0)).x();
+    EXPECT_LT(cell.left() + g.fontMetrics().horizontalAdvance(QStringLiteral("6350.25")) + 8, inSight);
+    EXPECT_GT(cell.right(), inSight) << "the column runs beyond the window";
+    for (int col : {int(AssessmentListRow::Amount), int(AssessmentListRow::Discount)})
+        EXPECT_EQ(g.ColAlignment(col) & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << col;
 }

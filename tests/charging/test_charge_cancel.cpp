@@ -90,7 +90,10 @@ TEST_F(ChargeCancelTest, DrugsAndSuppliesGoBackOnTheStockCard)
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
               (QStringList{"10001|C1Y|20|PH|2|370000|PH|E-0001", "20002|C1Y|21|CS|1|45000|CS|E-0001",
                            "20002|C1Y|21|CS|-1|-45000|CS|E-0001", "10001|C1Y|20|PH|-2|-370000|PH|E-0001"}));
-    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
+    // Their bill lines, which the stock card wrote, taken back with them.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, EntryKind, Cancelled FROM BILLING..tbBillCharge "
+                                  "ORDER BY ChargeID")),
+              (QStringList{"10001|2|370000|D|1", "20002|1|45000|D|1", "20002|-1|-45000|C|0", "10001|-2|-370000|C|0"}));
     EXPECT_TRUE(w.txtMessage->isVisible());
     EXPECT_FALSE(w.cmdOption[1]->isEnabled());
 }
@@ -131,7 +134,7 @@ TEST_F(ChargeCancelTest, RePrintChoosesTheSlipAndKeepsTheList)
     settle();
     const QString slip = viewerText(QStringLiteral("RE-Print ChargeSlip"));
     EXPECT_TRUE(slip.contains(QStringLiteral("Charge Slip #: C1Y"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 45"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 435.00"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("EPREX 4000 IU/0.4 ML PFS")));
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM HEMODIALYSIS..tbHemoChargePrint")), QStringList{"10001|C1Y"});
     EXPECT_EQ(w.mshflexList->Row(), 2);
@@ -189,7 +192,7 @@ TEST_F(ChargeCancelTest, ACancelFailingAtAnyCallLeavesTheLineAsItWas)
     }
     // Both reversed once, each fund payment given back once, the drug's reversal marked "D".
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, EntryKind FROM BILLING..tbBillCharge ORDER BY ChargeID")),
-              (QStringList{"HD01|300000|D", "HD01|-300000|C"}));
+              (QStringList{"HD01|300000|D", "10001|370000|D", "10001|-370000|C", "HD01|-300000|C"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, IFNULL(EntryKind, '') FROM INVENTORY..tbInvStockCard "
                                   "ORDER BY StockCardID")),
               (QStringList{"10001|2|370000|", "10001|-2|-370000|D"}));

@@ -295,11 +295,14 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     save(w);
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
     EXPECT_EQ(counter(), QStringLiteral("58"));
-    // Services and fees are charging rows, drugs and supplies stock-card movements, in grid order.
+    // Services and fees are charging rows, drugs and supplies stock-card movements, which bill
+    // themselves: every line on the patient's bill once, in grid order.
     EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount, RefNum, ARCode, "
                                   "PatientType, RoomID, RequestingDept, EntryKind, ChargeKind, EmployeeCode "
                                   "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
               (QStringList{"100101|512001|DI|HD01|HEMODIALYSIS SESSION|1|300000|C57Y|4101-DI|I|PW-201|DI|D|X|E-0001",
+                           "100101|512001|OM|10001|EPREX 4000 IU/0.4 ML PFS|2|370000|C57Y|4107-OM|I|PW-201|DI|D|X|E-0001",
+                           "100101|512001|KS|20002|BLOODLINE SET (ADULT)|1|45000|C57Y|4108-KS|I|PW-201|DI|D|X|E-0001",
                            "100101|512001|MD|D07|REYES ,ANA|1|50000|C57Y||I|PW-201|DI|D|X|E-0001"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IDNum, RefNum, locationID, RevenueID, Quantity, Amount, TransType, UserID "
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
@@ -319,11 +322,11 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
     EXPECT_TRUE(slip.contains(QStringLiteral("Charge Slip #: C57Y"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("EPREX 4000 IU/0.4 ML PFS")));
     EXPECT_TRUE(slip.contains(QStringLiteral("REYES ,ANA")));
-    EXPECT_TRUE(slip.contains(QStringLiteral("Discount:    Total Discount: 0")));
-    // The list shows them once asked, and the next Save takes the next number.
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount:    Total Discount: 0.00")));
+    // The list shows them once asked, as they were posted, and the next Save takes the next number.
     QTest::mouseClick(w.Command1[frmCharge::ListOfCharges], Qt::LeftButton);
     settle();
-    EXPECT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "D07", "10001", "20002"}));
+    EXPECT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD01", "10001", "20002", "D07"}));
     reporttest::closeAllViewers();
     line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
     type(w, QStringLiteral("1"));
@@ -360,7 +363,8 @@ TEST_F(ChargePostingTest, SaveRefusesABlankGridAndABlankLocationBeforePosting)
     // The location mended, the whole slip goes at once.
     w.mshflexEntry->setTextMatrix(2, ChargeCol::Location, QStringLiteral("20"));
     save(w);
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge")), (QStringList{"HD01|C1Y", "HD02|C1Y"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"HD01|C1Y", "10001|C1Y", "HD02|C1Y"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, RefNum FROM INVENTORY..tbInvStockCard")), QStringList{"10001|C1Y"});
 }
 
@@ -372,17 +376,21 @@ TEST_F(ChargePostingTest, AnOutPatientsDiscountIsPostedAndSummedOnTheSlip)
     line(w, QStringLiteral("OM"), QStringLiteral("10001"));
     type(w, QStringLiteral("1"));
     save(w);
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, NetAmount, Discount, DiscountType, PatientType, RoomID "
-                                  "FROM BILLING..tbBillCharge")),
-              QStringList{"HD02|22500|18000|4500|SM|O|HEMO/OPD"});
-    // The drug goes to the stock card at its net amount.
+    // The drug goes to the stock card at its net amount, and the card bills it at its full amount,
+    // less the discount, as the service is billed.
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount FROM INVENTORY..tbInvStockCard")), QStringList{"10001|156000"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Amount, NetAmount, Discount, DiscountType, PatientType, RoomID "
+                                  "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+              (QStringList{"HD02|22500|18000|4500|SM|O|HEMO/OPD", "10001|195000|156000|39000||O|HEMO/OPD"}));
     // Only the service's discount is summed for the slip's summary; the slip shows both.
     EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, IDNum, DiscountType, DeptCode, EntryKind, Discount, RefNum, EmployeeCode "
                                   "FROM STATION..tbNurseDiscountSummary")),
               QStringList{"100201|710001|SM|DI|C|4500|C1Y|E-0001"});
+    // Every line at its full amount, discount and net amount; the totals are theirs.
     const QString slip = slipText();
-    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Discount: SENIOR CITIZEN   Total Discount: 435.00"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("1,950.00\n390.00\n1,560.00"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Grand Total\n2,175.00\n435.00\n1,740.00"))) << slip.toStdString();
 }
 
 TEST_F(ChargePostingTest, LinesKeepTheirPatientWhenTheRecordMovesToAnother)

@@ -91,9 +91,11 @@ TEST_F(ChargeResolverTest, ALineEditedAfterCompletionIsPricedAgain)
     type(w, QStringLiteral("500"));
     EXPECT_EQ(w.mshflexEntry->TextMatrix(2, ChargeCol::Amount), QStringLiteral("1000"));
 
+    // The discount does not reach a doctor's fee: the patient's net amount is the whole fee.
     save(w);
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, NetAmount FROM BILLING..tbBillCharge ORDER BY ChargeID")),
-              (QStringList{"HD02|2|15000|12000", "D07|2|100000|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, NetAmount, Discount FROM BILLING..tbBillCharge "
+                                  "ORDER BY ChargeID")),
+              (QStringList{"HD02|2|15000|12000|3000", "D07|2|100000|100000|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), QStringList{"0"});
 }
 

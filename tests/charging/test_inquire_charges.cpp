@@ -141,23 +141,26 @@ TEST_F(InquireChargesTest, AnOutPatientsLinesAreCancelledWithTheirDiscountAndThe
 {
     giveOutPatientFund();
     post(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"), {{"DI", "HD02", "3"}, {"OM", "10001", "1"}});
-    ASSERT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
-              (QStringList{"CDF-11|20000", "CDF-12|2500", "CDF-12|195000"}));
-    // The inventory keeps the drug's discount on its posting.
-    exec(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Discount = 39000"));
+    // The fund pays what each line costs the patient, its net amount: the registered allocation
+    // the service and what it has left of the drug, the second sponsor the rest of the drug.
+    ASSERT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount, ItemID FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
+              (QStringList{"CDF-11|18000|HD02", "CDF-11|2000|10001", "CDF-12|154000|10001"}));
     pick(QStringLiteral("100201"));
     frmInquireCharges& w = inquiry();
     EXPECT_EQ(w.lblName[frmInquireCharges::NameLabel::RoomNo]->text(), QStringLiteral("OPD"));
     ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), (QStringList{"HD02", "10001"}));
     EXPECT_FALSE(w.cmdCancel->isEnabled());
 
-    // The drug: a negative movement marked "D", the discount on that movement only, the fund's
-    // payment given back.
+    // The drug: a negative movement marked "D" valued as its issue, with its discount, the bill
+    // line the issue wrote taken back, the fund's payments given back.
     cancelLine(rowOfItem(QStringLiteral("10001")));
     EXPECT_EQ(session->boxes().texts(), QStringList{"Are you sure you want to Cancel this Charge?"});
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, Discount, IFNULL(EntryKind, '') "
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
               (QStringList{"10001|1|156000|39000|", "10001|-1|-156000|-39000|D"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Amount, NetAmount, Discount, EntryKind, Cancelled FROM BILLING..tbBillCharge "
+                                  "WHERE ItemID = '10001' ORDER BY ChargeID")),
+              (QStringList{"195000|156000|39000|D|1", "-195000|-156000|-39000|C|0"}));
     EXPECT_FALSE(w.cmdCancel->isEnabled());
     ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::ItemCode), QStringList{"HD02"});
 
@@ -166,13 +169,13 @@ TEST_F(InquireChargesTest, AnOutPatientsLinesAreCancelledWithTheirDiscountAndThe
     session->boxes().clear();
     cancelLine(1);
     EXPECT_EQ(rows(QStringLiteral("SELECT Amount, NetAmount, Discount, RoomID, PatientType, EntryKind, ARCode "
-                                  "FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+                                  "FROM BILLING..tbBillCharge WHERE ItemID = 'HD02' ORDER BY ChargeID")),
               (QStringList{"22500|18000|4500|HEMO/OPD|O|D|4101-DI", "-22500|-18000|-4500|OPD|O|C|4101-DI-R"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Discount, RefNum FROM STATION..tbNurseDiscountSummary ORDER BY SummaryID")),
               (QStringList{"4500|C1Y", "-4500|C1Y"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT AccountNum, Amount FROM BILLING..tbPDAFPayment ORDER BY PaymentID")),
-              (QStringList{"CDF-11|20000", "CDF-12|2500", "CDF-12|195000", "CDF-12|-195000", "CDF-11|-20000",
-                           "CDF-12|-2500"}));
+              (QStringList{"CDF-11|18000", "CDF-11|2000", "CDF-12|154000", "CDF-11|-2000", "CDF-12|-154000",
+                           "CDF-11|-18000"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT SUM(UtilizedFund) FROM BILLING..tbPDAFAllocation")), QStringList{"0"});
     EXPECT_TRUE(w.txtMessage->isVisible());
 
@@ -195,7 +198,6 @@ TEST_F(InquireChargesTest, ACancelOrRevokeFailingAtAnyCallLeavesEverythingAsItWa
 {
     giveOutPatientFund();
     post(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"), {{"DI", "HD02", "3"}, {"OM", "10001", "1"}});
-    exec(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Discount = 39000"));
     assess(QStringLiteral("C9Y"), QStringLiteral("HD01"));
     pick(QStringLiteral("100201"));
     frmInquireCharges& w = inquiry();
@@ -318,7 +320,7 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     settle();
     const QString charge = viewerText(QStringLiteral("RE-Print ChargeSlip"));
     EXPECT_TRUE(charge.contains(QStringLiteral("GARCIA ,ROSA MENDOZA"))) << charge.toStdString();
-    EXPECT_TRUE(charge.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 45"))) << charge.toStdString();
+    EXPECT_TRUE(charge.contains(QStringLiteral("Discount: Senior Citizen   Total Discount: 45.00"))) << charge.toStdString();
     EXPECT_TRUE(charge.contains(QStringLiteral("SERVICE PATIENT")));
 }
 
@@ -408,14 +410,15 @@ TEST_F(InquireChargesTest, TwoWorkstationsCancellingOneLineReverseItOnce)
                                    "Can't Cancel this Charges. The Total Amount is already Zero!"}));
             EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
         }
-        // One reversal each: one negative movement of the drug, one reversal row of the service with
-        // one negative discount summary, and the fund given back what it paid, once.
+        // One reversal each: one negative movement of the drug with one reversal of its bill line,
+        // one reversal row of the service with one negative discount summary, and the fund given
+        // back what it paid, once.
         EXPECT_EQ(rows(QStringLiteral("SELECT Quantity, Amount FROM INVENTORY..tbInvStockCard WHERE RefNum = '%1' "
                                       "ORDER BY StockCardID").arg(slip)),
                   (QStringList{"1|156000", "-1|-156000"}));
         EXPECT_EQ(rows(QStringLiteral("SELECT Amount FROM BILLING..tbBillCharge WHERE RefNum = '%1' ORDER BY ChargeID")
                            .arg(slip)),
-                  (QStringList{"22500", "-22500"}));
+                  (QStringList{"22500", "195000", "-195000", "-22500"}));
         EXPECT_EQ(rows(QStringLiteral("SELECT Discount FROM STATION..tbNurseDiscountSummary WHERE RefNum = '%1' "
                                       "ORDER BY SummaryID").arg(slip)),
                   (QStringList{"4500", "-4500"}));

@@ -291,12 +291,12 @@ const NamedStatement kNamedStatements[] = {
     {"companies of the laboratory", "select accountnum AS Account, company AS Company from BUILD_FILE..tbCoCompany"
      " where labactive = 1 order by company", {}, 4},
     {"location of a stock department", "select locationid AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?", {"KS"}, 1},
-    {"slip already paid at the cashier", "select * from BILLING..tbcashassessment where RefNum = ?", {"2001"}, 1},
+    {"slip already paid at the cashier", "select * from BILLING..tbcashassessment where RefNum = ?", {"C2001Y"}, 1},
     {"next charge slip", "select ChargeSlip from HEMODIALYSIS..tbHemoChargeSlip", {}, 1},
     {"heart-station form", "select FormType, TreadmillType from CARDIO..tbHrtLogBook where RequestNum = ?", {"000000005"}, 1},
     {"stat lines of a user", "select count(*) AS Exams from STATION..tbNurse_StatRequest where UserID = ?", {"16001"}, 1},
     {"stock card of a discounted line", "select Discount from INVENTORY..tbInvStockCard where ItemID = ? and IDNum = ?"
-     " and RefNum = ? and PackageID IS NULL and locationID = ?", {"M0003", "512001", "1001", "20"}, 1},
+     " and RefNum = ? and PackageID IS NULL and locationID = ?", {"M0003", "512001", "C1001Y", "20"}, 1},
     {"charge slips of a user", "select * from REPORTS..tbChargeSlip where UserID = ?", {"16001"}, 0},
 };
 

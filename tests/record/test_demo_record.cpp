@@ -273,12 +273,11 @@ TEST_F(DemoCharging, EveryDepartmentOfTheLegendIsChargedForThePatientAtWork)
     ASSERT_TRUE(frmCharge::Loaded()) << session.boxes().texts().join(u'|').toStdString();
     const QString slip = nextSlip();
     const QStringList typed = chargeEveryDepartment(frmCharge::Get());
-    // Services on the nursing charges, drugs and supplies on the stock card, under one slip.
+    // Every line on the patient's bill under one slip, at the amount typed: the services through the
+    // nursing charges, the drugs and supplies through the stock card, which bills them.
     EXPECT_EQ(stored(QStringLiteral("SELECT ItemID, Quantity, Amount FROM BILLING..tbBillCharge "
-                                    "WHERE RefNum = ? AND HospNum = '100109' AND IDNum = '710001' AND EntryKind = 'D' "
-                                    "UNION ALL SELECT ItemID, Quantity, Amount FROM INVENTORY..tbInvStockCard "
-                                    "WHERE RefNum = ? AND HospNum = '100109' AND IDNum = '710001'"),
-                     {slip, slip})
+                                    "WHERE RefNum = ? AND HospNum = '100109' AND IDNum = '710001' AND EntryKind = 'D'"),
+                     {slip})
                   .join(u'|')
                   .toStdString(),
               typed.join(u'|').toStdString());

@@ -19,8 +19,8 @@ SELECT GenericName, ClassificationName FROM INVENTORY..tbInvGeneric WHERE Generi
 
 const QString kAppendStockCardSql = QStringLiteral(R"sql(
 INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate,
-                                       TransType, UserID, EntryKind)
-VALUES (?, ?, ?, ?, ?, ?, ?, ?, TODATETIME(?), ?, ?, NULLIF(?, '')))sql");
+                                       TransType, UserID, EntryKind, PatientType, RoomID)
+VALUES (?, ?, ?, ?, ?, ?, ?, ?, TODATETIME(?), ?, ?, NULLIF(?, ''), ?, ?))sql");
 
 } // namespace
 
@@ -50,7 +50,8 @@ void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e) { AppendStockCar
 void clsDrugRecord::AppendStockCard(const clsStockCardEntry& e, Connection& within)
 {
     within.Execute(kAppendStockCardSql, {e.ItemID, e.IDNum, e.HospNum, e.RefNum, e.LocationID, e.RevenueID, e.Quantity,
-                                         QVariant::fromValue(e.Amount), e.TransDate, e.TransType, e.UserID, e.EntryKind});
+                                         QVariant::fromValue(e.Amount), e.TransDate, e.TransType, e.UserID, e.EntryKind,
+                                         e.PatientType, e.RoomID});
 }
 
 bool clsDrugRecord::SearchDrug(const QString& code, const QString& location)

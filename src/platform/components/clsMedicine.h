@@ -58,7 +58,9 @@ public:
     // earlier item's name or price is left behind. Raises DbError when the component is not
     // connected.
     bool SearchDrug(const QString& code, const QString& location = {});
-    // Writes the movement on the item's stock card. Raises DbError.
+    // Writes the movement on the item's stock card. The inventory bills a patient's issue as it
+    // writes it, and takes the bill line back with its return: the card and the patient's bill
+    // change together. Raises DbError.
     void AppendStockCard(const clsStockCardEntry& entry);
     // The same on the caller's connection, so the movement goes or stays with the caller's
     // transaction. Raises DbError.

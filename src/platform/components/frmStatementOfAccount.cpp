@@ -14,15 +14,28 @@ UNION ALL
 SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?
 LIMIT 1)sql");
 
-// A reversal is a row of its own; it takes its line back off the balance.
+// What the admission owes, oldest first: the charges posted to its bill (a reversal is a row of
+// its own and takes its line back), the cash assessments made on it and not revoked, and the
+// payments taken on it (the cashier's receipts, its fund's payments), each taking its amount off.
 const QString kLinesSql = QStringLiteral(R"sql(
-SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
-       Quantity,
-       CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
-       CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount
-FROM BILLING..tbBillCharge
-WHERE IDNum = ?
-ORDER BY TransDate, ChargeID)sql");
+SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
+    SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description, Quantity,
+           CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
+           CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount,
+           NULL AS Payment, 0 AS Kind, ChargeID AS Seq
+    FROM BILLING..tbBillCharge WHERE IDNum = ?
+    UNION ALL
+    SELECT AssessDate, RefNum, RevenueID, COALESCE(Description, ItemID), Quantity, Amount, Discount, NULL, 1, LineKey
+    FROM HEMODIALYSIS..tbHemoAssessment WHERE IDNum = ? AND Status <> 'R'
+    UNION ALL
+    SELECT PaymentDate, RefNum, '', 'PAYMENT, O.R. ' || IFNULL(ORNum, ''), NULL, NULL, NULL, Amount, 2, rowid
+    FROM BILLING..tbcashassessment WHERE IDNum = ?
+    UNION ALL
+    SELECT PaymentDate, IFNULL(RefNum, ''), IFNULL(RevenueID, ''), 'FUND PAYMENT ' || IFNULL(CompanyID, ''), NULL, NULL,
+           NULL, Amount, 3, PaymentID
+    FROM BILLING..tbPDAFPayment WHERE IDNum = ?
+)
+ORDER BY TransDate, Kind, Seq)sql");
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
@@ -66,7 +79,7 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     lblNumbers->setText(QStringLiteral("Hospital No.: %1     Admission No.: %2").arg(hospitalNumber, admissionNumber));
     lblPreparedBy->setText(QStringLiteral("Prepared by: %1").arg(userName));
 
-    Recordset lines = connection.OpenRecordset(kLinesSql, {admissionNumber});
+    Recordset lines = connection.OpenRecordset(kLinesSql, {admissionNumber, admissionNumber, admissionNumber, admissionNumber});
     mshflexStatement->Clear();
     mshflexStatement->setFixedRows(1);
     mshflexStatement->setFixedCols(0);
@@ -74,18 +87,25 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
                                 {2000, 900, 700, 2600, 500, 1100, 1000, 1150});
     Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
-        const Money amount = lines.money(QStringLiteral("Amount"));
-        const Money discount = lines.money(QStringLiteral("Discount"));
         const int row = mshflexStatement->fillOrAppendRow(StatementCol::DatePosted);
         mshflexStatement->setTextMatrix(row, StatementCol::DatePosted, lines.text(QStringLiteral("TransDate")));
         mshflexStatement->setTextMatrix(row, StatementCol::RefNum, lines.text(QStringLiteral("RefNum")));
         mshflexStatement->setTextMatrix(row, StatementCol::Dept, lines.text(QStringLiteral("RevenueID")));
         mshflexStatement->setTextMatrix(row, StatementCol::Description, lines.text(QStringLiteral("Description")));
         mshflexStatement->setTextMatrix(row, StatementCol::Quantity, lines.text(QStringLiteral("Quantity")));
-        mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesoText(amount, PesoForm::Display));
-        mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesoText(discount, PesoForm::Display));
-        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesoText(amount - discount, PesoForm::Display));
-        balance += amount - discount;
+        // A payment has no amount or discount of its own: it only takes its sum off what is owed.
+        Money net;
+        if (lines.isNull(QStringLiteral("Payment"))) {
+            const Money amount = lines.money(QStringLiteral("Amount"));
+            const Money discount = lines.money(QStringLiteral("Discount"));
+            mshflexStatement->setTextMatrix(row, StatementCol::Amount, pesoText(amount, PesoForm::Display));
+            mshflexStatement->setTextMatrix(row, StatementCol::Discount, pesoText(discount, PesoForm::Display));
+            net = amount - discount;
+        } else {
+            net = -lines.money(QStringLiteral("Payment"));
+        }
+        mshflexStatement->setTextMatrix(row, StatementCol::NetAmount, pesoText(net, PesoForm::Display));
+        balance += net;
     }
     lines.Close();
     lblTotal->setText(QStringLiteral("Balance: %1").arg(pesoText(balance, PesoForm::Display)));

@@ -5,7 +5,8 @@ class QLabel;
 class MSHFlexGrid;
 class Connection;
 
-// The statement of account component's own window: one admission's charge lines and its balance.
+// The statement of account component's own window: one admission's charges and cash assessments,
+// the payments taken on them, and what the admission owes.
 class frmStatementOfAccount : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/server/Connection.h"
 #include "base/DbError.h"
+#include "base/Money.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,8 +274,8 @@ void ReportSectionValues::AddCurrentValue(int field, const QVariant& value)
         m_values.resize(size_t(ParameterFieldCount()));
         m_given.resize(size_t(ParameterFieldCount()), false);
     }
-    // Only texts and numbers are values a parameter field takes.
-    if (value.isValid() && !value.canConvert<QString>())
+    // Only texts, numbers and amounts are values a parameter field takes.
+    if (value.isValid() && value.metaType() != QMetaType::fromType<Money>() && !value.canConvert<QString>())
         throw ReportError(QStringLiteral("The parameter field %1 does not take a value of this type")
                               .arg(m_section->parameters[field]));
     m_values[size_t(field)] = value;
@@ -301,8 +302,13 @@ QString ReportSectionValues::substitute(const QString& text) const
         return text;
     QString out = text;
     const QStringList& names = m_section->parameters;
-    for (int i = 0; i < names.size(); ++i)
-        out.replace(QLatin1Char('{') + names[i] + QLatin1Char('}'), currentValue(i).toString());
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant value = currentValue(i);
+        // An amount prints as every amount of a report does ("1,180.00").
+        const bool amount = value.metaType() == QMetaType::fromType<Money>();
+        const QString shown = amount ? pesoText(value.value<Money>(), PesoForm::Display) : value.toString();
+        out.replace(QLatin1Char('{') + names[i] + QLatin1Char('}'), shown);
+    }
     return out;
 }
 

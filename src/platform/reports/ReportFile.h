@@ -134,7 +134,8 @@ public:
                       const QString& password);
     const ReportLogOn& logOn() const { return m_logOn; }
 
-    // Text with every {Name} replaced by that field's value (unknown names stay as written).
+    // Text with every {Name} replaced by that field's value, an amount (Money) written as the
+    // program writes amounts (unknown names stay as written).
     QString substitute(const QString& text) const;
 
 private:

@@ -125,6 +125,58 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     EXPECT_EQ(maximised->height() - maximised->lblTotal->geometry().bottom(), drawnGap);
 }
 
+// A cash admission owes its assessments not revoked, less what the cashier took in; a charge
+// admission's fund payments come off what it owes as well.
+TEST(Components, TheStatementOfAccountOwesTheAssessmentsLessThePayments)
+{
+    ProgramSession session(R"(
+INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName) VALUES ('C0000005', 'DELOS SANTOS', 'ISIDRO', 'A');
+INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount, RefNum, Status) VALUES
+  ('C0000005', '00000007B', '2026-12-14 09:00:00', 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 90000, 'C2005Y', 'A'),
+  ('C0000005', '00000007B', '2026-12-14 09:00:00', 'KS', 'S0001', 'AV FISTULA NEEDLE G16', 4, 42000, 8400, 'C2005Y', 'R'),
+  ('C0000005', '00000007B', '2026-12-14 09:00:00', 'OM', 'M0002', 'VENOFER 100 MG/5 ML AMP', 2, 140025, 28005, 'C2005Y', 'A'),
+  ('C0000005', '00000099B', '2026-12-14 09:00:00', 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 0, 'C2006Y', 'A');
+INSERT INTO BILLING..tbcashassessment (RefNum, HospNum, IDNum, ORNum, Amount, PaymentDate) VALUES
+  ('C2005Y', 'C0000005', '00000007B', 'OR-1001', 100000, '2026-12-14 10:00:00');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('100113', 'NAVARRO', 'JOEL', 'T');
+INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, Discount, TransDate, RevenueID, EntryKind, RefNum) VALUES
+  ('100113', '710006', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 90000, '2026-12-14 09:00:00', 'DI', 'D', 'C2004Y');
+INSERT INTO BILLING..tbPDAFPayment (IDNum, HospNum, AccountNum, CompanyID, Amount, RefNum, DrCr, RevenueID, ItemID, PaymentDate) VALUES
+  ('710006', '100113', 'A00106', 'PCSO', 300000, 'C2004Y', 'C', 'DI', 'DI01', '2026-12-14 09:00:01');
+)");
+    clsStatementConnection connection;
+    ASSERT_TRUE(connection.EstablishedConnection(SignedOn->ServerName(), SignedOn->Database(), ""));
+    clsStatement statement(&connection);
+    struct Case
+    {
+        const char* hospNum;
+        const char* admission;
+        QStringList netAmounts;
+        const char* balance;
+    };
+    const Case cases[] = {
+        {"C0000005", "00000007B", {"3,600.00", "1,120.20", "-1,000.00"}, "Balance: 3,720.20"},
+        {"100113", "710006", {"3,600.00", "-3,000.00"}, "Balance: 600.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.admission);
+        statement.HospitalNumber = QString::fromLatin1(c.hospNum);
+        statement.ShowSOA(QString::fromLatin1(c.admission));
+        frmStatementOfAccount* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmStatementOfAccount*>(w); s && s->isVisible())
+                window = s;
+        ASSERT_NE(window, nullptr);
+        QStringList net;
+        for (int r = 1; r < window->mshflexStatement->Rows(); ++r)
+            net << window->mshflexStatement->TextMatrix(r, frmStatementOfAccount::StatementCol::NetAmount);
+        EXPECT_EQ(net, c.netAmounts);
+        EXPECT_EQ(window->lblTotal->text(), QString::fromLatin1(c.balance));
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST(Agent, AMissingOrDamagedCharacterFileIsAnErrorWithItsDescription)
 {
     QTemporaryDir dir;

@@ -164,53 +164,68 @@ UPDATE STATION..tbNurseLogBook SET RequestingDept = 'DI', GenericMark = '0', Can
     CancelledBy = CASE WHEN Status = 'C' THEN '16002' END;
 UPDATE STATION..tbNurseCounter SET LastValue = 6 WHERE CounterName = 'RequestNum';
 
+-- The unit's charge slips as charge posting writes them: services and doctors' fees on the bill,
+-- drugs and supplies on the stock card, which bills them itself. An out-patient's discount ("SM"
+-- a senior citizen) takes 20% off a service, a drug and a supply, and leaves a doctor's fee whole.
 INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, NetAmount, Discount, DiscountType, TransDate, RevenueID, ChargeKind, EntryKind, PatientType, RoomID, RequestingDept, RefNum, ARCode, LocationID, EmployeeCode) VALUES
-    ('100101', '512001', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 0, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'DI', 'X', 'D', 'I', 'PW-201', 'DI', '1001', '4101-DI', NULL, '16001'),
-    ('100101', '512001', 'M0003', 'HEPARIN 5000 IU/ML VIAL', 2, 64000, 0, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'OM', 'X', 'D', 'I', 'PW-201', 'DI', '1001', '4201-OM', '20', '16001'),
-    ('100101', '512001', 'S0002', 'BLOODLINE SET (ADULT)', 1, 45000, 0, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'KS', 'X', 'D', 'I', 'PW-201', 'DI', '1001', '4202-KS', '21', '16001'),
-    ('100104', '512004', 'DI02', 'HEMODIALYSIS - REUSE DIALYZER', 1, 260000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', '1002', '4101-DI', NULL, '16002'),
-    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', 1, 35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', '1002', '4101-DI', NULL, '16002'),
-    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', -1, -35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+14 hours', '+0 minutes'), 'DI', 'X', 'C', 'I', 'MW-101', 'DI', '1002', '4101-DIR', NULL, '16002'),
-    ('100109', '710014', 'DI01', 'HEMODIALYSIS SESSION', 1, 300000, 240000, 60000, 'SC', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'DI', 'X', 'D', 'O', 'OPD/ER', 'DI', '1003', '4101-DI', NULL, '16002'),
-    ('100109', '710014', 'MD', 'VILLANUEVA ,ROMEO', 1, 100000, 80000, 20000, 'SC', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'MD', 'X', 'D', 'O', 'OPD/ER', 'DI', '1003', '', NULL, '16002');
+    ('100101', '512001', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 0, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'DI', 'X', 'D', 'I', 'PW-201', 'DI', 'C1001Y', '4101-DI', NULL, '16001'),
+    ('100104', '512004', 'DI02', 'HEMODIALYSIS - REUSE DIALYZER', 1, 260000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
+    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', 1, 35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
+    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', -1, -35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+14 hours', '+0 minutes'), 'DI', 'X', 'C', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DIR', NULL, '16002'),
+    ('100109', '710014', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 360000, 90000, 'SM', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'DI', 'X', 'D', 'O', 'HEMO/OPD', 'DI', 'C1003Y', '4101-DI', NULL, '16002'),
+    ('100109', '710014', 'D001', 'VILLANUEVA ,ROMEO', 1, 100000, 100000, 0, 'SM', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'MD', 'X', 'D', 'O', 'HEMO/OPD', 'DI', 'C1003Y', '', NULL, '16002');
 
 UPDATE BILLING..tbBillCharge SET Cancelled = 1, CancelledBy = '16002', CancelDate = datetime(TransDate, '+80 minutes')
-    WHERE RefNum = '1002' AND ItemID = 'DI04' AND EntryKind = 'D';
+    WHERE RefNum = 'C1002Y' AND ItemID = 'DI04' AND EntryKind = 'D';
 
-INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, UnitCost, Amount, TransDate, TransType, UserID) VALUES
-    ('M0003', '512001', '100101', '1001', '20', 'OM', 2, 32000, 64000, datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'ISSUE', '16001'),
-    ('S0002', '512001', '100101', '1001', '21', 'KS', 1, 45000, 45000, datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'ISSUE', '16001');
+INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate, TransType, UserID, PatientType, RoomID) VALUES
+    ('M0003', '512001', '100101', 'C1001Y', '20', 'PH', 2, 64000, datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'PH', '16001', 'I', 'PW-201'),
+    ('S0002', '512001', '100101', 'C1001Y', '21', 'CS', 1, 45000, datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'CS', '16001', 'I', 'PW-201');
 
 INSERT INTO STATION..tbNurseDiscountSummary (HospNum, IDNum, DiscountType, DeptCode, EntryKind, Discount, TransDate, RefNum, EmployeeCode) VALUES
-    ('100109', '710014', 'SC', 'DI', 'C', 80000, datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), '1003', '16002');
+    ('100109', '710014', 'SM', 'DI', 'C', 90000, datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'C1003Y', '16002');
 
 INSERT INTO HEMODIALYSIS..tbHemoAssessment (HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount, DiscountType, RefNum, EmployeeCode, Status) VALUES
-    ('C0000001', '00000002B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+15 minutes'), 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 260000, 0, '', '2001', '16003', 'A'),
-    ('C0000001', '00000002B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+15 minutes'), 'KS', 'S0001', 'AV FISTULA NEEDLE G16', 2, 21000, 0, '', '2001', '16003', 'A'),
-    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 260000, 52000, 'SC', '2002', '16003', 'A'),
-    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'OM', 'M0001', 'EPREX 4000 IU/0.4 ML PFS', 1, 195000, 39000, 'SC', '2002', '16003', 'A'),
-    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'KS', 'S0006', 'SYRINGE 5 ML', 2, 1800, 0, '', '2002', '16003', 'R');
+    ('C0000001', '00000002B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+15 minutes'), 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 260000, 0, '', 'C2001Y', '16003', 'A'),
+    ('C0000001', '00000002B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+15 minutes'), 'KS', 'S0001', 'AV FISTULA NEEDLE G16', 2, 21000, 0, '', 'C2001Y', '16003', 'A'),
+    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'DI', 'DI01', 'HEMODIALYSIS SESSION', 1, 260000, 52000, 'SM', 'C2002Y', '16003', 'A'),
+    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'OM', 'M0001', 'EPREX 4000 IU/0.4 ML PFS', 1, 195000, 39000, 'SM', 'C2002Y', '16003', 'A'),
+    ('C0000001', '00000003B', 'PANGANIBAN, LORENZO DAVID', datetime(GETDATE(), 'start of day', '+11 hours', '+45 minutes'), 'KS', 'S0006', 'SYRINGE 5 ML', 2, 1800, 0, '', 'C2002Y', '16003', 'R');
 
 UPDATE HEMODIALYSIS..tbHemoAssessment SET RevokedBy = '16003', RevokedDate = datetime(AssessDate, '+10 minutes') WHERE Status = 'R';
-UPDATE HEMODIALYSIS..tbHemoAssessment SET PaidDate = datetime(AssessDate, '+30 minutes') WHERE RefNum = '2001';
+UPDATE HEMODIALYSIS..tbHemoAssessment SET PaidDate = datetime(AssessDate, '+30 minutes') WHERE RefNum = 'C2001Y';
 
 INSERT INTO BILLING..tbcashassessment (RefNum, HospNum, IDNum, ORNum, Amount, PaymentDate) VALUES
-    ('2001', 'C0000001', '00000002B', 'OR-0457812', 302000, datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+45 minutes'));
+    ('C2001Y', 'C0000001', '00000002B', 'OR-0457812', 302000, datetime(GETDATE(), 'start of day', '-7 days', '+12 hours', '+45 minutes'));
 
 -- The next slip continues after the demo's.
 UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 2003;
 
+-- The out-patients' discount classification, as the social service wrote it: the senior citizens
+-- and a patient of the medical social service.
+INSERT INTO HEMODIALYSIS..tbHemoPatientDiscount (HospNum, IDNum, MSSClass, DiscountType, DiscountName, DiscountPercent) VALUES
+    ('100109', '710014', 'C2', 'SM', 'Senior Citizen', 20),
+    ('100109', '710001', 'C2', 'SM', 'Senior Citizen', 20),
+    ('100113', '710006', 'C3', 'QF', 'Med.Social Service Discount', 20),
+    ('C0000001', '00000003B', 'C2', 'SM', 'Senior Citizen', 20),
+    ('C0000005', '00000007B', 'C2', 'SM', 'Senior Citizen', 20);
+
+-- The fund (CDF) patients: an in-patient whose sponsors carry his admission, and an out-patient of
+-- the medical social service whose sponsor pays his sessions and his doctor's fees.
 INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES
     ('512004', 'A00103'),
-    ('512001', 'A00101');
+    ('512001', 'A00101'),
+    ('710006', 'A00106');
 
 INSERT INTO BILLING..tbPDAFAllocation (HospNum, IDNum, RevenueID, CompanyID, AccountNum, SeqNum, AllocatedFund, UtilizedFund, DateAllocated) VALUES
     ('100104', '512004', 'DI', 'PCSO', 'A00103', 1, 1500000, 260000, datetime(GETDATE(), 'start of day', '-9 days', '+9 hours', '+0 minutes')),
     ('100104', '512004', 'DI', 'PGNE', 'A00105', 2, 500000, 0, datetime(GETDATE(), 'start of day', '-9 days', '+9 hours', '+0 minutes')),
-    ('100112', '710005', 'DI', 'PGNE', 'A00105', 1, 800000, 300000, datetime(GETDATE(), 'start of day', '-20 days', '+9 hours', '+0 minutes'));
+    ('100112', '710005', 'DI', 'PGNE', 'A00105', 1, 800000, 300000, datetime(GETDATE(), 'start of day', '-20 days', '+9 hours', '+0 minutes')),
+    ('100113', '710006', 'DI', 'PCSO', 'A00106', 1, 5000000, 0, datetime(GETDATE(), 'start of day', '-1 days', '+9 hours', '+0 minutes')),
+    ('100113', '710006', 'MD', 'PCSO', 'A00106', 2, 300000, 0, datetime(GETDATE(), 'start of day', '-1 days', '+9 hours', '+0 minutes'));
 
 INSERT INTO BILLING..tbPDAFPayment (IDNum, HospNum, AccountNum, CompanyID, Amount, RefNum, DrCr, RevenueID, SeqNum, RequestNum, ItemID, UserID, PaymentDate) VALUES
-    ('512004', '100104', 'A00103', 'PCSO', 260000, '1002', 'D', 'DI', 1, '1', 'DI02', '16002', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+41 minutes'));
+    ('512004', '100104', 'A00103', 'PCSO', 260000, 'C1002Y', 'D', 'DI', 1, '1', 'DI02', '16002', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+41 minutes'));
 
 INSERT INTO STATION..tbNurseDischargeNotice (IDnum, HospNum, NoticeDate, SentBy) VALUES
     ('512009', '100118', datetime(GETDATE(), 'start of day', '-34 days', '+10 hours', '+0 minutes'), '16005'),
@@ -260,6 +275,6 @@ INSERT INTO CLINICAL_AREA..tbDeptResult (TransNum, RevenueID, RefNum, RequestNum
     ('PA-26-0019', 'PA', NULL, '000000015', '512006', '100106', 'R001', datetime(GETDATE(), 'start of day', '-8 days', '+10 hours', '+0 minutes'), datetime(GETDATE(), 'start of day', '-8 days', '+11 hours', '+0 minutes'), 'D003', NULL, NULL, NULL, 'Mild restrictive ventilatory defect.');
 
 INSERT INTO CLINICAL_AREA..tbNeuroRequest (RequestNum, IDNum, ExamID, RequestDate, ChargeSlip, SectionID, FileNumber) VALUES
-    ('000000016', '512006', 'E001', datetime(GETDATE(), 'start of day', '-9 days', '+11 hours', '+0 minutes'), '1001', 'A', 'EEG-26-044');
+    ('000000016', '512006', 'E001', datetime(GETDATE(), 'start of day', '-9 days', '+11 hours', '+0 minutes'), 'C1001Y', 'A', 'EEG-26-044');
 
 UPDATE STATION..tbNurseCounter SET LastValue = 16 WHERE CounterName = 'RequestNum';

@@ -43,18 +43,20 @@ INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, PatientType, ItemID, Descri
     ('100109', '710001', 'O', 'X001', 'CHEST PA', 35000, 1, 'G', datetime(GETDATE(), 'start of day', '+7 hours', '+35 minutes'), 'XR', 'D001', '16002', '', 'DI', 'N', '0', NULL, '0', '1', 'X', datetime(GETDATE(), 'start of day', '+8 hours', '+40 minutes'), 'XR-001', NULL, NULL, '000000018'),
     ('100109', '710001', 'O', 'H001', '12-LEAD ECG', 25000, 1, NULL, datetime(GETDATE(), 'start of day', '+9 hours', '+40 minutes'), 'HS', 'D001', '16002', 'HEADACHE DURING HD', 'DI', 'N', '0', NULL, '0', '1', 'P', NULL, NULL, NULL, NULL, '000000019');
 
--- What he was charged for his last run (slip 2003): the session, the heparin and a bloodline set.
+-- What he was charged this morning (slip C2003Y), as charge posting writes it for a senior citizen:
+-- the session on his bill, the heparin and a bloodline set on the stock card (which bills them),
+-- each at its out-patient price less his 20%.
 INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, NetAmount, Discount, DiscountType, TransDate, RevenueID, ChargeKind, EntryKind, PatientType, RoomID, RequestingDept, RefNum, ARCode, LocationID, EmployeeCode) VALUES
-    ('100109', '710001', 'DI01', 'HEMODIALYSIS SESSION', 1, 300000, 240000, 60000, 'SC', datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'DI', 'X', 'D', 'O', 'OPD/ER', 'DI', '2003', '4101-DI', NULL, '16002'),
-    ('100109', '710001', 'M0003', 'HEPARIN 5000 IU/ML VIAL', 1, 32000, 25600, 6400, 'SC', datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'OM', 'X', 'D', 'O', 'OPD/ER', 'DI', '2003', '4201-OM', '20', '16002'),
-    ('100109', '710001', 'S0002', 'BLOODLINE SET (ADULT)', 1, 45000, 36000, 9000, 'SC', datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'KS', 'X', 'D', 'O', 'OPD/ER', 'DI', '2003', '4202-KS', '21', '16002');
+    ('100109', '710001', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 360000, 90000, 'SM', datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'DI', 'X', 'D', 'O', 'HEMO/OPD', 'DI', 'C2003Y', '4101-DI', NULL, '16002');
 
-INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, UnitCost, Amount, TransDate, TransType, UserID) VALUES
-    ('M0003', '710001', '100109', '2003', '20', 'OM', 1, 32000, 32000, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'ISSUE', '16002'),
-    ('S0002', '710001', '100109', '2003', '21', 'KS', 1, 45000, 45000, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'ISSUE', '16002');
+INSERT INTO INVENTORY..tbInvStockCard (ItemID, IDNum, HospNum, RefNum, locationID, RevenueID, Quantity, Amount, TransDate, TransType, UserID, PatientType, RoomID) VALUES
+    ('M0003', '710001', '100109', 'C2003Y', '20', 'PH', 1, 28000, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'PH', '16002', 'O', 'HEMO/OPD'),
+    ('S0002', '710001', '100109', 'C2003Y', '21', 'CS', 1, 38400, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'CS', '16002', 'O', 'HEMO/OPD');
 
+-- Only the service's discount goes into the slip's summary; the drug's and the supply's are on
+-- their bill lines.
 INSERT INTO STATION..tbNurseDiscountSummary (HospNum, IDNum, DiscountType, DeptCode, EntryKind, Discount, TransDate, RefNum, EmployeeCode) VALUES
-    ('100109', '710001', 'SC', 'DI', 'C', 75400, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), '2003', '16002');
+    ('100109', '710001', 'SM', 'DI', 'C', 90000, datetime(GETDATE(), 'start of day', '+8 hours', '+15 minutes'), 'C2003Y', '16002');
 
 UPDATE HEMODIALYSIS..tbHemoChargeSlip SET ChargeSlip = 2004;
 
@@ -77,6 +79,6 @@ INSERT INTO CLINICAL_AREA..tbDeptResult (TransNum, RevenueID, RefNum, RequestNum
     ('PA-26-0023', 'PA', NULL, '000000026', '710001', '100109', 'R001', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), datetime(GETDATE(), 'start of day', '+7 hours', '+40 minutes'), 'D003', NULL, NULL, NULL, 'Normal spirometry.');
 
 INSERT INTO CLINICAL_AREA..tbNeuroRequest (RequestNum, IDNum, ExamID, RequestDate, ChargeSlip, SectionID, FileNumber) VALUES
-    ('000000027', '710001', 'E001', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), '2003', 'A', 'EEG-26-051');
+    ('000000027', '710001', 'E001', datetime(GETDATE(), 'start of day', '+7 hours', '+20 minutes'), 'C2003Y', 'A', 'EEG-26-051');
 
 UPDATE STATION..tbNurseCounter SET LastValue = 27 WHERE CounterName = 'RequestNum';

@@ -1,7 +1,9 @@
 -- params: @HospNum, @IDNum, @DeptCode
--- The lines a department posted for a registration, oldest first: its charging rows not cancelled,
--- and the drugs and supplies it charged to the stock card under its charge slips ("C...Y"), shown
--- under the codes they were entered with ("OM" drugs, "KS" supplies), less those a cancel reversed;
+-- The lines a department posted for a registration, oldest first: its bill lines not cancelled (the
+-- drugs and supplies among them, which the stock card billed, under the codes they were entered
+-- with, "OM" drugs and "KS" supplies, at their full amounts with their discounts as the services
+-- are), and the drugs and supplies of its charge slips ("C...Y") that a stock card holds without a
+-- bill line (put there before the inventory billed), less those a cancel reversed;
 -- then the unit's cash assessment lines of the registration not revoked (kind "A", keyed by their
 -- line, paid once the cashier took them). Amounts as plain decimal text.
 SELECT RevenueID AS "Dept.", ItemID AS "Item #", Description, Quantity AS "QTY",
@@ -28,6 +30,7 @@ FROM (
            IFNULL(s.locationID, ''), s.Amount, s.Discount, '', '', 'C', s.StockCardID, 1, s.StockCardID
     FROM INVENTORY..tbInvStockCard s
     WHERE s.HospNum = @HospNum AND s.IDNum = @IDNum AND s.RefNum LIKE 'C%Y' AND s.Quantity > 0
+      AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillCharge b WHERE b.StockCardID = s.StockCardID)
       AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.IDNum = s.IDNum AND r.RefNum = s.RefNum
                       AND r.ItemID = s.ItemID AND r.Quantity < 0)
     UNION ALL
