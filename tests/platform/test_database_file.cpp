@@ -169,19 +169,25 @@ struct ForeignCase
 };
 
 const ForeignCase kForeignCases[] = {
-    {"unmarked with a table", [](const QString& p) { plainSql(p, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('mine');"); }},
-    {"marked with a table", [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); }},
+    {"unmarked with a table",
+     [](const QString& p) { plainSql(p, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('mine');"); }},
+    {"marked with a table",
+     [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); }},
     {"marked without tables", [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234;"); }},
     {"marked with a version and no tables",
      [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; PRAGMA user_version = 3;"); }},
     {"a version and nothing else", [](const QString& p) { plainSql(p, "PRAGMA user_version = 3;"); }},
     {"marked in write-ahead-log mode",
-     [](const QString& p) { plainSql(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); }},
+     [](const QString& p) {
+         plainSql(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);");
+     }},
     {"unmarked in write-ahead-log mode",
      [](const QString& p) { plainSql(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes (a TEXT);"); }},
     // The file alone holds no mark and no table yet: both stand in the log beside it.
     {"marked, its log and index beside it",
-     [](const QString& p) { leftByACrash(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); }},
+     [](const QString& p) {
+         leftByACrash(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);");
+     }},
     {"marked without tables, its log and index beside it",
      [](const QString& p) { leftByACrash(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234;"); }},
     {"unmarked, its log and index beside it",
@@ -545,7 +551,7 @@ const StartCase kStartCases[] = {
          return {};
      },
      false},
-    // Its check walked every page up to the count the header claims, and held the start for half a
+    // A check that walked every page up to the count the header claims held this start for half a
     // minute.
     {"a header counting far more pages than it has, beside a crash's log",
      [](const QString& path) -> std::shared_ptr<void> {
