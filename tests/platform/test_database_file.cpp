@@ -69,12 +69,6 @@ struct FileCase
 void ourFile(const QString& path) { HospitalServer::prepare(path); }
 
 const FileCase kFileCases[] = {
-    {"file of another program",
-     [](const QString& p) { plainSql(p, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('mine');"); },
-     "is not a hospital database of this program", true},
-    {"file of another program that marks itself",
-     [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); },
-     "is not a hospital database of this program", true},
     {"file written by a newer version",
      [](const QString& p) {
          ourFile(p);
@@ -106,6 +100,7 @@ const FileCase kFileCases[] = {
     {"a table of the schema missing",
      [](const QString& p) { ourFile(p); plainSql(p, "DROP TABLE \"HEMODIALYSIS..tbHemoMaster\";"); },
      "lacks tables the program needs: HEMODIALYSIS..tbHemoMaster", false},
+    {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "is a folder, not a file", true},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -142,6 +137,110 @@ std::string caseName(const Info& info)
 
 INSTANTIATE_TEST_SUITE_P(Files, DatabaseFile, ::testing::ValuesIn(kFileCases),
                          caseName<::testing::TestParamInfo<FileCase>>);
+
+// Every file of a folder with what it holds: whatever the server makes or changes beside a file
+// shows here.
+std::string folderPrint(const QString& folder)
+{
+    std::string out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        out += f.fileName().toStdString() + ' ' + fingerprint(f.filePath()).toHex().left(16).toStdString() + '\n';
+    return out;
+}
+
+// Leaves at `path` what another program leaves when it ends in the middle of its work on a file in
+// write-ahead-log mode: the file, its log and the log's index, none of it written into the file yet.
+void leftByACrash(const QString& path, const char* sql)
+{
+    QTemporaryDir elsewhere;
+    const QString running = elsewhere.path() + QStringLiteral("/other.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(running.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    for (const char* part : {"", "-wal", "-shm"})
+        EXPECT_TRUE(QFile::copy(running + QLatin1String(part), path + QLatin1String(part))) << part;
+    sqlite3_close(db);
+}
+
+struct ForeignCase
+{
+    const char* name;
+    std::function<void(const QString& path)> make;
+};
+
+const ForeignCase kForeignCases[] = {
+    {"unmarked with a table",
+     [](const QString& p) { plainSql(p, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('mine');"); }},
+    {"marked with a table",
+     [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);"); }},
+    {"marked without tables", [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234;"); }},
+    {"marked with a version and no tables",
+     [](const QString& p) { plainSql(p, "PRAGMA application_id = 1234; PRAGMA user_version = 3;"); }},
+    {"a version and nothing else", [](const QString& p) { plainSql(p, "PRAGMA user_version = 3;"); }},
+    {"marked in write-ahead-log mode",
+     [](const QString& p) {
+         plainSql(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);");
+     }},
+    {"unmarked in write-ahead-log mode",
+     [](const QString& p) { plainSql(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes (a TEXT);"); }},
+    // The file alone holds no mark and no table yet: both stand in the log beside it.
+    {"marked, its log and index beside it",
+     [](const QString& p) {
+         leftByACrash(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234; CREATE TABLE notes (a TEXT);");
+     }},
+    {"marked without tables, its log and index beside it",
+     [](const QString& p) { leftByACrash(p, "PRAGMA journal_mode=WAL; PRAGMA application_id = 1234;"); }},
+    {"unmarked, its log and index beside it",
+     [](const QString& p) { leftByACrash(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes (a TEXT);"); }},
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignFile : public ::testing::TestWithParam<ForeignCase> {};
+
+// Another program's file, whether it holds tables yet or not, is refused before the server opens
+// it, and left as it was with the files beside it: nothing made, nothing changed.
+TEST_P(ForeignFile, IsRefusedAndLeftAsItWasWithTheFilesBesideIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    GetParam().make(path);
+    ASSERT_GT(QFileInfo(path).size(), 0);
+    const std::string before = folderPrint(dir.path());
+    try {
+        HospitalServer::prepare(path);
+        ADD_FAILURE() << "the file was taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description().toStdString(),
+                  QStringLiteral("The file %1 is not a hospital database of this program; it was left untouched.")
+                      .arg(path)
+                      .toStdString());
+    }
+    EXPECT_EQ(folderPrint(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFile, ::testing::ValuesIn(kForeignCases),
+                         caseName<::testing::TestParamInfo<ForeignCase>>);
+
+// A file with no bytes, or with no mark, no table and no version, is new: it becomes a hospital.
+TEST(DatabaseFile, ANewFileBecomesAHospital)
+{
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> kinds[] = {{"no bytes", nullptr},
+                                                         {"a header alone", "PRAGMA journal_mode=WAL;"}};
+    for (const auto& [name, sql] : kinds) {
+        SCOPED_TRACE(name);
+        const QString path = dir.path() + QStringLiteral("/%1.sqlite").arg(QString::fromLatin1(name));
+        QFile(path).open(QIODevice::WriteOnly);
+        if (sql)
+            plainSql(path, sql);
+        EXPECT_EQ(QFileInfo(path).size() > 0, sql != nullptr);
+        EXPECT_NO_THROW(HospitalServer::prepare(path));
+        auto c = Connection::open(path);
+        EXPECT_EQ(c->query(QStringLiteral("PRAGMA application_id")).Fields(0).toInt(), HospitalServer::kApplicationId);
+        EXPECT_EQ(c->query(QStringLiteral("PRAGMA user_version")).Fields(0).toInt(), HospitalServer::latestSchemaVersion());
+    }
+}
 
 TEST(DatabaseFile, AReadOnlyFileOrFolderIsReportedAsSuch)
 {
@@ -181,7 +280,8 @@ int pragma(const QString& path, const char* name)
 TEST(DatabaseFile, OurFilesCarryTheMarkAndAnUnmarkedOneOfOursReceivesIt)
 {
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    // A name the server would take for more than a file's name, were it not written out whole.
+    const QString path = dir.path() + QStringLiteral("/hospital #1?a=%20.sqlite");
     HospitalServer::prepare(path);
     EXPECT_EQ(pragma(path, "application_id"), HospitalServer::kApplicationId);
 
@@ -275,9 +375,10 @@ struct Start
     bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
 };
 
-// `home` is the user's settings and runtime folder (a fresh one when empty).
+// `home` is the user's settings and runtime folder (a fresh one when empty). A start that has not
+// ended within `seconds` is ended.
 Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
-                   const QString& home = {})
+                   const QString& home = {}, int seconds = 60)
 {
     QTemporaryDir fresh;
     const QString folder = home.isEmpty() ? fresh.path() : home;
@@ -291,7 +392,7 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
     program.setProcessEnvironment(env);
     program.start(testPath(QStringLiteral("program")), {});
     Start start;
-    if (!program.waitForFinished(60000)) {
+    if (!program.waitForFinished(seconds * 1000)) {
         program.kill();
         program.waitForFinished();
         return start;
@@ -450,6 +551,18 @@ const StartCase kStartCases[] = {
          return {};
      },
      false},
+    // A check that walked every page up to the count the header claims held this start for half a
+    // minute.
+    {"a header counting far more pages than it has, beside a crash's log",
+     [](const QString& path) -> std::shared_ptr<void> {
+         EXPECT_GE(killedInTheMiddleOfSaves(path, 20), 20);
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+         f.seek(28);
+         f.write(QByteArray(4, '\xff'));
+         return {};
+     },
+     true},
     {"a file cut short whose log lacks the pages",
      [](const QString& path) -> std::shared_ptr<void> {
          crashBesideAnotherWorkstation(path);
@@ -474,6 +587,7 @@ qint64 headerPages(const QString& path)
     return header.mid(24, 4) == header.mid(92, 4) ? qFromBigEndian<quint32>(header.constData() + 28) : 0;
 }
 
+// Each start here takes about a second; one held for many times that by what a header claims fails.
 TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
 {
     QTemporaryDir dir;
@@ -481,7 +595,7 @@ TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
     hospitalWithNurse(path);
     ASSERT_GT(headerPages(path), 0) << "the header of a file closed cleanly vouches for its page count";
     const std::shared_ptr<void> atWork = GetParam().make(path);
-    const Start start = startProgram(path);
+    const Start start = startProgram(path, QStringLiteral("frmSignOn"), {}, 15);
     if (GetParam().signsOn) {
         EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
     } else {

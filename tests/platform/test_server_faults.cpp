@@ -3,8 +3,13 @@
 #include "platform/server/ProcedureCatalog.h"
 #include "support/TestDatabase.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +154,77 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServerFault, ::testing::ValuesIn(faultCases()),
     return std::string(c.name) + (c.procedure ? "_procedure" : "_execute")
            + (c.insideTransaction ? "_inside_transaction" : "_alone");
 });
+
+// A workstation whose process may write files only so large (its file-size limit) meets that limit
+// as a full disk: the save is refused with a sentence, nothing of it stored, and the same
+// connection saves whole again once there is room. The system ends a process that writes past the
+// limit unless it is told otherwise, so the workstation is a process of its own, started as a fresh
+// one is.
+TEST(ServerFileSizeLimit, IsAFullDiskNotTheProgramsEnd)
+{
+    TestDatabase db(QString::fromLatin1(kFixture));
+    const auto save = [](Connection& c, int number) {
+        InTransaction(c, [&] {
+            for (int line = 1; line <= 3; ++line)
+                c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note, Data) VALUES (?, randomblob(40000))"),
+                          {QStringLiteral("save %1").arg(number)});
+        });
+    };
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t workstation = fork();
+    if (workstation == 0) {
+        close(pipeEnds[0]);
+        signal(SIGXFSZ, SIG_DFL);
+        int saved = 0;
+        QByteArray said;
+        try {
+            auto c = Connection::open(db.path());
+            const qint64 largest = std::max(QFileInfo(db.path()).size(), QFileInfo(db.path() + QStringLiteral("-wal")).size());
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = rlim_t(largest + 300 * 1024);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                for (; saved < 100; ++saved)
+                    save(*c, saved + 1);
+            } catch (const DbError& e) {
+                said = e.Description().toUtf8();
+            }
+            limit.rlim_cur = unlimited;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            save(*c, 1000);
+        } catch (const DbError& e) {
+            said += "\nagain: " + e.Description().toUtf8();
+        }
+        if (write(pipeEnds[1], &saved, sizeof saved) != sizeof saved
+            || write(pipeEnds[1], said.constData(), size_t(said.size())) != said.size())
+            _exit(2);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(workstation, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int saved = -1;
+    QByteArray said;
+    ASSERT_EQ(read(pipeEnds[0], &saved, sizeof saved), ssize_t(sizeof saved));
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    close(pipeEnds[0]);
+    EXPECT_LT(saved, 100) << "the limit was never met";
+    EXPECT_TRUE(said.startsWith("The disk of the hospital database is full; nothing more can be written to it."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("again:")) << said.toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")), 3 * (saved + 1));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Note FROM HEMODIALYSIS..tbTestNotes GROUP BY Note "
+                                       "HAVING COUNT(*) <> 3)")),
+              QStringLiteral("0"))
+        << "a save stands in part";
+}
 
 TEST(ServerExecute, SeveralStatementsOutsideATransactionAreAllOrNothing)
 {

@@ -11,7 +11,9 @@
 #include "platform/server/ServerTrace.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <climits>
+#include <signal.h>
 #include <sqlite3.h>
 
 namespace {
@@ -26,6 +28,23 @@ const QString kPatternTooLong =
     QStringLiteral("The search text is longer than any name or number can be; shorten it and try again.");
 const QString kTransactionEnded =
     QStringLiteral("The server ended the transaction; nothing of it was saved.");
+const QString kDiskFull = QStringLiteral("The disk of the hospital database is full; nothing more can be written to it.");
+
+// A write past the process's limit on a file's size: the system would end the program for it. Told
+// instead, the write fails as one on a full disk does; the server only calls it an I/O error.
+std::atomic<bool> fileSizeLimitMet{false};
+
+void noteFileSizeLimit(int) { fileSizeLimitMet = true; }
+
+void writePastFileSizeLimitFails()
+{
+#ifdef SIGXFSZ
+    struct sigaction action = {};
+    action.sa_handler = noteFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+#endif
+}
 
 int busyTimeoutMs(int commandTimeoutSeconds)
 {
@@ -113,6 +132,7 @@ const std::vector<const char*>& Connection::settings()
 
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
+    writePastFileSizeLimitFails();
     std::unique_ptr<Connection> c(new Connection(path));
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -169,7 +189,10 @@ void Connection::setCommandTimeout(int seconds)
 void Connection::raise(int code, bool transactionEnded) const
 {
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if ((code & 0xff) == SQLITE_INTERRUPT)
+    const bool pastFileSizeLimit = fileSizeLimitMet.exchange(false);
+    if ((code & 0xff) == SQLITE_FULL || ((code & 0xff) == SQLITE_IOERR && pastFileSizeLimit))
+        message = kDiskFull;
+    else if ((code & 0xff) == SQLITE_INTERRUPT)
         message = QStringLiteral("Query timeout expired");
     else if ((code & 0xff) == SQLITE_BUSY)
         message = kBusy;

@@ -20,7 +20,9 @@ struct Procedure;
 class Connection
 {
 public:
-    // Opens the database file at `path` (which must already hold the hospital's schema).
+    // Opens the database file at `path` (which must already hold the hospital's schema). From then
+    // on a write past the process's file-size limit fails as one on a full disk does, instead of
+    // ending the program.
     static std::unique_ptr<Connection> open(const QString& path);
     // The statements every connection runs once it is open: the write-ahead log, the foreign keys,
     // the sync at checkpoints only, and the cache of the file's pages (8 MB).

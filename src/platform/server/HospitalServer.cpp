@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <QtEndian>
 #include <QPointer>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <sqlite3.h>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -75,14 +77,12 @@ QHash<QString, QString> tableNames(Connection& c)
     return names;
 }
 
-// What the file holds before anything of ours touches it: read through a plain handle, so that a
-// file of another program is left exactly as it was (no journal mode, no schema, no mark).
+// What a file of ours, or a new one, holds before the program writes to it.
 struct FileFacts
 {
     int applicationId = 0;
     int version = 0;
     int tables = 0;
-    bool ours = false;  // holds the hospital's settings table: a file of ours from before the mark
 };
 
 // The whole file's check through a plain read-only handle: every page read, so it takes as long as
@@ -132,16 +132,35 @@ QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& pub
 quint32 bigEndian32(const QByteArray& bytes, int at) { return qFromBigEndian<quint32>(bytes.constData() + at); }
 quint16 bigEndian16(const QByteArray& bytes, int at) { return qFromBigEndian<quint16>(bytes.constData() + at); }
 
+// The start of the first page that tells whose the file is: the file's header (100 bytes) and the
+// head of the schema's table that follows it (its kind and its number of rows).
+constexpr int kHeadBytes = 108;
+
+bool validPageSize(qint64 size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+
+// The page size a header gives, or 0 when it gives none the server would take.
+qint64 pageSizeOf(const QByteArray& header)
+{
+    if (header.size() < 18)
+        return 0;
+    const quint16 field = bigEndian16(header, 16);
+    const qint64 size = field == 1 ? 65536 : field;
+    return validPageSize(size) ? size : 0;
+}
+
 // The pages the write-ahead log beside the file holds for the transactions it committed: frames of
 // the log's present generation (its salt) up to its last commit frame. Frames after that commit
 // were never committed, and frames of an older generation were already written into the file.
-// `committedPages` is the database's size at that last commit (0 without one).
+// `committedPages` is the database's size at that last commit (0 without one); `firstPage` the
+// start of page 1 as the last commit that wrote it left it (empty when none did).
 struct LogPages
 {
     QSet<quint32> pages;
     quint32 committedPages = 0;
+    QByteArray firstPage;
 };
 
+// `pageSize` is the file's; 0 takes the log's own (a file without a header yet).
 LogPages pagesInLog(const QString& path, qint64 pageSize)
 {
     LogPages out;
@@ -149,19 +168,28 @@ LogPages pagesInLog(const QString& path, qint64 pageSize)
     if (!log.open(QIODevice::ReadOnly))
         return out;
     const QByteArray header = log.read(32);
-    if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != 0x377f0682u || bigEndian32(header, 8) != pageSize)
+    if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != 0x377f0682u)
+        return out;
+    const qint64 logPageSize = bigEndian32(header, 8);
+    if (!validPageSize(logPageSize) || (pageSize && logPageSize != pageSize))
         return out;
     QSet<quint32> pending;
-    for (qint64 at = 32;; at += 24 + pageSize) {
+    QByteArray pendingFirst;
+    for (qint64 at = 32;; at += 24 + logPageSize) {
         if (!log.seek(at))
             break;
         const QByteArray frame = log.read(24);
         if (frame.size() < 24 || frame.mid(8, 8) != header.mid(16, 8))
             break;
-        pending.insert(bigEndian32(frame, 0));
+        const quint32 page = bigEndian32(frame, 0);
+        pending.insert(page);
+        if (page == 1)
+            pendingFirst = log.read(kHeadBytes);
         if (const quint32 size = bigEndian32(frame, 4)) {
             out.pages.unite(pending);
             pending.clear();
+            if (!pendingFirst.isEmpty())
+                out.firstPage = std::exchange(pendingFirst, {});
             out.committedPages = size;
         }
     }
@@ -175,7 +203,8 @@ LogPages pagesInLog(const QString& path, qint64 pageSize)
 // still in the write-ahead log, which the file lacks until a checkpoint writes them (a second
 // workstation at work, a crash). A page past the file's end is sound where the log holds it (a
 // checkpoint cut off after it wrote the header), or where the log's last commit made the database
-// smaller. Empty when sound, else what is wrong.
+// smaller. Empty when sound, else what is wrong. It costs what reading the log's frame headers
+// costs, however many pages a damaged header claims.
 QString cutShort(const QString& path)
 {
     QFile file(path);
@@ -185,19 +214,74 @@ QString cutShort(const QString& path)
     const qint64 length = file.size();
     if (header.size() < 100)
         return {};
-    const quint16 sizeField = bigEndian16(header, 16);
-    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    const qint64 pageSize = pageSizeOf(header);
     const qint64 pages = bigEndian32(header, 28);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 || header.mid(24, 4) != header.mid(92, 4)
-        || length >= pages * pageSize)
+    if (pageSize == 0 || pages == 0 || header.mid(24, 4) != header.mid(92, 4) || length >= pages * pageSize)
         return {};
     const LogPages log = pagesInLog(path, pageSize);
-    for (qint64 page = length / pageSize + 1; page <= pages; ++page) {
-        if (!log.pages.contains(quint32(page)) && !(log.committedPages && page > log.committedPages))
-            return QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize);
-    }
-    return {};
+    // The pages past the file's end that the database still has: all of them must be in the log.
+    const qint64 first = length / pageSize + 1;
+    const qint64 last = log.committedPages ? std::min<qint64>(pages, log.committedPages) : pages;
+    bool whole = last < first || last - first + 1 <= log.pages.size();
+    for (qint64 page = first; whole && page <= last; ++page)
+        whole = log.pages.contains(quint32(page));
+    if (whole)
+        return {};
+    return QStringLiteral("the file is shorter than its header says (%1 pages of %2 bytes)").arg(pages).arg(pageSize);
 }
+
+// A plain read-only handle on the file, beside the program's connections, that reads single values
+// and refuses a file it cannot read, naming it. `asItStands` reads the file alone, without its
+// write-ahead log, and makes and changes nothing beside it (the server opening a file in that mode
+// makes its log and index, or changes an index left there).
+class PlainRead
+{
+public:
+    PlainRead(const QString& path, bool asItStands) : m_path(path)
+    {
+        const QByteArray name = asItStands ? "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1"
+                                           : path.toUtf8();
+        m_rc = sqlite3_open_v2(name.constData(), &m_db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0), nullptr);
+        if (m_rc != SQLITE_OK)
+            fail(QStringLiteral("open"));
+    }
+    ~PlainRead() { sqlite3_close_v2(m_db); }
+    PlainRead(const PlainRead&) = delete;
+    PlainRead& operator=(const PlainRead&) = delete;
+
+    QString value(const char* sql)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        m_rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (m_rc != SQLITE_OK)
+            fail(QString::fromLatin1(sql));
+        m_rc = sqlite3_step(stmt);
+        QString value;
+        if (m_rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE)
+            fail(QString::fromLatin1(sql));
+        return value;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what)
+    {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const int primary = m_rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            throw DbError(QStringLiteral("The hospital database %1 is damaged or is no database: %2").arg(m_path, message),
+                          m_rc);
+        throw DbError(QStringLiteral("The hospital database %1 cannot be read (%2): %3").arg(m_path, what, message),
+                      m_rc);
+    }
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    int m_rc = SQLITE_OK;
+};
 
 FileFacts inspect(const QString& path)
 {
@@ -206,41 +290,58 @@ FileFacts inspect(const QString& path)
     // checkInBackground.
     if (const QString shorter = cutShort(path); !shorter.isEmpty())
         throw DbError(damagedText(path, shorter));
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](const QString& what) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close_v2(db);
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-            throw DbError(QStringLiteral("The hospital database %1 is damaged or is no database: %2").arg(path, message), rc);
-        throw DbError(QStringLiteral("The hospital database %1 cannot be read (%2): %3").arg(path, what, message), rc);
-    };
-    if (rc != SQLITE_OK)
-        fail(QStringLiteral("open"));
-    auto single = [&](const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            fail(QString::fromLatin1(sql));
-        rc = sqlite3_step(stmt);
-        QString value;
-        if (rc == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail(QString::fromLatin1(sql));
-        return value;
-    };
+    PlainRead file(path, false);
     FileFacts facts;
-    facts.applicationId = single("PRAGMA application_id").toInt();
-    facts.version = single("PRAGMA user_version").toInt();
-    facts.tables = single("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
-    facts.ours = single(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
-AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0;
-    sqlite3_close_v2(db);
+    facts.applicationId = file.value("PRAGMA application_id").toInt();
+    facts.version = file.value("PRAGMA user_version").toInt();
+    facts.tables = file.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt();
     return facts;
+}
+
+bool isSqliteHeader(const QByteArray& header)
+{
+    return header.size() >= 100 && header.startsWith(QByteArrayView("SQLite format 3\0", 16));
+}
+
+// Whose a file is, told from its first page before the server opens it. A file marked ours by its own
+// header is ours; for any other, page 1 is taken as the server would read it, from the log beside
+// the file where the log's last commit wrote it. A new file (no bytes, or no mark, no schema and no
+// version) becomes a hospital; one with a version but no schema was written by another program.
+enum class Owner { New, Ours, Another, NoDatabase };
+
+Owner ownerOf(const QString& path)
+{
+    QByteArray head;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(kHeadBytes);
+    if (isSqliteHeader(head) && bigEndian32(head, 68) == quint32(kApplicationId))
+        return Owner::Ours;
+    if (head.isEmpty() || isSqliteHeader(head)) {
+        const QByteArray logged = pagesInLog(path, pageSizeOf(head)).firstPage;
+        if (!logged.isEmpty())
+            head = logged;
+    }
+    if (head.isEmpty())
+        return Owner::New;
+    if (!isSqliteHeader(head) || head.size() < kHeadBytes)
+        return Owner::NoDatabase;
+    const quint32 mark = bigEndian32(head, 68);
+    if (mark == quint32(kApplicationId))
+        return Owner::Ours;
+    if (mark != 0)
+        return Owner::Another;
+    const bool noSchema = quint8(head[100]) == 0x0D && bigEndian16(head, 103) == 0;
+    if (noSchema)
+        return bigEndian32(head, 60) == 0 ? Owner::New : Owner::Another;
+    // An unmarked file with a schema is ours when it holds the hospital's settings table: a file this
+    // program made before it marked its files. A table that stands only in the log is not looked
+    // for; such a file is left as it is.
+    PlainRead asItStands(path, true);
+    return asItStands.value(R"sql(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
+AND name = 'PATIENT_DATA..tbHospitalInfo' COLLATE NOCASE)sql").toInt() > 0
+               ? Owner::Ours
+               : Owner::Another;
 }
 
 // Whether the file's header marks it as ours, in write-ahead-log mode and with a schema version: the
@@ -251,8 +352,8 @@ bool markedOursInLogMode(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray header = file.read(100);
-    return header.size() == 100 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2
-        && header[19] == 2 && bigEndian32(header, 68) == quint32(kApplicationId) && bigEndian32(header, 60) > 0;
+    return isSqliteHeader(header) && header[18] == 2 && header[19] == 2
+        && bigEndian32(header, 68) == quint32(kApplicationId) && bigEndian32(header, 60) > 0;
 }
 
 // Read-only as the user means it: not writable by this process, or marked read-only for everyone
@@ -266,6 +367,8 @@ bool readOnly(const QFileInfo& info)
 void checkWritable(const QString& path)
 {
     const QFileInfo file(path);
+    if (file.isDir())
+        throw DbError(QStringLiteral("The hospital database %1 is a folder, not a file.").arg(path));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         throw DbError(QStringLiteral("The folder of the hospital database %1 cannot be made.").arg(path));
@@ -278,13 +381,18 @@ void checkWritable(const QString& path)
                           .arg(path));
 }
 
-// Refuses a file the program must not work on, before anything is written to it.
-void checkFile(const QString& path, const FileFacts& facts)
+// Refuses a file of another program before anything opens it: the server's open alone may make or
+// change the files beside it.
+void checkOwner(const QString& path)
 {
-    if (facts.tables > 0 && facts.applicationId != kApplicationId
-        && !(facts.applicationId == 0 && facts.ours))
+    if (ownerOf(path) == Owner::Another)
         throw DbError(QStringLiteral("The file %1 is not a hospital database of this program; it was left "
                                      "untouched.").arg(path));
+}
+
+// Refuses a file of ours the program must not work on, before anything is written to it.
+void checkFile(const QString& path, const FileFacts& facts)
+{
     if (facts.version > latestSchemaVersion())
         throw DbError(QStringLiteral("The hospital database %1 was written by a newer version of the program "
                                      "(schema %2; this version knows up to %3). Use the newer version.")
@@ -513,6 +621,7 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
         if (!f.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
     }
+    checkOwner(path);
     // A file of ours is looked at through the connection the program goes on with, so its schema is
     // read once. What that connection cannot read is looked at as any other file is, which says
     // what is wrong in the same words.
@@ -524,7 +633,6 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
             facts.applicationId = kApplicationId;
             facts.version = userVersion(*c);
             facts.tables = c->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).Fields(0).toInt();
-            facts.ours = true;
         } catch (const DbError&) {
             c.reset();
         }
