@@ -175,7 +175,6 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
     fraChief = b.groupBox(QStringLiteral("fraChief"), QStringLiteral("Chief Complaints"), 5235, 3690, 5085, 795);
     txtChief = b.on(fraChief).memo(QStringLiteral("txtChief"), 120, 225, 4845, 570);
     txtChief->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtChief->setTabChangesFocus(true);
     pctClass = b.frame(QStringLiteral("pctClass"), 5235, 4530, 5085, 735);
     pctClass->setFrameShape(QFrame::NoFrame);
     ControlBuilder cls = b.on(pctClass);

@@ -175,6 +175,16 @@ void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
             txtAssessent.push_back(box);
         }
     }
+    // Tab runs down the pre-dialysis column, then down the post-dialysis one: each is assessed at
+    // its own time of the run.
+    QWidget* previous = nullptr;
+    for (int side = 0; side < 2; ++side)
+        for (int r = 0; r < kAssessments; ++r) {
+            QWidget* box = txtAssessent[size_t(r * 2 + side)];
+            if (previous)
+                QWidget::setTabOrder(previous, box);
+            previous = box;
+        }
 
     b.label(QString(), QStringLiteral("Dry Weight (kg.)"), 120, 3780, 1380, 300);
     b.label(QString(), QStringLiteral("Last Treatment"), 2500, 3780, 2350, 240)->setAlignment(Qt::AlignCenter);
