@@ -2,6 +2,7 @@
 // opening a patient's record to a filled header, each beside the bare SQL of the same rows, in one run.
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Connection.h"
 #include "platform/server/ProcedureCatalog.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDateEdit>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>

@@ -4,6 +4,7 @@
 // the shared file keeps what it held.
 #include "BenchHospital.h"
 
+#include "platform/controls/DatePicker.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "registration/frmRegister.h"
@@ -57,7 +58,7 @@ std::unique_ptr<frmRegister> filledWindow()
     w->txtName[0]->setText(kLastName);
     w->txtName[1]->setText(QStringLiteral("JOSE"));
     w->txtName[2]->setText(QStringLiteral("RAMOS"));
-    w->mskBirthDate->setText(QStringLiteral("02/28/1970"));
+    w->mskBirthDate->setShownDate(QDate(1970, 2, 28));
     w->txtBirth[1]->setText(QStringLiteral("56"));
     w->txtTown->setText(QStringLiteral("3100"));
     w->txtNationality->setText(QStringLiteral("01"));

@@ -28,7 +28,7 @@
 #include "shell/mdiHemoMenu.h"
 #include "treatment/VitalSignsArea.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -304,8 +304,8 @@ void showCensus(mdiHemoMenu& main)
     if (!today.isValid())
         fail(QStringLiteral("the hospital has no registrations"));
     answerDialog(QStringLiteral("frmReport"), [today](QWidget* dialog) {
-        child<QDateEdit>(dialog, "dtpFrom")->setDate(today);
-        child<QDateEdit>(dialog, "dtpTo")->setDate(today);
+        child<QDateTimeEdit>(dialog, "dtpFrom")->setDate(today);
+        child<QDateTimeEdit>(dialog, "dtpTo")->setDate(today);
         QPushButton* view = nullptr;
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == QLatin1String("&View Report"))

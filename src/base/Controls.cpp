@@ -101,7 +101,10 @@ QLineEdit* ControlBuilder::textBox(const QString& name, int left, int top, int w
 
 QPlainTextEdit* ControlBuilder::memo(const QString& name, int left, int top, int width, int height)
 {
-    return add<QPlainTextEdit>(name, left, top, width, height);
+    auto* t = add<QPlainTextEdit>(name, left, top, width, height);
+    // Tab moves on to the next control, as in every other box; a text box types no tab.
+    t->setTabChangesFocus(true);
+    return t;
 }
 
 QTextEdit* ControlBuilder::richText(const QString& name, int left, int top, int width, int height)
@@ -109,6 +112,7 @@ QTextEdit* ControlBuilder::richText(const QString& name, int left, int top, int 
     auto* t = add<QTextEdit>(name, left, top, width, height);
     // Database text is shown as it is, never read as markup.
     t->setAcceptRichText(false);
+    t->setTabChangesFocus(true);
     return t;
 }
 

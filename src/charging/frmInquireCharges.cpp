@@ -5,6 +5,7 @@
 #include "charging/PostedCharges.h"
 
 #include "base/Controls.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/DateText.h"
 #include "shared/Database.h"
@@ -12,8 +13,6 @@
 #include "shared/modLookups.h"
 #include "shared/modReport.h"
 
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,9 +66,10 @@ frmInquireCharges::frmInquireCharges()
     b.label({}, QStringLiteral("Date Registered"), 240, 1680, 1320, 285);
     b.label({}, QStringLiteral("Registered Time"), 3360, 1680, 1320, 285);
     for (int i = 0; i < 2; ++i) {
-        auto* d = b.add<QDateTimeEdit>(ControlBuilder::arrayName(QStringLiteral("dtpChargeDate"), i), i == 0 ? 1560 : 4680,
-                                       1650, 1560, 315);
-        d->setDisplayFormat(i == 0 ? DateText::kShortDateFormat : DateText::kTimeFormat);
+        DatePicker* d = dateBox(b, ControlBuilder::arrayName(QStringLiteral("dtpChargeDate"), i),
+                                i == 0 ? DateText::kShortDateFormat : DateText::kTimeFormat,
+                                i == 0 ? QStringLiteral("the date registered") : QStringLiteral("the time registered"),
+                                i == 0 ? 1560 : 4680, 1650, 1560, 315);
         d->setReadOnly(true);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         dtpChargeDate.push_back(d);

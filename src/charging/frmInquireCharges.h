@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class QDateTimeEdit;
+class DatePicker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,7 +54,7 @@ public:
     QGroupBox* fraHospital;
     QGroupBox* fraList;
     std::vector<QLabel*> lblName;   // by NameLabel
-    std::vector<QDateTimeEdit*> dtpChargeDate;
+    std::vector<DatePicker*> dtpChargeDate;
     std::vector<QRadioButton*> optType;
     MSHFlexGrid* mshflexList;
     QLineEdit* txtMessage;

@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 #include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
@@ -39,7 +40,7 @@ DataList notesList(bool afterSave)
             DataList::Headers::FieldNames};
 }
 
-QString serverDay() { return DateText::parse(Session.ServerDate).toString(DateText::kShortDateFormat); }
+QDate serverDay() { return DateText::parse(Session.ServerDate).date(); }
 
 } // namespace
 
@@ -62,7 +63,8 @@ void ProgressNotesArea::build()
     // Both pages: date and shift side by side above the notes, in the right half.
     ControlBuilder entry(entryPage);
     entry.label(QString(), QStringLiteral("Date:"), 7500, 150, 600, 255);
-    txtDateNotes = entry.textBox(QStringLiteral("txtDateNotes"), 8100, 120, 1800, 300);
+    txtDateNotes = dateBox(entry, QStringLiteral("txtDateNotes"), DateText::kShortDateFormat, QStringLiteral("the notes' date"),
+                           8100, 120, 1800, 300);
     entry.label(QString(), QStringLiteral("Shift:"), 10200, 150, 600, 255);
     cboShift = entry.comboBox(QStringLiteral("cboShift"), 10800, 120, 2000, 300);
     cboShift->setEditable(true);
@@ -102,7 +104,7 @@ void ProgressNotesArea::Load_NurseNotes()
 {
     // The server's date as its clock reads it now: notes shown after midnight are dated the new day.
     Get_ServerDate();
-    txtDateNotes->setText(serverDay());
+    txtDateNotes->setDate(serverDay());
     listNotes(false);
 }
 
@@ -128,7 +130,7 @@ void ProgressNotesArea::cmdSaveNotes_Click()
             cmdSaveNotes->setEnabled(false);
             Db().ExecuteProcedure(kSaveNotes, {patient().IDNum, Session.ServerDate, note, cboShift->currentText(),
                                                SignedOn->EmployeeCode(), Session.UnitDeptCode});
-            txtDateNotes->setText(serverDay());
+            txtDateNotes->setDate(serverDay());
             txtNotesEntry->clear();
             listNotes(true);
         });

@@ -2,6 +2,7 @@
 #include "common/RecordArea.h"
 
 class ClinicalRecordWindow;
+class DatePicker;
 class MSHFlexGrid;
 class QComboBox;
 class QLineEdit;
@@ -28,7 +29,7 @@ public:
 
     // Pages: 0 "Notes Entry", 1 "Past Notes".
     QTabWidget* SSNotebookNotes = nullptr;
-    QLineEdit* txtDateNotes = nullptr;
+    DatePicker* txtDateNotes = nullptr;
     QComboBox* cboShift = nullptr;
     QPlainTextEdit* txtNotesEntry = nullptr;
     MSHFlexGrid* mshflexPrevNotes = nullptr;

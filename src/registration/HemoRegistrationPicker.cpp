@@ -2,10 +2,10 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/modGlobals.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* parent)

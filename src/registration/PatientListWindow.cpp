@@ -13,7 +13,6 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -189,8 +188,8 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
     const int below = layout.dateRegistered ? 660 : 0;
     if (layout.dateRegistered) {
         panel.label(QStringLiteral("lblDateRegistered"), QStringLiteral("Date Registered:"), 120, 2460, 3255, 255);
-        dtpDateRegistered = panel.add<DatePicker>(QStringLiteral("dtpDateRegistered"), 120, 2715, 1800, 315);
-        dtpDateRegistered->setDisplayFormat(DateText::kShortDateFormat);
+        dtpDateRegistered = dateBox(panel, QStringLiteral("dtpDateRegistered"), DateText::kShortDateFormat,
+                                    QStringLiteral("the date registered"), 120, 2715, 1800, 315);
         dtpDateRegistered->setCalendarPopup(true);
     }
     const QStringList buttonCaptions = {QStringLiteral("&Search"), QStringLiteral("&Refresh")};

@@ -16,7 +16,7 @@ class MSHFlexGrid;
 class Recordset;
 class clsAdmission;
 class clsPatient;
-class QDateEdit;
+class DatePicker;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -60,7 +60,7 @@ public:
     QFrame* Picture1 = nullptr;           // search panel
     std::vector<QLabel*> lblSearch;       // the captions over the boxes
     std::vector<QLineEdit*> txtSearch;    // 0 last name, 1 hospital number, 2 admission number
-    QDateEdit* dtpDateRegistered = nullptr;  // "Date Registered:", in the lists that have it
+    DatePicker* dtpDateRegistered = nullptr;  // "Date Registered:", in the lists that have it
     std::vector<QPushButton*> Command1;   // 0 "&Search", 1 "&Refresh"
     QLabel* lblRecNum = nullptr;
     QLabel* lblProceduresHeading = nullptr;

@@ -12,7 +12,6 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -112,8 +111,9 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
     QGroupBox* fraBirth = b.groupBox(QStringLiteral("fraBirth"), QString(), 7575, 60, 2745, 1035);
     ControlBuilder birth = b.on(fraBirth);
     birth.label(QString(), QStringLiteral("Birth Date"), 120, 300, 1335, 255);
-    mskBirthDate = birth.textBox(QStringLiteral("mskBirthDate"), 120, 555, 1335, 315);
-    mskBirthDate->setInputMask(QStringLiteral("99/99/9999; "));
+    mskBirthDate = dateBox(birth, QStringLiteral("mskBirthDate"), DateText::kShortDateFormat, QStringLiteral("the birth date"),
+                           120, 555, 1335, 315);
+    mskBirthDate->allowBlank();
     birth.label(QString(), QStringLiteral("Age"), 1575, 300, 1050, 255);
     txtBirth = {nullptr, birth.textBox(QStringLiteral("txtBirth(1)"), 1575, 555, 1050, 315)};
 
@@ -132,12 +132,12 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
         ++row;
     }
     hospital.label(QString(), QStringLiteral("Date Registered"), 120, 1485, 1455, 255);
-    auto* date = hospital.add<DatePicker>(QStringLiteral("dtpDateRegister(0)"), 1620, 1455, 1815, 315);
-    date->setDisplayFormat(DateText::kShortDateFormat);
+    DatePicker* date = dateBox(hospital, QStringLiteral("dtpDateRegister(0)"), DateText::kShortDateFormat,
+                               QStringLiteral("the date registered"), 1620, 1455, 1815, 315);
     date->setCalendarPopup(true);
     hospital.label(QString(), QStringLiteral("Time Registered"), 120, 1875, 1455, 255);
-    auto* time = hospital.add<QTimeEdit>(QStringLiteral("dtpDateRegister(1)"), 1620, 1845, 1815, 315);
-    time->setDisplayFormat(DateText::kTimeFormat);
+    DatePicker* time = dateBox(hospital, QStringLiteral("dtpDateRegister(1)"), DateText::kTimeFormat,
+                               QStringLiteral("the time registered"), 1620, 1845, 1815, 315);
     dtpDateRegister = {date, time};
     QGroupBox* fraType =
         hospital.groupBox(QStringLiteral("fraType"), QStringLiteral("Type of Patient"), 3555, 285, 1320, 1035);
@@ -175,7 +175,6 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
     fraChief = b.groupBox(QStringLiteral("fraChief"), QStringLiteral("Chief Complaints"), 5235, 3690, 5085, 795);
     txtChief = b.on(fraChief).memo(QStringLiteral("txtChief"), 120, 225, 4845, 570);
     txtChief->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtChief->setTabChangesFocus(true);
     pctClass = b.frame(QStringLiteral("pctClass"), 5235, 4530, 5085, 735);
     pctClass->setFrameShape(QFrame::NoFrame);
     ControlBuilder cls = b.on(pctClass);
@@ -216,8 +215,10 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    for (QLineEdit* box : {txtTown, txtNationality, txtCivil, txtAccount, mskBirthDate})
+    for (QLineEdit* box : {txtTown, txtNationality, txtCivil, txtAccount})
         box->installEventFilter(this);
+    connect(mskBirthDate, &DatePicker::entered, this,
+            [this] { runGuarded(QStringLiteral("mskBirthDate_KeyPress"), [this] { mskBirthDate_Enter(); }); });
 }
 
 bool RegistrationWindow::eventFilter(QObject* watched, QEvent* event)
@@ -226,10 +227,7 @@ bool RegistrationWindow::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             auto* box = static_cast<QLineEdit*>(watched);
-            if (box == mskBirthDate)
-                runGuarded(QStringLiteral("mskBirthDate_KeyPress"), [this] { mskBirthDate_Enter(); });
-            else
-                runGuarded(box->objectName() + QStringLiteral("_KeyPress"), [this, box] { txtCode_Enter(box); });
+            runGuarded(box->objectName() + QStringLiteral("_KeyPress"), [this, box] { txtCode_Enter(box); });
             return true;
         }
     }
@@ -327,15 +325,12 @@ void RegistrationWindow::txtCode_Enter(QLineEdit* box)
 
 bool RegistrationWindow::birthDateBlank() const
 {
-    for (QChar c : mskBirthDate->displayText())
-        if (c.isDigit())
-            return false;
-    return true;
+    return mskBirthDate->isBlank();
 }
 
 QDate RegistrationWindow::birthDate() const
 {
-    return QDate::fromString(mskBirthDate->displayText(), DateText::kShortDateFormat);
+    return mskBirthDate->shownDate();
 }
 
 QString RegistrationWindow::ageFromBirthDate()
@@ -502,10 +497,7 @@ void RegistrationWindow::fillFromMaster(bool ageFromBirth)
     txtName[1]->setText(master.FirstName);
     txtName[2]->setText(master.MiddleName);
     (master.sex == QLatin1String("M") ? optSex[0] : optSex[1])->setChecked(true);
-    if (DateText::isSet(master.BirthDate))
-        mskBirthDate->setText(master.BirthDate.toString(DateText::kShortDateFormat));
-    else
-        mskBirthDate->clear();
+    mskBirthDate->setShownDate(master.BirthDate);
     txtBirth[1]->setText(ageFromBirth ? ageFromBirthDate() : master.age);
     optType[0]->setChecked(true);
     for (QRadioButton* option : optType)

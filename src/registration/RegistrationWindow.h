@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QDateTimeEdit;
+class DatePicker;
 class clsPatientFinder;
 class QFrame;
 class QGroupBox;
@@ -27,10 +27,10 @@ public:
     // --- the entries, by frame ----------------------------------------------------------------------
     std::vector<QLineEdit*> txtName;          // 0 last, 1 first, 2 middle name
     std::vector<QRadioButton*> optSex;        // 0 "Male", 1 "Female"
-    QLineEdit* mskBirthDate = nullptr;        // "##/##/####", blank "  /  /    "
+    DatePicker* mskBirthDate = nullptr;       // "MM/dd/yyyy", blank "  /  /    "
     std::vector<QLineEdit*> txtBirth;         // 1 the age (there is no element 0)
     std::vector<QLineEdit*> txtHospital;      // 0 hospital, 2 admission, 3 hemo number (no element 1)
-    std::vector<QDateTimeEdit*> dtpDateRegister;  // 0 the date, 1 the time registered
+    std::vector<DatePicker*> dtpDateRegister;  // 0 the date, 1 the time registered
     std::vector<QRadioButton*> optType;       // 0 "Old", 1 "New"
     QLineEdit* txtBirthPlace = nullptr;
     QLineEdit* txtStreet = nullptr;
@@ -131,7 +131,7 @@ protected:
     // numbers, marks the patient registered and closes the window.
     void commitSave(const std::function<void()>& save, const std::vector<QLineEdit*>& drawnNumbers);
 
-    // The birth date typed, or an invalid date when the box is blank, incomplete or impossible.
+    // The birth date shown, or an invalid date when the box is blank.
     QDate birthDate() const;
     bool birthDateBlank() const;
     // The whole years from the birth date to the server's day, or empty text for no birth date.

@@ -4,11 +4,11 @@
 #include "base/DateText.h"
 #include "base/Twips.h"
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "registration/frmCashPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,11 +167,7 @@ bool frmCashRegister::Load_CashPatientInfo()
     txtName[1]->setText(rs.text(QStringLiteral("FirstName")));
     txtName[2]->setText(rs.text(QStringLiteral("MiddleName")));
     (rs.text(QStringLiteral("sex")) == QLatin1String("M") ? optSex[0] : optSex[1])->setChecked(true);
-    const QDate born = DateText::parse(rs.text(QStringLiteral("BirthDate"))).date();
-    if (born.isValid())
-        mskBirthDate->setText(born.toString(DateText::kShortDateFormat));
-    else
-        mskBirthDate->clear();
+    mskBirthDate->setShownDate(DateText::parse(rs.text(QStringLiteral("BirthDate"))).date());
     txtBirth[1]->setText(ageFromBirthDate());
     optType[0]->setChecked(true);
     for (QRadioButton* option : optType)
@@ -236,7 +232,7 @@ void frmCashRegister::saveRegistration()
         Db().ExecuteProcedure(
             kSaveCashPatientProcedure,
             {txtHospital[0]->text(), txtName[0]->text(), txtName[1]->text(), txtName[2]->text(), txtStreet->text(),
-             txtBarangay->text(), txtTown->text(), birthDateBlank() ? QVariant() : QVariant(mskBirthDate->displayText()),
+             txtBarangay->text(), txtTown->text(), birthDateBlank() ? QVariant() : QVariant(DateText::shortDate(birthDate())),
              txtBirth[1]->text(), optSex[0]->isChecked() ? QStringLiteral("M") : QStringLiteral("F"), txtCivil->text(),
              txtNationality->text()});
     }

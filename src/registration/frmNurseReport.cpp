@@ -10,7 +10,6 @@
 #include "shared/modGlobals.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <QTimeEdit>
 
 namespace {
 
@@ -101,17 +99,17 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     cmbShift->setEnabled(false);
 
     QGroupBox* started = d.groupBox(QStringLiteral("fraStarted"), QStringLiteral("Date Time Started"), 5340, 1020, 4125, 735);
-    dtpStartDate = b.on(started).add<DatePicker>(QStringLiteral("dtpStartDate"), 120, 300, 1935, 315);
-    dtpStartTime = b.on(started).add<QTimeEdit>(QStringLiteral("dtpStartTime"), 2160, 300, 1815, 315);
+    dtpStartDate = dateBox(b.on(started), QStringLiteral("dtpStartDate"), DateText::kShortDateFormat,
+                           QStringLiteral("the date started"), 120, 300, 1935, 315);
+    dtpStartTime = dateBox(b.on(started), QStringLiteral("dtpStartTime"), DateText::kTimeFormat,
+                           QStringLiteral("the time started"), 2160, 300, 1815, 315);
     QGroupBox* ended = d.groupBox(QStringLiteral("fraEnded"), QStringLiteral("Date Time Ended"), 5340, 1830, 4125, 735);
-    dtpEndDate = b.on(ended).add<DatePicker>(QStringLiteral("dtpEndDate"), 120, 300, 1935, 315);
-    dtpEndTime = b.on(ended).add<QTimeEdit>(QStringLiteral("dtpEndTime"), 2160, 300, 1815, 315);
-    for (QDateEdit* date : {dtpStartDate, dtpEndDate}) {
-        date->setDisplayFormat(DateText::kShortDateFormat);
+    dtpEndDate = dateBox(b.on(ended), QStringLiteral("dtpEndDate"), DateText::kShortDateFormat,
+                         QStringLiteral("the date ended"), 120, 300, 1935, 315);
+    dtpEndTime = dateBox(b.on(ended), QStringLiteral("dtpEndTime"), DateText::kTimeFormat, QStringLiteral("the time ended"),
+                         2160, 300, 1815, 315);
+    for (DatePicker* date : {dtpStartDate, dtpEndDate})
         date->setCalendarPopup(true);
-    }
-    for (QTimeEdit* time : {dtpStartTime, dtpEndTime})
-        time->setDisplayFormat(DateText::kTimeFormat);
 
     d.label({}, QStringLiteral("HIGHLIGHTS / ADMINISTRATIVE / CLINICALS"), 120, 2280, 5055, 255);
     txtHighlights = d.richText(QStringLiteral("txtHighlights"), 120, 2580, 9345, 1875);
@@ -138,9 +136,9 @@ void frmNurseReport::setPickersToServerDate(bool withSeconds)
     QTime time = now.time();
     if (!withSeconds)
         time = QTime(time.hour(), time.minute());
-    for (QDateEdit* date : {dtpStartDate, dtpEndDate})
+    for (DatePicker* date : {dtpStartDate, dtpEndDate})
         date->setDate(now.date());
-    for (QTimeEdit* picker : {dtpStartTime, dtpEndTime})
+    for (DatePicker* picker : {dtpStartTime, dtpEndTime})
         picker->setTime(time);
 }
 
@@ -177,7 +175,7 @@ void frmNurseReport::txtPatient_KeyPress(int& keyAscii)
     ShowModal(&search);
 }
 
-QString frmNurseReport::startOrEnd(const QDateEdit* date, const QTimeEdit* time) const
+QString frmNurseReport::startOrEnd(const DatePicker* date, const DatePicker* time) const
 {
     return DateText::shortDate(date->date()).trimmed() + QStringLiteral(" ")
            + time->time().toString(DateText::kTimeFormat).trimmed();

@@ -3,13 +3,12 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
+class DatePicker;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
-class QTimeEdit;
 
 // "Nurse's Report": one schedule-sheet entry for a hemodialysis patient, picked through the hemo
 // patient search, saved under a second user who vouches for it with an access code.
@@ -39,10 +38,10 @@ public:
     QComboBox* cmbShift;
     QLineEdit* txtTX;
     std::vector<QLineEdit*> txtNurse1;    // 0 primary nurse, 1 and 2 the other nurses
-    QDateEdit* dtpStartDate;
-    QTimeEdit* dtpStartTime;
-    QDateEdit* dtpEndDate;
-    QTimeEdit* dtpEndTime;
+    DatePicker* dtpStartDate;
+    DatePicker* dtpStartTime;
+    DatePicker* dtpEndDate;
+    DatePicker* dtpEndTime;
     QTextEdit* txtHighlights;
     QPushButton* cmdSave;
 
@@ -59,7 +58,7 @@ private:
     // seconds. Raises DbError.
     void setPickersToServerDate(bool withSeconds);
     void clearEntry();
-    QString startOrEnd(const QDateEdit* date, const QTimeEdit* time) const;
+    QString startOrEnd(const DatePicker* date, const DatePicker* time) const;
 
     // Kept between saves while the window is open: replaced only when a level is selected.
     QString m_priority;

@@ -4,10 +4,10 @@
 #include "base/MsgBox.h"
 #include "charging/frmInquireCharges.h"
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
 
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QRadioButton>
 

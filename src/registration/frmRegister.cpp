@@ -7,7 +7,6 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -195,13 +194,7 @@ void frmRegister::saveRegistration()
     master.FirstName = txtName[1]->text();
     master.MiddleName = txtName[2]->text();
     master.sex = optSex[0]->isChecked() ? QStringLiteral("M") : QStringLiteral("F");
-    if (birthDateBlank()) {
-        master.BirthDate = QDate();
-    } else {
-        master.BirthDate = birthDate();
-        if (!master.BirthDate.isValid())
-            throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
-    }
+    master.BirthDate = birthDate();
     master.age = txtBirth[1]->text();
     master.Nationality.code = txtNationality->text();
     master.Address.Barangay = txtBarangay->text();

@@ -1,12 +1,12 @@
 #include "registration/frmSearchHemoPatients.h"
 
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmNurseReport.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 

@@ -7,7 +7,6 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,16 +22,15 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     ControlBuilder b(this);
     fraFrom = b.groupBox(QStringLiteral("fraFrom"), QString(), 60, 0, 2235, 615);
     lblFrom = b.on(fraFrom).label(QStringLiteral("lblFrom"), QStringLiteral("FROM"), 120, 240, 700, 255);
-    dtpFrom = b.on(fraFrom).add<DatePicker>(QStringLiteral("dtpFrom"), 840, 180, 1335, 375);
+    dtpFrom = dateBox(b.on(fraFrom), QStringLiteral("dtpFrom"), DateText::kShortDateFormat, QStringLiteral("the FROM date"),
+                      840, 180, 1335, 375);
 
     fraTo = b.groupBox(QStringLiteral("fraTo"), QString(), 2340, 0, 1935, 615);
     lblTo = b.on(fraTo).label(QStringLiteral("lblTo"), QStringLiteral("TO"), 120, 240, 400, 255);
-    dtpTo = b.on(fraTo).add<DatePicker>(QStringLiteral("dtpTo"), 540, 180, 1335, 375);
-
-    for (QDateEdit* picker : {dtpFrom, dtpTo}) {
+    dtpTo = dateBox(b.on(fraTo), QStringLiteral("dtpTo"), DateText::kShortDateFormat, QStringLiteral("the TO date"), 540,
+                    180, 1335, 375);
+    for (DatePicker* picker : {dtpFrom, dtpTo})
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(DateText::kShortDateFormat);
-    }
 
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {{QStringLiteral("&View Report"), 1800, 720, 1455, 375},
                                                             {QStringLiteral("&CANCEL"), 3360, 720, 975, 375}});
@@ -57,6 +55,7 @@ void frmReport::Form_Load()
         fraTo->hide();
         lblFrom->setText(QStringLiteral("Year"));
         dtpFrom->setDisplayFormat(DateText::kYearFormat);
+        dtpFrom->setWhat(QStringLiteral("the year"));
         cmdOption[0]->move(twips(120), cmdOption[0]->y());
         cmdOption[1]->move(twips(1800), cmdOption[1]->y());
         setFixedSize(twipsSize(2940, 1155));

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <vector>
 
-class QDateEdit;
+class DatePicker;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
@@ -18,10 +18,10 @@ public:
 
     QGroupBox* fraFrom;
     QLabel* lblFrom;
-    QDateEdit* dtpFrom;
+    DatePicker* dtpFrom;
     QGroupBox* fraTo;
     QLabel* lblTo;
-    QDateEdit* dtpTo;
+    DatePicker* dtpTo;
     std::vector<QPushButton*> cmdOption;
 
     void cmdOption_Click(int index);

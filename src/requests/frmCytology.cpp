@@ -1,6 +1,7 @@
 #include "requests/frmCytology.h"
 
 #include "base/Controls.h"
+#include "base/DateText.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsSignedOn.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,7 +77,8 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
     txtSpecimen = c.textBox(QStringLiteral("txtSpecimen"), 60, 330, 5000, 315);
     PreCytology = c.checkBox(QStringLiteral("PreCytology"), QStringLiteral("Previous Cytology"), 5400, 330, 1900, 315);
     c.label(QString(), QStringLiteral("Date:"), 7380, 360, 500, 255);
-    dtpPreCytology = c.add<DatePicker>(QStringLiteral("dtpPreCytology"), 7900, 330, 1380, 315);
+    dtpPreCytology = dateBox(c, QStringLiteral("dtpPreCytology"), DateText::kShortDateFormat,
+                             QStringLiteral("the previous cytology's date"), 7900, 330, 1380, 315);
     dtpPreCytology->setEnabled(false);
     c.label(QString(), QStringLiteral("Brief Clinical History"), 60, 750, 3000, 255);
     txtHistory = c.memo(QStringLiteral("txtHistory"), 60, 1020, 9200, 1900);

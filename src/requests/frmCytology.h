@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DatePicker;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,7 +42,7 @@ public:
     QFrame* fraCytology = nullptr;
     QLineEdit* txtSpecimen = nullptr;
     QCheckBox* PreCytology = nullptr;
-    QDateEdit* dtpPreCytology = nullptr;
+    DatePicker* dtpPreCytology = nullptr;
     QPlainTextEdit* txtHistory = nullptr;
     QLineEdit* txtXRFindings = nullptr;
     QLineEdit* txtImpression = nullptr;

@@ -13,7 +13,6 @@
 #include "shared/modGlobals.h"
 #include "treatment/TreatmentProcedures.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimeEdit>
 
 namespace {
 
@@ -90,11 +88,10 @@ void MedicationsArea::build()
                                                                {QString(), 6705, 4980, 375, 330}});
     for (QPushButton* search : cmdSearch)
         search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto* date = m.add<DatePicker>(QStringLiteral("dtpMedication(0)"), 1125, 5655, 1320, 330);
-    auto* time = m.add<QTimeEdit>(QStringLiteral("dtpMedication(1)"), 3015, 5655, 1365, 330);
-    date->setDisplayFormat(DateText::kShortDateFormat);
-    time->setDisplayFormat(DateText::kTimeFormat);
-    dtpMedication = {date, time};
+    dtpMedication = {dateBox(m, QStringLiteral("dtpMedication(0)"), DateText::kShortDateFormat,
+                             QStringLiteral("the date given"), 1125, 5655, 1320, 330),
+                     dateBox(m, QStringLiteral("dtpMedication(1)"), DateText::kTimeFormat, QStringLiteral("the time given"),
+                             3015, 5655, 1365, 330)};
     cmdMedication = m.buttonArray(QStringLiteral("cmdMedication"), {QStringLiteral("Add"), QStringLiteral("Save")}, 5085,
                                   5565, 960, 420, 1035);
 
@@ -121,7 +118,7 @@ void MedicationsArea::setEntryEnabled(bool enabled)
         box->setEnabled(enabled);
     for (QPushButton* search : cmdSearch)
         search->setEnabled(enabled);
-    for (QDateTimeEdit* picker : dtpMedication)
+    for (DatePicker* picker : dtpMedication)
         picker->setEnabled(enabled);
     cmdMedication[1]->setEnabled(enabled);
 }
@@ -140,9 +137,8 @@ void MedicationsArea::loadMedications()
     // day): only its day and the day before can be chosen.
     Get_ServerDate();
     const QDateTime server = DateText::parse(Session.ServerDate);
-    auto* date = static_cast<QDateEdit*>(dtpMedication[0]);
-    date->setDateRange(server.date().addDays(-1), server.date());
-    date->setDate(server.date());
+    dtpMedication[0]->setDateRange(server.date().addDays(-1), server.date());
+    dtpMedication[0]->setDate(server.date());
     dtpMedication[1]->setTime(server.time());
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Medications, {patient().HemoNum});

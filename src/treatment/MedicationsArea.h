@@ -4,7 +4,7 @@
 #include <vector>
 
 class MSHFlexGrid;
-class QDateTimeEdit;
+class DatePicker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,7 +34,7 @@ public:
     std::vector<QLabel*> lblMedication;           // 0 "Date :", 1 "Time :", 2 "Description :", 3 "Dosage :", 4 "Route :"
     std::vector<QLineEdit*> txtMedication;        // 0 description, 1 dosage, 2 route
     std::vector<QPushButton*> cmdSearch;          // 0 the drug look-up, 1 the dosage look-up
-    std::vector<QDateTimeEdit*> dtpMedication;    // 0 the date given, 1 the time given
+    std::vector<DatePicker*> dtpMedication;    // 0 the date given, 1 the time given
     std::vector<QPushButton*> cmdMedication;      // 0 "Add", 1 "Save"
     QPlainTextEdit* txtPrescription = nullptr;    // the physician orders
     std::vector<QPushButton*> cmdOrders;          // 0 "Edit", 1 "Save", 2 "Exit"

@@ -13,7 +13,6 @@
 #include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,18 +104,15 @@ int selectedIndex(const std::vector<QRadioButton*>& group)
     return -1;
 }
 
-// A date picker that can show no date: its earliest date stands for "none" and shows blank.
-const QDate kNoDate(1900, 1, 1);
-
-void setPickerDate(QDateEdit* picker, const QString& mdy)
+// A laboratory date as stored: a null shows as an empty box, and an empty box is sent as no date.
+void setPickerDate(DatePicker* picker, const QString& mdy)
 {
-    const QDate date = QDate::fromString(mdy, DateText::kShortDateFormat);
-    picker->setDate(date.isValid() ? date : kNoDate);
+    picker->setShownDate(QDate::fromString(mdy, DateText::kShortDateFormat));
 }
 
-QString pickerText(const QDateEdit* picker)
+QString pickerText(const DatePicker* picker)
 {
-    return picker->date() == kNoDate ? QString() : DateText::shortDate(picker->date());
+    return picker->isBlank() ? QString() : DateText::shortDate(picker->date());
 }
 
 }  // namespace
@@ -175,6 +171,16 @@ void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
             txtAssessent.push_back(box);
         }
     }
+    // Tab runs down the pre-dialysis column, then down the post-dialysis one: each is assessed at
+    // its own time of the run.
+    QWidget* previous = nullptr;
+    for (int side = 0; side < 2; ++side)
+        for (int r = 0; r < kAssessments; ++r) {
+            QWidget* box = txtAssessent[size_t(r * 2 + side)];
+            if (previous)
+                QWidget::setTabOrder(previous, box);
+            previous = box;
+        }
 
     b.label(QString(), QStringLiteral("Dry Weight (kg.)"), 120, 3780, 1380, 300);
     b.label(QString(), QStringLiteral("Last Treatment"), 2500, 3780, 2350, 240)->setAlignment(Qt::AlignCenter);
@@ -299,11 +305,11 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
     spaceCaptionAround(duration, {txtDuration});
     spaceCaptionAround(hct, {txtHct});
     for (int i = 0; i < 2; ++i) {
-        auto* picker = b.add<DatePicker>(ControlBuilder::arrayName(QStringLiteral("dtpBath"), i), left + 4500,
-                                        4350 + i * 330, 1600, 300);
-        picker->setDisplayFormat(DateText::kShortDateFormat);
-        picker->setMinimumDate(kNoDate);
-        picker->setSpecialValueText(QStringLiteral(" "));
+        DatePicker* picker = dateBox(b, ControlBuilder::arrayName(QStringLiteral("dtpBath"), i),
+                                     DateText::kShortDateFormat,
+                                     i == 0 ? QStringLiteral("the Hct date") : QStringLiteral("the KT/V date"),
+                                     left + 4500, 4350 + i * 330, 1600, 300);
+        picker->allowBlank();
         picker->setCalendarPopup(true);
         dtpBath.push_back(picker);
     }
@@ -316,7 +322,7 @@ void TreatmentSheetArea::buildOtherData(ControlBuilder& b)
     optBath[0]->setChecked(true);
     optDialysate[0]->setChecked(true);
     const QDate serverDay = DateText::parse(Session.ServerDate).date();
-    for (QDateEdit* picker : dtpBath)
+    for (DatePicker* picker : dtpBath)
         picker->setDate(serverDay.isValid() ? serverDay : QDate::currentDate());
 }
 
@@ -414,7 +420,7 @@ void TreatmentSheetArea::readOtherData()
         // sheet may have been built before midnight, or on the start-up's reading of the clock).
         const QDate serverDay = DateText::parse(Session.ServerDate).date();
         if (serverDay.isValid())
-            for (QDateEdit* picker : dtpBath)
+            for (DatePicker* picker : dtpBath)
                 picker->setDate(serverDay);
         return;
     }

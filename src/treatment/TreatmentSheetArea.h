@@ -6,7 +6,7 @@
 struct DataList;
 class MSHFlexGrid;
 class QCheckBox;
-class QDateEdit;
+class DatePicker;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -63,7 +63,7 @@ public:
     QLineEdit* txtMid = nullptr;
     QLineEdit* txtHct = nullptr;
     QLineEdit* txtKTV = nullptr;
-    std::vector<QDateEdit*> dtpBath;      // 0 the Hct date, 1 the KT/V date
+    std::vector<DatePicker*> dtpBath;      // 0 the Hct date, 1 the KT/V date
 
     QFrame* Picture6 = nullptr;           // the dialyzer picker
     MSHFlexGrid* mshflexDialyzer = nullptr;

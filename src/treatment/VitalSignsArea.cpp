@@ -10,14 +10,12 @@
 #include "shared/modGlobals.h"
 #include "treatment/TreatmentProcedures.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace {
 
@@ -70,10 +68,10 @@ void VitalSignsArea::build()
         caption->setFont(captionFont);
         lblMedication.push_back(caption);
     }
-    auto* date = entry.add<DatePicker>(QStringLiteral("dtpVital(0)"), 1380, 420, 1800, 330);
-    auto* time = entry.add<QTimeEdit>(QStringLiteral("dtpVital(1)"), 1380, 840, 1800, 330);
-    date->setDisplayFormat(DateText::kShortDateFormat);
-    time->setDisplayFormat(DateText::kTimeFormat);
+    DatePicker* date = dateBox(entry, QStringLiteral("dtpVital(0)"), DateText::kShortDateFormat,
+                               QStringLiteral("the reading's date"), 1380, 420, 1800, 330);
+    DatePicker* time = dateBox(entry, QStringLiteral("dtpVital(1)"), DateText::kTimeFormat,
+                               QStringLiteral("the reading's time"), 1380, 840, 1800, 330);
     dtpVital = {date, time};
     for (int i = 0; i < kRemarks; ++i)
         txtVital.push_back(entry.textBox(ControlBuilder::arrayName(QStringLiteral("txtVital"), i), 1380,
@@ -125,7 +123,7 @@ QString VitalSignsArea::boxText(int index) const
 
 void VitalSignsArea::lockEntry(bool locked)
 {
-    for (QDateTimeEdit* picker : dtpVital)
+    for (DatePicker* picker : dtpVital)
         picker->setReadOnly(locked);
     for (QLineEdit* box : txtVital)
         box->setReadOnly(locked);
@@ -144,9 +142,8 @@ void VitalSignsArea::Get_VitalSigns()
     // midnight offers the new day).
     Get_ServerDate();
     const QDateTime server = DateText::parse(Session.ServerDate);
-    auto* date = static_cast<QDateEdit*>(dtpVital[0]);
-    date->setDateRange(server.date().addDays(-1), server.date());
-    date->setDate(server.date());
+    dtpVital[0]->setDateRange(server.date().addDays(-1), server.date());
+    dtpVital[0]->setDate(server.date());
     dtpVital[1]->setTime(server.time());
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::VitalSigns, {patient().HemoNum});

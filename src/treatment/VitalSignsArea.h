@@ -4,7 +4,7 @@
 #include <vector>
 
 class MSHFlexGrid;
-class QDateTimeEdit;
+class DatePicker;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -31,7 +31,7 @@ public:
     MSHFlexGrid* mshflexVitalSigns = nullptr;
     QLabel* lblDetails = nullptr;             // lblDetails(1), the entry's title
     std::vector<QLabel*> lblMedication;       // the entry's captions, elements 5 to 13 (others unused)
-    std::vector<QDateTimeEdit*> dtpVital;     // 0 the date, 1 the time
+    std::vector<DatePicker*> dtpVital;     // 0 the date, 1 the time
     // txtVital(0) to txtVital(5): BP, PR, BFR, VP, UFR, UFT; txtVital(6) is the multi-line
     // Remarks, held apart for its kind.
     std::vector<QLineEdit*> txtVital;

@@ -1,4 +1,5 @@
 #include "orders/NurseActivityArea.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
@@ -15,7 +16,6 @@
 #include "treatment/TreatmentFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "treatment/TreatmentFixture.h"
 
 #include "base/DateText.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ServerClock.h"
 #include "record/ProgressNotesArea.h"

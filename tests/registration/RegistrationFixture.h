@@ -4,6 +4,7 @@
 // server's clock at 10:00 on 12/14/2026.
 #include "platform/components/clsCodeLookup.h"
 #include "platform/components/frmPickList.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/components/clsPatientFinder.h"
 #include "platform/server/ServerClock.h"

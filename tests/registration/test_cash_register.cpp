@@ -161,14 +161,16 @@ TEST_F(CashRegisterWindow, ANewCashPatientIsSavedStatementByStatementInItsOrder)
               QStringLiteral("CO"));
 }
 
-TEST_F(CashRegisterWindow, ABirthDateIsStoredAsItsDayAndAnImpossibleOneIsRefusedByTheServer)
+// An impossible birth date is refused by its box in a sentence naming it, before Save acts.
+TEST_F(CashRegisterWindow, ABirthDateIsStoredAsItsDayAndAnImpossibleOneIsRefusedByItsBox)
 {
     frmCashRegister& w = open();
     fillNewPatient(w);
     type(w.mskBirthDate, QStringLiteral("02301970"));
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-    ASSERT_EQ(session.boxes().boxes().size(), 1u);
-    EXPECT_TRUE(session.boxes().last().text.startsWith(QStringLiteral("Conversion failed")));
+    EXPECT_EQ(session.boxes().texts(),
+              QStringList{"The birth date \"02/30/1970\" is no date: the box stays empty."});
+    EXPECT_TRUE(w.mskBirthDate->isBlank());
     EXPECT_FALSE(w.Unloaded());
     EXPECT_FALSE(Registration.PatientRegistered);
     EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoCashPatient"), QStringLiteral("LastName = 'AQUINO'")), 0);
@@ -179,7 +181,7 @@ TEST_F(CashRegisterWindow, ABirthDateIsStoredAsItsDayAndAnImpossibleOneIsRefused
     EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("56"));
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     EXPECT_TRUE(w.Unloaded());
-    // The number drawn by the refused save serves this one.
+    // The refused date drew no number: this save draws the first cash number.
     EXPECT_EQ(scalar(QStringLiteral("SELECT BirthDate || '/' || Age FROM HEMODIALYSIS..tbHemoCashPatient "
                                     "WHERE HospNum = 'C0000004'")),
               QStringLiteral("1970-02-28/56"));

@@ -3,6 +3,7 @@
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
 #include "registration/frmNurseReport.h"
@@ -15,12 +16,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 namespace {

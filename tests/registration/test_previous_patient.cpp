@@ -3,6 +3,7 @@
 #include "charging/frmInquireCharges.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
@@ -12,7 +13,6 @@
 #include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
 
-#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "base/DateText.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/Database.h"
@@ -9,7 +10,6 @@
 #include "base/Twips.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "platform/components/clsSignedOn.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerClock.h"
@@ -10,7 +11,6 @@
 #include "reports/modReportMenu.h"
 #include "support/ProgramSession.h"
 
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "platform/server/ServerTrace.h"
+#include "platform/controls/DatePicker.h"
 #include "requests/frmCytology.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -62,7 +62,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,9 +155,9 @@ public:
             if (!w->isVisibleTo(root->window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
             checkPlacement(w, root);
-            // A date is typed in full, separators and all, in every date box of the program.
-            if (qobject_cast<QDateEdit*>(w) && !qobject_cast<DatePicker*>(w))
-                fault(w, QString(), QStringLiteral("a date box that skips a part at a typed \"/\""));
+            // Every date and time box of the program types the same way: the program's own.
+            if (qobject_cast<QDateTimeEdit*>(w) && !qobject_cast<DatePicker*>(w))
+                fault(w, QString(), QStringLiteral("a date or time box of its own"));
             if (auto* label = qobject_cast<QLabel*>(w))
                 checkLabel(label);
             else if (auto* button = qobject_cast<QAbstractButton*>(w))

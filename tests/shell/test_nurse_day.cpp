@@ -4,8 +4,10 @@
 // window of the workspace is minimised, and the database holds what she did.
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
+#include "base/DateText.h"
 #include "charging/frmInquireCharges.h"
 #include "orders/SendRequestsArea.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
@@ -21,16 +23,17 @@
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
+#include "treatment/TreatmentSheetArea.h"
 #include "support/WindowTeardown.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -422,6 +425,183 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
     EXPECT_EQ(newRecord.txtDob->text(), QStringLiteral("03/15/1961"));
     EXPECT_EQ(newRecord.txtSex->text(), QStringLiteral("F"));
     EXPECT_FALSE(newRecord.txtAge->text().trimmed().isEmpty());
+}
+
+// The nurse at the keyboard alone: Tab takes her from one of the treatment sheet's assessments to
+// the next, each answer stored in its own box and none with a tab; a date typed wrong in the
+// treatment sheet, the report dialog or a registration is refused in a sentence naming its box,
+// and nothing of it is stored or printed.
+TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    const QDate today = ServerNow().date();
+
+    // Keys go where the keyboard is, as hers do.
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto holds = [&focus](QWidget* box) { return focus() == box || (focus() && box->isAncestorOf(focus())); };
+    auto key = [&focus](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClick(focus(), k, modifiers);
+    };
+    auto keys = [&focus](const QString& text) {
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClicks(focus(), text);
+    };
+    // Tab, as often as it takes, to a box further on.
+    auto tabTo = [&](QWidget* box) {
+        for (int i = 0; i < 200 && !holds(box); ++i)
+            key(Qt::Key_Tab);
+        ASSERT_TRUE(holds(box)) << "Tab reaches " << box->objectName().toStdString();
+    };
+    // A button's Alt key presses it as a click would, a moment later.
+    auto altKey = [&key](Qt::Key k) {
+        key(k, Qt::AltModifier);
+        QTest::qWait(200);
+    };
+    auto refused = [this](const QString& sentence) {
+        EXPECT_EQ(boxes().texts(), QStringList{sentence});
+        boxes().clear();
+    };
+
+    // The patient at work: his treatment sheet, edited and saved by keyboard.
+    main.mnuHemoList->trigger();
+    settle();
+    boxes().answer(vbNo);
+    openFromList(kHospNum, kToday);
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& record = frmFinal::Get();
+    boxes().clear();
+    main.activateWindow();
+    settle();
+    TreatmentSheetArea& sheet = *record.treatmentSheet;
+    ASSERT_EQ(record.tabSSTab1->currentIndex(), 5);
+    tabTo(sheet.cmdAssess[0]);
+    key(Qt::Key_Space);
+    ASSERT_EQ(focus(), sheet.txtAssessent[0]) << "Edit puts the keyboard in the first assessment";
+    const QStringList pre = {"NONE", "ALERT", "NSR", "CLEAR", "NO EDEMA", "AVF GOOD THRILL", "NONE"};
+    const QStringList post = {"NONE", "AWAKE", "NSR", "CLEAR", "NO EDEMA", "AVF NO BLEEDING", "NONE"};
+    for (const QStringList* column : {&pre, &post})
+        for (const QString& answer : *column) {
+            key(Qt::Key_A, Qt::ControlModifier);
+            keys(answer);
+            key(Qt::Key_Tab);
+        }
+    // The run's post-dialysis weight, weight removed and UF achieved.
+    for (const auto& [index, value] : {std::pair{13, "59.6"}, std::pair{15, "1.8"}, std::pair{17, "1.8"}}) {
+        tabTo(sheet.txtTreatment[size_t(index)]);
+        keys(QString::fromLatin1(value));
+    }
+    const QDate hctDay = sheet.dtpBath[0]->date();
+    const QDate ktvDay = sheet.dtpBath[1]->date();
+    tabTo(sheet.dtpBath[0]);
+    keys(QStringLiteral("31/12/2026"));
+    key(Qt::Key_Tab);
+    refused(QStringLiteral("The Hct date \"31/12/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(hctDay)));
+    ASSERT_TRUE(holds(sheet.dtpBath[1])) << "Tab goes on to the next box";
+    keys(QStringLiteral("02/30/2026"));
+    key(Qt::Key_Tab);
+    refused(QStringLiteral("The KT/V date \"02/30/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(ktvDay)));
+    // Back to the KT/V date for today's.
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Home);
+    keys(DateText::shortDate(today));
+    tabTo(sheet.cmdAssess[1]);
+    key(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(boxes().texts(), QStringList{"Data Successfully Saved !"});
+    boxes().clear();
+    Recordset treatment = Db().OpenRecordset(
+        QStringLiteral("SELECT Pre1, Pre2, Pre3, Pre4, Pre5, Pre6, Pre7, Post1, Post2, Post3, Post4, Post5, Post6, Post7 "
+                       "FROM HEMODIALYSIS..tbHemoTreatment WHERE IDNum = ?"),
+        {kToday});
+    ASSERT_FALSE(treatment.eof());
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(treatment.text(i), i < 7 ? pre[i] : post[i - 7]);
+        EXPECT_FALSE(treatment.text(i).contains(u'\t'));
+    }
+    Recordset dates = Db().OpenRecordset(
+        QStringLiteral("SELECT substr(HctDate, 1, 10), substr(KTVDate, 1, 10) FROM HEMODIALYSIS..tbHemoOtherData WHERE IDNum = ?"),
+        {kToday});
+    ASSERT_FALSE(dates.eof());
+    EXPECT_EQ(dates.text(0), hctDay.toString(DateText::kStorageDateFormat)) << "the Hct date as it was";
+    EXPECT_EQ(dates.text(1), today.toString(DateText::kStorageDateFormat)) << "the KT/V date typed right";
+
+    // The census: a TO date typed wrong is refused and prints nothing; typed right, it prints.
+    const QDate monthStart(today.year(), today.month(), 1);
+    onNextWindow<frmReport>([&](frmReport& reportDates) {
+        EXPECT_TRUE(holds(reportDates.dtpFrom)) << "the dialog opens on FROM";
+        keys(DateText::shortDate(monthStart));
+        key(Qt::Key_Tab);
+        keys(QStringLiteral("31/12/2026"));
+        altKey(Qt::Key_V);
+        EXPECT_EQ(reportDates.result(), 0) << "View Report does not act on a refused date";
+        refused(QStringLiteral("The TO date \"31/12/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(today)));
+        key(Qt::Key_Home);
+        keys(DateText::shortDate(today));
+        altKey(Qt::Key_V);
+    });
+    main.findChild<QAction*>(QStringLiteral("mnuCensus"))->trigger();
+    settle();
+    EXPECT_EQ(ReportDates.ReportDateFrom, DateText::shortDate(monthStart));
+    EXPECT_EQ(ReportDates.ReportDateTo, DateText::shortDate(today));
+    auto* census = qobject_cast<frmReportViewer*>(active());
+    ASSERT_NE(census, nullptr) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    closeViewer(census->windowTitle());
+
+    // A new out-patient registered by keyboard: an impossible birth date and a registration dated
+    // tomorrow are refused, and the registration stores the dates typed right.
+    main.mnuOut->trigger();
+    settle();
+    onNextWindow<frmRegister>([&](frmRegister& registration) {
+        tabTo(registration.txtName[0]);
+        keys(QStringLiteral("SANTOS"));
+        key(Qt::Key_Tab);
+        keys(QStringLiteral("MARIA"));
+        key(Qt::Key_Tab);
+        keys(QStringLiteral("CRUZ"));
+        tabTo(registration.mskBirthDate);
+        keys(QStringLiteral("02/30/1970"));
+        key(Qt::Key_Tab);
+        refused(QStringLiteral("The birth date \"02/30/1970\" is no date: the box stays empty."));
+        key(Qt::Key_Backtab);
+        key(Qt::Key_Home);
+        keys(QStringLiteral("02/28/1970"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1970, 2, 28).daysTo(today) / 365));
+        tabTo(registration.dtpDateRegister[0]);
+        keys(DateText::shortDate(today.addDays(1)));
+        key(Qt::Key_Tab);
+        refused(QStringLiteral("The date registered \"%1\" is after %2, the latest day it takes: the box keeps %2.")
+                    .arg(DateText::shortDate(today.addDays(1)), DateText::shortDate(today)));
+        tabTo(registration.txtTown);
+        keys(QStringLiteral("3100"));
+        key(Qt::Key_Return);
+        keys(QStringLiteral("01"));
+        key(Qt::Key_Return);
+        keys(QStringLiteral("W"));
+        key(Qt::Key_Return);
+        tabTo(registration.txtChief);
+        keys(QStringLiteral("FOR MAINTENANCE HD"));
+        key(Qt::Key_Tab);
+        EXPECT_FALSE(holds(registration.txtChief)) << "Tab leaves the chief complaints";
+        tabTo(registration.cmdSave);
+        key(Qt::Key_Space);
+    });
+    frmSearch::Get().lblProcedures[0]->click();
+    settle();
+    Recordset registered = Db().OpenRecordset(QStringLiteral(
+        "SELECT substr(m.BirthDate, 1, 10), substr(h.AdmDate, 1, 10), h.Complaints FROM HEMODIALYSIS..tbHemoMaster h "
+        "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum WHERE m.LastName = 'SANTOS' AND m.FirstName = 'MARIA'"));
+    ASSERT_FALSE(registered.eof()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(registered.text(0), QStringLiteral("1970-02-28"));
+    EXPECT_EQ(registered.text(1), today.toString(DateText::kStorageDateFormat));
+    EXPECT_EQ(registered.text(2), QStringLiteral("FOR MAINTENANCE HD"));
+    registered.MoveNext();
+    EXPECT_TRUE(registered.eof()) << "one registration";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),

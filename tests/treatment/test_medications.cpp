@@ -2,13 +2,12 @@
 
 #include "base/DateText.h"
 #include "platform/components/frmPickList.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "treatment/MedicationsArea.h"
 
-#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace {
 
@@ -87,7 +86,7 @@ TEST_F(MedicationsTest, TheTabListsTheDialysisMedicationsAndOrders)
         EXPECT_EQ(m.txtPrescription->toPlainText(), c.orders);
         // The date offers the server's day and the day before only.
         const QDate day = DateText::parse(Session.ServerDate).date();
-        auto* date = static_cast<QDateEdit*>(m.dtpMedication[0]);
+        DatePicker* date = m.dtpMedication[0];
         EXPECT_EQ(date->date(), day);
         EXPECT_EQ(date->minimumDate(), day.addDays(-1));
         EXPECT_EQ(date->maximumDate(), day);

@@ -2,15 +2,14 @@
 // is the server's day when the nurse shows the tab, not the day read at the record's opening.
 #include "TreatmentFixture.h"
 
+#include "platform/controls/DatePicker.h"
 #include "platform/server/ServerClock.h"
 #include "treatment/MedicationsArea.h"
 #include "treatment/TreatmentProcedures.h"
 #include "treatment/VitalSignsArea.h"
 
-#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace {
 
@@ -46,14 +45,14 @@ TEST_F(PastMidnightTest, PickersListsAndTheLastTreatmentTakeTheNewDay)
 
     // The medication and vital-sign pickers offer the new day and the one before.
     selectTab(w, 6);
-    auto* medicationDay = static_cast<QDateEdit*>(w.medications->dtpMedication[0]);
+    DatePicker* medicationDay = w.medications->dtpMedication[0];
     EXPECT_EQ(medicationDay->date(), kAfterMidnight.date());
     EXPECT_EQ(medicationDay->maximumDate(), kAfterMidnight.date());
     EXPECT_EQ(medicationDay->minimumDate(), kBeforeMidnight.date());
     EXPECT_EQ(w.medications->dtpMedication[1]->time(), kAfterMidnight.time());
     selectTab(w, 7);
     VitalSignsArea& v = *w.vitalSigns;
-    auto* vitalDay = static_cast<QDateEdit*>(v.dtpVital[0]);
+    DatePicker* vitalDay = v.dtpVital[0];
     EXPECT_EQ(vitalDay->date(), kAfterMidnight.date());
     EXPECT_EQ(vitalDay->maximumDate(), kAfterMidnight.date());
 
@@ -80,7 +79,7 @@ TEST_F(PastMidnightTest, ASheetWithNothingStoredOffersTheNewDayForItsLaboratoryD
     Get_ServerDate();
     ServerClock::setFixed(kAfterMidnight);
     ClinicalRecordWindow& w = open(false);
-    for (QDateEdit* picker : w.treatmentSheet->dtpBath)
+    for (DatePicker* picker : w.treatmentSheet->dtpBath)
         EXPECT_EQ(picker->date(), kAfterMidnight.date()) << picker->objectName().toStdString();
 }
 

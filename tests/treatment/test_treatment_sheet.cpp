@@ -1,11 +1,11 @@
 #include "TreatmentFixture.h"
 
 #include "platform/components/frmPickList.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "treatment/TreatmentSheetArea.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -131,7 +131,8 @@ TEST_F(TreatmentSheetTest, LoadPutsEveryColumnInItsBoxAndLeavesTheViewState)
     EXPECT_EQ(s.chkAccess[2]->text(), QStringLiteral("Dialyzer ID"));
 
     // A NULL Hct date: an empty picker; the stored KT/V date as it was.
-    EXPECT_EQ(s.dtpBath[0]->text().trimmed(), QString());
+    EXPECT_TRUE(s.dtpBath[0]->isBlank());
+    EXPECT_EQ(s.dtpBath[0]->text().remove(u'/').trimmed(), QString());
     EXPECT_EQ(s.dtpBath[1]->date(), QDate(2026, 11, 30));
 
     // The view state.

@@ -1,15 +1,14 @@
 #include "TreatmentFixture.h"
 
 #include "base/DateText.h"
+#include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ServerClock.h"
 #include "treatment/VitalSignsArea.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST_F(VitalSignsTest, SaveStoresTheReadingAsTypedUnderTheWindowsPatientThenLock
     EXPECT_FALSE(v.dtpVital[0]->isReadOnly());
     // The date picker offers the server's day and the day before it only.
     const QDate serverDay = DateText::parse(Session.ServerDate).date();
-    auto* date = static_cast<QDateEdit*>(v.dtpVital[0]);
+    DatePicker* date = v.dtpVital[0];
     EXPECT_EQ(date->date(), serverDay);
     EXPECT_EQ(date->minimumDate(), serverDay.addDays(-1));
     EXPECT_EQ(date->maximumDate(), serverDay);
