@@ -482,12 +482,20 @@ QString databasePath()
 
 void runScript(Connection& connection, const QString& script)
 {
-    connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    writeAllOrNothing(connection, [&] { connection.exec(script); });
+}
+
+void writeAllOrNothing(Connection& connection, const std::function<void()>& body)
+{
+    const bool own = sqlite3_get_autocommit(connection.handle()) != 0;
+    connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT serverWrite"));
     try {
-        connection.exec(script);
-        connection.exec(QStringLiteral("COMMIT"));
+        body();
+        connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE serverWrite"));
     } catch (...) {
-        try { connection.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        if (!sqlite3_get_autocommit(connection.handle()))
+            sqlite3_exec(connection.handle(), own ? "ROLLBACK" : "ROLLBACK TO serverWrite; RELEASE serverWrite",
+                         nullptr, nullptr, nullptr);
         throw;
     }
 }
