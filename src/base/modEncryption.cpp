@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -70,26 +71,7 @@ bool validKey(const QString& key)
     return true;
 }
 
-// A fresh key and starting value for an installation that has none yet. The file is made
-// owner-only before anything is written into it.
-void createSettings(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path))
-            return;  // another start of the program made it meanwhile
-        throw std::runtime_error(QStringLiteral("Cannot create the access-code settings %1").arg(path).toStdString());
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QRandomGenerator* random = QRandomGenerator::system();
-    QString key;
-    for (int i = 0; i < 13; ++i)
-        key += QChar(char16_t(u'A' + random->bounded(26)));
-    const QString content = QStringLiteral("[Cipher]\nKey=%1\nStartValue=%2\n").arg(key, hexPair(int(random->bounded(256)), u'0'));
-    if (file.write(content.toLatin1()) < 0 || !file.flush())
-        throw std::runtime_error(QStringLiteral("Cannot write the access-code settings %1").arg(path).toStdString());
-}
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
@@ -104,7 +86,12 @@ QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& tex
     return {};
 }
 
-QString InstallationCipherPath()
+QString databaseCipherPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral(".AccessCode.conf");
+}
+
+QString userCipherPath()
 {
     const QString fromEnv = qEnvironmentVariable("CORVANTA_ACCESS_CODE_FILE");
     if (!fromEnv.isEmpty())
@@ -115,18 +102,17 @@ QString InstallationCipherPath()
     return folder + QStringLiteral("/Corvanta/AccessCode.conf");
 }
 
-CipherKey InstallationCipher()
+std::optional<CipherKey> readCipherFile(const QString& path)
 {
-    const QString path = InstallationCipherPath();
     if (!QFileInfo::exists(path))
-        createSettings(path);
+        return std::nullopt;
     // Whoever else can read the file can turn a stored access code's form back into the code.
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (QFile::permissions(path) & others)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(path, kOwnerOnly);
     QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError || !QFileInfo(path).isReadable())
         throw std::runtime_error(QStringLiteral("Cannot read the access-code settings %1").arg(path).toStdString());
     CipherKey cipher;
     cipher.Key = settings.value(QStringLiteral("Cipher/Key")).toString();
@@ -136,5 +122,41 @@ CipherKey InstallationCipher()
     if (!validKey(cipher.Key) || start.size() != 2 || !ok)
         throw std::runtime_error(
             QStringLiteral("The access-code settings %1 hold no valid key and starting value").arg(path).toStdString());
+    return cipher;
+}
+
+bool writeCipherFile(const QString& path, const CipherKey& cipher)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    const auto cannot = [&path] {
+        return std::runtime_error(QStringLiteral("Cannot write the access-code settings %1").arg(path).toStdString());
+    };
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written whole under a name of its own, then given its name, which an existing file keeps.
+    const QString part = path + QStringLiteral(".part%1").arg(QRandomGenerator::system()->generate());
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw cannot();
+    file.setPermissions(kOwnerOnly);
+    const QString content = QStringLiteral("[Cipher]\nKey=%1\nStartValue=%2\n").arg(cipher.Key, hexPair(cipher.StartValue & 0xFF, u'0'));
+    // On the disk before it has its name: a crash never leaves an empty file under it.
+    const bool written = file.write(content.toLatin1()) >= 0 && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (written && QFile::rename(part, path))
+        return true;
+    QFile::remove(part);
+    if (written && QFileInfo::exists(path))
+        return false;
+    throw cannot();
+}
+
+CipherKey freshCipher()
+{
+    QRandomGenerator* random = QRandomGenerator::system();
+    CipherKey cipher;
+    for (int i = 0; i < 13; ++i)
+        cipher.Key += QChar(char16_t(u'A' + random->bounded(26)));
+    cipher.StartValue = int(random->bounded(256));
     return cipher;
 }

@@ -2,23 +2,43 @@
 // The access-code cipher: a symmetric byte-chaining cipher over the single-byte codes of a text,
 // written as hexadecimal. The access codes the clinical-area database checks are enciphered with
 // it, so the key and starting value must be the installation's own, the ones those codes were
-// enciphered with; they live in a settings file only the program's user can read.
+// enciphered with.
 #include <QString>
+#include <optional>
 
 struct CipherKey
 {
     QString Key;          // 13 upper-case letters, used cyclically from the first
     int StartValue = 0;   // the first chaining value, 0 to 255
+
+    bool operator==(const CipherKey&) const = default;
 };
 
 // Mode "E" enciphers, "D" deciphers; any other mode (lower case included) gives empty text.
 QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& text);
 
-// The installation's key and starting value, read from the installation settings file. A missing
-// file is created (readable and writable by its owner only) with a fresh key and starting value,
-// which from then on are the installation's. Throws std::runtime_error when the file cannot be
-// read or written or holds no valid key.
-CipherKey InstallationCipher();
-// The installation settings file: $CORVANTA_ACCESS_CODE_FILE, else AccessCode.conf in the user's
-// configuration folder for the program (~/.config/Corvanta/).
-QString InstallationCipherPath();
+// The installation's key and starting value are kept in a small settings file:
+//   [Cipher]
+//   Key=ABCDEFGHIJKLM
+//   StartValue=4F
+// readable and writable by its owner only. The installation's own file lives beside the hospital
+// database, where every workstation reaches it; the user's file is what a workstation falls back on.
+
+// The installation's file of the hospital database at `databasePath`: beside it, named after it
+// ("hospital.sqlite.AccessCode.conf").
+QString databaseCipherPath(const QString& databasePath);
+// The user's file: $CORVANTA_ACCESS_CODE_FILE, else AccessCode.conf in the user's configuration
+// folder for the program (~/.config/Corvanta/).
+QString userCipherPath();
+
+// The key and starting value the file at `path` holds, or nothing when there is no file. A file that
+// others may read is made owner-only first. Throws std::runtime_error, naming the file, when it
+// cannot be read or holds no valid key (13 capital letters) and starting value (two hexadecimal
+// digits).
+std::optional<CipherKey> readCipherFile(const QString& path);
+// Writes `cipher` as the file at `path`, owner-only from its first byte and whole or not at all;
+// an existing file is never replaced. False when there is a file at `path` already. Throws
+// std::runtime_error, naming the file, when it cannot be written.
+bool writeCipherFile(const QString& path, const CipherKey& cipher);
+// A key and starting value nobody has: for an installation whose database holds no access code yet.
+CipherKey freshCipher();

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/modEncryption.h"
+#include "platform/server/AccessCodes.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 
@@ -102,12 +103,16 @@ bool frmTransaction_UserValidation::Validate_User()
 {
     const QString userId = txtUserID->text().trimmed();
     const QString code = txtAccessCode->text().trimmed();
-    const QString enciphered = Crypt_Text(QStringLiteral("E"), InstallationCipher(), code).trimmed();
+    // Every workstation on the database enciphers with the installation's values; one that cannot
+    // have them says so here, in place of a refusal that would blame the user.
+    const CipherKey cipher = AccessCodes::installationCipher(Db());
+    const QString enciphered = Crypt_Text(QStringLiteral("E"), cipher, code).trimmed();
     Recordset rs = Db().CallProcedure(QString::fromLatin1(kCheckUserAccess), {userId, enciphered});
     if (rs.eof()) {
         ValidatedUser.ValidatedUserName = QString();
         return false;
     }
+    AccessCodes::acceptedWith(Db(), cipher);
     ValidatedUser.ValidatedUserName = rs.text(QStringLiteral("LastName")) + QStringLiteral(", ")
                                       + rs.text(QStringLiteral("FirstName")) + QStringLiteral(" ")
                                       + rs.text(QStringLiteral("MiddleName"));

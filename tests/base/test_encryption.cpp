@@ -1,6 +1,8 @@
 #include "base/modEncryption.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -49,55 +51,68 @@ TEST(Cipher, OnlyUpperCaseModesAndAKeyGiveText)
     EXPECT_TRUE(Crypt_Text(QStringLiteral("E"), CipherKey{QString(), 1}, QStringLiteral("HELLO")).isEmpty());
 }
 
-struct InstallationSettings : ::testing::Test
+struct CipherFile : ::testing::Test
 {
     QTemporaryDir dir;
-    QByteArray saved = qgetenv("CORVANTA_ACCESS_CODE_FILE");
-    QString path = dir.filePath(QStringLiteral("sub/AccessCode.conf"));
-    InstallationSettings() { qputenv("CORVANTA_ACCESS_CODE_FILE", path.toUtf8()); }
-    ~InstallationSettings() override { qputenv("CORVANTA_ACCESS_CODE_FILE", saved); }
+    QString path = dir.filePath(QStringLiteral("sub/hospital.sqlite.AccessCode.conf"));
     void write(const QByteArray& content)
     {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
 };
 
-TEST_F(InstallationSettings, AMissingFileIsMadeOwnerOnlyWithAFreshKeyThatStays)
+TEST_F(CipherFile, IsWrittenOwnerOnlyReadBackAndNeverReplaced)
 {
-    const CipherKey first = InstallationCipher();
-    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(readCipherFile(path), std::nullopt);
+    const CipherKey fresh = freshCipher();
+    ASSERT_TRUE(writeCipherFile(path, fresh));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(first.Key.size(), 13);
-    for (QChar c : first.Key)
-        EXPECT_TRUE(c >= u'A' && c <= u'Z') << first.Key.toStdString();
-    EXPECT_TRUE(first.StartValue >= 0 && first.StartValue <= 255);
-    const CipherKey again = InstallationCipher();
-    EXPECT_EQ(again.Key, first.Key);
-    EXPECT_EQ(again.StartValue, first.StartValue);
+    EXPECT_EQ(readCipherFile(path), fresh);
+
+    const CipherKey other{QStringLiteral("ABCDEFGHIJKLM"), (fresh.StartValue + 1) % 256};
+    EXPECT_FALSE(writeCipherFile(path, other));
+    EXPECT_EQ(readCipherFile(path), fresh);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()})
+        << "nothing of the refused write is left beside it";
 }
 
-TEST_F(InstallationSettings, ReadsTheInstallationsValuesAndTightensAReadableFile)
+TEST_F(CipherFile, FreshValuesAreAValidKeyAndStartingValueEachTime)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const CipherKey first = freshCipher();
+    const CipherKey second = freshCipher();
+    EXPECT_NE(first, second);
+    for (const CipherKey& c : {first, second}) {
+        ASSERT_EQ(c.Key.size(), 13);
+        for (QChar letter : c.Key)
+            EXPECT_TRUE(letter >= u'A' && letter <= u'Z') << c.Key.toStdString();
+        EXPECT_TRUE(c.StartValue >= 0 && c.StartValue <= 255);
+    }
+}
+
+TEST_F(CipherFile, ReadsTheInstallationsValuesAndTightensAReadableFile)
+{
     write("[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=0F\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                     | QFileDevice::ReadOther);
-    const CipherKey cipher = InstallationCipher();
-    EXPECT_EQ(cipher.Key, QStringLiteral("ABCDEFGHIJKLM"));
-    EXPECT_EQ(cipher.StartValue, 0x0F);
+    EXPECT_EQ(readCipherFile(path), (CipherKey{QStringLiteral("ABCDEFGHIJKLM"), 0x0F}));
     EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
-TEST_F(InstallationSettings, RefusesAFileWithoutAValidKeyAndStartingValue)
+TEST_F(CipherFile, RefusesAFileWithoutAValidKeyAndStartingValueNamingIt)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     for (const char* content : {"[Cipher]\nKey=abcdefghijklm\nStartValue=0F\n", "[Cipher]\nKey=ABCDEFGHIJKL\nStartValue=0F\n",
-                                "[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=G1\n", "[Cipher]\nKey=ABCDEFGHIJKLM\n"}) {
+                                "[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=G1\n", "[Cipher]\nKey=ABCDEFGHIJKLM\n", ""}) {
         write(content);
-        EXPECT_THROW(InstallationCipher(), std::runtime_error) << content;
+        try {
+            readCipherFile(path);
+            ADD_FAILURE() << "accepted: " << content;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path)) << e.what();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/server/Connection.h"
 #include "base/modEncryption.h"
+#include "platform/server/AccessCodes.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/MigrationList.h"
@@ -395,7 +396,7 @@ namespace {
 
 bool accepted(Connection& c, const QString& user, const QString& code)
 {
-    const QString enciphered = Crypt_Text(QStringLiteral("E"), InstallationCipher(), code);
+    const QString enciphered = Crypt_Text(QStringLiteral("E"), AccessCodes::installationCipher(c), code);
     return !c.CallProcedure(QStringLiteral("CLINICAL_AREA..spCheckRozuzOvivUserAccess"), {user, enciphered}).eof();
 }
 
@@ -420,6 +421,9 @@ TEST(Schema, ReversibleAccessCodesOfAnOlderDatabaseBecomeHashes)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/older.sqlite");
+    // The installation's values, kept beside the database.
+    const CipherKey cipher{QStringLiteral("QWERTYUIOPASD"), 0x5A};
+    ASSERT_TRUE(writeCipherFile(databaseCipherPath(path), cipher));
     {
         QFile(path).open(QIODevice::WriteOnly);
         auto c = Connection::open(path);
@@ -434,7 +438,7 @@ TEST(Schema, ReversibleAccessCodesOfAnOlderDatabaseBecomeHashes)
                                "VALUES ('JOCAMPO', '16002', 'OCAMPO', 'x')"));
         c->exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('JOCAMPO', '9')"));
         c->exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCode) VALUES ('JOCAMPO', ?)"),
-                {Crypt_Text(QStringLiteral("E"), InstallationCipher(), QStringLiteral("1357"))});
+                {Crypt_Text(QStringLiteral("E"), cipher, QStringLiteral("1357"))});
     }
     HospitalServer::prepare(path, false);
     auto c = Connection::open(path);

@@ -14,7 +14,13 @@
 #include <QTest>
 #include "support/TestPaths.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,7 +177,7 @@ protected:
     }
     void TearDown() override { ServerClock::reset(); }
     // A try from a workstation of its own (its own connection to the one file).
-    QString tryOn(const char* user, const char* password)
+    QString tryOn(const QString& user, const QString& password)
     {
         clsSignedOn workstation(db.path());
         workstation.setPasswordDeptCode("9");
@@ -217,6 +223,137 @@ TEST_F(LockOut, AnUnknownNameIsCountedAlikeAndOtherNamesAreNotLocked)
         EXPECT_EQ(tryOn("NOBODY", "guess"), clsSignedOn::kInvalidCredentials);
     EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NOBODY'"), clsSignedOn::kLockOutFailures);
     EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+}
+
+TEST_F(LockOut, ANameOfTenThousandCharactersIsKeptAsFarAsAUserNameReaches)
+{
+    const QString longName = QStringLiteral("NURSE") + QString(10000, u'X');
+    for (int i = 0; i < clsSignedOn::kLockOutFailures; ++i)
+        EXPECT_EQ(tryOn(longName, "guess"), clsSignedOn::kInvalidCredentials);
+    EXPECT_EQ(db.scalar("SELECT MAX(length(UserID)) FROM Password..tbSignOnFailure").toInt(),
+              clsSignedOn::kMaxUserIdLength);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString()) << "the name it starts with is not locked";
+}
+
+// Sign-on tries at the same moment, each from a process of its own (a workstation of its own on the
+// one file). Each process waits at a start line with its component made, then tries; its check of
+// the password is held for a while, as a slow one would take, so the tries overlap. Each tells
+// whether it checked the user's own hash (not the stand-in a refused name costs) and whether it was
+// accepted. `killed` tries end their process in the middle of their check.
+struct TryAtOnce
+{
+    QString password;
+    bool killed = false;
+};
+struct TryOutcome
+{
+    bool checked = false;
+    bool accepted = false;
+};
+
+std::vector<TryOutcome> triesAtOnce(const QString& path, const std::vector<TryAtOnce>& tries)
+{
+    const QByteArray userHash = Connection::open(path)
+                                    ->query("SELECT PasswordHash FROM Password..tbPasswordUser WHERE UserID = 'NURSE'")
+                                    .text(0)
+                                    .toUtf8();
+    int startLine[2];
+    int told[2];
+    if (pipe(startLine) != 0 || pipe(told) != 0)
+        return {};
+    std::vector<pid_t> workstations;
+    for (size_t i = 0; i < tries.size(); ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(startLine[1]);
+            close(told[0]);
+            clsSignedOn workstation(path);
+            workstation.setPasswordDeptCode("9");
+            unsigned char outcome[3] = {static_cast<unsigned char>(i), 0, 0};
+            clsSignedOn::setVerificationHook([&](const QByteArray& hash) {
+                outcome[1] = hash == userHash;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (tries[i].killed)
+                    raise(SIGKILL);
+            });
+            char go;
+            if (read(startLine[0], &go, 1) != 0)
+                _exit(1);
+            outcome[2] = workstation.signOn("NURSE", tries[i].password).isEmpty();
+            _exit(write(told[1], outcome, sizeof outcome) == sizeof outcome ? 0 : 1);
+        }
+        workstations.push_back(pid);
+    }
+    close(startLine[0]);
+    close(told[1]);
+    close(startLine[1]);   // every workstation tries at once
+    for (pid_t pid : workstations)
+        waitpid(pid, nullptr, 0);
+    std::vector<TryOutcome> outcomes(tries.size());
+    unsigned char outcome[3];
+    while (read(told[0], outcome, sizeof outcome) == sizeof outcome)
+        outcomes.at(outcome[0]) = {outcome[1] != 0, outcome[2] != 0};
+    close(told[0]);
+    return outcomes;
+}
+
+int checkedTries(const std::vector<TryOutcome>& outcomes)
+{
+    return int(std::count_if(outcomes.begin(), outcomes.end(), [](const TryOutcome& o) { return o.checked; }));
+}
+
+TEST_F(LockOut, TenWrongTriesAtOnceAcrossProcessesCheckFiveAndLockTheName)
+{
+    const std::vector<TryOutcome> outcomes = triesAtOnce(db.path(), std::vector<TryAtOnce>(10, {"guess"}));
+    ASSERT_EQ(outcomes.size(), 10u);
+    EXPECT_EQ(checkedTries(outcomes), clsSignedOn::kLockOutFailures);
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), clsSignedOn::kLockOutFailures);
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "Checking <> 0"), 0);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+}
+
+TEST_F(LockOut, AfterFourFailuresOnlyOneOfEightTriesAtOnceIsChecked)
+{
+    for (int i = 0; i < clsSignedOn::kLockOutFailures - 1; ++i)
+        EXPECT_EQ(tryOn("NURSE", "guess"), clsSignedOn::kInvalidCredentials);
+    std::vector<TryAtOnce> tries(7, {"guess"});
+    tries.push_back({"right horse"});
+    const std::vector<TryOutcome> outcomes = triesAtOnce(db.path(), tries);
+    ASSERT_EQ(outcomes.size(), 8u);
+    EXPECT_EQ(checkedTries(outcomes), 1);
+    const bool rightOneChecked = outcomes.back().checked;
+    EXPECT_EQ(outcomes.back().accepted, rightOneChecked);
+    for (size_t i = 0; i + 1 < outcomes.size(); ++i)
+        EXPECT_FALSE(outcomes[i].accepted) << i;
+    if (rightOneChecked) {
+        // The sign-on cleared the name's failures.
+        EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), 0);
+    } else {
+        // The fifth failure is stored: the right password is refused from then on.
+        EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), clsSignedOn::kLockOutFailures);
+        EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+    }
+}
+
+TEST_F(LockOut, ATryWhoseProgramEndsDuringItsCheckCountsUntilItIsOld)
+{
+    const std::vector<TryOutcome> outcomes =
+        triesAtOnce(db.path(), std::vector<TryAtOnce>(clsSignedOn::kLockOutFailures, {"guess", true}));
+    EXPECT_EQ(checkedTries(outcomes), 0) << "none of them told its outcome";
+    // Five tries ended without a word: no further try is freed by them...
+    EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+    // ...and they lock the name no longer than five failures would.
+    at(15 * 60);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+}
+
+// A sign-on clears the failures before it, not a try another workstation is still checking.
+TEST_F(LockOut, ASignOnLeavesAnotherWorkstationsTryInItsCheck)
+{
+    triesAtOnce(db.path(), {{"guess", true}});
+    EXPECT_EQ(tryOn("NURSE", "guess"), clsSignedOn::kInvalidCredentials);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), QString());
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), 1);
 }
 
 TEST(SignOnStart, ANewDatabaseHasNoUsersAndTheProgramSaysHowToMakeTheFirst)

@@ -2,6 +2,7 @@
 
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/clsWardActivity.h"
+#include "platform/server/AccessCodes.h"
 #include "reports/frmReportViewer.h"
 #include "record/frmFinal.h"
 #include "registration/frmPreviousPatient.h"
@@ -27,7 +28,7 @@ QString cheapHash(const QString& secret)
 
 void ProgramSession::enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code)
 {
-    enrolAccessCode(db, userId, code, InstallationCipher());
+    enrolAccessCode(db, userId, code, AccessCodes::installationCipher(db.connection()));
 }
 
 void ProgramSession::enrolAccessCode(TestDatabase& db, const QString& userId, const QString& code, const CipherKey& cipher)

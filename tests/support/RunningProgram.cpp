@@ -23,7 +23,8 @@ RunningProgram::RunningProgram(const Options& options)
     ResetGlobals();
     ComponentSeam::reset();
 
-    m_databasePath = m_dir.path() + QStringLiteral("/hospital.sqlite");
+    m_databasePath =
+        options.databasePath.isEmpty() ? m_dir.path() + QStringLiteral("/hospital.sqlite") : options.databasePath;
     HospitalServer::prepare(m_databasePath, true);
     if (options.prepare)
         options.prepare(m_databasePath);

@@ -12,8 +12,10 @@ class mdiHemoMenu;
 // (the sign-on dialog answered with a user of the database, the unit's context, every outside
 // component made and connected by the start-up's own chain, the first poll), then shown maximised
 // with its real menus and toolbar. It runs on a fresh demo hospital in a folder of its own (the
-// per-user settings, the printouts and the single-copy lock included); `prepare` may change the
-// file before the program opens it. Ending it closes the main window as the user does.
+// per-user settings, the printouts and the single-copy lock included), or on the hospital file
+// `databasePath` names, which another workstation may share (made the demo hospital when missing);
+// `prepare` may change the file before the program opens it. Ending it closes the main window as
+// the user does.
 class RunningProgram
 {
 public:
@@ -21,6 +23,7 @@ public:
     {
         QString user = QStringLiteral("NURSE");
         QString password = QStringLiteral("corvanta");
+        QString databasePath;
         std::function<void(const QString& databasePath)> prepare;
     };
 

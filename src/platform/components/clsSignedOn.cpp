@@ -64,7 +64,9 @@ bool verify(const QByteArray& hash, const QString& password)
 
 constexpr char kFailuresSql[] = R"sql(SELECT FailedAt FROM Password..tbSignOnFailure WHERE UserID = ?
 ORDER BY FailedAt DESC LIMIT ?)sql";
-constexpr char kRecordFailureSql[] = R"sql(INSERT INTO Password..tbSignOnFailure (UserID, FailedAt) VALUES (?, ?))sql";
+constexpr char kReserveTrySql[] = R"sql(INSERT INTO Password..tbSignOnFailure (UserID, FailedAt, Checking)
+VALUES (?, ?, 1) RETURNING rowid)sql";
+constexpr char kTryFailedSql[] = R"sql(UPDATE Password..tbSignOnFailure SET Checking = 0 WHERE rowid = ?)sql";
 // Tries older than two windows can no longer lock anyone out.
 constexpr char kForgetOldFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure WHERE FailedAt < ?)sql";
 constexpr char kUserCountSql[] = R"sql(SELECT COUNT(*) FROM Password..tbPasswordUser)sql";
@@ -72,7 +74,9 @@ constexpr char kUserExistsSql[] = R"sql(SELECT 1 FROM Password..tbPasswordUser W
 constexpr char kAddUserSql[] = R"sql(INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName,
 MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1))sql";
 constexpr char kAddUserDeptSql[] = R"sql(INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?))sql";
-constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure WHERE UserID = ?)sql";
+// A sign-on clears the failures before it, but not a try another workstation is checking now.
+constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure
+WHERE UserID = ? AND (Checking = 0 OR rowid = ?))sql";
 
 QDateTime storedTime(const QString& text)
 {
@@ -80,10 +84,10 @@ QDateTime storedTime(const QString& text)
 }
 
 // A name is locked out for the window's length from its last failed try, when that try and the
-// ones before it make the limit within one window.
-bool lockedOut(Connection& c, const QString& userId, const QDateTime& now)
+// ones before it make the limit within one window. A try being checked counts as failed.
+bool lockedOut(Connection& c, const QString& tried, const QDateTime& now)
 {
-    Recordset rs = c.query(QString::fromLatin1(kFailuresSql), {userId, clsSignedOn::kLockOutFailures});
+    Recordset rs = c.query(QString::fromLatin1(kFailuresSql), {tried, clsSignedOn::kLockOutFailures});
     if (rs.RecordCount() < clsSignedOn::kLockOutFailures)
         return false;
     const QDateTime last = storedTime(rs.text(0));
@@ -93,11 +97,23 @@ bool lockedOut(Connection& c, const QString& userId, const QDateTime& now)
     return first.secsTo(last) < window && now < last.addSecs(window);
 }
 
-void recordFailure(Connection& c, const QString& userId, const QDateTime& now)
+// Takes a try's place before its password is checked: in one transaction that holds the write
+// lock, so that no other workstation counts between, the name's failures and the tries being
+// checked are counted and, below the limit, this try is written among them as a failure being
+// checked. A program that ends during the check so leaves a failure, which grows old as any other.
+// Returns the try's row, or 0 when the name is locked out.
+qint64 reserveTry(Connection& c, const QString& tried, const QDateTime& now)
 {
-    c.exec(QString::fromLatin1(kForgetOldFailuresSql),
-           {ServerFunctions::storageText(now.addSecs(-2 * 60 * qint64(clsSignedOn::kLockOutMinutes)))});
-    c.exec(QString::fromLatin1(kRecordFailureSql), {userId, ServerFunctions::storageText(now)});
+    qint64 row = 0;
+    HospitalServer::writeAllOrNothing(c, [&] {
+        c.exec(QString::fromLatin1(kForgetOldFailuresSql),
+               {ServerFunctions::storageText(now.addSecs(-2 * 60 * qint64(clsSignedOn::kLockOutMinutes)))});
+        if (!lockedOut(c, tried, now))
+            row = c.query(QString::fromLatin1(kReserveTrySql), {tried, ServerFunctions::storageText(now)})
+                      .Fields(0)
+                      .toLongLong();
+    });
+    return row;
 }
 } // namespace
 
@@ -208,8 +224,11 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
         };
         const QDateTime now = ServerClock::now();
         Recordset user = connection->query(kUserSql, {name});
+        // A try is known by the name as far as a user name can reach, whatever length was typed.
+        const QString tried = name.left(kMaxUserIdLength);
+        const qint64 reserved = reserveTry(*connection, tried, now);
         // A locked-out name is not even checked, but it costs the same work as one that is.
-        const bool locked = lockedOut(*connection, name, now);
+        const bool locked = reserved == 0;
         const bool known = !user.eof() && !locked;
         const QByteArray hash = known ? user.text(QStringLiteral("PasswordHash")).toUtf8() : kDecoyHash;
         // The pages the connection has read so far go back before the hash takes its work area,
@@ -222,10 +241,10 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
             passwordRight
             && !connection->query(kDepartmentAccessSql, {user.text(QStringLiteral("UserID")), m_deptCode}).eof();
         if (!departmentRight) {
-            recordFailure(*connection, name, now);
+            connection->exec(QString::fromLatin1(kTryFailedSql), {reserved});
             return refuse(kInvalidCredentials);
         }
-        connection->exec(QString::fromLatin1(kForgetFailuresSql), {name});
+        connection->exec(QString::fromLatin1(kForgetFailuresSql), {tried, reserved});
         m_userId = user.text(QStringLiteral("UserID"));
         m_employeeCode = user.text(QStringLiteral("EmployeeCode"));
         const QString given = (user.text(QStringLiteral("FirstName")) + u' ' + user.text(QStringLiteral("MiddleName"))).trimmed();

@@ -2,8 +2,12 @@
 
 #include "base/DbError.h"
 #include "platform/server/Connection.h"
+#include "platform/server/HospitalServer.h"
 
+#include <QHash>
+#include <mutex>
 #include <sodium.h>
+#include <stdexcept>
 
 namespace AccessCodes {
 namespace {
@@ -46,7 +50,146 @@ Recordset checkUserAccess(Connection& connection, const QVariantList& values)
                                rows);
 }
 
+constexpr auto kCipherVerifier = R"sql(SELECT Verifier FROM CLINICAL_AREA..tbAccessCodeCipher)sql";
+constexpr auto kKeepVerifier = R"sql(INSERT INTO CLINICAL_AREA..tbAccessCodeCipher (Id, Verifier) VALUES (1, ?))sql";
+constexpr auto kHoldsCodes = R"sql(SELECT EXISTS (SELECT 1 FROM CLINICAL_AREA..tbUserAccessCode))sql";
+
+QString verifierText(const CipherKey& cipher)
+{
+    return QStringLiteral("%1:%2").arg(cipher.Key).arg(cipher.StartValue);
+}
+
+// The cipher each database file has been found to keep, in this process: the verifier's slow hash
+// is worked once, not at every access code.
+std::mutex verifiedMutex;
+QHash<QString, CipherKey> verifiedCiphers;
+
+bool verified(const QString& database, const CipherKey& cipher)
+{
+    std::lock_guard<std::mutex> lock(verifiedMutex);
+    const auto found = verifiedCiphers.constFind(database);
+    return found != verifiedCiphers.constEnd() && *found == cipher;
+}
+
+void rememberVerified(const QString& database, const CipherKey& cipher)
+{
+    std::lock_guard<std::mutex> lock(verifiedMutex);
+    verifiedCiphers.insert(database, cipher);
+}
+
+struct FoundCipher
+{
+    std::optional<CipherKey> cipher;
+    QString file;
+};
+
+// The values the workstation has for the database: its installation's file, else the user's.
+FoundCipher findCipher(const QString& database)
+{
+    try {
+        const QString beside = databaseCipherPath(database);
+        if (std::optional<CipherKey> cipher = readCipherFile(beside))
+            return {cipher, beside};
+        const QString user = userCipherPath();
+        if (std::optional<CipherKey> cipher = readCipherFile(user))
+            return {cipher, user};
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()) + u'.');
+    }
+    return {};
+}
+
+QString storedVerifier(Connection& c)
+{
+    Recordset rs = c.query(QString::fromLatin1(kCipherVerifier));
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+// Makes `cipher` the database's: its verifier stored and the file beside the database written when
+// there is none, in one transaction that holds the write lock. False when another workstation came
+// first with values of its own.
+bool keepCipher(Connection& c, const CipherKey& cipher)
+{
+    const QString database = c.DataSource();
+    const QString beside = databaseCipherPath(database);
+    const QString verifier = hash(verifierText(cipher));
+    bool kept = false;
+    HospitalServer::writeAllOrNothing(c, [&] {
+        if (!storedVerifier(c).isEmpty())
+            return;
+        try {
+            const std::optional<CipherKey> there = readCipherFile(beside);
+            if (there ? *there != cipher : !writeCipherFile(beside, cipher))
+                return;
+        } catch (const std::runtime_error& e) {
+            throw DbError(QString::fromUtf8(e.what()) + u'.');
+        }
+        c.exec(QString::fromLatin1(kKeepVerifier), {verifier});
+        kept = true;
+    });
+    if (kept)
+        rememberVerified(database, cipher);
+    return kept;
+}
+
+QString missingText(const QString& beside, const QString& database)
+{
+    return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 of the hospital "
+                          "database %2 are missing. Put the installation's file back beside the database; its "
+                          "access codes only work with the key and starting value they were enciphered with.")
+        .arg(beside, database);
+}
+
+QString otherValuesText(const QString& file, const QString& beside, const QString& database)
+{
+    if (file == beside)
+        return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 are not the "
+                              "ones the access codes of the hospital database %2 were enciphered with. Put the "
+                              "installation's own file back in its place.")
+            .arg(file, database);
+    return QStringLiteral("This workstation cannot check access codes: its access-code settings %1 are not the ones "
+                          "the access codes of the hospital database %2 were enciphered with, and the installation's "
+                          "file %3 is missing beside the database. Put that file back there.")
+        .arg(file, database, beside);
+}
+
 } // namespace
+
+CipherKey installationCipher(Connection& c)
+{
+    const QString database = c.DataSource();
+    for (;;) {
+        const FoundCipher found = findCipher(database);
+        if (found.cipher && verified(database, *found.cipher))
+            return *found.cipher;
+        const QString verifier = storedVerifier(c);
+        if (!verifier.isEmpty()) {
+            if (!found.cipher)
+                throw DbError(missingText(databaseCipherPath(database), database));
+            if (!matches(verifier, verifierText(*found.cipher)))
+                throw DbError(otherValuesText(found.file, databaseCipherPath(database), database));
+            rememberVerified(database, *found.cipher);
+            return *found.cipher;
+        }
+        if (c.query(QString::fromLatin1(kHoldsCodes)).Fields(0).toInt() != 0) {
+            // Codes kept before the database kept a verifier: values are never made for them, and
+            // the values found become the database's once a code is accepted with them.
+            if (!found.cipher)
+                throw DbError(missingText(databaseCipherPath(database), database));
+            return *found.cipher;
+        }
+        const CipherKey cipher = found.cipher ? *found.cipher : freshCipher();
+        if (keepCipher(c, cipher))
+            return cipher;
+        // Another workstation gave the database its values meanwhile: they are read again.
+    }
+}
+
+void acceptedWith(Connection& c, const CipherKey& cipher)
+{
+    if (!verified(c.DataSource(), cipher))
+        keepCipher(c, cipher);
+}
 
 QString hash(const QString& enciphered)
 {

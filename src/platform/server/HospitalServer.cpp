@@ -418,29 +418,20 @@ void checkTables(const QString& path, Connection& c)
 constexpr auto kEnrolAccessCode = R"sql(INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?))sql";
 
 // The demo users' access codes, as the README gives them. They can only be stored once the
-// installation has its cipher, so they are enciphered with it here rather than kept as rows.
+// installation has its cipher (the demo database's own, made beside it with the database), so they
+// are enciphered with it here rather than kept as rows.
 void enrolDemoAccessCodes(Connection& c)
 {
     static const struct { const char* user; const char* code; } demo[] = {
         {"NURSE", "2468"}, {"JOCAMPO", "1357"}, {"RFERRER", "8642"}, {"AGONZALES", "9753"}, {"CLERK", "1111"},
     };
-    CipherKey cipher;
-    try {
-        cipher = InstallationCipher();
-    } catch (const std::exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
-    }
-    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    const CipherKey cipher = AccessCodes::installationCipher(c);
+    writeAllOrNothing(c, [&] {
         for (const auto& user : demo)
             c.exec(QString::fromLatin1(kEnrolAccessCode),
                    {QString::fromLatin1(user.user),
                     AccessCodes::hash(Crypt_Text(QStringLiteral("E"), cipher, QString::fromLatin1(user.code)))});
-        c.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try { c.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
-        throw;
-    }
+    });
 }
 
 } // namespace
@@ -590,12 +581,20 @@ QString databasePath()
 
 void runScript(Connection& connection, const QString& script)
 {
-    connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    writeAllOrNothing(connection, [&] { connection.exec(script); });
+}
+
+void writeAllOrNothing(Connection& connection, const std::function<void()>& body)
+{
+    const bool own = sqlite3_get_autocommit(connection.handle()) != 0;
+    connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT serverWrite"));
     try {
-        connection.exec(script);
-        connection.exec(QStringLiteral("COMMIT"));
+        body();
+        connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE serverWrite"));
     } catch (...) {
-        try { connection.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        if (!sqlite3_get_autocommit(connection.handle()))
+            sqlite3_exec(connection.handle(), own ? "ROLLBACK" : "ROLLBACK TO serverWrite; RELEASE serverWrite",
+                         nullptr, nullptr, nullptr);
         throw;
     }
 }
