@@ -396,9 +396,8 @@ private:
     quint64 m_countWhenLeft = 0;
 };
 
-// A frame that has only ever been maximised (opened so, or maximised by the workspace beside a
-// maximised window) has no size of its own: the first time it is un-maximised (the workspace keeps
-// one maximised frame at a time) it takes the window's drawn size, not a bare title bar.
+// A frame that has only ever been maximised (opened so) has no size of its own: the first time it
+// is un-maximised it takes the window's drawn size, not a bare title bar.
 class DrawnSizeOnRestore : public QObject
 {
 public:
@@ -447,9 +446,8 @@ void keepFixedWindowTopLeft(QMdiSubWindow* frame, QWidget* window)
 }
 
 // The keys that close a frame, as the close box does: Ctrl+F4 for every frame that has one, Escape
-// too for a window that only shows something. The frame's own menu names Ctrl+F4 and answers it
-// only while it is open: its item otherwise answers it only for a maximised frame, and then beside
-// the frame's own key, so that the key did nothing either way.
+// too for a window that only shows something. The frame's own menu shows Ctrl+F4 beside its Close
+// item; the item answers the key only while the menu is open (two answers to one key are none).
 void addClosingKeys(QMdiSubWindow* frame, const ChildFrame& options)
 {
     const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
