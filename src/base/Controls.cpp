@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,36 @@ QFont formFont(qreal pointSize, bool bold, const QString& family)
 void setProgramFont()
 {
     QApplication::setFont(formFont());
+}
+
+namespace {
+class EnterPressesButton : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        // A dialog's own buttons already answer Enter while they have the focus.
+        if (!button || !button->hasFocus() || !button->isEnabled() || button->autoDefault() || button->isDefault())
+            return false;
+        button->click();
+        return true;
+    }
+};
+} // namespace
+
+void pressFocusedButtonsOnEnter(QCoreApplication& app)
+{
+    app.installEventFilter(new EnterPressesButton(&app));
 }
 
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QCheckBox;
+class QCoreApplication;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -33,6 +34,10 @@ QFont formFont();
 QFont formFont(qreal pointSize, bool bold, const QString& family = {});
 // Gives the application its font once, before the first window is built.
 void setProgramFont();
+// Enter on a focused button (a link drawn as one too) presses it, as Space does, in every window:
+// Qt leaves Enter to a dialog's default button otherwise. The program's application object installs
+// it once; a box that gives Enter a meaning of its own keeps it, as the key never reaches a button.
+void pressFocusedButtonsOnEnter(QCoreApplication& app);
 
 // A caption whose inner blanks leave room for boxes laid over it ("Blood Flow      ml/mns.", a box
 // in the gap): the blanks before a word that a box would cover become as many as the caption's

@@ -5,8 +5,12 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmapCache>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -29,6 +33,17 @@ QPointer<QMdiArea>& area()
 {
     static QPointer<QMdiArea> a;
     return a;
+}
+
+// The direct child of `parent` that is a T, one of the helpers below: they have no meta-object of
+// their own, so findChild would take any child object for one.
+template <typename T>
+T* helperOf(const QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* helper = dynamic_cast<T*>(child))
+            return helper;
+    return nullptr;
 }
 
 // Puts a frame back at its place whenever it is moved or shown elsewhere.
@@ -118,7 +133,7 @@ public:
         const QRect rows(0, viewport->mapTo(main, QPoint(0, 0)).y(), main->width(), viewport->height());
         if (!release(main, rows))
             return;
-        auto* watch = handle->findChild<WorkspaceRowsGone*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* watch = helperOf<WorkspaceRowsGone>(handle);
         if (!watch)
             watch = new WorkspaceRowsGone(handle, main, workspace);
         watch->m_rows = rows;
@@ -238,7 +253,7 @@ void giveBackWindowPictures()
         QWindow* handle = w->windowHandle();
         if (!store || !handle || store->size() == kNoPicture)
             continue;
-        if (!handle->findChild<RepaintWhenPictureGone*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!helperOf<RepaintWhenPictureGone>(handle))
             new RepaintWhenPictureGone(handle, w);
         store->resize(kNoPicture);
     }
@@ -317,10 +332,18 @@ protected:
     }
 };
 
+// How many times a window was brought to the front by the program: a window that comes forward
+// after another has gone stands aside for one brought forward meanwhile.
+quint64& broughtForwardCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 // Closing a working window brings back the one the user came from, as she left it: the frame that
 // was active when it opened, when that one is still open, maximised or at the place and size it
-// had. The workspace would otherwise take the next frame in its own order, and leave a frame it
-// un-maximised (it keeps one maximised frame at a time) at its normal size.
+// had. The workspace would otherwise take the next frame in its own order. A window the program
+// brought forward after the frame went (a record opened again for another patient) stays in front.
 class ReturnToOpener : public QObject
 {
 public:
@@ -335,8 +358,9 @@ public:
     {
         if (!m_leftInFront || !m_opener)
             return;
-        QTimer::singleShot(0, m_opener, [opener = m_opener, maximised = m_maximised, geometry = m_geometry] {
-            if (!opener || !opener->isVisible())
+        QTimer::singleShot(0, m_opener, [opener = m_opener, maximised = m_maximised, geometry = m_geometry,
+                                         count = m_countWhenLeft] {
+            if (!opener || !opener->isVisible() || broughtForwardCount() != count)
                 return;
             if (opener->isMinimized())
                 opener->showNormal();
@@ -356,9 +380,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* frame = static_cast<QMdiSubWindow*>(watched);
-        if (event->type() == QEvent::Hide && !event->spontaneous())
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
             m_leftInFront = frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
-        else if (event->type() == QEvent::Show)
+            m_countWhenLeft = broughtForwardCount();
+        } else if (event->type() == QEvent::Show)
             m_leftInFront = false;
         return false;
     }
@@ -368,11 +393,11 @@ private:
     bool m_maximised;
     QRect m_geometry;
     bool m_leftInFront = false;
+    quint64 m_countWhenLeft = 0;
 };
 
-// A frame that has only ever been maximised (opened so, or maximised by the workspace beside a
-// maximised window) has no size of its own: the first time it is un-maximised (the workspace keeps
-// one maximised frame at a time) it takes the window's drawn size, not a bare title bar.
+// A frame that has only ever been maximised (opened so) has no size of its own: the first time it
+// is un-maximised it takes the window's drawn size, not a bare title bar.
 class DrawnSizeOnRestore : public QObject
 {
 public:
@@ -420,8 +445,77 @@ void keepFixedWindowTopLeft(QMdiSubWindow* frame, QWidget* window)
     layout->addStretch();
 }
 
+// The keys that close a frame, as the close box does: Ctrl+F4 for every frame that has one, Escape
+// too for a window that only shows something. The frame's own menu shows Ctrl+F4 beside its Close
+// item; the item answers the key only while the menu is open (two answers to one key are none).
+void addClosingKeys(QMdiSubWindow* frame, const ChildFrame& options)
+{
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    if (const QMenu* menu = frame->systemMenu())
+        for (QAction* item : menu->actions())
+            if (item->shortcuts().contains(closeKey))
+                item->setShortcutContext(Qt::WidgetShortcut);
+    QList<QKeySequence> keys;
+    if (options.closeBox)
+        keys << closeKey;
+    if (options.closeOnEscape)
+        keys << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& key : std::as_const(keys)) {
+        auto* shortcut = new QShortcut(key, frame);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, frame, &QWidget::close);
+    }
+}
+
+// A frame that opens at a size of its own stands whole within the workspace: the workspace places a
+// new frame clear of the others at the size it gives it first, and the window's drawn size then
+// reaches past the workspace's right or lower edge (a frame kept at a place of its own stays there).
+void keepWithinWorkspace(QMdiSubWindow* frame)
+{
+    const QMdiArea* workspace = frame->mdiArea();
+    if (!workspace || frame->isMaximized())
+        return;
+    const QRect room = workspace->viewport()->rect();
+    QRect placed = frame->geometry();
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveLeft(std::max(placed.left(), room.left()));
+    placed.moveTop(std::max(placed.top(), room.top()));
+    if (placed.topLeft() != frame->pos())
+        frame->move(placed.topLeft());
+}
+
+// The control of a window that takes the keyboard when the window comes to the front: the one that
+// had it last, else the first the Tab key reaches.
+QWidget* keyboardControl(QWidget* window)
+{
+    auto takes = [window](QWidget* w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (QWidget* last = window->focusWidget(); takes(last))
+        return last;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (takes(w))
+            return w;
+    return nullptr;
+}
+
+// The window in front has the keyboard. The workspace gives an activated frame the focus its window
+// last had; a window opened from the menu bar, whose key held the focus for a moment, is left
+// without it: its keys dead, and Tab walking a window behind it and bringing that one forward.
+void giveKeyboard(QMdiSubWindow* frame)
+{
+    QWidget* window = frame->widget();
+    const QWidget* keys = QApplication::focusWidget();
+    if (!window || (keys && frame->isAncestorOf(keys)) || frame->mdiArea()->activeSubWindow() != frame)
+        return;
+    if (QWidget* control = keyboardControl(window))
+        control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void applyFrame(QMdiSubWindow* frame, const ChildFrame& options)
 {
+    addClosingKeys(frame, options);
     if (options.fixed)
         new NeverMinimised(frame);
     if (options.fixed || !options.closeBox) {
@@ -465,7 +559,109 @@ QList<QWidget*> loaded()
     return out;
 }
 
-void setMdiArea(QMdiArea* a) { area() = a; }
+namespace {
+// The main window shows the window in front of its workspace: that window's title in its own when
+// the window is maximised ("Corvanta - [Clinical Procedures]", the program's caption otherwise),
+// and in the menu bar's corners that window's own buttons, when it has them. The workspace's frames
+// leave a maximised window's buttons there, and its name in the title, while a window without
+// buttons (the record, Post Charges) or one not maximised stands in front of it; the buttons would
+// act on the window behind.
+class MainWindowFront : public QObject
+{
+public:
+    explicit MainWindowFront(QMdiArea* workspace)
+        : QObject(workspace), m_workspace(workspace), m_main(workspace->window()), m_caption(m_main->windowTitle())
+    {
+        m_main->installEventFilter(this);
+        connect(workspace, &QMdiArea::subWindowActivated, this, &MainWindowFront::putRightLater);
+    }
+    static MainWindowFront* of(const QMdiArea* workspace) { return workspace ? helperOf<MainWindowFront>(workspace) : nullptr; }
+    void follow(QMdiSubWindow* frame)
+    {
+        connect(frame, &QMdiSubWindow::windowStateChanged, this, &MainWindowFront::putRightLater);
+        connect(frame, &QWidget::windowTitleChanged, this, &MainWindowFront::putRightLater);
+        connect(frame, &QObject::destroyed, this, &MainWindowFront::putRightLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_main && event->type() == QEvent::WindowTitleChange && !m_writing)
+            putRightLater();
+        return false;
+    }
+
+private:
+    // The frame in front, also while a dialog has the keyboard.
+    QMdiSubWindow* front() const { return m_workspace ? m_workspace->currentSubWindow() : nullptr; }
+
+    QString wantedTitle() const
+    {
+        const QMdiSubWindow* shown = front();
+        if (!shown || !shown->isVisible() || !shown->isMaximized() || shown->windowTitle().isEmpty())
+            return m_caption;
+        return m_caption.isEmpty() ? shown->windowTitle() : QStringLiteral("%1 - [%2]").arg(m_caption, shown->windowTitle());
+    }
+
+    void clearOthersButtons()
+    {
+        auto* main = qobject_cast<QMainWindow*>(m_main.data());
+        auto* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+        if (!bar)
+            return;
+        const QMdiSubWindow* shown = front();
+        for (QMdiSubWindow* frame : m_workspace->subWindowList()) {
+            if (frame == shown)
+                continue;
+            for (const auto& [corner, buttons] : {std::pair{Qt::TopRightCorner, frame->maximizedButtonsWidget()},
+                                                  std::pair{Qt::TopLeftCorner, frame->maximizedSystemMenuIconWidget()}})
+                if (buttons && bar->cornerWidget(corner) == buttons) {
+                    bar->setCornerWidget(nullptr, corner);
+                    buttons->hide();
+                }
+        }
+    }
+
+    void putRight()
+    {
+        m_queued = false;
+        if (!m_main || !m_workspace)
+            return;
+        // Once the buttons are gone, their frame no longer writes its name into the title.
+        clearOthersButtons();
+        if (const QString title = wantedTitle(); m_main->windowTitle() != title) {
+            m_writing = true;
+            m_main->setWindowTitle(title);
+            m_writing = false;
+        }
+    }
+    void putRightLater()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QTimer::singleShot(0, this, &MainWindowFront::putRight);
+    }
+
+    QPointer<QMdiArea> m_workspace;
+    QPointer<QWidget> m_main;
+    QString m_caption;
+    bool m_queued = false;
+    bool m_writing = false;
+};
+} // namespace
+
+void setMdiArea(QMdiArea* a)
+{
+    area() = a;
+    // Each frame keeps the state the nurse gave it: a window opened or brought forward over a
+    // maximised one leaves that one maximised, and is not maximised in its turn (the workspace
+    // would otherwise keep one maximised frame at a time, restoring the one behind).
+    if (a && !MainWindowFront::of(a)) {
+        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        new MainWindowFront(a);
+    }
+}
 QMdiArea* mdiArea() { return area().data(); }
 
 namespace {
@@ -533,6 +729,8 @@ void showChild(QWidget* window, const ChildFrame& options)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(window->windowIcon());
         applyFrame(frame, options);
+        if (MainWindowFront* shown = MainWindowFront::of(a))
+            shown->follow(frame);
         keepFixedWindowTopLeft(frame, window);
         if (opener)
             new ReturnToOpener(frame, opener);
@@ -543,17 +741,21 @@ void showChild(QWidget* window, const ChildFrame& options)
         } else {
             frame->show();
             frame->resize(frame->size() - window->size() + drawn);
+            if (!options.keepAt)
+                keepWithinWorkspace(frame);
         }
     }
     window->show();
     frame->show();
     bringForward(frame);
+    giveKeyboard(frame);
 }
 
 void bringForward(QMdiSubWindow* frame)
 {
     if (!frame)
         return;
+    ++broughtForwardCount();
     if (frame->isMinimized())
         frame->showNormal();
     if (QMdiArea* a = frame->mdiArea())

@@ -30,15 +30,19 @@ struct ChildFrame
     bool maximised = false;
     // No minimise or maximise box.
     bool fixed = false;
-    // False: the frame has a title only, and the window closes from a button of its own.
+    // False: the frame has a title only, and the window closes from a button of its own. A frame
+    // with a close box also closes with Ctrl+F4.
     bool closeBox = true;
+    // A window that only shows something (a report, a statement) closes with Escape as well.
+    bool closeOnEscape = false;
     // Where the frame stands in the workspace (pixels); it goes back there whenever it is moved.
     std::optional<QPoint> keepAt;
 };
 
 // Shows a modeless working window as a child of the workspace, or brings it to the front. The
 // frame's options are set here and only here, when the frame is made; a window brought to the front
-// keeps the frame it has. Without a workspace the window shows on its own and the options go unused.
+// keeps the frame it has. A frame opens whole within the workspace, and the window in front has the
+// keyboard. Without a workspace the window shows on its own and the options go unused.
 void showChild(QWidget* window, const ChildFrame& frame = {});
 // Makes a window (or a workspace frame) the active one, restoring it first when it is minimised.
 // A window of the workspace closed while it is the active one brings back the frame that was active

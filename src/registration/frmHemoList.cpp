@@ -92,6 +92,9 @@ void frmHemoList::Form_Load()
     // Before the first load the three key columns are hidden.
     showEmptyList(openingList(hemoList(), 7, 10));
     Load_HemoPatients();
+    // The list opens with the keyboard on its patients: Down and Enter work the rows at once.
+    if (listedRows() > 0)
+        MSHFlexList->setFocus();
 }
 
 void frmHemoList::Load_HemoPatients()

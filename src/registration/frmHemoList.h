@@ -55,10 +55,10 @@ private:
     void reloadKeepingRow(const QString& hospNum, const QString& admissionNum);
 
     bool m_locationMenuOpen = false;
-    // How the list's frame stood when it opened a record: a maximised record takes the
-    // workspace's maximised place and un-maximises the list's frame, so the list stands as it was
-    // again the first time it is the active window after opening the record, however it became
-    // so (the workspace's own return to an opener covers only the record's closing).
+    // How the list's frame stood when it opened a record: the list stands as it was, with the
+    // opened row in view, the first time it is the active window again after opening the record,
+    // however it became so (the workspace's own return to an opener covers only the record's
+    // closing).
     struct ReturnFrame
     {
         bool maximised = false;

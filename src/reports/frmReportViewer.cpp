@@ -46,7 +46,7 @@ void frmReportViewer::Form_Load()
 
 void frmReportViewer::showInWorkspace()
 {
-    Forms::showChild(this, {.maximised = true});
+    Forms::showChild(this, {.maximised = true, .closeOnEscape = true});
     // Outside a workspace the window is maximised on its own.
     if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
         showMaximized();

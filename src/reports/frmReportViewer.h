@@ -19,7 +19,7 @@ public:
     void setShowGroupTree(bool on) { m_showGroupTree = on; }
     // Takes the report in ActiveReport and shows it at zoom level 1.
     void Form_Load();
-    // Shows the window maximized in the main window's workspace.
+    // Shows the window maximized in the main window's workspace; Escape closes it, as Ctrl+F4 does.
     void showInWorkspace();
 
     ReportView* CRViewer1;

@@ -46,6 +46,8 @@ frmPrintRequestForm::frmPrintRequestForm()
 
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"), {QStringLiteral("OK"), QStringLiteral("REPRINT")}, 1800,
                               2460, 1215, 495, 1455);
+    // Enter answers OK unless REPRINT has the focus.
+    cmdOption[OK]->setDefault(true);
     onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
 }
 
@@ -59,8 +61,22 @@ void frmPrintRequestForm::ShowFor(RecordWindow& record)
         // The box re-prints from the record's header: it goes when the record goes.
         connect(&record, &QObject::destroyed, &box, [] { Unload(); });
     }
+    // The box stands over the main window and takes the keyboard from the record: Enter and
+    // Escape are its answers.
+    if (QWidget* main = record.window(); box.parentWidget() != main)
+        box.setParent(main, box.windowFlags());
+    const bool opening = !box.isVisible();
     box.show();
     box.raise();
+    box.activateWindow();
+    if (opening)
+        box.cmdOption[OK]->setFocus();
+}
+
+void frmPrintRequestForm::reject()
+{
+    // Escape prints nothing again: the form is taken as printed.
+    cmdOption_Click(OK);
 }
 
 void frmPrintRequestForm::cmdOption_Click(int index)

@@ -1,7 +1,8 @@
 #pragma once
 // "Printing of Request Form": the box a send of laboratory requests leaves beside its record
 // window after printing the form, to print it again (in a viewer) when it did not come out.
-// Modeless; it closes through its buttons, or with the record window it was shown for.
+// Modeless; it closes through its buttons (Escape answers OK), or with the record window it was
+// shown for.
 #include "base/Forms.h"
 
 #include <QDialog>
@@ -26,6 +27,7 @@ public:
     std::vector<QPushButton*> cmdOption;  // "OK", "REPRINT"
 
     void cmdOption_Click(int index);
+    void reject() override;
 
 private:
     friend class FormInstance<frmPrintRequestForm>;

@@ -127,6 +127,9 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     cmdStudy = b.button(QStringLiteral("cmdStudy"), QStringLiteral("..."), 4020, 3270, 450, 300);
     cmdStudy->setFont(formFont(9.75, true, QStringLiteral("Arial")));
     Command1 = b.button(QStringLiteral("Command1"), QStringLiteral("Enter"), 4320, 3660, 1080, 375);
+    // Enter answers the dialog from any control that gives the key no meaning of its own (the
+    // remarks box takes it as a new line).
+    Command1->setDefault(true);
 
     Picture1 = b.frame(QStringLiteral("Picture1"), 1560, 820, 3900, 1800);
     Picture1->setStyleSheet(QStringLiteral("#Picture1 { background: #0000FF }"));
@@ -325,6 +328,13 @@ void frmRemarks::mousePressEvent(QMouseEvent* event)
     Picture1->hide();
     pctStudy->hide();
     QDialog::mousePressEvent(event);
+}
+
+void frmRemarks::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The dialog opens for the keyboard: the control that has the focus shows it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void frmRemarks::keyPressEvent(QKeyEvent* event)

@@ -5,7 +5,8 @@
 // escapes a handler connected without its guard is caught where the event was delivered: the
 // transaction the failed action opened on the shared connection is rolled back, the failure is
 // shown like any other (showFailure), and the program goes on with the window open.
-// It also sets how the process keeps freed memory: see the constructor.
+// It also sets how the process keeps freed memory (see the constructor), and has Enter press the
+// focused button in every window.
 class GuardedApplication : public QApplication
 {
 public:

@@ -91,6 +91,7 @@ TEST(Workspace, ClosingAWindowBringsBackTheOneItWasOpenedFromAsItWas)
     }
     // Un-maximised, a window opened maximised stands at its own drawn size, not a bare title bar.
     Workspace::frame(list)->showNormal();
+    settleEvents();
     EXPECT_GE(list->width(), 400);
     EXPECT_GE(list->height(), 300);
 }

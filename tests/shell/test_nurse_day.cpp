@@ -2,6 +2,7 @@
 // every outside component, and she works through the menus, clicks and keys of the real windows
 // in the main window's workspace. After each step: the window she expects is the active one, no
 // window of the workspace is minimised, and the database holds what she did.
+#include "base/Forms.h"
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "base/DateText.h"
@@ -12,12 +13,15 @@
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
+#include "registration/frmCashRegister.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmPreviousPatient.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
 #include "reports/frmReport.h"
 #include "reports/frmReportViewer.h"
+#include "requests/frmPrintRequestForm.h"
+#include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -31,10 +35,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -602,6 +608,148 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
     EXPECT_EQ(registered.text(2), QStringLiteral("FOR MAINTENANCE HD"));
     registered.MoveNext();
     EXPECT_TRUE(registered.eof()) << "one registration";
+}
+
+// The same day at the keyboard: a window opened from the menu bar has the keys, Enter presses the
+// button or link that has the focus, the print-form box answers Enter and Escape, and a second
+// patient opened from the list while a record is open comes forward in the record.
+TEST_P(NurseDay, KeysReachTheWindowInFront)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    // The offscreen platform activates the announcement character as it shows; a window manager
+    // leaves the main window active.
+    main.activateWindow();
+    settle();
+    auto keysIn = [](QWidget* window) {
+        QWidget* keys = QApplication::focusWidget();
+        return keys && window->isAncestorOf(keys);
+    };
+
+    // Register Patient, then Alt+H from it: the list is in front and has the keys.
+    main.mnuOut->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    ASSERT_TRUE(keysIn(&search));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    settle();
+    frmHemoList& list = frmHemoList::Get();
+    expectFront(&list, "Alt+H over Register Patient");
+    ASSERT_TRUE(keysIn(&list));
+    const int first = list.MSHFlexList->Row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(list.MSHFlexList->Row(), first + 1) << "Down moves to the next patient";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    expectFront(&list, "Tab walks the list, not the window behind");
+
+    // Enter on Register Patient's focused link opens the cash registration.
+    Forms::bringForward(&search);
+    settle();
+    onNextWindow<frmCashRegister>([](frmCashRegister& registration) { registration.cmdOptions->click(); });
+    search.lblProcedures[1]->setFocus();
+    QTest::keyClick(search.lblProcedures[1], Qt::Key_Return);
+    settle();
+    EXPECT_EQ(boxes().dialogs().count(QStringLiteral("frmCashRegister")), 1) << "the link pressed by Enter";
+    boxes().clear();
+
+    // The patient at work, opened by Enter on his row.
+    Forms::bringForward(&list);
+    settle();
+    boxes().answer(vbNo);
+    list.MSHFlexList->setFocus();
+    const int row = rowOf(list.MSHFlexList, kHospNum, kToday);
+    ASSERT_GT(row, 0);
+    list.MSHFlexList->setRow(row);
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& record = frmFinal::Get();
+    boxes().clear();
+    expectFront(&record, "the record opened by Enter");
+
+    // An exam ticked from the keyboard: Remarks Entry shows where the keys are, and Enter is its answer.
+    clickTab(record.tabSSTab1, 0);
+    SendRequestsArea& orders = *record.sendRequests;
+    auto tickExam = [&](const QString& name) {
+        QListWidget* exams = orders.lstListLaboratory;
+        for (int i = 0; i < exams->count(); ++i)
+            if (exams->item(i)->text().startsWith(name, Qt::CaseInsensitive))
+                exams->setCurrentRow(i);
+        ASSERT_TRUE(exams->currentItem() && exams->currentItem()->text().startsWith(name, Qt::CaseInsensitive))
+            << name.toStdString();
+        exams->setFocus();
+        onNextWindow<frmRemarks>([keysIn](frmRemarks& remarks) {
+            QWidget* keys = QApplication::focusWidget();
+            ASSERT_TRUE(keysIn(&remarks));
+            QStyleOption drawn;
+            drawn.initFrom(keys);
+            EXPECT_TRUE((drawn.state & QStyle::State_HasFocus) && (drawn.state & QStyle::State_KeyboardFocusChange))
+                << keys->objectName().toStdString() << ": the focus is drawn";
+            QTest::keyClick(keys, Qt::Key_Return);
+            EXPECT_EQ(remarks.result(), QDialog::Accepted) << "Enter answers Remarks Entry";
+        });
+        QTest::keyClick(exams, Qt::Key_Space);
+        settle();
+        ASSERT_EQ(boxes().dialogs().count(QStringLiteral("frmRemarks")), 1) << boxes().texts().join(u'|').toStdString();
+        boxes().clear();
+        // The dialog has gone: the window manager gives the main window its activation back.
+        main.activateWindow();
+        settle();
+    };
+    auto send = [&] {
+        orders.cmdSave->setFocus();
+        QTest::keyClick(orders.cmdSave, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(frmPrintRequestForm::Loaded()) << boxes().texts().join(u'|').toStdString();
+        boxes().clear();
+    };
+    const int framesBefore = int(workspace()->subWindowList().size());
+
+    // The form's box takes the keys from the record: Enter answers OK.
+    tickExam(QStringLiteral("FASTING BLOOD SUGAR"));
+    send();
+    frmPrintRequestForm* box = &frmPrintRequestForm::Get();
+    EXPECT_EQ(QApplication::activeWindow(), box);
+    ASSERT_TRUE(keysIn(box));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(frmPrintRequestForm::Loaded()) << "Enter answered OK";
+
+    // And Escape closes it too, printing nothing again.
+    tickExam(QStringLiteral("SODIUM"));
+    send();
+    box = &frmPrintRequestForm::Get();
+    ASSERT_TRUE(keysIn(box));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(frmPrintRequestForm::Loaded()) << "Escape closed the box";
+    EXPECT_EQ(int(workspace()->subWindowList().size()), framesBefore) << "no re-print viewer";
+    main.activateWindow();
+    settle();
+    expectFront(&record, "the print-form box answered twice");
+
+    // A second patient from the list while the record is open: the record comes forward with him.
+    main.mnuHemoList->trigger();
+    settle();
+    expectFront(&list, "back to the list");
+    const QString secondHospNum = QStringLiteral("100116");
+    const QString secondIdNum = QStringLiteral("710010");
+    const int second = rowOf(list.MSHFlexList, secondHospNum, secondIdNum);
+    ASSERT_GT(second, 0);
+    list.MSHFlexList->setRow(second);
+    boxes().answer(vbNo);
+    QTest::keyClick(list.MSHFlexList->view(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& again = frmFinal::Get();
+    boxes().clear();
+    expectFront(&again, "the record with the second patient");
+    EXPECT_TRUE(workspace()->activeSubWindow()->isMaximized());
+    EXPECT_EQ(again.txtPno->text(), secondHospNum);
+    EXPECT_EQ(again.txtId->text(), secondIdNum);
+    EXPECT_TRUE(again.txtPatient->text().startsWith(QStringLiteral("GONZALES"))) << again.txtPatient->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),

@@ -23,5 +23,6 @@ void clsStatement::ShowSOA(const QString& admissionNumber)
         delete window;
         throw;
     }
-    Forms::showChild(window);
+    // Over the record, at its own size; Escape closes it, as Ctrl+F4 does.
+    Forms::showChild(window, {.closeOnEscape = true});
 }
