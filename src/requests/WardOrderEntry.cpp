@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 RecordWindow& recordOfCurrentPatient()
@@ -37,12 +39,18 @@ LeadingNumber LeadingNumber::of(const QString& text)
     const QString whole = m.captured(1);
     // At most six decimals count: a quantity box holds three characters.
     const QString fraction = m.captured(2).left(6);
-    for (QChar digit : whole + fraction)
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    for (QChar digit : whole + fraction) {
+        if (n.numerator > (largest - 9) / 10)
+            return {largest, 1};
         n.numerator = n.numerator * 10 + digit.digitValue();
+    }
     for (qsizetype i = 0; i < fraction.size(); ++i)
         n.denominator *= 10;
     return n;
 }
+
+QString LeadingNumber::tooManyText() { return QStringLiteral("Quantity should not be more than 9,999!"); }
 
 WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_record(record ? record : &recordOfCurrentPatient())
@@ -142,8 +150,13 @@ bool WardOrderEntry::onEnter(int col, int row)
 
 bool WardOrderEntry::enterQuantity(int row)
 {
-    if (!LeadingNumber::of(txtEntry->text()).aboveZero()) {
+    const LeadingNumber quantity = LeadingNumber::of(txtEntry->text());
+    if (!quantity.aboveZero()) {
         MsgBox(QStringLiteral("Quantity should be greater than zero!"), vbOKOnly);
+        return false;
+    }
+    if (quantity.above(LeadingNumber::kMostQuantity)) {
+        MsgBox(LeadingNumber::tooManyText(), vbOKOnly);
         return false;
     }
     setCell(row, WardCol::Quantity, txtEntry->text());
