@@ -432,8 +432,8 @@ bool ChargeEntry::enterQuantity(int row)
         MsgBox(QStringLiteral("Quantity should be greater than Zero!"), vbOKOnly);
         return false;
     }
-    if (quantity.above(LeadingNumber::kMostQuantity)) {
-        MsgBox(LeadingNumber::tooManyText(), vbOKOnly);
+    if (quantity.above(ChargeNumber::kMostQuantity)) {
+        MsgBox(QStringLiteral("Quantity should not be more than 9,999!"), vbOKOnly);
         return false;
     }
     // A line without a price of its own (a room class without a rate, a package without one)

@@ -49,8 +49,9 @@ std::optional<Money> strict(const QString& text);
 // An amount as plain decimal text: no grouping, no trailing zeros ("150", "37.05", "0.5").
 QString text(Money amount);
 
-// The most a unit price may be. With at most LeadingNumber::kMostQuantity of it on a line, no
-// line's figures come anywhere near what a stored amount can hold.
+// The most of one item a line takes, and the most a unit price may be: no line needs more, and so
+// no line's figures come anywhere near what a stored amount can hold.
+inline constexpr qint64 kMostQuantity = 9999;
 inline constexpr Money kMostUnitPrice = Money::fromCentavos(999999999);   // 9,999,999.99
 
 // How a unit price typed into the grid reads, taken whole: an amount of pesos, thousands grouped

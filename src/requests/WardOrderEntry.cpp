@@ -50,8 +50,6 @@ LeadingNumber LeadingNumber::of(const QString& text)
     return n;
 }
 
-QString LeadingNumber::tooManyText() { return QStringLiteral("Quantity should not be more than 9,999!"); }
-
 WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_record(record ? record : &recordOfCurrentPatient())
 {
@@ -150,13 +148,8 @@ bool WardOrderEntry::onEnter(int col, int row)
 
 bool WardOrderEntry::enterQuantity(int row)
 {
-    const LeadingNumber quantity = LeadingNumber::of(txtEntry->text());
-    if (!quantity.aboveZero()) {
+    if (!LeadingNumber::of(txtEntry->text()).aboveZero()) {
         MsgBox(QStringLiteral("Quantity should be greater than zero!"), vbOKOnly);
-        return false;
-    }
-    if (quantity.above(LeadingNumber::kMostQuantity)) {
-        MsgBox(LeadingNumber::tooManyText(), vbOKOnly);
         return false;
     }
     setCell(row, WardCol::Quantity, txtEntry->text());

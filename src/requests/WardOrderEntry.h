@@ -97,10 +97,6 @@ private:
 // "12AB" is 12; none is 0. Held as a fraction so an amount is computed without rounding drift.
 struct LeadingNumber
 {
-    // The most of one item a line takes. No ward or charge line needs more, and so no line's
-    // amount comes anywhere near what a stored amount can hold.
-    static constexpr qint64 kMostQuantity = 9999;
-
     qint64 numerator = 0;
     qint64 denominator = 1;
     bool aboveZero() const { return numerator > 0; }
@@ -108,6 +104,4 @@ struct LeadingNumber
     bool above(qint64 most) const { return numerator > most * denominator; }
     // A number too long to hold is read as the largest there is, more than any bound.
     static LeadingNumber of(const QString& text);
-    // What a quantity above kMostQuantity is refused with.
-    static QString tooManyText();
 };

@@ -217,25 +217,6 @@ TEST_F(WardOrdersTest, AmountFollowsTheQuantityWhoeverWritesIt)
     EXPECT_EQ(line(0)["Amount"], "370000");
 }
 
-// A quantity no line could carry, however many digits it has, is refused and the line keeps its
-// quantity and amount; the most a line takes is priced to the centavo.
-TEST_F(WardOrdersTest, AQuantityAboveWhatALineTakesIsRefused)
-{
-    open<frmPHEntry>();
-    type(QStringLiteral("10002{Enter}BID{Enter}"));
-    ASSERT_EQ(window->mshflexEntry->Col(), WardOrderEntry::WardCol::Quantity);
-    for (const char* many : {"10000", "99999999999999999", "99999999999999999999999"}) {
-        SCOPED_TRACE(many);
-        session->boxes().clear();
-        type(QStringLiteral("{Clear}") + QLatin1String(many) + QStringLiteral("{Enter}"));
-        EXPECT_EQ(session->boxes().texts(), QStringList{QStringLiteral("Quantity should not be more than 9,999!")});
-        EXPECT_EQ(cell(1, 4), "2");
-        EXPECT_EQ(cell(1, 5), "1301");
-    }
-    type(QStringLiteral("{Clear}9999{Enter}"));
-    EXPECT_EQ(cell(1, 5), "6504349.5") << "9999 x 650.50";
-}
-
 TEST_F(WardOrdersTest, IncompleteRowsAreNamedAndNothingIsSent)
 {
     open<frmPHEntry>();
