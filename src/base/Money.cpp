@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 std::optional<Money> Money::parse(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral(R"(^\s*(-)?\s*(\d{1,3}(?:,\d{3})+|\d*)(?:\.(\d{0,2}))?\s*$)"));
@@ -59,13 +61,49 @@ QString pesoText(const std::optional<Money>& amount, PesoForm form)
     return amount ? pesoText(*amount, form) : QString();
 }
 
+namespace {
+void refuseIf(bool overflowed)
+{
+    if (overflowed)
+        throw MoneyOverflow();
+}
+} // namespace
+
+Money Money::fromPesos(qint64 pesos) { return fromCentavos(pesos) * 100; }
+
+Money Money::operator+(Money o) const
+{
+    qint64 sum = 0;
+    refuseIf(__builtin_add_overflow(m_centavos, o.m_centavos, &sum));
+    return Money(sum);
+}
+
+Money Money::operator-(Money o) const
+{
+    qint64 difference = 0;
+    refuseIf(__builtin_sub_overflow(m_centavos, o.m_centavos, &difference));
+    return Money(difference);
+}
+
+Money Money::operator-() const { return Money() - *this; }
+
+Money Money::operator*(qint64 quantity) const
+{
+    qint64 product = 0;
+    refuseIf(__builtin_mul_overflow(m_centavos, quantity, &product));
+    return Money(product);
+}
+
 Money Money::applyRate(qint64 numerator, qint64 denominator) const
 {
     Q_ASSERT(denominator != 0);
+    // Two 64-bit factors always fit in 128 bits; only the rounded result must fit an amount.
     const __int128 product = static_cast<__int128>(m_centavos) * numerator;
     const bool negative = (product < 0) != (denominator < 0);
-    __int128 a = product < 0 ? -product : product;
-    const __int128 d = denominator < 0 ? -denominator : denominator;
+    const __int128 a = product < 0 ? -product : product;
+    const __int128 d = denominator < 0 ? -static_cast<__int128>(denominator) : static_cast<__int128>(denominator);
     const __int128 rounded = (a + d / 2) / d;
-    return Money(static_cast<qint64>(negative ? -rounded : rounded));
+    const __int128 result = negative ? -rounded : rounded;
+    refuseIf(result > std::numeric_limits<qint64>::max() || result < std::numeric_limits<qint64>::min());
+    return Money(static_cast<qint64>(result));
 }

@@ -3,6 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <stdexcept>
+
+// An amount beyond what a stored amount can hold (some 92 quadrillion pesos either way): the sum,
+// product or rate that would have wrapped around to another figure stops here instead, and the
+// action that asked for it ends with this sentence.
+class MoneyOverflow : public std::overflow_error
+{
+public:
+    MoneyOverflow() : std::overflow_error("The amount is beyond what the hospital's records can hold.") {}
+};
 
 // An amount of pesos, held exactly as integer centavos: what the hospital's tables store in every
 // amount column. Sums never drift; rounding happens once, where a rate or share is applied.
@@ -11,7 +21,7 @@ class Money
 public:
     constexpr Money() = default;
     static constexpr Money fromCentavos(qint64 centavos) { return Money(centavos); }
-    static constexpr Money fromPesos(qint64 pesos) { return Money(pesos * 100); }
+    static Money fromPesos(qint64 pesos);
     // Reads what a user types or a procedure returns: "1500", "1,500.50", ".5", "-20.25", " 60 ".
     // More than two decimals, or anything else, is not an amount.
     static std::optional<Money> parse(const QString& text);
@@ -26,12 +36,14 @@ public:
     // (a discount of 20% is applyRate(20, 100)).
     Money applyRate(qint64 numerator, qint64 denominator) const;
 
-    constexpr Money operator+(Money o) const { return Money(m_centavos + o.m_centavos); }
-    constexpr Money operator-(Money o) const { return Money(m_centavos - o.m_centavos); }
-    constexpr Money operator-() const { return Money(-m_centavos); }
-    constexpr Money operator*(qint64 quantity) const { return Money(m_centavos * quantity); }
-    Money& operator+=(Money o) { m_centavos += o.m_centavos; return *this; }
-    Money& operator-=(Money o) { m_centavos -= o.m_centavos; return *this; }
+    // Every figure made from amounts is exact or refused: a result a stored amount cannot hold
+    // throws MoneyOverflow rather than wrapping around. The smallest amount has no negative.
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    Money operator-() const;
+    Money operator*(qint64 quantity) const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

@@ -57,17 +57,38 @@ Money leading(const QString& text)
 
 std::optional<Money> strict(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^-?(\d+(\.\d*)?|\.\d+)$)"));
-    const QString t = text.trimmed();
+    static const QRegularExpression number(QStringLiteral(R"(^-?(\d+(\.\d*)?|\.\d+|\d{1,3}(,\d{3})+(\.\d*)?)$)"));
+    QString t = text.trimmed();
     if (!number.match(t).hasMatch())
         return std::nullopt;
+    t.remove(u',');
     return Money::parse(t.contains(u'.') && t.section(u'.', 1).size() > 2 ? t.left(t.indexOf(u'.') + 3) : t);
 }
 
-bool wholeCentavos(const QString& text)
+TypedPrice typedPrice(const QString& text)
 {
-    static const QRegularExpression finer(QStringLiteral(R"(^\s*\d*\.\d\d\d*[1-9])"));
-    return !finer.match(text).hasMatch();
+    using Reading = TypedPrice::Reading;
+    static const QRegularExpression form(QStringLiteral(R"(^(\d{1,3}(?:,\d{3})+|\d*)(?:\.(\d*))?$)"));
+    const auto m = form.match(text.trimmed());
+    QString whole = m.captured(1);
+    QString fraction = m.captured(2);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
+        return {Reading::NotAnAmount, {}};
+    while (fraction.size() > 2 && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (fraction.size() > 2)
+        return {Reading::FinerThanCentavo, {}};
+    whole.remove(u',');
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    // Read only once it is known to fit: longer than the largest price is larger.
+    const qsizetype mostDigits = QString::number(kMostUnitPrice.centavos() / 100).size();
+    if (whole.size() > mostDigits)
+        return {Reading::TooLarge, {}};
+    const Money amount = Money::fromCentavos(whole.toLongLong() * 100 + fraction.leftJustified(2, u'0').toLongLong());
+    if (amount > kMostUnitPrice)
+        return {Reading::TooLarge, {}};
+    return {Reading::Amount, amount};
 }
 
 QString text(Money amount)
@@ -411,6 +432,10 @@ bool ChargeEntry::enterQuantity(int row)
         MsgBox(QStringLiteral("Quantity should be greater than Zero!"), vbOKOnly);
         return false;
     }
+    if (quantity.above(ChargeNumber::kMostQuantity)) {
+        MsgBox(QStringLiteral("Quantity should not be more than 9,999!"), vbOKOnly);
+        return false;
+    }
     // A line without a price of its own (a room class without a rate, a package without one)
     // cannot be charged: its amount cannot be computed.
     const std::optional<Money> price = ChargeNumber::strict(cell(row, ChargeCol::UnitPrice));
@@ -425,15 +450,25 @@ bool ChargeEntry::enterQuantity(int row)
 
 bool ChargeEntry::enterUnitPrice(int row)
 {
+    using Reading = ChargeNumber::TypedPrice::Reading;
     const QString typed = m_text.text();
-    // The cell keeps the price as typed, so it must be the price the amount is made of: money
-    // goes no finer than the centavo.
-    if (!ChargeNumber::wholeCentavos(typed)) {
-        MsgBox(QStringLiteral("Unit Price can have at most two decimals (centavos)!"), vbOKOnly);
+    if (!LeadingNumber::of(typed).aboveZero()) {
+        MsgBox(QStringLiteral("Unit Price should be greater than Zero!"), vbOKOnly);
         return false;
     }
-    if (ChargeNumber::leading(typed) <= Money()) {
-        MsgBox(QStringLiteral("Unit Price should be greater than Zero!"), vbOKOnly);
+    // The cell keeps the price as typed, so the whole of it must be the price the amount is made
+    // of: never only the digits before a comma or a letter, never finer than a centavo.
+    const ChargeNumber::TypedPrice price = ChargeNumber::typedPrice(typed);
+    switch (price.reading) {
+    case Reading::Amount: break;
+    case Reading::FinerThanCentavo:
+        MsgBox(QStringLiteral("Unit Price can have at most two decimals (centavos)!"), vbOKOnly);
+        return false;
+    case Reading::NotAnAmount:
+        MsgBox(QStringLiteral("Unit Price should be an amount in pesos, such as 1500.50 or 1,500.50!"), vbOKOnly);
+        return false;
+    case Reading::TooLarge:
+        MsgBox(QStringLiteral("Unit Price should not be more than 9,999,999.99!"), vbOKOnly);
         return false;
     }
     const std::optional<Money> quantity = ChargeNumber::strict(cell(row, ChargeCol::Quantity));
@@ -442,7 +477,7 @@ bool ChargeEntry::enterUnitPrice(int row)
         return false;
     }
     // Every figure of the line follows the price typed.
-    writeFigures(row, ChargeNumber::leading(typed), cell(row, ChargeCol::Quantity));
+    writeFigures(row, price.amount, cell(row, ChargeCol::Quantity));
     setCell(row, ChargeCol::UnitPrice, typed);
     return true;
 }

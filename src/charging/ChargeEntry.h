@@ -44,13 +44,25 @@ struct ChargeCol
 namespace ChargeNumber {
 // The number a text begins with (blanks ignored), 0 when it begins with none; to the centavo.
 Money leading(const QString& text);
-// The whole trimmed text as a number; none when it is not one.
+// The whole trimmed text as a number (thousands grouped or not); none when it is not one.
 std::optional<Money> strict(const QString& text);
 // An amount as plain decimal text: no grouping, no trailing zeros ("150", "37.05", "0.5").
 QString text(Money amount);
-// Whether the number a text begins with is a whole number of centavos: no decimal but zeros past
-// the second ("12.35", "12.350", "12"; not "12.345").
-bool wholeCentavos(const QString& text);
+
+// The most of one item a line takes, and the most a unit price may be: no line needs more, and so
+// no line's figures come anywhere near what a stored amount can hold.
+inline constexpr qint64 kMostQuantity = 9999;
+inline constexpr Money kMostUnitPrice = Money::fromCentavos(999999999);   // 9,999,999.99
+
+// How a unit price typed into the grid reads, taken whole: an amount of pesos, thousands grouped
+// or not ("1500.50", "1,500.50", "12.340"), or why it is none.
+struct TypedPrice
+{
+    enum class Reading { Amount, FinerThanCentavo, NotAnAmount, TooLarge };
+    Reading reading = Reading::NotAnAmount;
+    Money amount;
+};
+TypedPrice typedPrice(const QString& text);
 } // namespace ChargeNumber
 
 // The patient a charging window was opened for, as the record window and the program state

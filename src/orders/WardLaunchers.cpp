@@ -134,18 +134,25 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
     if (w.kind() == RecordWindow::Kind::Charge) {
         try {
             clsAdmission& stay = PatientFinder->Admission;
-            if (stay.IDNumber.trimmed() == w.txtId->text().trimmed())
-                stay.Refresh();
-            else
-                stay.load(w.txtId->text());
-            if (DateText::isSet(stay.BillingDate)) {
+            const bool held = stay.IDNumber.trimmed() == w.txtId->text().trimmed() ? stay.Refresh() : stay.load(w.txtId->text());
+            bool closed = DateText::isSet(stay.BillingDate);
+            bool charges = pharmacy ? stay.OkeyPH : stay.OkeyCS;
+            // An out-patient's number names a visit, of which the index holds no admission: no
+            // billing officer has placed it under cash basis, and its own billing date closes it.
+            const QString patientType = patient().isEmpty() ? CurrentPatient.CurrentPatientType : patient().PatientType;
+            if (!held && patientType != QLatin1String("I")) {
+                clsOutPatientRecord& visit = PatientFinder->PatientClass.clsOutPatient;
+                closed = visit.OpenOutPatient(w.txtId->text(), w.txtPno->text()) && DateText::isSet(visit.BillingDate);
+                charges = true;
+            }
+            if (closed) {
                 MsgBox(QStringLiteral("The patient's account has already been closed . ") +
                            QStringLiteral("If you have charges to make, notify the Billing staff") +
                            QStringLiteral(" immediateley for further instructions....."),
                        vbExclamation);
                 return;
             }
-            if (!(pharmacy ? stay.OkeyPH : stay.OkeyCS)) {
+            if (!charges) {
                 MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( ") +
                            QString::fromLatin1(wardDepartment(deptCode).chargeName) +
                            QStringLiteral(" Charges ) by the Billing Officer. ") +

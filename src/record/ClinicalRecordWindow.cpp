@@ -335,9 +335,8 @@ void ClinicalRecordWindow::loadChargeOutPatient()
     using Admission = PatientProfileArea::AdmissionText;
     clsOutPatientRecord& visit = patientIndex().PatientClass.clsOutPatient;
     if (!visit.OpenOutPatient(m_patient.IDNum, m_patient.HospNum)) {
-        // An out-patient the unit registered itself (an admission number of the unit's own) has
-        // no visit in the index: the header still says whose record this is, from the master
-        // file, and nothing more.
+        // A number neither the hospital nor the unit's registrations know as a visit: the header
+        // still says whose record this is, from the master file, and nothing more.
         clsPatient& p = patientIndex().PatientMaster;
         if (!m_patient.HospNum.trimmed().isEmpty() && p.LoadPatient(m_patient.HospNum)) {
             txtPatient->setText(headerName(p.LastName, p.FirstName, p.MiddleName));

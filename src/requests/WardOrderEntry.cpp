@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 RecordWindow& recordOfCurrentPatient()
@@ -37,8 +39,12 @@ LeadingNumber LeadingNumber::of(const QString& text)
     const QString whole = m.captured(1);
     // At most six decimals count: a quantity box holds three characters.
     const QString fraction = m.captured(2).left(6);
-    for (QChar digit : whole + fraction)
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    for (QChar digit : whole + fraction) {
+        if (n.numerator > (largest - 9) / 10)
+            return {largest, 1};
         n.numerator = n.numerator * 10 + digit.digitValue();
+    }
     for (qsizetype i = 0; i < fraction.size(); ++i)
         n.denominator *= 10;
     return n;

@@ -100,5 +100,8 @@ struct LeadingNumber
     qint64 numerator = 0;
     qint64 denominator = 1;
     bool aboveZero() const { return numerator > 0; }
+    // Whether the number is more than `most`.
+    bool above(qint64 most) const { return numerator > most * denominator; }
+    // A number too long to hold is read as the largest there is, more than any bound.
     static LeadingNumber of(const QString& text);
 };

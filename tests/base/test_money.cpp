@@ -1,6 +1,7 @@
 #include "base/Money.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -69,6 +70,48 @@ TEST(Money, RatesRoundOnceHalfAwayFromZero)
     // Three equal lines of 1/3 never drift: the rounding is on the total.
     const Money line = Money::fromPesos(100);
     EXPECT_EQ((line * 3).applyRate(1, 3), line);
+}
+
+// Whatever a figure is made of, it is exact or it is refused: a sum, difference, product, rate or
+// negative that a stored amount cannot hold throws, never wrapping around to another figure, while
+// one at the very edge of what an amount holds still comes out exact.
+TEST(Money, ArithmeticPastWhatAnAmountHoldsThrowsInsteadOfWrapping)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    const Money most = Money::fromCentavos(largest);
+    const Money least = Money::fromCentavos(smallest);
+    const Money centavo = Money::fromCentavos(1);
+    struct Case { const char* shows; std::function<Money()> figure; std::optional<qint64> centavos; };
+    const Case cases[] = {
+        {"the largest plus a centavo", [&] { return most + centavo; }, std::nullopt},
+        {"the largest plus nothing", [&] { return most + Money(); }, largest},
+        {"the smallest minus a centavo", [&] { return least - centavo; }, std::nullopt},
+        {"the largest minus the smallest", [&] { return most - least; }, std::nullopt},
+        {"the smallest minus the smallest", [&] { return least - least; }, 0},
+        {"a running sum past the largest", [&] { Money sum = most; sum += centavo; return sum; }, std::nullopt},
+        {"a running difference past the smallest", [&] { Money rest = least; rest -= centavo; return rest; }, std::nullopt},
+        {"the negative of the smallest", [&] { return -least; }, std::nullopt},
+        {"the negative of the largest", [&] { return -most; }, -largest},
+        {"seventeen nines of a 300-peso item", [] { return Money::fromPesos(300) * 99999999999999999; }, std::nullopt},
+        {"a negative amount many times over", [] { return Money::fromCentavos(-2) * (largest / 2 + 2); }, std::nullopt},
+        {"a negative product at the very edge", [] { return Money::fromCentavos(-2) * (largest / 2 + 1); }, smallest},
+        {"a product at the very edge", [] { return Money::fromCentavos(largest / 7) * 7; }, largest / 7 * 7},
+        {"pesos past what centavos hold", [] { return Money::fromPesos(largest / 10); }, std::nullopt},
+        {"a rate past the largest", [&] { return most.applyRate(3, 2); }, std::nullopt},
+        {"a rate of the smallest past it", [&] { return least.applyRate(-1, 1); }, std::nullopt},
+        {"a rate whose product passes 64 bits but whose result fits", [&] {
+             return most.applyRate(100000000000000000, 100000000000000000); }, largest},
+        {"half of the largest, rounded away from zero", [&] { return most.applyRate(1, 2); }, largest / 2 + 1},
+        {"a rate over the smallest denominator", [&] { return most.applyRate(1, smallest); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        if (c.centavos)
+            EXPECT_EQ(c.figure().centavos(), *c.centavos);
+        else
+            EXPECT_THROW(c.figure(), MoneyOverflow);
+    }
 }
 
 } // namespace

@@ -41,7 +41,8 @@ INSERT INTO BUILD_FILE..tbExecPackageCode (PackageID, Description) VALUES ('PK01
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, BloodType, CivilStatusID) VALUES
     ('100101', 'DELA CRUZ  ', 'JUAN  ', 'SANTOS', 'M', '1960-03-05 00:00:00', '64', 'O+', 'M'),
     ('100102', 'PASCUAL', 'NENA', 'RUIZ', 'F', NULL, '71', 'AB', 'S'),
-    ('100201', 'GARCIA', 'ROSA', 'MENDOZA', 'F', '1970-01-02 00:00:00', '54', 'A+', 'S');
+    ('100201', 'GARCIA', 'ROSA', 'MENDOZA', 'F', '1970-01-02 00:00:00', '54', 'A+', 'S'),
+    ('100301', 'DELA PAZ', 'CORAZON', 'VILLA', 'F', '1958-04-11 00:00:00', '68', 'B+', 'M');
 INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, Age, HowAdmitted, AdmittingDiagnosis,
                                      ChiefComplaint, AdmittingImpression, AttendingDoctor1, AttendingDoctor2, AdmittingDoctor) VALUES
     ('512001', '100101', '2026-12-08 10:30:00', NULL, 'PW-201', '64', 'ADMITTED VIA ER', 'CKD 5', 'BODY WEAKNESS',
@@ -57,6 +58,8 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
     ('00000011', '100101', '512001', datetime(GETDATE(), '-2 hours'), 'H', 'I'),
     ('00000012', '100201', '710001', datetime(GETDATE(), '-3 hours'), 'H', 'O'),
     ('00000013', 'C0000004', '00000006B', datetime(GETDATE(), '-4 hours'), 'C', 'O');
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, AccountNum, OPDStatus, PatientType, Complaints) VALUES
+    ('00000014', '100301', '00000009B', '2026-12-13 07:30:00', '100301', 'H', 'O', 'FOR HD, NO VISIT TODAY');
 INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatusID, AdmDate) VALUES
     ('C0000004', 'BAUTISTA', 'LINA', '', '1980-07-09 00:00:00', '44', 'F', 'M', '2026-12-14 07:45:00');
 )SQL";
@@ -180,8 +183,15 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
           {"txtDoctor1", " "}, {"txtDoctor2", " "}, {"txtDiagnosis", " "}, {"txtBloodType", ""}, {"txtAdiet", ""},
           {"txtADMDiagnosis", ""}},
          "A", "OPD", ""},
-        {"out-patient the unit registered, with no visit in the index: the master record's name, birth date, age "
-         "and sex",
+        {"out-patient the unit registered itself, without a visit at the hospital: an out-patient of the unit "
+         "since the registration",
+         false, "100301", "00000009B", "O", "H",
+         {{"txtPatient", "DELA PAZ ,CORAZON VILLA"}, {"txtSex", "F"}, {"txtStatus", "MARRIED"}, {"txtDob", "04/11/1958"},
+          {"txtAge", "68"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/13/2026"}, {"txtDateDischarged", ""},
+          {"txtChiefComplaints", "FOR HD, NO VISIT TODAY"}, {"txtMannerOfAdmission", ""}, {"txtDoctor1", " "}},
+         "A", "OPD", ""},
+        {"out-patient number neither the hospital nor the unit's registrations know: the master record's name, "
+         "birth date, age and sex",
          false, "100201", "00000007B", "O", "H",
          {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtDob", "01/02/1970"}, {"txtAge", "54"},
           {"txtStatus", " "}, {"txtRoom", " "}, {"txtDateAdmitted", " "}, {"txtDoctor1", " "}, {"txtAdiet", ""}},

@@ -335,8 +335,9 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
          "B", "ACME HEALTH PLAN", "SERVICE PATIENT"},
         {"charge out-patient", "H200", Trigger::Enter, Opens::Charge, "H", "REYES ,LUZ CORPUZ", "OPD", "A",
          "REYES ,LUZ CORPUZ", "PAY PATIENT"},
-        {"charge out-patient without a visit record", "H300", Trigger::Link0, Opens::Charge, "H",
-         "GARCIA ,EDUARDO PANGILINAN", "", "", "", ""},
+        {"charge out-patient the unit registered, without a visit at the hospital: an out-patient of the unit",
+         "H300", Trigger::Link0, Opens::Charge, "H", "GARCIA ,EDUARDO PANGILINAN", "OPD", "A",
+         "GARCIA ,EDUARDO PANGILINAN", "SERVICE PATIENT"},
         {"cash patient", "C001", Trigger::Link1, Opens::Cash, "C", "PANGANIBAN, LORENZO DAVID", "OPD", "A",
          "PANGANIBAN, LORENZO DAVID", "SERVICE PATIENT"},
         {"revoked registration", "H600", Trigger::Link2, Opens::Cash, "C", "TORRES, BENJAMIN ESGUERRA", "", "",
@@ -415,12 +416,13 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
     const int h300 = rowOf(list, QStringLiteral("H300"));
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, h300));
+    // The unit's own out-patient: each field is the registration's, none the in-patient's.
     EXPECT_EQ(CurrentPatient.CurrentPatientName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
     EXPECT_FALSE(CurrentPatient.CurrentRoomRate.has_value());
-    EXPECT_TRUE(CurrentPatient.CurrentRoomID.isEmpty());
-    EXPECT_TRUE(CurrentPatient.CurrentAdmissionDate.isEmpty());
-    EXPECT_TRUE(CurrentPatient.CurrentAccountNum.isEmpty());
-    EXPECT_TRUE(CurrentPatient.CurrentAccountName.isEmpty());
+    EXPECT_EQ(CurrentPatient.CurrentRoomID, QStringLiteral("OPD"));
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("12/14/2026 08:40:00 AM"));
+    EXPECT_EQ(CurrentPatient.CurrentAccountNum, QStringLiteral("H300"));
+    EXPECT_EQ(CurrentPatient.CurrentAccountName, QStringLiteral("GARCIA ,EDUARDO PANGILINAN"));
 
     const int cash = rowOf(list, QStringLiteral("C001"));
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));

@@ -160,6 +160,28 @@ TEST_F(WardLaunchersTest, FunctionKeysRunOnlyTheAccountCheck)
     EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmPHEntry"});
 }
 
+// An out-patient's number names a visit, of which the index holds no admission: no cash-basis mark
+// refuses it, and the visit's own billing date closes it.
+TEST_F(WardLaunchersTest, AnOutPatientsVisitTakesWardOrdersUntilItsBillingDate)
+{
+    exec("INSERT INTO PATIENT_DATA..tbOutpatient (IDNum, HospNum, AdmDate) VALUES ('710001', '100101', '2026-12-14 08:00:00')");
+    CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
+    CurrentPatient.CurrentPatientType = QStringLiteral("O");
+    ClinicalRecordWindow& w = frmFinal::Get();
+    w.txtPno->setText(QStringLiteral("100101"));
+    w.txtId->setText(QStringLiteral("710001"));
+    key(w, Qt::Key_F6);
+    EXPECT_TRUE(session->boxes().texts().isEmpty()) << session->boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmPHEntry"});
+
+    exec("UPDATE PATIENT_DATA..tbOutpatient SET BillingDate = '2026-12-14 12:00:00'");
+    key(w, Qt::Key_F7);
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{"The patient's account has already been closed . If you have charges to make, notify the "
+                          "Billing staff immediateley for further instructions....."});
+    EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmPHEntry"});
+}
+
 TEST_F(WardLaunchersTest, TheCashWindowOpensTheEntryAtOnce)
 {
     exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-13 08:00:00'");

@@ -43,12 +43,23 @@ LEFT JOIN BUILD_FILE..tbCoDoctor d3 ON d3.DoctorID = p.AdmittingDoctor
 LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum
 WHERE p.IDNum = ?)sql");
 
+// A visit of the hospital's own out-patient records; else, for a number the hospital never issued,
+// the hemodialysis unit's own registration of a charge out-patient (the unit draws that number
+// when it registers a patient who has no visit of the day): a visit of the unit from the day it
+// was registered, on the registration's account, with no discharge or billing date.
 const QString kOutPatientSql = QStringLiteral(R"sql(
 SELECT o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate, o.AccountNum, c.Company,
        o.ChiefComplaint, o.HowAdmitted
 FROM PATIENT_DATA..tbOutpatient o
 LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = o.AccountNum
-WHERE o.IDNum = ? AND o.HospNum = ?)sql");
+WHERE o.IDNum = ?1 AND o.HospNum = ?2
+UNION ALL
+SELECT h.IDNum, h.HospNum, h.AdmDate, NULL, NULL, h.AccountNum, c.Company, h.Complaints, NULL
+FROM HEMODIALYSIS..tbHemoMaster h
+LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = h.AccountNum
+WHERE h.IDNum = ?1 AND h.HospNum = ?2 AND h.OPDStatus = 'H' AND IFNULL(h.PatientType, '') <> 'I'
+  AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutpatient v WHERE v.IDNum = ?1)
+LIMIT 1)sql");
 
 // Typed names are matched as the start of the stored ones; the typed text is a value, and its
 // wildcard characters are matched as themselves.
