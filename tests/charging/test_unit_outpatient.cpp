@@ -152,10 +152,12 @@ TEST_F(UnitOutPatientTest, IsChargedOrderedForAndSuppliedLikeAnyOtherOutPatient)
         type(charge, QString::fromLatin1(cell));
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
     save(charge);
+    // The drug and the supply reach the bill through the stock card, at the same figures.
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT ItemID, Quantity, Amount, PatientType, RoomID FROM BILLING..tbBillCharge "
-                                    "WHERE HospNum = ? AND IDNum = ?"),
+                                    "WHERE HospNum = ? AND IDNum = ? ORDER BY ChargeID"),
                      {hospNum, idNum}),
-              QStringList{QStringLiteral("HD01|1|250000|O|HEMO/OPD")});
+              (QStringList{QStringLiteral("HD01|1|250000|O|HEMO/OPD"), QStringLiteral("10001|1|195000|O|HEMO/OPD"),
+                           QStringLiteral("20002|2|96000|O|HEMO/OPD")}));
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT ItemID, Quantity, Amount, RevenueID FROM INVENTORY..tbInvStockCard "
                                     "WHERE HospNum = ? AND IDNum = ? ORDER BY StockCardID"),
                      {hospNum, idNum}),
