@@ -73,6 +73,11 @@ bool validKey(const QString& key)
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+QFileDevice::Permissions allowed(CipherReaders readers)
+{
+    return readers == CipherReaders::OwnerAndGroup ? kOwnerOnly | QFileDevice::ReadGroup : kOwnerOnly;
+}
+
 } // namespace
 
 QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& text)
@@ -102,15 +107,16 @@ QString userCipherPath()
     return folder + QStringLiteral("/Corvanta/AccessCode.conf");
 }
 
-std::optional<CipherKey> readCipherFile(const QString& path)
+std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers)
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
     // Whoever else can read the file can turn a stored access code's form back into the code.
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (QFile::permissions(path) & others)
-        QFile::setPermissions(path, kOwnerOnly);
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & others & ~allowed(readers))
+        QFile::setPermissions(path, now & ~(others & ~allowed(readers)));
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !QFileInfo(path).isReadable())
         throw std::runtime_error(QStringLiteral("Cannot read the access-code settings %1").arg(path).toStdString());
@@ -125,7 +131,7 @@ std::optional<CipherKey> readCipherFile(const QString& path)
     return cipher;
 }
 
-bool writeCipherFile(const QString& path, const CipherKey& cipher)
+bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders readers)
 {
     if (QFileInfo::exists(path))
         return false;
@@ -138,7 +144,7 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher)
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw cannot();
-    file.setPermissions(kOwnerOnly);
+    file.setPermissions(allowed(readers));
     const QString content = QStringLiteral("[Cipher]\nKey=%1\nStartValue=%2\n").arg(cipher.Key, hexPair(cipher.StartValue & 0xFF, u'0'));
     // On the disk before it has its name: a crash never leaves an empty file under it.
     const bool written = file.write(content.toLatin1()) >= 0 && file.flush() && ::fsync(file.handle()) == 0;

@@ -102,6 +102,25 @@ TEST_F(CipherFile, ReadsTheInstallationsValuesAndTightensAReadableFile)
     EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
+// The file beside a database shared by a group is the group's to read, never to write, and nobody
+// else's: a workstation signed on as another user of the group reads it, and reading it takes no
+// right away that the group needs.
+TEST_F(CipherFile, TheGroupOfASharedDatabaseKeepsItsReadingAndNothingMore)
+{
+    using P = QFileDevice;
+    const CipherKey ours{QStringLiteral("ABCDEFGHIJKLM"), 0x0F};
+    ASSERT_TRUE(writeCipherFile(path, ours, CipherReaders::OwnerAndGroup));
+    const P::Permissions all = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther
+                               | P::WriteOther | P::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner | P::ReadGroup);
+
+    QFile::setPermissions(path, all | P::ReadUser | P::WriteUser);
+    EXPECT_EQ(readCipherFile(path, CipherReaders::OwnerAndGroup), ours);
+    EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner | P::ReadGroup);
+    EXPECT_EQ(readCipherFile(path), ours);
+    EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner) << "the user's own file is nobody else's";
+}
+
 TEST_F(CipherFile, RefusesAFileWithoutAValidKeyAndStartingValueNamingIt)
 {
     for (const char* content : {"[Cipher]\nKey=abcdefghijklm\nStartValue=0F\n", "[Cipher]\nKey=ABCDEFGHIJKL\nStartValue=0F\n",

@@ -276,6 +276,20 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
              EXPECT_FALSE(QFile::exists(i.userFile));
          }},
+        // Workstations signed on to the system as users of one group, the database the group's to
+        // write: each of them must read the values beside it, and nobody outside the group.
+        {"a new database its group shares, no values anywhere",
+         [](Installation& i) {
+             QFile::setPermissions(i.database, QFile::permissions(i.database) | QFileDevice::ReadGroup
+                                                   | QFileDevice::WriteGroup);
+         },
+         none, false,
+         [](Installation& i) {
+             EXPECT_EQ(QFile::permissions(i.beside) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+             EXPECT_TRUE(readCipherFile(i.beside, CipherReaders::OwnerAndGroup).has_value());
+             EXPECT_TRUE(i.verifierKept());
+         }},
     };
     for (const InstallationCase& c : cases) {
         SCOPED_TRACE(c.name);
