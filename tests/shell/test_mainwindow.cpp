@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -66,7 +67,13 @@ TEST_F(MainWindow, ThePollShowsAndHidesTheAnnouncementAsRequestsComeAndGo)
     EXPECT_TRUE(window.tmrMerlin.isActive());
     window.tmrMerlin_Timer();
     EXPECT_TRUE(merlin()->CharacterVisible());
-    EXPECT_EQ(merlin()->pos(), QPoint(1150, 400));
+    // At 1150, 400 where the screen holds it whole there; on a smaller screen moved back in, so
+    // the balloon is read whole.
+    const QRect screen = merlin()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(merlin()->frameGeometry()))
+        << merlin()->x() << "," << merlin()->y() << " on a screen of " << screen.width() << "x" << screen.height();
+    if (screen.contains(QRect(QPoint(1150, 400), merlin()->frameGeometry().size())))
+        EXPECT_EQ(merlin()->pos(), QPoint(1150, 400));
 
     // Processed on another workstation: the next poll stops everything.
     session.db().exec("UPDATE HEMODIALYSIS..tbHemoRequest SET Processed = 1");

@@ -1,5 +1,6 @@
 #include "platform/agent/AgentCharacter.h"
 
+#include <algorithm>
 #include <QBitmap>
 #include <QDir>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 namespace {
 double& pace()
@@ -91,6 +93,21 @@ void AgentCharacter::setBalloonVisible(bool visible) { enqueue({Action::BalloonV
 
 void AgentCharacter::BeginRequest() { ++m_request; }
 
+// The character has no frame for the window manager to keep on the screen: a position chosen for a
+// wider screen than this one moves it back in, so its figure and balloon are seen whole.
+QPoint AgentCharacter::wholeOnScreen(QPoint at) const
+{
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    const QSize size = frameGeometry().size();
+    return {std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())),
+            std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height()))};
+}
+
 int AgentCharacter::WaitingRequests() const
 {
     QList<int> seen;
@@ -139,7 +156,7 @@ void AgentCharacter::next()
             hide();
             break;
         case Action::Move:
-            move(a.at);
+            move(wholeOnScreen(a.at));
             break;
         case Action::BalloonStyle:
             m_balloonStyle = a.value;

@@ -101,6 +101,7 @@ private:
     void finishAfter(int milliseconds);
     void nextFrame();
     static int scaled(int milliseconds);
+    QPoint wholeOnScreen(QPoint at) const;
 
     QString m_name;
     QRegion m_shape;
