@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -61,11 +63,82 @@ protected:
         return true;
     }
 };
+
+// Alt and a letter belongs to the window in front before the menu bar: a frame's one button or tab
+// of that letter answers it, as the frame's own keys do in a window of its own. A letter the frame
+// doesn't have, or has on several controls, is left to the menu bar and the toolkit.
+class FrontWindowTakesItsLetters : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget != QApplication::focusWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z
+            || (key->key() > Qt::Key_9 && key->key() < Qt::Key_A))
+            return false;
+        const Target target = targetOf(widget, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
+        if (!target.button && !target.tabs)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (target.button) {
+            target.button->setFocus(Qt::ShortcutFocusReason);
+            target.button->click();
+        } else {
+            target.tabs->setCurrentIndex(target.tab);
+        }
+        return true;
+    }
+
+private:
+    struct Target
+    {
+        QAbstractButton* button = nullptr;
+        QTabBar* tabs = nullptr;
+        int tab = -1;
+    };
+
+    static Target targetOf(QWidget* focus, const QKeySequence& letter)
+    {
+        QMdiSubWindow* frame = nullptr;
+        for (QWidget* w = focus; w && !frame; w = w->parentWidget())
+            frame = qobject_cast<QMdiSubWindow*>(w);
+        if (!frame)
+            return {};
+        Target found;
+        int count = 0;
+        for (QAbstractButton* button : frame->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == letter) {
+                found.button = button;
+                ++count;
+            }
+        for (QTabBar* tabs : frame->findChildren<QTabBar*>())
+            if (tabs->isVisible() && tabs->isEnabled())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)
+                        && QKeySequence::mnemonic(tabs->tabText(i)) == letter) {
+                        found = {nullptr, tabs, i};
+                        ++count;
+                    }
+        return count == 1 ? found : Target{};
+    }
+};
 } // namespace
 
-void pressFocusedButtonsOnEnter(QCoreApplication& app)
+void pressButtonsByKeyboard(QCoreApplication& app)
 {
     app.installEventFilter(new EnterPressesButton(&app));
+    app.installEventFilter(new FrontWindowTakesItsLetters(&app));
 }
 
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)

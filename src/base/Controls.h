@@ -35,9 +35,11 @@ QFont formFont(qreal pointSize, bool bold, const QString& family = {});
 // Gives the application its font once, before the first window is built.
 void setProgramFont();
 // Enter on a focused button (a link drawn as one too) presses it, as Space does, in every window:
-// Qt leaves Enter to a dialog's default button otherwise. The program's application object installs
-// it once; a box that gives Enter a meaning of its own keeps it, as the key never reaches a button.
-void pressFocusedButtonsOnEnter(QCoreApplication& app);
+// Qt leaves Enter to a dialog's default button otherwise. A box that gives Enter a meaning of its own
+// keeps it, as the key never reaches a button. And Alt with a letter presses the button (or opens the
+// tab) of that letter in the window in front, before the menu bar's letter. The program's application
+// object installs both once.
+void pressButtonsByKeyboard(QCoreApplication& app);
 
 // A caption whose inner blanks leave room for boxes laid over it ("Blood Flow      ml/mns.", a box
 // in the gap): the blanks before a word that a box would cover become as many as the caption's

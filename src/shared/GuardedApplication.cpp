@@ -45,7 +45,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
     // Among them a list's rows (a few hundred kB), once mapped afresh for each search.
     mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
 #endif
-    pressFocusedButtonsOnEnter(*this);
+    pressButtonsByKeyboard(*this);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -750,6 +750,39 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     EXPECT_EQ(again.txtPno->text(), secondHospNum);
     EXPECT_EQ(again.txtId->text(), secondIdNum);
     EXPECT_TRUE(again.txtPatient->text().startsWith(QStringLiteral("GONZALES"))) << again.txtPatient->text().toStdString();
+
+    // Post Charges' own Alt keys press its buttons, though the menu bar has the same letters
+    // (&Inquiry, &Exit): Alt+I ignores the lines typed, Alt+X leaves the window.
+    QTest::mouseClick(again.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCharge::Loaded());
+    frmCharge& charge = frmCharge::Get();
+    expectFront(&charge, "Post Charges for the second patient");
+    boxes().clear();
+    ASSERT_EQ(QApplication::focusWidget(), charge.txtEntry);
+    enter(charge.txtEntry, QStringLiteral("DI"));
+    enter(charge.txtEntry, QStringLiteral("DI04"));
+    QTest::keyClick(charge.txtEntry, Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(charge.mshflexEntry->TextMatrix(1, 3).isEmpty()) << boxes().texts().join(u'|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened by Alt+I";
+    EXPECT_TRUE(charge.mshflexEntry->TextMatrix(1, 3).isEmpty()) << "Alt+I pressed Ignore";
+    EXPECT_TRUE(keysIn(&charge));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened by Alt+X";
+    EXPECT_FALSE(frmCharge::Loaded()) << "Alt+X pressed Exit";
+    expectFront(&again, "Post Charges left by Alt+X");
+    // With no button of that letter in front, the letter opens its menu as before.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_TRUE(popup && popup == main.mnuInqr) << "Alt+I over the record opens Inquiry";
+    if (popup)
+        popup->close();
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),
