@@ -515,6 +515,7 @@ TEST_F(ChargingDay, PostChargesReachedForAnotherPatientShowsThatPatientsChargesA
              !rs.eof(); rs.MoveNext())
             slips << rs.text(0);
         EXPECT_EQ(listed.join(u' ').toStdString(), slips.join(u' ').toStdString());
+        EXPECT_EQ(charge.mshflexList->isEnabled(), !slips.isEmpty()) << "a listed line takes the click that cancels it";
     }
 }
 
