@@ -171,8 +171,10 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
 
 void reverseStock(const PostedLine& line, const CancelPlace& place)
 {
+    // The quantity as the posting read it: a return of 1500.555 is never one of 1500.56.
+    const LeadingNumber quantity = LeadingNumber::of(line.quantity);
     appendStockCard({place.hospNum, place.idNum, place.patientType, place.stockRoom, line.dept, line.item, line.location,
-                     line.slip, -double(leading(line.quantity).centavos()) / 100.0, -leading(line.amount)},
+                     line.slip, -double(quantity.numerator) / double(quantity.denominator), -leading(line.amount)},
                     Movement::Reversal);
     if (place.stockDiscount && typeLetter(place.patientType) == QLatin1String("O") && leading(line.discount) > Money())
         Db().Execute(kStockDiscountSql, {QVariant::fromValue(-leading(line.discount)), line.item, place.idNum, line.slip,
