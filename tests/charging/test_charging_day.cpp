@@ -250,9 +250,13 @@ protected:
         const MSHFlexGrid& g = *soa->mshflexStatement;
         Figures lines;
         for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, Col::RefNum) == slip && !g.TextMatrix(r, Col::Amount).isEmpty())
+            if (g.TextMatrix(r, Col::RefNum) == slip && !g.TextMatrix(r, Col::Amount).isEmpty()) {
                 lines += {amountOf(g.TextMatrix(r, Col::Amount)), amountOf(g.TextMatrix(r, Col::Discount)),
                           amountOf(g.TextMatrix(r, Col::NetAmount))};
+                // A line taken back is taken back in its quantity too, a service as a drug.
+                EXPECT_EQ(g.TextMatrix(r, Col::Quantity).startsWith(u'-'), g.TextMatrix(r, Col::Amount).startsWith(u'-'))
+                    << g.TextMatrix(r, Col::Description).toStdString();
+            }
         const Money balance = amountOf(soa->lblTotal->text().section(u':', 1));
         main().mdiArea->activeSubWindow()->close();
         settle();
