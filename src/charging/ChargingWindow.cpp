@@ -82,8 +82,10 @@ ChargingWindow::ChargingWindow(const Words& words)
 void ChargingWindow::Form_Load()
 {
     Charging.ChargeSlipTaken = false;
-    m_entry->Load();
+    // Before the entry's load: the load gives the grid the keyboard, which may activate the
+    // window and so list its lines, the list taking clicks again when lines came.
     mshflexList->setEnabled(false);
+    m_entry->Load();
 }
 
 void ChargingWindow::showListed(bool hasLines, bool enableOptions)

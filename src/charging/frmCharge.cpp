@@ -64,6 +64,11 @@ void frmCharge::Form_Activate()
 {
     Get_Charges();
     const ChargePatient p = patient();
+    // The gate refuses entry for its own patient only.
+    for (int index : {Save, Ignore, Delete})
+        Command1[size_t(index)]->setEnabled(true);
+    mshflexEntry->setEnabled(true);
+    txtEntry->setEnabled(true);
     if (!Check_CDFCompany(p.IDNum.trimmed())) {
         cmdCDF->hide();
         cmdCDF->setEnabled(false);
@@ -145,12 +150,15 @@ void frmCharge::Command1_Click(int index)
 
 void frmCharge::setPatient(const ChargePatient& patient)
 {
-    // Lines typed for one admission were priced for that patient: they never go to another.
-    if (m_entry->hasPatient() && patient.IDNum.trimmed() != m_entry->patient().IDNum.trimmed()) {
+    // Lines typed for one admission were priced for that patient: they never go to another. The
+    // patient is handed over before the grid is loaded again, since the load gives the grid the
+    // keyboard and so activates the window: the list and the fund gate are the new patient's.
+    const bool another = m_entry->hasPatient() && patient.IDNum.trimmed() != m_entry->patient().IDNum.trimmed();
+    m_entry->setPatient(patient);
+    if (another) {
         mshflexEntry->Clear();
         Form_Load();
     }
-    m_entry->setPatient(patient);
 }
 
 

@@ -98,6 +98,23 @@ TEST_F(ChargeCancelTest, DrugsAndSuppliesGoBackOnTheStockCard)
     EXPECT_FALSE(w.cmdOption[1]->isEnabled());
 }
 
+// A quantity finer than a hundredth goes back whole: the stock card and the bill end at nothing of
+// the item, and the statement of account lists the reversal in the quantity that was issued.
+TEST_F(ChargeCancelTest, ADrugOrSupplyGoesBackInTheQuantityIssued)
+{
+    frmCharge& w = postCharges();
+    post(w, {{"OM", "10001", "1500.555"}, {"KS", "20002", "0.125"}});
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::Quantity), (QStringList{"1500.555", "0.125"}));
+    cancelRow(w, 2);
+    cancelRow(w, 1);
+    for (const char* table : {"INVENTORY..tbInvStockCard", "BILLING..tbBillCharge"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table)))
+                      .join(u' ')
+                      .toStdString(),
+                  "10001|1500.555 20002|0.125 20002|-0.125 10001|-1500.555")
+            << table;
+}
+
 TEST_F(ChargeCancelTest, AnOutPatientsDiscountedLineIsReversedWithItsDiscount)
 {
     frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));

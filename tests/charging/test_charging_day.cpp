@@ -250,9 +250,13 @@ protected:
         const MSHFlexGrid& g = *soa->mshflexStatement;
         Figures lines;
         for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, Col::RefNum) == slip && !g.TextMatrix(r, Col::Amount).isEmpty())
+            if (g.TextMatrix(r, Col::RefNum) == slip && !g.TextMatrix(r, Col::Amount).isEmpty()) {
                 lines += {amountOf(g.TextMatrix(r, Col::Amount)), amountOf(g.TextMatrix(r, Col::Discount)),
                           amountOf(g.TextMatrix(r, Col::NetAmount))};
+                // A line taken back is taken back in its quantity too, a service as a drug.
+                EXPECT_EQ(g.TextMatrix(r, Col::Quantity).startsWith(u'-'), g.TextMatrix(r, Col::Amount).startsWith(u'-'))
+                    << g.TextMatrix(r, Col::Description).toStdString();
+            }
         const Money balance = amountOf(soa->lblTotal->text().section(u':', 1));
         main().mdiArea->activeSubWindow()->close();
         settle();
@@ -466,6 +470,57 @@ TEST_F(ChargingDay, EveryPlaceTheMoneyShowsHasTheSameFigures)
     EXPECT_FALSE(inPatients.isEmpty());
     EXPECT_FALSE(inPatients.join(u'|').contains(kChargeIdNum));
     expectNoBox("the inquiry and the reports");
+}
+
+// Post Charges left open for one patient and reached again from another patient's record: the list
+// of charges entered, the fund button and the fund's gate are the second patient's, before anything
+// is clicked. An in-patient's sponsor with nothing left refuses his entry, and no one else's.
+TEST_F(ChargingDay, PostChargesReachedForAnotherPatientShowsThatPatientsChargesAndFund)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    const QString noFundLeft = QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable "
+                                              "for the Fund.Contact Credit and Collection for Information");
+    const struct
+    {
+        QString hospNum, idNum;
+        bool fund;        // the fund button shows
+        bool refused;     // the fund's gate refuses entry
+    } patients[] = {{kChargeHospNum, kChargeIdNum, true, false},
+                    {QStringLiteral("100109"), QStringLiteral("710001"), false, false},
+                    {QStringLiteral("100101"), QStringLiteral("512001"), false, true},
+                    {QStringLiteral("100109"), QStringLiteral("710001"), false, false},
+                    {kChargeHospNum, kChargeIdNum, true, false}};
+    for (const auto& p : patients) {
+        SCOPED_TRACE(p.idNum.toStdString());
+        boxes().clear();
+        openFromList(p.hospNum, p.idNum);
+        ASSERT_TRUE(frmFinal::Loaded());
+        boxes().clear();
+        QTest::mouseClick(frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(boxes().texts(), p.refused ? QStringList{noFundLeft} : QStringList());
+        ASSERT_TRUE(frmCharge::Loaded());
+        frmCharge& charge = frmCharge::Get();
+        ASSERT_EQ(charge.PatientIDNum(), p.idNum);
+        EXPECT_EQ(charge.cmdCDF->isVisible(), p.fund);
+        EXPECT_EQ(charge.Command1[frmCharge::Save]->isEnabled(), !p.refused);
+        EXPECT_EQ(charge.txtEntry->isEnabled(), !p.refused);
+        QStringList listed;
+        for (int r = 1; r < charge.mshflexList->Rows(); ++r)
+            if (!charge.mshflexList->TextMatrix(r, PostedChargeRow::ItemCode).isEmpty())
+                listed << charge.mshflexList->TextMatrix(r, PostedChargeRow::SlipNum);
+        listed.removeDuplicates();
+        listed.sort();
+        QStringList slips;
+        for (Recordset rs = Db().OpenRecordset(
+                 QStringLiteral("SELECT DISTINCT RefNum FROM BILLING..tbBillCharge WHERE IDNum = ? AND Cancelled = 0 "
+                                "AND EntryKind = 'D' ORDER BY RefNum"),
+                 {p.idNum});
+             !rs.eof(); rs.MoveNext())
+            slips << rs.text(0);
+        EXPECT_EQ(listed.join(u' ').toStdString(), slips.join(u' ').toStdString());
+        EXPECT_EQ(charge.mshflexList->isEnabled(), !slips.isEmpty()) << "a listed line takes the click that cancels it";
+    }
 }
 
 // The demo's charges as the program writes them: each drug and supply the stock card issued is on

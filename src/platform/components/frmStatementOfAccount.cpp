@@ -15,11 +15,12 @@ SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHER
 LIMIT 1)sql");
 
 // What the admission owes, oldest first: the charges posted to its bill (a reversal is a row of
-// its own and takes its line back), the cash assessments made on it and not revoked, and the
+// its own and takes its line back, its quantity with its amount, whichever sign its poster gave it), the cash assessments made on it and not revoked, and the
 // payments taken on it (the cashier's receipts, its fund's payments), each taking its amount off.
 const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
-    SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description, Quantity,
+    SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
+           CASE WHEN EntryKind = 'C' THEN -ABS(Quantity) ELSE Quantity END AS Quantity,
            CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
            CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount,
            NULL AS Payment, 0 AS Kind, ChargeID AS Seq
