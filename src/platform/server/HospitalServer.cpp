@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -273,6 +274,14 @@ private:
         const int primary = m_rc & 0xff;
         if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
             throw DbError(QStringLiteral("The hospital database %1 is damaged or is no database: %2").arg(m_path, message),
+                          m_rc);
+        // Reading a file in log mode writes the log's index beside it: a full disk, or the process's
+        // limit on a file's size, stops that, which the server only calls an I/O error.
+        const int cause = sqlite3_system_errno(m_db);
+        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (cause == ENOSPC || cause == EFBIG)))
+            throw DbError(QStringLiteral("The hospital database %1 cannot be opened: its disk is full; nothing more "
+                                         "can be written to it.")
+                              .arg(m_path),
                           m_rc);
         throw DbError(QStringLiteral("The hospital database %1 cannot be read (%2): %3").arg(m_path, what, message),
                       m_rc);
