@@ -723,6 +723,38 @@ TEST(ProgramStart, AFileSizeLimitBelowWhatTheOpenNeedsIsAFullDiskNamedAtTheStart
     EXPECT_TRUE(startProgram(path).signOnShown());
 }
 
+// Every table's name and row count, one line each, in name order.
+std::string rowCounts(const QString& path)
+{
+    auto c = Connection::open(path);
+    QStringList tables;
+    for (Recordset rs = c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+         !rs.eof(); rs.MoveNext())
+        tables << rs.text(0);
+    QStringList counts;
+    for (const QString& table : tables)
+        counts << table + u' '
+                      + c->query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).Fields(0).toString();
+    return counts.join(u'\n').toStdString();
+}
+
+// The first start of `./run.sh` meets a full disk while it makes the demo hospital: the file stays
+// new, so the next start makes the whole demo hospital, every table as full as one made at once.
+TEST(ProgramStart, ADemoHospitalCutShortByAFullDiskIsMadeWholeAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/demo-hospital.sqlite");
+    const QString whole = dir.path() + QStringLiteral("/whole.sqlite");
+    HospitalServer::prepare(whole, true);
+    qputenv("CORVANTA_DEMO", "1");
+    const Start limited = startProgram(path, QStringLiteral("frmSignOn"), {}, 60, 512 * 1024);
+    const Start again = startProgram(path);
+    qunsetenv("CORVANTA_DEMO");
+    EXPECT_EQ(limited.exitCode, 1) << "the demo hospital was made within the limit";
+    EXPECT_TRUE(again.signOnShown()) << ::testing::PrintToString(again);
+    EXPECT_EQ(rowCounts(path), rowCounts(whole));
+}
+
 // A log another workstation's program still works with was not left behind: that program folds it
 // into the file when it closes, and the file is not checked whole at every start beside it. Once
 // that program is gone without closing the file, the log is left.

@@ -654,37 +654,48 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     }
     const bool fresh = facts.tables == 0;
     const int current = facts.version;
-    if (facts.applicationId != kApplicationId)
-        c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    // A migration's text is read only when it runs.
-    const auto all = MigrationList::migrations();
-    const int steps = int(std::count_if(all.begin(), all.end(), [current](const auto& m) { return m.version > current; }));
-    int step = 0;
-    for (const MigrationList::Migration& m : all) {
-        if (m.version <= current)
-            continue;
-        const QString resource = QString::fromUtf8(m.resource);
-        if (onStep)
-            onStep(++step, steps, QString::fromUtf8(m.name));
-        try {
-            runScript(*c, readResource(resource)
-                              + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
-                              .arg(QFileInfo(resource).fileName(), path, e.Description()));
-        }
-    }
-    checkTables(path, *c);
-    if (fresh && withDemo) {
-        for (const QString& script : demoScripts()) {
+    const auto makeOurs = [&] {
+        if (facts.applicationId != kApplicationId)
+            c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        // A migration's text is read only when it runs.
+        const auto all = MigrationList::migrations();
+        const int steps =
+            int(std::count_if(all.begin(), all.end(), [current](const auto& m) { return m.version > current; }));
+        int step = 0;
+        for (const MigrationList::Migration& m : all) {
+            if (m.version <= current)
+                continue;
+            const QString resource = QString::fromUtf8(m.resource);
+            if (onStep)
+                onStep(++step, steps, QString::fromUtf8(m.name));
             try {
-                runScript(*c, readResource(script));
+                runScript(*c, readResource(resource)
+                                  + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
             } catch (const DbError& e) {
-                throw DbError(QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(), e.Description()));
+                throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
+                                  .arg(QFileInfo(resource).fileName(), path, e.Description()));
             }
         }
-        enrolDemoAccessCodes(*c);
-    }
+        checkTables(path, *c);
+        if (fresh && withDemo) {
+            for (const QString& script : demoScripts()) {
+                try {
+                    runScript(*c, readResource(script));
+                } catch (const DbError& e) {
+                    throw DbError(
+                        QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(), e.Description()));
+                }
+            }
+            enrolDemoAccessCodes(*c);
+        }
+    };
+    // A new file becomes a hospital whole or stays new: a full disk or a crash on the way leaves
+    // nothing, and the next start makes it again, demo and all. A file that holds data takes each
+    // migration in its own transaction, so one that fails leaves the steps before it done.
+    if (fresh)
+        writeAllOrNothing(*c, makeOurs);
+    else
+        makeOurs();
     return c;
 }
 
