@@ -755,6 +755,28 @@ TEST(ProgramStart, ADemoHospitalCutShortByAFullDiskIsMadeWholeAtTheNextStart)
     EXPECT_EQ(rowCounts(path), rowCounts(whole));
 }
 
+// Two workstations started at the same moment on a file that does not exist yet: one makes the
+// demo hospital while the other waits for it, and both sign on to the one whole hospital.
+TEST(ProgramStart, TwoWorkstationsStartingAtOnceOnANewFileBothSignOnToOneWholeHospital)
+{
+    QTemporaryDir dir;
+    const QString whole = dir.path() + QStringLiteral("/whole.sqlite");
+    HospitalServer::prepare(whole, true);
+    qputenv("CORVANTA_DEMO", "1");
+    for (int round = 1; round <= 3; ++round) {
+        const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(round);
+        Start first;
+        Start second;
+        std::thread other([&] { second = startProgram(path); });
+        first = startProgram(path);
+        other.join();
+        EXPECT_TRUE(first.signOnShown()) << "round " << round << ": " << ::testing::PrintToString(first);
+        EXPECT_TRUE(second.signOnShown()) << "round " << round << ": " << ::testing::PrintToString(second);
+        EXPECT_EQ(rowCounts(path), rowCounts(whole)) << "round " << round;
+    }
+    qunsetenv("CORVANTA_DEMO");
+}
+
 // A log another workstation's program still works with was not left behind: that program folds it
 // into the file when it closes, and the file is not checked whole at every start beside it. Once
 // that program is gone without closing the file, the log is left.

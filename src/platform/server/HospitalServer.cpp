@@ -246,6 +246,8 @@ public:
                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0), nullptr);
         if (m_rc != SQLITE_OK)
             fail(QStringLiteral("open"));
+        // Another workstation making the file new, or taking it into log mode, holds it a moment.
+        sqlite3_busy_timeout(m_db, Connection::kDefaultCommandTimeout * 1000);
     }
     ~PlainRead() { sqlite3_close_v2(m_db); }
     PlainRead(const PlainRead&) = delete;
@@ -676,7 +678,6 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
                                   .arg(QFileInfo(resource).fileName(), path, e.Description()));
             }
         }
-        checkTables(path, *c);
         if (fresh && withDemo) {
             for (const QString& script : demoScripts()) {
                 try {
@@ -690,12 +691,18 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
         }
     };
     // A new file becomes a hospital whole or stays new: a full disk or a crash on the way leaves
-    // nothing, and the next start makes it again, demo and all. A file that holds data takes each
-    // migration in its own transaction, so one that fails leaves the steps before it done.
+    // nothing, and the next start makes it again, demo and all. Another workstation starting on the
+    // same new file may have made it while this one waited for the write lock: then it is left as
+    // that one made it. A file that holds data takes each migration in its own transaction, so one
+    // that fails leaves the steps before it done.
     if (fresh)
-        writeAllOrNothing(*c, makeOurs);
+        writeAllOrNothing(*c, [&] {
+            if (tableNames(*c).isEmpty())
+                makeOurs();
+        });
     else
         makeOurs();
+    checkTables(path, *c);
     return c;
 }
 
