@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,9 +377,10 @@ struct Start
 };
 
 // `home` is the user's settings and runtime folder (a fresh one when empty). A start that has not
-// ended within `seconds` is ended.
+// ended within `seconds` is ended. `fileSizeLimit`, when given, is the largest file the program's
+// process may write (its limit on a file's size, as `ulimit -f` sets it).
 Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
-                   const QString& home = {}, int seconds = 60)
+                   const QString& home = {}, int seconds = 60, rlim_t fileSizeLimit = 0)
 {
     QTemporaryDir fresh;
     const QString folder = home.isEmpty() ? fresh.path() : home;
@@ -390,6 +392,13 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     QProcess program;
     program.setProcessEnvironment(env);
+    if (fileSizeLimit)
+        program.setChildProcessModifier([fileSizeLimit] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     program.start(testPath(QStringLiteral("program")), {});
     Start start;
     if (!program.waitForFinished(seconds * 1000)) {
@@ -692,6 +701,80 @@ TEST(ProgramStart, AfterACrashTheWholeFileIsCheckedBehindTheSignOn)
     EXPECT_EQ(start.exitCode, 0);
     EXPECT_TRUE(start.said.startsWith(QStringLiteral("The hospital database %1 is damaged: ").arg(path)))
         << start.said.toStdString();
+}
+
+// A workstation whose process may write only files smaller than the index the file's log needs
+// beside it meets a full disk at the start: the program says so, naming the file, and leaves the
+// file as it was; once the limit is lifted it starts as before.
+TEST(ProgramStart, AFileSizeLimitBelowWhatTheOpenNeedsIsAFullDiskNamedAtTheStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(path);
+    const QByteArray before = fingerprint(path);
+    const Start limited = startProgram(path, QStringLiteral("frmSignOn"), {}, 60, 16 * 1024);
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_EQ(limited.said.toStdString(),
+              QStringLiteral("The hospital database %1 cannot be opened: its disk is full; nothing more can be "
+                             "written to it.")
+                  .arg(path)
+                  .toStdString());
+    EXPECT_EQ(fingerprint(path), before);
+    EXPECT_TRUE(startProgram(path).signOnShown());
+}
+
+// Every table's name and row count, one line each, in name order.
+std::string rowCounts(const QString& path)
+{
+    auto c = Connection::open(path);
+    QStringList tables;
+    for (Recordset rs = c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+         !rs.eof(); rs.MoveNext())
+        tables << rs.text(0);
+    QStringList counts;
+    for (const QString& table : tables)
+        counts << table + u' '
+                      + c->query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).Fields(0).toString();
+    return counts.join(u'\n').toStdString();
+}
+
+// The first start of `./run.sh` meets a full disk while it makes the demo hospital: the file stays
+// new, so the next start makes the whole demo hospital, every table as full as one made at once.
+TEST(ProgramStart, ADemoHospitalCutShortByAFullDiskIsMadeWholeAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/demo-hospital.sqlite");
+    const QString whole = dir.path() + QStringLiteral("/whole.sqlite");
+    HospitalServer::prepare(whole, true);
+    qputenv("CORVANTA_DEMO", "1");
+    const Start limited = startProgram(path, QStringLiteral("frmSignOn"), {}, 60, 512 * 1024);
+    const Start again = startProgram(path);
+    qunsetenv("CORVANTA_DEMO");
+    EXPECT_EQ(limited.exitCode, 1) << "the demo hospital was made within the limit";
+    EXPECT_TRUE(again.signOnShown()) << ::testing::PrintToString(again);
+    EXPECT_EQ(rowCounts(path), rowCounts(whole));
+}
+
+// Two workstations started at the same moment on a file that does not exist yet: one makes the
+// demo hospital while the other waits for it, and both sign on to the one whole hospital.
+TEST(ProgramStart, TwoWorkstationsStartingAtOnceOnANewFileBothSignOnToOneWholeHospital)
+{
+    QTemporaryDir dir;
+    const QString whole = dir.path() + QStringLiteral("/whole.sqlite");
+    HospitalServer::prepare(whole, true);
+    qputenv("CORVANTA_DEMO", "1");
+    for (int round = 1; round <= 3; ++round) {
+        const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(round);
+        Start first;
+        Start second;
+        std::thread other([&] { second = startProgram(path); });
+        first = startProgram(path);
+        other.join();
+        EXPECT_TRUE(first.signOnShown()) << "round " << round << ": " << ::testing::PrintToString(first);
+        EXPECT_TRUE(second.signOnShown()) << "round " << round << ": " << ::testing::PrintToString(second);
+        EXPECT_EQ(rowCounts(path), rowCounts(whole)) << "round " << round;
+    }
+    qunsetenv("CORVANTA_DEMO");
 }
 
 // A log another workstation's program still works with was not left behind: that program folds it

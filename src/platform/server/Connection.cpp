@@ -17,7 +17,6 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kDefaultCommandTimeout = 30;
 // What a procedure's bind place takes, beside a parameter's index: the next value in order (a ?
 // mark), or nothing the procedure declares (an error when it runs).
 constexpr int kPositionalPlace = -1;
@@ -142,7 +141,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
         throw DbError(QStringLiteral("Cannot open the hospital database %1: %2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(c->m_db, 1);
-    c->setCommandTimeout(kDefaultCommandTimeout);
+    c->setCommandTimeout(Connection::kDefaultCommandTimeout);
     sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
     for (const char* setting : settings())
         c->exec(QString::fromLatin1(setting));

@@ -24,6 +24,9 @@ public:
     // on a write past the process's file-size limit fails as one on a full disk does, instead of
     // ending the program.
     static std::unique_ptr<Connection> open(const QString& path);
+    // How long a statement may run, and so how long it waits behind another workstation's lock,
+    // until the caller sets another time-out.
+    static constexpr int kDefaultCommandTimeout = 30;
     // The statements every connection runs once it is open: the write-ahead log, the foreign keys,
     // the sync at checkpoints only, and the cache of the file's pages (8 MB).
     static const std::vector<const char*>& settings();

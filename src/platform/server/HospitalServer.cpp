@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -245,6 +246,8 @@ public:
                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0), nullptr);
         if (m_rc != SQLITE_OK)
             fail(QStringLiteral("open"));
+        // Another workstation making the file new, or taking it into log mode, holds it a moment.
+        sqlite3_busy_timeout(m_db, Connection::kDefaultCommandTimeout * 1000);
     }
     ~PlainRead() { sqlite3_close_v2(m_db); }
     PlainRead(const PlainRead&) = delete;
@@ -273,6 +276,14 @@ private:
         const int primary = m_rc & 0xff;
         if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
             throw DbError(QStringLiteral("The hospital database %1 is damaged or is no database: %2").arg(m_path, message),
+                          m_rc);
+        // Reading a file in log mode writes the log's index beside it: a full disk, or the process's
+        // limit on a file's size, stops that, which the server only calls an I/O error.
+        const int cause = sqlite3_system_errno(m_db);
+        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (cause == ENOSPC || cause == EFBIG)))
+            throw DbError(QStringLiteral("The hospital database %1 cannot be opened: its disk is full; nothing more "
+                                         "can be written to it.")
+                              .arg(m_path),
                           m_rc);
         throw DbError(QStringLiteral("The hospital database %1 cannot be read (%2): %3").arg(m_path, what, message),
                       m_rc);
@@ -645,37 +656,53 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     }
     const bool fresh = facts.tables == 0;
     const int current = facts.version;
-    if (facts.applicationId != kApplicationId)
-        c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    // A migration's text is read only when it runs.
-    const auto all = MigrationList::migrations();
-    const int steps = int(std::count_if(all.begin(), all.end(), [current](const auto& m) { return m.version > current; }));
-    int step = 0;
-    for (const MigrationList::Migration& m : all) {
-        if (m.version <= current)
-            continue;
-        const QString resource = QString::fromUtf8(m.resource);
-        if (onStep)
-            onStep(++step, steps, QString::fromUtf8(m.name));
-        try {
-            runScript(*c, readResource(resource)
-                              + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
-                              .arg(QFileInfo(resource).fileName(), path, e.Description()));
-        }
-    }
-    checkTables(path, *c);
-    if (fresh && withDemo) {
-        for (const QString& script : demoScripts()) {
+    const auto makeOurs = [&] {
+        if (facts.applicationId != kApplicationId)
+            c->exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        // A migration's text is read only when it runs.
+        const auto all = MigrationList::migrations();
+        const int steps =
+            int(std::count_if(all.begin(), all.end(), [current](const auto& m) { return m.version > current; }));
+        int step = 0;
+        for (const MigrationList::Migration& m : all) {
+            if (m.version <= current)
+                continue;
+            const QString resource = QString::fromUtf8(m.resource);
+            if (onStep)
+                onStep(++step, steps, QString::fromUtf8(m.name));
             try {
-                runScript(*c, readResource(script));
+                runScript(*c, readResource(resource)
+                                  + QStringLiteral("\nPRAGMA user_version = %1;").arg(m.version));
             } catch (const DbError& e) {
-                throw DbError(QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(), e.Description()));
+                throw DbError(QStringLiteral("Schema step %1 failed on %2: %3")
+                                  .arg(QFileInfo(resource).fileName(), path, e.Description()));
             }
         }
-        enrolDemoAccessCodes(*c);
-    }
+        if (fresh && withDemo) {
+            for (const QString& script : demoScripts()) {
+                try {
+                    runScript(*c, readResource(script));
+                } catch (const DbError& e) {
+                    throw DbError(
+                        QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(), e.Description()));
+                }
+            }
+            enrolDemoAccessCodes(*c);
+        }
+    };
+    // A new file becomes a hospital whole or stays new: a full disk or a crash on the way leaves
+    // nothing, and the next start makes it again, demo and all. Another workstation starting on the
+    // same new file may have made it while this one waited for the write lock: then it is left as
+    // that one made it. A file that holds data takes each migration in its own transaction, so one
+    // that fails leaves the steps before it done.
+    if (fresh)
+        writeAllOrNothing(*c, [&] {
+            if (tableNames(*c).isEmpty())
+                makeOurs();
+        });
+    else
+        makeOurs();
+    checkTables(path, *c);
     return c;
 }
 
