@@ -26,7 +26,7 @@
 #include <QTimer>
 
 namespace {
-const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? LIMIT 1)sql");
+const QString kSlipPreparedSql = QStringLiteral(R"sql(SELECT UserID FROM REPORTS..tbChargeSlip WHERE UserID = ? AND RefNum = ? LIMIT 1)sql");
 
 // Get_ServerDate holds the server's time in the very form the postings send it.
 const QString& serverDateText() { return Session.ServerDate; }
@@ -307,7 +307,7 @@ void frmCharge::Reprint_ChargeSlip()
     const ChargePatient p = patient();
     const SlipDiscount discount = Read_SlipDiscount(p.HospNum, p.IDNum, slip);
     Db().ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"), {slip, employee});
-    const bool fundSlip = !Db().OpenRecordset(kSlipPreparedSql, {employee}).eof();
+    const bool fundSlip = !Db().OpenRecordset(kSlipPreparedSql, {employee, slip}).eof();
     const QString date = DateText::serverDateText(DateText::parse(listText(PostedChargeRow::PostedAt).trimmed()));
     const QString postedBy = listText(PostedChargeRow::PostedBy).trimmed();
     if (fundSlip) {

@@ -1,6 +1,7 @@
 // Cancelling a posted charge line and printing its slip again, from the list of the lines posted:
 // the line is posted through the window first, then picked in the list.
 #include "charging/ChargingFixture.h"
+#include "platform/components/clsSignedOn.h"
 #include "registration/GridClicks.h"
 
 namespace {
@@ -166,6 +167,35 @@ TEST_F(ChargeCancelTest, RePrintChoosesTheSlipAndKeepsTheList)
     const QString fund = viewerText(QStringLiteral("Print ChargeSlip"));
     EXPECT_TRUE(fund.contains(QStringLiteral("HEMO CC NO. : C1Y"))) << fund.toStdString();
     EXPECT_TRUE(fund.contains(QStringLiteral("DIALYZER REUSE")));
+}
+
+// Two workstations signed on as one user print fund slips at the same moment: each slip shows its
+// own lines, whatever slip the other prepares between this one's preparation and its print.
+TEST_F(ChargeCancelTest, AFundSlipPrintsItsOwnLinesWhileTheSameUserPreparesAnotherElsewhere)
+{
+    frmCharge& w = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
+    post(w, {{"DI", "HD02", "3"}});
+    post(w, {{"OM", "10001", "1"}});
+    ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::SlipNum), (QStringList{"C1Y", "C2Y"}));
+    exec(QStringLiteral("INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('710001', 'CDF-01')"));
+    auto other = Connection::open(session->db().path());
+    bool interleaved = false;
+    ServerTrace::setHook([&](const TraceEntry& e) {
+        if (!interleaved && e.kind == TraceEntry::Kind::Statement && e.text.contains(QLatin1String("REPORTS..tbChargeSlip"))) {
+            interleaved = true;
+            other->ExecuteProcedure(QStringLiteral("RADIOLOGY..spRadio_GenerateChargeSlip"),
+                                    {QStringLiteral("C2Y"), SignedOn->EmployeeCode()});
+        }
+    });
+    w.mshflexList->setRow(1);
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    settle();
+    ServerTrace::clearHook();
+    ASSERT_TRUE(interleaved);
+    const QString fund = viewerText(QStringLiteral("Print ChargeSlip"));
+    EXPECT_TRUE(fund.contains(QStringLiteral("HEMO CC NO. : C1Y"))) << fund.toStdString();
+    EXPECT_TRUE(fund.contains(QStringLiteral("DIALYZER REUSE"))) << fund.toStdString();
+    EXPECT_FALSE(fund.contains(QStringLiteral("EPREX"))) << fund.toStdString();
 }
 
 TEST(DiscountTypeCode, NamesOnlyTheSixCodesAsWritten)

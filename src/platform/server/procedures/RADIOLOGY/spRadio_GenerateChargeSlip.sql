@@ -1,11 +1,13 @@
 -- params: @RefNum, @UserID
--- A charge slip's lines prepared for printing under the user: the user's earlier slip goes first.
+-- A charge slip's lines prepared for printing under the user, in place of the ones this slip had:
+-- the user's other slips keep theirs, as another workstation signed on as the same user may be
+-- printing one of them at this moment.
 -- Only a slip of an admission that a fund company carries is prepared: the other slips print
 -- without the fund's figures. The lines are those that stand (a cancelled one left out), drugs
 -- and supplies among them as the stock card billed them, each with its discount and what the fund
 -- paid of it: the fund's payments for an item of the slip go to its lines in the order they were
 -- posted, each line taking at most its net amount, as the fund paid them.
-DELETE FROM REPORTS..tbChargeSlip WHERE UserID = @UserID;
+DELETE FROM REPORTS..tbChargeSlip WHERE UserID = @UserID AND RefNum = @RefNum;
 WITH lines AS (
     SELECT c.ChargeID, c.RefNum, c.HospNum, c.IDNum, c.RevenueID, c.ItemID, c.Description, c.Quantity, c.Amount,
            c.Discount, c.TransDate,
