@@ -290,10 +290,9 @@ void frmCharge::Cancel_Charges()
         Report_NotCancelled(e);
         return;
     }
-    if (!cancelled) {
+    // A line another workstation took back in the meantime is refused, and the list shows what stands.
+    if (!cancelled)
         Report_SpentLine();
-        return;
-    }
     mshflexList->Clear();
     Get_Charges();
 }

@@ -231,10 +231,9 @@ void frmInquireCharges::cmdCancel_Click()
         Report_NotCancelled(e);
         return;
     }
-    if (!cancelled) {
+    // A line another workstation took back in the meantime is refused, and the list shows what stands.
+    if (!cancelled)
         Report_SpentLine();
-        return;
-    }
     Get_Charges();
     cmdCancel->setEnabled(false);
 }

@@ -409,6 +409,9 @@ TEST_F(InquireChargesTest, TwoWorkstationsCancellingOneLineReverseItOnce)
                                    "Are you sure you want to Cancel this Charge?",
                                    "Can't Cancel this Charges. The Total Amount is already Zero!"}));
             EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message"));
+            // Neither list shows the line any more: the refused one lists again what stands.
+            EXPECT_FALSE(column(*charges.mshflexList, PostedChargeRow::ItemCode).contains(QLatin1String(item)));
+            EXPECT_FALSE(column(*inquiry().mshflexList, PostedChargeRow::ItemCode).contains(QLatin1String(item)));
         }
         // One reversal each: one negative movement of the drug with one reversal of its bill line,
         // one reversal row of the service with one negative discount summary, and the fund given
