@@ -15,6 +15,7 @@
 #include "registration/GridClicks.h"
 #include "registration/frmCashRegister.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmHemoLocation.h"
 #include "registration/frmPreviousPatient.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
@@ -40,10 +41,12 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -783,6 +786,48 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     if (popup)
         popup->close();
     settle();
+}
+
+// A dialog over the list has the Alt letters: the list's "&Search" and "&Refresh" behind it are
+// not pressed by them.
+TEST_P(NurseDay, AltLettersOfADialogStayInTheDialog)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    main.activateWindow();
+    main.mnuHemoList->trigger();
+    settle();
+    frmHemoList& list = frmHemoList::Get();
+    expectFront(&list, "the hemodialysis list");
+    const int row = rowOf(list.MSHFlexList, kHospNum, kToday);
+    ASSERT_GT(row, 0);
+    GridClicks::click(list.MSHFlexList, row);
+    settle();
+
+    QSignalSpy searched(list.Command1[0], &QPushButton::clicked);
+    QSignalSpy refreshed(list.Command1[1], &QPushButton::clicked);
+    onNextWindow<frmHemoLocation>([&](frmHemoLocation& location) {
+        for (Qt::Key letter : {Qt::Key_S, Qt::Key_R}) {
+            QWidget* keys = QApplication::focusWidget();
+            ASSERT_TRUE(keys && location.isAncestorOf(keys));
+            QTest::keyClick(keys, letter, Qt::AltModifier);
+            settle();
+        }
+        EXPECT_TRUE(location.isVisible()) << "the dialog is still open";
+        location.cmdOption[1]->click();
+    });
+    // The list's right click offers the location.
+    QTimer::singleShot(0, &main, [&main] {
+        main.mnuHemoLocation->trigger();
+        main.mnuLocation->close();
+    });
+    QTest::mouseClick(list.MSHFlexList->view()->viewport(), Qt::RightButton, {},
+                      GridClicks::centre(list.MSHFlexList, row));
+    settle();
+    ASSERT_EQ(boxes().dialogs().count(QStringLiteral("frmHemoLocation")), 1) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(searched.count(), 0) << "Alt+S pressed the list's Search behind the dialog";
+    EXPECT_EQ(refreshed.count(), 0) << "Alt+R pressed the list's Refresh behind the dialog";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),
