@@ -85,8 +85,10 @@ protected:
             || (key->key() > Qt::Key_9 && key->key() < Qt::Key_A))
             return false;
         const Target target = targetOf(widget, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
+        // A letter that reaches the box as a key press was taken by no button, tab or menu: it types
+        // nothing, as no box of the program takes Alt and a letter as text.
         if (!target.button && !target.tabs)
-            return false;
+            return event->type() == QEvent::KeyPress;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;

@@ -830,6 +830,37 @@ TEST_P(NurseDay, AltLettersOfADialogStayInTheDialog)
     EXPECT_EQ(refreshed.count(), 0) << "Alt+R pressed the list's Refresh behind the dialog";
 }
 
+// An Alt letter that no button, tab or menu of the window in front answers types nothing into the
+// box that has the keys: in a workspace frame (Register Patient's search) as in a window of its
+// own (the charge registration, whose buttons show no letters).
+TEST_P(NurseDay, AnAltLetterNothingAnswersTypesNothing)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    main.activateWindow();
+    main.mnuOut->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    expectFront(&search, "Register Patient");
+    auto typeThenAlt = [](QLineEdit* box, const QString& text, Qt::Key letter) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(box->text().toStdString(), text.toStdString()) << box->objectName().toStdString() << ": Alt+" << char(letter);
+    };
+    typeThenAlt(search.txtSearch[0], QStringLiteral("RAMOS"), Qt::Key_T);
+
+    onNextWindow<frmRegister>([&](frmRegister& registration) {
+        typeThenAlt(registration.txtName[0], QStringLiteral("SANTOS"), Qt::Key_S);
+        registration.cmdOptions->click();
+    });
+    search.lblProcedures[0]->click();
+    settle();
+    EXPECT_EQ(boxes().dialogs().count(QStringLiteral("frmRegister")), 1) << boxes().texts().join(u'|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GenericNames" : "PlainNames"; });
 
