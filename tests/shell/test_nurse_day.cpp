@@ -16,6 +16,7 @@
 #include "registration/frmCashRegister.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmHemoLocation.h"
+#include "registration/frmPendingRequest.h"
 #include "registration/frmPreviousPatient.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
@@ -786,6 +787,23 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     if (popup)
         popup->close();
     settle();
+
+    // The pending requests opened by a click on the envelope and left: the record keeps the keys.
+    again.txtPatient->setFocus();
+    ASSERT_TRUE(keysIn(&again));
+    ASSERT_TRUE(main.cmdPending->isVisible()) << "the demo has requests pending";
+    onNextWindow<frmPendingRequest>([](frmPendingRequest& pending) { pending.cmdOption[2]->click(); });
+    QTest::mouseClick(main.cmdPending, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(boxes().dialogs().count(QStringLiteral("frmPendingRequest")), 1) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    main.activateWindow();
+    settle();
+    EXPECT_TRUE(keysIn(&again)) << "the keys on "
+                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(again.tabSSTab1->currentIndex(), 4) << "Alt+M opened the record's notes";
 }
 
 // A dialog over the list has the Alt letters: the list's "&Search" and "&Refresh" behind it are
