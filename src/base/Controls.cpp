@@ -85,8 +85,10 @@ protected:
             || (key->key() > Qt::Key_9 && key->key() < Qt::Key_A))
             return false;
         const Target target = targetOf(widget, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
+        // A letter that reaches the box as a key press was taken by no button, tab or menu: it types
+        // nothing, as no box of the program takes Alt and a letter as text.
         if (!target.button && !target.tabs)
-            return false;
+            return event->type() == QEvent::KeyPress;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
@@ -110,20 +112,25 @@ private:
 
     static Target targetOf(QWidget* focus, const QKeySequence& letter)
     {
+        // A dialog owned by a frame is a window of its own: the frame's letters are not its letters,
+        // nor are the dialog's the frame's.
         QMdiSubWindow* frame = nullptr;
-        for (QWidget* w = focus; w && !frame; w = w->parentWidget())
+        for (QWidget* w = focus; w && !w->isWindow() && !frame; w = w->parentWidget())
             frame = qobject_cast<QMdiSubWindow*>(w);
         if (!frame)
             return {};
+        auto inFrame = [frame](const QWidget* control) {
+            return control->isVisible() && control->isEnabled() && control->window() == frame->window();
+        };
         Target found;
         int count = 0;
         for (QAbstractButton* button : frame->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == letter) {
+            if (inFrame(button) && QKeySequence::mnemonic(button->text()) == letter) {
                 found.button = button;
                 ++count;
             }
         for (QTabBar* tabs : frame->findChildren<QTabBar*>())
-            if (tabs->isVisible() && tabs->isEnabled())
+            if (inFrame(tabs))
                 for (int i = 0; i < tabs->count(); ++i)
                     if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)
                         && QKeySequence::mnemonic(tabs->tabText(i)) == letter) {

@@ -376,6 +376,9 @@ void mdiHemoMenu::buildToolbar()
     cmdPending->setIconSize(QSize(28, 28));
     cmdPending->setToolTip(QStringLiteral("List of Pending Requests"));
     cmdPending->setAutoFillBackground(true);
+    // A click on it, like one on the toolbar's own buttons, leaves the keyboard with the window in
+    // front: the list it opens gives it back there, not to the toolbar.
+    cmdPending->setFocusPolicy(Qt::NoFocus);
     setPendingBackColor(kYellow);
     cmdPending->hide();
     connect(cmdPending, &QPushButton::clicked, this, &mdiHemoMenu::cmdPending_Click);

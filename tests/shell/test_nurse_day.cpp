@@ -15,6 +15,8 @@
 #include "registration/GridClicks.h"
 #include "registration/frmCashRegister.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmHemoLocation.h"
+#include "registration/frmPendingRequest.h"
 #include "registration/frmPreviousPatient.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
@@ -40,10 +42,12 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -783,6 +787,96 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     if (popup)
         popup->close();
     settle();
+
+    // The pending requests opened by a click on the envelope and left: the record keeps the keys.
+    again.txtPatient->setFocus();
+    ASSERT_TRUE(keysIn(&again));
+    ASSERT_TRUE(main.cmdPending->isVisible()) << "the demo has requests pending";
+    onNextWindow<frmPendingRequest>([](frmPendingRequest& pending) { pending.cmdOption[2]->click(); });
+    QTest::mouseClick(main.cmdPending, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(boxes().dialogs().count(QStringLiteral("frmPendingRequest")), 1) << boxes().texts().join(u'|').toStdString();
+    boxes().clear();
+    main.activateWindow();
+    settle();
+    EXPECT_TRUE(keysIn(&again)) << "the keys on "
+                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(again.tabSSTab1->currentIndex(), 4) << "Alt+M opened the record's notes";
+}
+
+// A dialog over the list has the Alt letters: the list's "&Search" and "&Refresh" behind it are
+// not pressed by them.
+TEST_P(NurseDay, AltLettersOfADialogStayInTheDialog)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    main.activateWindow();
+    main.mnuHemoList->trigger();
+    settle();
+    frmHemoList& list = frmHemoList::Get();
+    expectFront(&list, "the hemodialysis list");
+    const int row = rowOf(list.MSHFlexList, kHospNum, kToday);
+    ASSERT_GT(row, 0);
+    GridClicks::click(list.MSHFlexList, row);
+    settle();
+
+    QSignalSpy searched(list.Command1[0], &QPushButton::clicked);
+    QSignalSpy refreshed(list.Command1[1], &QPushButton::clicked);
+    onNextWindow<frmHemoLocation>([&](frmHemoLocation& location) {
+        for (Qt::Key letter : {Qt::Key_S, Qt::Key_R}) {
+            QWidget* keys = QApplication::focusWidget();
+            ASSERT_TRUE(keys && location.isAncestorOf(keys));
+            QTest::keyClick(keys, letter, Qt::AltModifier);
+            settle();
+        }
+        EXPECT_TRUE(location.isVisible()) << "the dialog is still open";
+        location.cmdOption[1]->click();
+    });
+    // The list's right click offers the location.
+    QTimer::singleShot(0, &main, [&main] {
+        main.mnuHemoLocation->trigger();
+        main.mnuLocation->close();
+    });
+    QTest::mouseClick(list.MSHFlexList->view()->viewport(), Qt::RightButton, {},
+                      GridClicks::centre(list.MSHFlexList, row));
+    settle();
+    ASSERT_EQ(boxes().dialogs().count(QStringLiteral("frmHemoLocation")), 1) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(searched.count(), 0) << "Alt+S pressed the list's Search behind the dialog";
+    EXPECT_EQ(refreshed.count(), 0) << "Alt+R pressed the list's Refresh behind the dialog";
+}
+
+// An Alt letter that no button, tab or menu of the window in front answers types nothing into the
+// box that has the keys: in a workspace frame (Register Patient's search) as in a window of its
+// own (the charge registration, whose buttons show no letters).
+TEST_P(NurseDay, AnAltLetterNothingAnswersTypesNothing)
+{
+    ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
+    mdiHemoMenu& main = program->window();
+    boxes().clear();
+    main.activateWindow();
+    main.mnuOut->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    expectFront(&search, "Register Patient");
+    auto typeThenAlt = [](QLineEdit* box, const QString& text, Qt::Key letter) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(box->text().toStdString(), text.toStdString()) << box->objectName().toStdString() << ": Alt+" << char(letter);
+    };
+    typeThenAlt(search.txtSearch[0], QStringLiteral("RAMOS"), Qt::Key_T);
+
+    onNextWindow<frmRegister>([&](frmRegister& registration) {
+        typeThenAlt(registration.txtName[0], QStringLiteral("SANTOS"), Qt::Key_S);
+        registration.cmdOptions->click();
+    });
+    search.lblProcedures[0]->click();
+    settle();
+    EXPECT_EQ(boxes().dialogs().count(QStringLiteral("frmRegister")), 1) << boxes().texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGeneric, NurseDay, ::testing::Values(false, true),
