@@ -78,14 +78,6 @@ struct StockMove
 
 enum class Movement { Posting, Reversal };
 
-// A line's quantity as the grid read it, for its movement and its return alike: a return of
-// 1500.555 is never one of 1500.56.
-double stockQuantity(const QString& typed)
-{
-    const LeadingNumber quantity = LeadingNumber::of(typed);
-    return double(quantity.numerator) / double(quantity.denominator);
-}
-
 // Both postings and reversals go to the stock card on the program's connection, so that the
 // movement joins the caller's transaction. A reversal is marked "D".
 void appendStockCard(const StockMove& m, Movement movement)
@@ -143,7 +135,7 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
     const bool discounted = p.discountApplies() && net > Money();
     if (stockDept(line.dept)) {
         appendStockCard({p.HospNum, p.IDNum, patientType, p.Room, line.dept, line.code, line.location, run.slipNum,
-                         stockQuantity(line.quantity), discounted ? net : leading(line.amount)},
+                         LeadingNumber::of(line.quantity).value(), discounted ? net : leading(line.amount)},
                         Movement::Posting);
         Db().ExecuteProcedure(kChargePrintProc,
                               {line.code, line.amount, line.quantity, line.dept, line.description, run.slipNum});
@@ -177,8 +169,9 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
 
 void reverseStock(const PostedLine& line, const CancelPlace& place)
 {
+    // The quantity goes back as the posting read it: a return of 1500.555 is never one of 1500.56.
     appendStockCard({place.hospNum, place.idNum, place.patientType, place.stockRoom, line.dept, line.item, line.location,
-                     line.slip, -stockQuantity(line.quantity), -leading(line.amount)},
+                     line.slip, -LeadingNumber::of(line.quantity).value(), -leading(line.amount)},
                     Movement::Reversal);
     if (place.stockDiscount && typeLetter(place.patientType) == QLatin1String("O") && leading(line.discount) > Money())
         Db().Execute(kStockDiscountSql, {QVariant::fromValue(-leading(line.discount)), line.item, place.idNum, line.slip,

@@ -102,6 +102,8 @@ struct LeadingNumber
     bool aboveZero() const { return numerator > 0; }
     // Whether the number is more than `most`.
     bool above(qint64 most) const { return numerator > most * denominator; }
+    // The number itself, as a stock card movement holds a quantity.
+    double value() const { return double(numerator) / double(denominator); }
     // A number too long to hold is read as the largest there is, more than any bound.
     static LeadingNumber of(const QString& text);
 };

@@ -15,8 +15,9 @@ SELECT LastName, FirstName, MiddleName FROM HEMODIALYSIS..tbHemoCashPatient WHER
 LIMIT 1)sql");
 
 // What the admission owes, oldest first: the charges posted to its bill (a reversal is a row of
-// its own and takes its line back, its quantity with its amount, whichever sign its poster gave it), the cash assessments made on it and not revoked, and the
-// payments taken on it (the cashier's receipts, its fund's payments), each taking its amount off.
+// its own and takes its line back, its quantity with its amount, whichever sign its poster gave
+// it), the cash assessments made on it and not revoked, and the payments taken on it (the
+// cashier's receipts, its fund's payments), each taking its amount off.
 const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
     SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
