@@ -105,7 +105,7 @@ bool lockedOut(Connection& c, const QString& tried, const QDateTime& now)
 qint64 reserveTry(Connection& c, const QString& tried, const QDateTime& now)
 {
     qint64 row = 0;
-    HospitalServer::writeAllOrNothing(c, [&] {
+    c.writeAllOrNothing([&] {
         c.exec(QString::fromLatin1(kForgetOldFailuresSql),
                {ServerFunctions::storageText(now.addSecs(-2 * 60 * qint64(clsSignedOn::kLockOutMinutes)))});
         if (!lockedOut(c, tried, now))

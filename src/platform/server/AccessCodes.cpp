@@ -123,7 +123,7 @@ bool keepCipher(Connection& c, const CipherKey& cipher)
     const QString beside = databaseCipherPath(database);
     const QString verifier = hash(verifierText(cipher));
     bool kept = false;
-    HospitalServer::writeAllOrNothing(c, [&] {
+    c.writeAllOrNothing([&] {
         if (!storedVerifier(c).isEmpty())
             return;
         try {

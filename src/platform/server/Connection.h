@@ -72,6 +72,16 @@ public:
     // For the server's own code (native procedures and functions): runs without tracing.
     Recordset query(const QString& statement, const QVariantList& values = {});
     void exec(const QString& statement, const QVariantList& values = {});
+    // For the server's own code: runs `body` (its statements through query and exec) all or
+    // nothing, in a transaction of its own that takes the write lock at once, so that no other
+    // workstation writes between its reads and its writes, or in a savepoint of the one open.
+    void writeAllOrNothing(const std::function<void()>& body)
+    {
+        allOrNothing(true, [&] {
+            body();
+            return Recordset();
+        });
+    }
     sqlite3* handle() const { return m_db; }
     // Gives back the file's pages the connection keeps between statements (at most 8 MB); the
     // statements that need them again read them again.

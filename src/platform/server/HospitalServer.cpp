@@ -437,7 +437,7 @@ void enrolDemoAccessCodes(Connection& c)
         {"NURSE", "2468"}, {"JOCAMPO", "1357"}, {"RFERRER", "8642"}, {"AGONZALES", "9753"}, {"CLERK", "1111"},
     };
     const CipherKey cipher = AccessCodes::installationCipher(c);
-    writeAllOrNothing(c, [&] {
+    c.writeAllOrNothing([&] {
         for (const auto& user : demo)
             c.exec(QString::fromLatin1(kEnrolAccessCode),
                    {QString::fromLatin1(user.user),
@@ -592,22 +592,7 @@ QString databasePath()
 
 void runScript(Connection& connection, const QString& script)
 {
-    writeAllOrNothing(connection, [&] { connection.exec(script); });
-}
-
-void writeAllOrNothing(Connection& connection, const std::function<void()>& body)
-{
-    const bool own = sqlite3_get_autocommit(connection.handle()) != 0;
-    connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT serverWrite"));
-    try {
-        body();
-        connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE serverWrite"));
-    } catch (...) {
-        if (!sqlite3_get_autocommit(connection.handle()))
-            sqlite3_exec(connection.handle(), own ? "ROLLBACK" : "ROLLBACK TO serverWrite; RELEASE serverWrite",
-                         nullptr, nullptr, nullptr);
-        throw;
-    }
+    connection.writeAllOrNothing([&] { connection.exec(script); });
 }
 
 int latestSchemaVersion()
@@ -696,7 +681,7 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     // that one made it. A file that holds data takes each migration in its own transaction, so one
     // that fails leaves the steps before it done.
     if (fresh)
-        writeAllOrNothing(*c, [&] {
+        c->writeAllOrNothing([&] {
             if (tableNames(*c).isEmpty())
                 makeOurs();
         });

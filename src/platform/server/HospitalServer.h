@@ -59,9 +59,5 @@ int schemaVersion(const QString& path);
 
 // Runs an SQL script (several statements, the server's dialect) on a connection, in one transaction.
 void runScript(Connection& connection, const QString& script);
-// For the server's own code: runs `body` (its statements through the connection's query and exec)
-// all or nothing, in a transaction of its own that takes the write lock at once, so that no other
-// workstation writes between its reads and its writes, or in a savepoint of the transaction open.
-void writeAllOrNothing(Connection& connection, const std::function<void()>& body);
 
 } // namespace HospitalServer
