@@ -84,6 +84,25 @@ protected:
         if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z
             || (key->key() > Qt::Key_9 && key->key() < Qt::Key_A))
             return false;
+        // The control in focus is asked first: one that claims the key (a date box refusing what
+        // was typed into it) keeps it, and its key press goes to it alone.
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (m_asking)
+                return false;
+            QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
+            ask.ignore();
+            m_asking = true;
+            QCoreApplication::sendEvent(widget, &ask);
+            m_asking = false;
+            m_claimedBy = ask.isAccepted() ? widget : nullptr;
+            if (m_claimedBy) {
+                event->accept();
+                return true;
+            }
+        } else if (m_claimedBy == widget) {
+            m_claimedBy = nullptr;
+            return false;
+        }
         const Target target = targetOf(widget, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
         // A letter that reaches the box as a key press was taken by no button, tab or menu: it types
         // nothing, as no box of the program takes Alt and a letter as text.
@@ -103,6 +122,9 @@ protected:
     }
 
 private:
+    bool m_asking = false;
+    QPointer<QWidget> m_claimedBy;
+
     struct Target
     {
         QAbstractButton* button = nullptr;

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -245,6 +247,44 @@ TEST(DatePicker, AClickAShortcutOrEnterActsOnTheDateTakenAndNotPastARefusal)
             }
         }
     }
+}
+
+// A window of the workspace whose button has an Alt letter: the letter ends the typing as a click
+// does. A refused date keeps the button from acting and the key from reaching anything else; the
+// box takes the next date typed whole, and the letter then acts on it.
+TEST(DatePicker, AButtonsAltLetterInTheWorkspaceActsOnlyOnADateTaken)
+{
+    QMdiArea workspace;
+    workspace.resize(600, 400);
+    auto* page = new QWidget;
+    DatePicker* box = dateBox(ControlBuilder(page), QStringLiteral("dtpTest"), DateText::kShortDateFormat,
+                              QStringLiteral("the test date"), 0, 600, 1800, 315);
+    auto* go = new QPushButton(QStringLiteral("&Go"), page);
+    go->setGeometry(0, 100, 100, 30);
+    workspace.addSubWindow(page)->show();
+    workspace.show();
+    QApplication::setActiveWindow(&workspace);
+    box->setDate(kHad);
+    QDate seen;
+    QObject::connect(go, &QPushButton::clicked, [&] { seen = box->date(); });
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    MessageScript boxes;
+    QTest::keyClicks(box, QStringLiteral("02/30/2026"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(seen, QDate()) << "Go pressed past a refusal";
+    EXPECT_EQ(box->date(), kHad);
+
+    boxes.clear();
+    // Home goes back to the month, as in any typing.
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClicks(box, QStringLiteral("02/28/2026"));
+    EXPECT_EQ(box->text(), QStringLiteral("02/28/2026")) << "no key of the next date lost";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(seen, QDate(2026, 2, 28));
 }
 
 } // namespace

@@ -466,7 +466,10 @@ bool DatePicker::handlesKey(const QKeyEvent& key) const
 bool DatePicker::event(QEvent* event)
 {
     // A shortcut (a button's Alt key, a menu's key) acts on what the box holds: the typing is
-    // judged first, and a refused one keeps the shortcut from acting.
+    // judged first, and a refused one keeps the shortcut from acting. A key held back for a
+    // refusal whose press never came is not held past the next key.
+    if (event->type() == QEvent::ShortcutOverride)
+        m_swallowKey = false;
     if (event->type() == QEvent::ShortcutOverride && typing() && !isReadOnly()) {
         if (handlesKey(*static_cast<QKeyEvent*>(event))) {
             event->accept();
