@@ -63,7 +63,7 @@ QDate DatePicker::shownDate() const
 
 void DatePicker::setShownDate(const QDate& day)
 {
-    if (day.isValid() && day != DateText::kBlankDate)
+    if (DateText::isSet(day))
         setDate(day);
     else if (m_blankAllowed)
         setDateTime(minimumDateTime());
@@ -72,14 +72,20 @@ void DatePicker::setShownDate(const QDate& day)
 void DatePicker::clear()
 {
     endTyping();
-    if (m_blankAllowed)
-        setDateTime(minimumDateTime());
+    setShownDate(QDate());
     showTyped();
 }
 
 QDate DatePicker::earliest() const
 {
     return m_blankAllowed ? minimumDate().addDays(1) : minimumDate();
+}
+
+// The first moment the box takes: the first day's start when it may hold no date (the smallest
+// moment stands for none), else its least.
+QDateTime DatePicker::earliestMoment() const
+{
+    return m_blankAllowed ? earliest().startOfDay(dateTime().timeSpec()) : minimumDateTime();
 }
 
 // --- the parts of the text ---------------------------------------------------------------------
@@ -233,8 +239,7 @@ DatePicker::Verdict DatePicker::judge(const QString& text, QDateTime& value) con
         return Verdict::NoDate;
     value = QDateTime(QDate(year, month, day), QTime(hour, minute, second), had.timeSpec());
     if (hasTime()) {
-        const QDateTime low = m_blankAllowed ? earliest().startOfDay(had.timeSpec()) : minimumDateTime();
-        if (value < low)
+        if (value < earliestMoment())
             return Verdict::TooEarly;
         if (value > maximumDateTime())
             return Verdict::TooLate;
@@ -257,11 +262,9 @@ QString DatePicker::refusal(Verdict verdict, const QString& typed) const
                                    : QStringLiteral("the box keeps %1").arg(committedText().trimmed());
     const QString kind = dated ? QStringLiteral("day") : QStringLiteral("time");
     switch (verdict) {
-    case Verdict::TooEarly: {
-        const QDateTime low = m_blankAllowed ? earliest().startOfDay(dateTime().timeSpec()) : minimumDateTime();
+    case Verdict::TooEarly:
         return QStringLiteral("%1 \"%2\" is before %3, the earliest %4 it takes: %5.")
-            .arg(named, typed, textFromDateTime(low).trimmed(), kind, kept);
-    }
+            .arg(named, typed, textFromDateTime(earliestMoment()).trimmed(), kind, kept);
     case Verdict::TooLate:
         return QStringLiteral("%1 \"%2\" is after %3, the latest %4 it takes: %5.")
             .arg(named, typed, textFromDateTime(maximumDateTime()).trimmed(), kind, kept);
@@ -524,11 +527,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
-    if (isReadOnly() || parts().empty()) {
-        QDateTimeEdit::keyPressEvent(event);
-        return;
-    }
-    if (isModifierKey(event->key())) {
+    if (isReadOnly() || parts().empty() || isModifierKey(event->key())) {
         QDateTimeEdit::keyPressEvent(event);
         return;
     }

@@ -82,6 +82,7 @@ private:
     Verdict judge(const QString& text, QDateTime& value) const;
     QString refusal(Verdict verdict, const QString& typed) const;
     QDate earliest() const;
+    QDateTime earliestMoment() const;
 
     void typeCharacter(QChar ch);
     void erase(bool wholePart);
