@@ -17,9 +17,11 @@ LIMIT 1)sql");
 // What the admission owes, oldest first: the charges posted to its bill (a reversal is a row of
 // its own and takes its line back, its quantity with its amount, whichever sign its poster gave
 // it), the cash assessments made on it and not revoked, and the payments taken on it (the
-// cashier's receipts, its fund's payments), each taking its amount off.
+// cashier's receipts, its fund's payments), each taking its amount off. The lines go by the
+// stored moment, which sorts as time runs (the month-first text shown does not: 1 PM before
+// 9 AM, January before December), then as they were posted.
 const QString kLinesSql = QStringLiteral(R"sql(
-SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
+SELECT MDYTIME(TransDate) AS TransDate, TransDate AS Posted, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
     SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
            CASE WHEN EntryKind = 'C' THEN -ABS(Quantity) ELSE Quantity END AS Quantity,
            CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
@@ -37,7 +39,7 @@ SELECT MDYTIME(TransDate) AS TransDate, RefNum, RevenueID, Description, Quantity
            NULL, Amount, 3, PaymentID
     FROM BILLING..tbPDAFPayment WHERE IDNum = ?
 )
-ORDER BY TransDate, Kind, Seq)sql");
+ORDER BY Posted, Kind, Seq)sql");
 } // namespace
 
 frmStatementOfAccount::frmStatementOfAccount(QWidget* parent) : QWidget(parent)
