@@ -1,8 +1,10 @@
 #include "base/NumberText.h"
 
 #include <QLineEdit>
+#include <QVariant>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <stdexcept>
 
 QString shortNumberText(double value)
@@ -13,6 +15,14 @@ QString shortNumberText(double value)
     else if (text.startsWith(QLatin1String("-0.")))
         text.remove(1, 1);
     return value >= 0 ? QLatin1Char(' ') + text : text;
+}
+
+QString resultFigureText(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    bool isFigure = false;
+    const double figure = text.toDouble(&isFigure);
+    return isFigure && std::isfinite(figure) ? shortNumberText(figure).trimmed() : text;
 }
 
 double storedNumber(QLineEdit* box, const QString& what)

@@ -1,9 +1,14 @@
 #pragma once
 #include <QString>
 
+class QVariant;
+
 // A number in its short decimal form: the fewest digits that give it, no zero before the point
 // (".5"), and a blank in the sign's place when it is not negative.
 QString shortNumberText(double value);
+// A laboratory result as it reads: a figure in its short decimal form without the sign's blank,
+// words the laboratory gave instead of a figure ("NON-REACTIVE") as given, blanks around aside.
+QString resultFigureText(const QVariant& value);
 
 class QLineEdit;
 

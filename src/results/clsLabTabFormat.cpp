@@ -30,16 +30,6 @@ QString dayText(const QDate& day)
     return day.isValid() ? QLocale::c().toString(day, DateText::kColumnDateFormat) : QString();
 }
 
-// A figure reads in its short decimal form; a result the laboratory gave in words ("NON-REACTIVE")
-// reads as given.
-QString resultText(const QVariant& value)
-{
-    const QString text = value.toString().trimmed();
-    bool isFigure = false;
-    const double figure = text.toDouble(&isFigure);
-    return isFigure && std::isfinite(figure) ? shortNumberText(figure).trimmed() : text;
-}
-
 // Keeps the grid from drawing while it is being filled, also when a read fails halfway.
 class RedrawOff
 {
@@ -126,7 +116,7 @@ void clsLabTabFormat::Load_Results(MSHFlexGrid& grid)
 
             const QString exam = rs.text("Exam");
             const QString resultDay = dayText(DateText::parse(rs.text("Resultdate")).date());
-            const QString result = resultText(rs.Fields("result"));
+            const QString result = resultFigureText(rs.Fields("result"));
             auto eachDayColumn = [&](auto&& write) {
                 if (resultDay.isEmpty())
                     return;

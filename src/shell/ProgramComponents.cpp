@@ -16,6 +16,7 @@
 #include "platform/components/clsWardActivity.h"
 #include "results/ResultViewers.h"
 #include "shared/Database.h"
+#include "shared/ProgramFolder.h"
 #include "shared/modGlobals.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool Create_Components(QWidget* owner)
     // Their pick lists open over the program, never behind it.
     MedicineList->setOwnerWindow(owner);
     SupplyList->setOwnerWindow(owner);
-    LabResultBrowser = new clsLabResultBrowser();
+    LabResultBrowser = new clsLabResultBrowser(ProgramFolder() + QStringLiteral("/LaboratoryResult.rpt"));
     KeyFilter = new clsKeyFilter();
     StatementConnection = new clsStatementConnection();
     AccountStatement = new clsStatement(StatementConnection);

@@ -4,6 +4,7 @@
 #include "orders/OrderingFixture.h"
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/clsLabResultBrowser.h"
+#include "platform/components/frmLabResultViewer.h"
 #include "platform/components/clsWardActivity.h"
 #include "platform/server/ServerTrace.h"
 #include "registration/GridClicks.h"
@@ -14,9 +15,12 @@
 #include "results/ResultTabsArea.h"
 #include "results/ResultViewers.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 inline const char* const kResultsFixture = R"sql(
 INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES
@@ -60,6 +64,16 @@ VALUES ('NE-1', '512001', 'E001', '2026-12-09 09:00:00', 'CS-300', ' A ', 'EEG-5
        ('NE-2', '512001', 'E001', '2026-12-08 09:00:00', 'CS-301', NULL, 'EMG-6');
 )sql";
 
+// The laboratory's result windows showing.
+inline std::vector<frmLabResultViewer*> labViewers()
+{
+    std::vector<frmLabResultViewer*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = qobject_cast<frmLabResultViewer*>(w); v && v->isVisible())
+            out.push_back(v);
+    return out;
+}
+
 class ResultsFixture : public OrderingFixture
 {
 protected:
@@ -67,6 +81,8 @@ protected:
 
     void SetUp() override
     {
+        // What prints with no printer here is kept in a folder of the test's own.
+        qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
         OrderingFixture::SetUp();
         HospitalInfo.HospitalName = QStringLiteral("GENERAL HOSPITAL");
         HospitalInfo.HospitalAddress = QStringLiteral("1 RIZAL AVENUE");
@@ -86,7 +102,10 @@ protected:
         ResultViewers::setLabTabularLoader({});
         ResultViewers::setHeartResultViewer({});
         reporttest::closeAllViewers();
+        for (frmLabResultViewer* v : labViewers())
+            v->close();
         OrderingFixture::TearDown();
+        qunsetenv("CORVANTA_PRINTOUT_DIR");
     }
 
     // As the hemodialysis list opens a patient: every result tab to load again.
@@ -124,7 +143,9 @@ protected:
         return out;
     }
     static QString viewerText(frmReportViewer* v) { return v->CRViewer1->ReportSource()->plainText(); }
+    QStringList pdfs() const { return QDir(printouts.path()).entryList({QStringLiteral("*.pdf")}); }
 
     QStringList calls;
     QString failOn;
+    QTemporaryDir printouts;
 };

@@ -213,6 +213,10 @@ TEST_F(ResultTabs, LaboratoryListIsColouredBySectionAndOpensTheViewerForTheRowSh
     EXPECT_EQ(b.RequestNum, QStringLiteral("RQ-1"));
     EXPECT_TRUE(b.AutoPrint);
     EXPECT_EQ(shown.size(), 2);
+    // One exam's results print at once: here, with no printer, as a PDF that a box names.
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(labViewers().size(), 2u);
+    session->boxes().clear();
 
     press(area.cmdTabular);
     EXPECT_TRUE(area.mshflexLabTabular->isVisible());

@@ -18,6 +18,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/components/frmPickList.h"
 #include "platform/components/frmSignOn.h"
+#include "platform/components/frmLabResultViewer.h"
 #include "platform/components/frmStatementOfAccount.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -452,6 +453,7 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
         {"frmMessageAlert", [] { return std::make_unique<frmMessageAlert>(); }},
         {"frmTransaction_UserValidation", [] { return std::make_unique<frmTransaction_UserValidation>(); }},
         {"frmStatementOfAccount", [] { return std::make_unique<frmStatementOfAccount>(); }},
+        {"frmLabResultViewer", [] { return std::make_unique<frmLabResultViewer>(); }},
         {"frmSignOn", [] { return std::make_unique<frmSignOn>(SignedOn); }},
         {"frmPatientIndexPick",
          [] {

@@ -1,5 +1,4 @@
 #include "platform/components/ComponentSeam.h"
-#include "platform/components/clsLabResultBrowser.h"
 #include "platform/components/clsTissueExamRequest.h"
 #include "base/Controls.h"
 #include "base/MsgBox.h"
@@ -8,16 +7,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-
-clsLabResultBrowser::clsLabResultBrowser() = default;
-clsLabResultBrowser::~clsLabResultBrowser() { ComponentSeam::record(QStringLiteral("release clsLabResultBrowser")); }
-
-void clsLabResultBrowser::Show_Results()
-{
-    // The laboratory's result window stands outside this program; the call names what it shows.
-    ComponentSeam::record(QStringLiteral("clsLabResultBrowser.Show_Results ") + CSnumber + QLatin1Char('|') + RequestNum +
-                          QLatin1Char('|') + (AutoPrint ? QStringLiteral("True") : QStringLiteral("False")));
-}
 
 clsTissueExamRequest::clsTissueExamRequest() = default;
 clsTissueExamRequest::~clsTissueExamRequest() { ComponentSeam::record(QStringLiteral("release clsTissueExamRequest")); }

@@ -8,7 +8,8 @@ class Connection;
 class clsLabResultBrowser
 {
 public:
-    clsLabResultBrowser();
+    // `reportFile`: the report a result is printed with.
+    explicit clsLabResultBrowser(const QString& reportFile);
     ~clsLabResultBrowser();
 
     QString CSnumber;          // the charge slip
@@ -25,6 +26,14 @@ public:
     QString UserID;
     QString StationID;
 
-    // Opens the laboratory's own result window for what the members name.
+    // Opens the component's result window on what the members name, read on SQLConnection, and
+    // with AutoPrint prints it at once; results there are none of, it says so and opens nothing.
+    // Raises DbError, and ReportError when the print fails.
     void Show_Results();
+
+private:
+    QString nothingToShow() const;
+    void printResults();
+
+    QString m_reportFile;
 };
