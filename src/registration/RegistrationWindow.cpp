@@ -219,6 +219,10 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
         box->installEventFilter(this);
     connect(mskBirthDate, &DatePicker::entered, this,
             [this] { runGuarded(QStringLiteral("mskBirthDate_KeyPress"), [this] { mskBirthDate_Enter(); }); });
+    // The age follows every birth date the user gives, however the box was left, so a save never
+    // stores the age of a date that was replaced.
+    connect(mskBirthDate, &DatePicker::edited, this,
+            [this] { runGuarded(QStringLiteral("mskBirthDate_Change"), [this] { mskBirthDate_Enter(); }); });
 }
 
 bool RegistrationWindow::eventFilter(QObject* watched, QEvent* event)

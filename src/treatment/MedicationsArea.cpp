@@ -89,8 +89,8 @@ void MedicationsArea::build()
     for (QPushButton* search : cmdSearch)
         search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     dtpMedication = {dateBox(m, QStringLiteral("dtpMedication(0)"), DateText::kShortDateFormat,
-                             QStringLiteral("the date given"), 1125, 5655, 1320, 330),
-                     dateBox(m, QStringLiteral("dtpMedication(1)"), DateText::kTimeFormat, QStringLiteral("the time given"),
+                             QStringLiteral("the medication date"), 1125, 5655, 1320, 330),
+                     dateBox(m, QStringLiteral("dtpMedication(1)"), DateText::kTimeFormat, QStringLiteral("the medication time"),
                              3015, 5655, 1365, 330)};
     cmdMedication = m.buttonArray(QStringLiteral("cmdMedication"), {QStringLiteral("Add"), QStringLiteral("Save")}, 5085,
                                   5565, 960, 420, 1035);

@@ -88,7 +88,8 @@ TEST(DatePicker, ATypedDateIsTakenWholeOrRefusedWhole)
         form.box->setDate(kHad);
         QSignalSpy changed(form.box, &QDateTimeEdit::dateChanged);
         form.typeThrough(QString::fromLatin1(c.typed));
-        EXPECT_EQ(QApplication::focusWidget(), form.go) << "Tab leaves the box";
+        EXPECT_EQ(QApplication::focusWidget(), c.taken.isValid() ? static_cast<QWidget*>(form.go) : form.box)
+            << "Tab leaves the box on a date taken only";
         if (c.taken.isValid()) {
             EXPECT_EQ(form.box->date(), c.taken);
             EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(u'|').toStdString();
@@ -285,6 +286,120 @@ TEST(DatePicker, AButtonsAltLetterInTheWorkspaceActsOnlyOnADateTaken)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(seen, QDate(2026, 2, 28));
+}
+
+// However the typing ended, a refused date leaves the keyboard in its box with the whole text
+// selected from the first part: the ending key or click does not act, and the date typed next
+// replaces the refused one whole and is the one the box takes. Each kind of box, each ending.
+TEST(DatePicker, ARefusedDateKeepsTheKeyboardAndIsCorrectedByTypingOverIt)
+{
+    enum class End { Tab, Backtab, Enter, Shortcut, Click };
+    const struct
+    {
+        const char* name;
+        End end;
+    } ends[] = {{"Tab", End::Tab},
+                {"Shift+Tab", End::Backtab},
+                {"Enter", End::Enter},
+                {"the window's shortcut", End::Shortcut},
+                {"a click in the box before", End::Click}};
+    const struct
+    {
+        const char* kind;
+        QString format;
+        const char* wrong;
+        QString refusal;
+        const char* corrected;
+        QDateTime taken;
+    } kinds[] = {
+        {"a date", DateText::kShortDateFormat, "02/30/2026",
+         "The test date \"02/30/2026\" is no date: the box keeps 06/15/2026.", "12152026", {{2026, 12, 15}, {}}},
+        {"a time", DateText::kTimeFormat, "13:00:00 AM",
+         "The test date \"13:00:00 AM\" is no time: the box keeps 10:15:20 AM.", "093000p", {{2000, 1, 1}, {21, 30}}},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& e : ends) {
+            SCOPED_TRACE(std::string(k.kind) + ", ended by " + e.name);
+            MessageScript boxes;
+            Form form(k.format);
+            form.box->setDateTime(QDateTime(kHad, QTime(10, 15, 20)));
+            const QDateTime had = form.box->dateTime();
+            int pressed = 0;
+            QObject::connect(form.go, &QPushButton::clicked, [&] { ++pressed; });
+            QTest::keyClick(form.before, Qt::Key_Tab);
+            QTest::keyClicks(form.box, QString::fromLatin1(k.wrong));
+            switch (e.end) {
+            case End::Tab: QTest::keyClick(form.box, Qt::Key_Tab); break;
+            case End::Backtab: QTest::keyClick(form.box, Qt::Key_Backtab); break;
+            case End::Enter: QTest::keyClick(form.box, Qt::Key_Return); break;
+            case End::Shortcut: QTest::keyClick(form.box, Qt::Key_G, Qt::ControlModifier); break;
+            case End::Click: QTest::mouseClick(form.before, Qt::LeftButton); break;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.texts(), QStringList{k.refusal});
+            EXPECT_EQ(form.box->dateTime(), had);
+            EXPECT_EQ(QApplication::focusWidget(), form.box) << "the box keeps the keyboard";
+            auto* text = form.box->findChild<QLineEdit*>();
+            EXPECT_EQ(text->selectedText(), text->text()) << "the whole text is selected";
+            EXPECT_EQ(text->cursorPosition(), 0) << "from the first part";
+
+            boxes.clear();
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.corrected));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(u'|').toStdString();
+            if (k.format == DateText::kTimeFormat)
+                EXPECT_EQ(form.box->time(), k.taken.time());
+            else
+                EXPECT_EQ(form.box->date(), k.taken.date());
+            EXPECT_EQ(QApplication::focusWidget(), form.go);
+            EXPECT_EQ(pressed, 0) << "the ending key or click did not act";
+            EXPECT_TRUE(form.before->text().isEmpty()) << "nothing typed went elsewhere";
+        }
+    }
+}
+
+// Tab and Shift+Tab come into a box at its first part, so a date typed in full fills it from the
+// month; a date typed in full is taken as typed or refused whole, never in part.
+TEST(DatePicker, ADateTypedInFullIsTakenFromTheFirstPartOrRefusedWhole)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key into;     // the key that brings the keyboard in; Key_unknown: a click on the year
+        const char* typed;
+        QDate taken;
+        QString refusal;
+    } cases[] = {
+        {"Tab in", Qt::Key_Tab, "12152026", {2026, 12, 15}, {}},
+        {"Shift+Tab in", Qt::Key_Backtab, "12152026", {2026, 12, 15}, {}},
+        {"a thirteenth month in full", Qt::Key_Tab, "13132026", {},
+         "The test date \"13/13/2026\" is no date: the box keeps 06/15/2026."},
+        {"a date typed again past the year", Qt::Key_Tab, "1215202612172026", {},
+         "The test date \"12/15/202612172026\" is no date: the box keeps 06/15/2026."},
+        {"a date typed into the year clicked", Qt::Key_unknown, "12152026", {},
+         "The test date \"06/15/12152026\" is no date: the box keeps 06/15/2026."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageScript boxes;
+        Form form(DateText::kShortDateFormat);
+        form.box->setDate(kHad);
+        if (c.into == Qt::Key_Backtab) {
+            form.go->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(form.go, Qt::Key_Backtab);
+        } else if (c.into == Qt::Key_Tab) {
+            QTest::keyClick(form.before, Qt::Key_Tab);
+        } else {
+            // Past the text's end: the year.
+            auto* text = form.box->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 4, text->height() / 2));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), form.box);
+        QTest::keyClicks(form.box, QString::fromLatin1(c.typed));
+        QTest::keyClick(form.box, Qt::Key_Return);
+        EXPECT_EQ(form.box->date(), c.taken.isValid() ? c.taken : kHad);
+        EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
 }
 
 } // namespace

@@ -438,9 +438,10 @@ TEST_P(NurseDay, ChargesAndAssessesThroughTheProgramAsItStarts)
 }
 
 // The nurse at the keyboard alone: Tab takes her from one of the treatment sheet's assessments to
-// the next, each answer stored in its own box and none with a tab; a date typed wrong in the
-// treatment sheet, the report dialog or a registration is refused in a sentence naming its box,
-// and nothing of it is stored or printed.
+// the next, each answer stored in its own box and none with a tab; a date or time typed wrong in
+// the treatment sheet, the report dialog or a registration is refused in a sentence naming its
+// box, which keeps the keyboard: the date she types over it is the one stored or printed, and the
+// next box keeps what it held.
 TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
 {
     ASSERT_TRUE(program->started()) << boxes().texts().join(u'|').toStdString();
@@ -505,18 +506,20 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
     }
     const QDate hctDay = sheet.dtpBath[0]->date();
     const QDate ktvDay = sheet.dtpBath[1]->date();
+    const QDate hctTyped = today.addDays(hctDay == today.addDays(-2) ? -3 : -2);
     tabTo(sheet.dtpBath[0]);
     keys(QStringLiteral("31/12/2026"));
     key(Qt::Key_Tab);
     refused(QStringLiteral("The Hct date \"31/12/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(hctDay)));
-    ASSERT_TRUE(holds(sheet.dtpBath[1])) << "Tab goes on to the next box";
-    keys(QStringLiteral("02/30/2026"));
+    ASSERT_TRUE(holds(sheet.dtpBath[0])) << "the Hct date keeps the keyboard";
+    keys(DateText::shortDate(hctTyped).remove(u'/'));
     key(Qt::Key_Tab);
-    refused(QStringLiteral("The KT/V date \"02/30/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(ktvDay)));
-    // Back to the KT/V date for today's.
+    ASSERT_TRUE(holds(sheet.dtpBath[1]));
+    EXPECT_EQ(sheet.dtpBath[1]->date(), ktvDay);
+    keys(QStringLiteral("02/30/2026"));
     key(Qt::Key_Backtab);
-    key(Qt::Key_Home);
-    keys(DateText::shortDate(today));
+    refused(QStringLiteral("The KT/V date \"02/30/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(ktvDay)));
+    ASSERT_TRUE(holds(sheet.dtpBath[1])) << "Shift+Tab leaves the refused KT/V date no more than Tab";
     tabTo(sheet.cmdAssess[1]);
     key(Qt::Key_Space);
     settle();
@@ -536,11 +539,12 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
         QStringLiteral("SELECT substr(HctDate, 1, 10), substr(KTVDate, 1, 10) FROM HEMODIALYSIS..tbHemoOtherData WHERE IDNum = ?"),
         {kToday});
     ASSERT_FALSE(dates.eof());
-    EXPECT_EQ(dates.text(0), hctDay.toString(DateText::kStorageDateFormat)) << "the Hct date as it was";
-    EXPECT_EQ(dates.text(1), today.toString(DateText::kStorageDateFormat)) << "the KT/V date typed right";
+    EXPECT_EQ(dates.text(0), hctTyped.toString(DateText::kStorageDateFormat)) << "the Hct date typed over the refused one";
+    EXPECT_EQ(dates.text(1), ktvDay.toString(DateText::kStorageDateFormat)) << "the KT/V date as it was";
 
     // The census: a TO date typed wrong is refused and prints nothing; typed right, it prints.
-    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthStart = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate toDay = today.addDays(-1);
     onNextWindow<frmReport>([&](frmReport& reportDates) {
         EXPECT_TRUE(holds(reportDates.dtpFrom)) << "the dialog opens on FROM";
         keys(DateText::shortDate(monthStart));
@@ -549,21 +553,26 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
         altKey(Qt::Key_V);
         EXPECT_EQ(reportDates.result(), 0) << "View Report does not act on a refused date";
         refused(QStringLiteral("The TO date \"31/12/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(today)));
-        key(Qt::Key_Home);
-        keys(DateText::shortDate(today));
+        EXPECT_TRUE(holds(reportDates.dtpTo)) << "the TO date keeps the keyboard";
+        keys(QStringLiteral("13132026"));
+        altKey(Qt::Key_V);
+        EXPECT_EQ(reportDates.result(), 0) << "a thirteenth month typed in full is no date";
+        refused(QStringLiteral("The TO date \"13/13/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(today)));
+        keys(DateText::shortDate(toDay).remove(u'/'));
         altKey(Qt::Key_V);
     });
     main.findChild<QAction*>(QStringLiteral("mnuCensus"))->trigger();
     settle();
     EXPECT_EQ(ReportDates.ReportDateFrom, DateText::shortDate(monthStart));
-    EXPECT_EQ(ReportDates.ReportDateTo, DateText::shortDate(today));
+    EXPECT_EQ(ReportDates.ReportDateTo, DateText::shortDate(toDay));
     auto* census = qobject_cast<frmReportViewer*>(active());
     ASSERT_NE(census, nullptr) << boxes().texts().join(u'|').toStdString();
     boxes().clear();
     closeViewer(census->windowTitle());
 
-    // A new out-patient registered by keyboard: an impossible birth date and a registration dated
-    // tomorrow are refused, and the registration stores the dates typed right.
+    // A new out-patient registered by keyboard: an impossible birth date, a registration dated
+    // tomorrow and an hour past twelve are refused, and the registration stores the dates and the
+    // time typed over them, with the age of the birth date stored.
     main.mnuOut->trigger();
     settle();
     onNextWindow<frmRegister>([&](frmRegister& registration) {
@@ -577,16 +586,31 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
         keys(QStringLiteral("02/30/1970"));
         key(Qt::Key_Tab);
         refused(QStringLiteral("The birth date \"02/30/1970\" is no date: the box stays empty."));
-        key(Qt::Key_Backtab);
-        key(Qt::Key_Home);
-        keys(QStringLiteral("02/28/1970"));
+        ASSERT_TRUE(holds(registration.mskBirthDate)) << "the birth date keeps the keyboard";
+        keys(QStringLiteral("03151970"));
         key(Qt::Key_Return);
-        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1970, 2, 28).daysTo(today) / 365));
+        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1970, 3, 15).daysTo(today) / 365));
+        // Corrected and left by Tab: the age follows the date the box now holds.
+        keys(QStringLiteral("03151975"));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1975, 3, 15).daysTo(today) / 365));
         tabTo(registration.dtpDateRegister[0]);
+        const QTime hadTime = registration.dtpDateRegister[1]->time();
         keys(DateText::shortDate(today.addDays(1)));
         key(Qt::Key_Tab);
         refused(QStringLiteral("The date registered \"%1\" is after %2, the latest day it takes: the box keeps %2.")
                     .arg(DateText::shortDate(today.addDays(1)), DateText::shortDate(today)));
+        ASSERT_TRUE(holds(registration.dtpDateRegister[0])) << "the date registered keeps the keyboard";
+        keys(DateText::shortDate(today.addDays(-1)));
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(holds(registration.dtpDateRegister[1])) << "the time registered is next";
+        EXPECT_EQ(registration.dtpDateRegister[1]->time(), hadTime);
+        keys(QStringLiteral("13:00:00 AM"));
+        key(Qt::Key_Backtab);
+        refused(QStringLiteral("The time registered \"13:00:00 AM\" is no time: the box keeps %1.")
+                    .arg(registration.dtpDateRegister[1]->text()));
+        ASSERT_TRUE(holds(registration.dtpDateRegister[1])) << "the time registered keeps the keyboard";
+        keys(QStringLiteral("093000a"));
         tabTo(registration.txtTown);
         keys(QStringLiteral("3100"));
         key(Qt::Key_Return);
@@ -604,11 +628,12 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
     frmSearch::Get().lblProcedures[0]->click();
     settle();
     Recordset registered = Db().OpenRecordset(QStringLiteral(
-        "SELECT substr(m.BirthDate, 1, 10), substr(h.AdmDate, 1, 10), h.Complaints FROM HEMODIALYSIS..tbHemoMaster h "
+        "SELECT substr(m.BirthDate, 1, 10), substr(h.AdmDate, 1, 19), h.Complaints, m.Age FROM HEMODIALYSIS..tbHemoMaster h "
         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum WHERE m.LastName = 'SANTOS' AND m.FirstName = 'MARIA'"));
     ASSERT_FALSE(registered.eof()) << boxes().texts().join(u'|').toStdString();
-    EXPECT_EQ(registered.text(0), QStringLiteral("1970-02-28"));
-    EXPECT_EQ(registered.text(1), today.toString(DateText::kStorageDateFormat));
+    EXPECT_EQ(registered.text(0), QStringLiteral("1975-03-15"));
+    EXPECT_EQ(registered.text(3), QString::number(QDate(1975, 3, 15).daysTo(today) / 365)) << "the age of the date stored";
+    EXPECT_EQ(registered.text(1), today.addDays(-1).toString(DateText::kStorageDateFormat) + QStringLiteral(" 09:30:00"));
     EXPECT_EQ(registered.text(2), QStringLiteral("FOR MAINTENANCE HD"));
     registered.MoveNext();
     EXPECT_TRUE(registered.eof()) << "one registration";

@@ -6,6 +6,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "treatment/MedicationsArea.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -139,6 +140,45 @@ TEST_F(MedicationsTest, AMedicationPickedAndTypedIsSavedAndTheEntryCloses)
     EXPECT_FALSE(m.cmdSearch[0]->isEnabled());
     EXPECT_EQ(m.mshflexMedication->TextMatrix(1, MedicationCol::Description), QStringLiteral("EPREX 4000IU"));
     EXPECT_EQ(m.mshflexMedication->TextMatrix(1, MedicationCol::Initial), QStringLiteral("MD"));
+}
+
+// The date and the time given, typed wrong: each refusal names its box, which keeps the keyboard;
+// what is typed over it is saved, and the other box keeps what it held.
+TEST_F(MedicationsTest, ADateOrTimeGivenRefusedIsCorrectedByTypingOverIt)
+{
+    start(QString::fromUtf8(kMedicationRows));
+    ClinicalRecordWindow& w = open(false);
+    MedicationsArea& m = select(w);
+    QTest::mouseClick(m.cmdMedication[0], Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        m.txtMedication[size_t(i)]->setText(QStringLiteral("X%1").arg(i));
+    const QDate day = DateText::parse(Session.ServerDate).date();
+    m.dtpMedication[1]->setTime(QTime(8, 5, 0));
+    session->boxes().clear();
+
+    m.dtpMedication[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m.dtpMedication[0], DateText::shortDate(day.addDays(1)));
+    QTest::keyClick(m.dtpMedication[0], Qt::Key_Tab);
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{QStringLiteral("The medication date \"%1\" is after %2, the latest day it takes: the box keeps %2.")
+                              .arg(DateText::shortDate(day.addDays(1)), DateText::shortDate(day))});
+    ASSERT_EQ(QApplication::focusWidget(), m.dtpMedication[0]);
+    session->boxes().clear();
+    QTest::keyClicks(m.dtpMedication[0], DateText::shortDate(day.addDays(-1)));
+    m.dtpMedication[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m.dtpMedication[1]->time(), QTime(8, 5, 0));
+
+    QTest::keyClicks(m.dtpMedication[1], QStringLiteral("13:00:00 AM"));
+    QTest::keyClick(m.dtpMedication[1], Qt::Key_Return);
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{QStringLiteral("The medication time \"13:00:00 AM\" is no time: the box keeps 08:05:00 AM.")});
+    ASSERT_EQ(QApplication::focusWidget(), m.dtpMedication[1]);
+    session->boxes().clear();
+    QTest::keyClicks(m.dtpMedication[1], QStringLiteral("091500a"));
+    QTest::mouseClick(m.cmdMedication[1], Qt::LeftButton);
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
+    EXPECT_EQ(session->db().scalar(QStringLiteral("SELECT DateGiven FROM HEMODIALYSIS..tbHemoMedication")),
+              day.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:15:00"));
 }
 
 TEST_F(MedicationsTest, OrdersAreStoredWithBackquotesAndAMedicationSaveKeepsTheirUnsavedChanges)

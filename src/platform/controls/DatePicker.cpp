@@ -160,7 +160,7 @@ QString DatePicker::shownText() const
                                              : typed.rightJustified(ps[i].width, u'0');
         text.replace(ps[i].pos, ps[i].width, shown.left(ps[i].width));
     }
-    return text;
+    return text + m_extra;
 }
 
 int DatePicker::partAt(int position) const
@@ -280,16 +280,18 @@ bool DatePicker::takeTyped()
         return true;
     const QString typed = shownText();
     QDateTime value;
-    const Verdict verdict = judge(typed, value);
+    const Verdict verdict = m_extra.isEmpty() ? judge(typed, value) : Verdict::NoDate;
     // The typing ends before anything is said: a box shown now finds nothing left to judge.
     endTyping();
     m_fresh = true;
     if (verdict == Verdict::Taken || verdict == Verdict::Blank) {
         setDateTime(verdict == Verdict::Taken ? value : minimumDateTime());
         showTyped();
+        emit edited();
         return true;
     }
-    showTyped();
+    // The date typed next is typed whole, from the first part: none of the refused one stays.
+    selectWhole();
     MsgBox(refusal(verdict, typed), vbOKOnly | vbExclamation, AppTitle);
     return false;
 }
@@ -310,6 +312,7 @@ void DatePicker::endTyping()
 {
     m_typed.clear();
     m_touched.clear();
+    m_extra.clear();
     m_movedOn = false;
     if (!m_swallowPress)
         filterClicks(false);
@@ -331,6 +334,14 @@ void DatePicker::moveTo(int part)
     m_part = std::clamp(part, 0, std::max(0, int(parts().size()) - 1));
     m_fresh = true;
     m_movedOn = false;
+    m_wholeSelected = false;
+}
+
+void DatePicker::selectWhole()
+{
+    moveTo(0);
+    m_wholeSelected = true;
+    showTyped();
 }
 
 void DatePicker::showTyped()
@@ -345,7 +356,9 @@ void DatePicker::showTyped()
     const QString text = typing() ? shownText() : committedText();
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
-    if (m_fresh)
+    if (m_wholeSelected)
+        lineEdit()->setSelection(int(text.size()), -int(text.size()));
+    else if (m_fresh)
         lineEdit()->setSelection(p.pos, p.width);
     else
         lineEdit()->setCursorPosition(p.pos + p.width);
@@ -357,10 +370,20 @@ void DatePicker::typeCharacter(QChar ch)
     const size_t n = ps.size();
     if (n == 0)
         return;
-    m_part = std::clamp(m_part, 0, int(n) - 1);
     const QChar upper = ch.toUpper();
     const auto meridian = std::find_if(ps.begin(), ps.end(), [](const Part& p) { return p.kind == u'a'; });
-    if ((upper == u'A' || upper == u'P') && meridian != ps.end()) {
+    const bool halfOfDay = (upper == u'A' || upper == u'P') && meridian != ps.end();
+    if (m_wholeSelected && (ch.isDigit() || halfOfDay || !ch.isLetterOrNumber())) {
+        startTyping();
+        for (size_t i = 0; i < n; ++i) {
+            m_typed[i].clear();
+            m_touched[i] = true;
+        }
+        m_extra.clear();
+        moveTo(0);
+    }
+    m_part = std::clamp(m_part, 0, int(n) - 1);
+    if (halfOfDay) {
         startTyping();
         m_part = int(meridian - ps.begin());
         m_typed[size_t(m_part)] = QString(upper) + u'M';
@@ -371,7 +394,17 @@ void DatePicker::typeCharacter(QChar ch)
         return;
     }
     const Part& p = ps[size_t(m_part)];
-    if (ch.isDigit() && p.kind != u'a') {
+    // A digit no part takes: the last part typed full, or the half of the day.
+    const bool lastFull = size_t(m_part) + 1 == n && !m_fresh && m_touched.size() == n && m_touched[size_t(m_part)]
+                          && m_typed[size_t(m_part)].size() >= p.width;
+    if (ch.isDigit() && (p.kind == u'a' || lastFull || !m_extra.isEmpty())) {
+        startTyping();
+        m_extra += ch;
+        m_movedOn = false;
+        showTyped();
+        return;
+    }
+    if (ch.isDigit()) {
         startTyping();
         QString& typed = m_typed[size_t(m_part)];
         if (m_fresh || !m_touched[size_t(m_part)] || typed.size() >= p.width)
@@ -380,13 +413,9 @@ void DatePicker::typeCharacter(QChar ch)
         m_touched[size_t(m_part)] = true;
         m_fresh = false;
         m_movedOn = false;
-        if (typed.size() >= p.width) {
-            if (size_t(m_part) + 1 < n) {
-                moveTo(m_part + 1);
-                m_movedOn = true;
-            } else {
-                m_fresh = true;
-            }
+        if (typed.size() >= p.width && size_t(m_part) + 1 < n) {
+            moveTo(m_part + 1);
+            m_movedOn = true;
         }
         showTyped();
         return;
@@ -409,12 +438,19 @@ void DatePicker::erase(bool wholePart)
 {
     startTyping();
     const QString text = lineEdit()->text();
+    if (!m_extra.isEmpty() && !m_wholeSelected) {
+        m_extra.chop(1);
+        showTyped();
+        return;
+    }
+    m_extra.clear();
     if (!text.isEmpty() && lineEdit()->selectedText().size() == text.size()) {
         for (size_t i = 0; i < m_typed.size(); ++i) {
             m_typed[i].clear();
             m_touched[i] = true;
         }
         m_part = 0;
+        m_wholeSelected = false;
     } else {
         QString& typed = m_typed[size_t(m_part)];
         if (wholePart || m_fresh || !m_touched[size_t(m_part)])
@@ -543,10 +579,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        lineEdit()->selectAll();
-        m_part = 0;
-        m_fresh = true;
-        m_movedOn = false;
+        selectWhole();
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -567,8 +600,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
             if (!takeTyped())
                 return;
             QDateTimeEdit::keyPressEvent(event);
-            m_fresh = true;
-            showTyped();
+            selectWhole();
             emit entered();
             return;
         case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
@@ -596,7 +628,6 @@ void DatePicker::focusInEvent(QFocusEvent* event)
     if (isReadOnly() || parts().empty())
         return;
     switch (event->reason()) {
-    case Qt::BacktabFocusReason: moveTo(int(parts().size()) - 1); break;
     case Qt::MouseFocusReason: moveTo(partAt(lineEdit()->cursorPosition())); break;
     case Qt::PopupFocusReason: case Qt::ActiveWindowFocusReason: m_fresh = true; break;
     default: moveTo(0); break;
@@ -608,15 +639,24 @@ void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     if (typing() && event->reason() != Qt::PopupFocusReason) {
         // Focus taken by a click goes before the click itself: a refusal keeps the click from
-        // acting, as it does for a click while the box keeps the focus.
+        // acting, as it does for a click while the box keeps the focus. Focus taken any other way
+        // past the box's own keys (a window moving it on) comes back as well.
         const bool byMouse = event->reason() == Qt::MouseFocusReason;
-        if (!takeTyped() && byMouse) {
-            m_swallowPress = true;
-            filterClicks(true);
-            QTimer::singleShot(0, this, [this] {
-                m_swallowPress = false;
-                if (!typing())
-                    filterClicks(false);
+        if (!takeTyped()) {
+            if (byMouse) {
+                m_swallowPress = true;
+                filterClicks(true);
+            }
+            QTimer::singleShot(0, this, [this, byMouse] {
+                if (byMouse) {
+                    m_swallowPress = false;
+                    if (!typing())
+                        filterClicks(false);
+                }
+                if (isVisible() && isEnabled() && !typing()) {
+                    setFocus(Qt::OtherFocusReason);
+                    selectWhole();
+                }
             });
         }
     }
@@ -635,7 +675,10 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
 
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    // Tab leaves the box: the arrows move between its parts.
+    // Tab and Shift+Tab leave the box once what was typed is taken: the arrows move between its
+    // parts.
+    if (typing() && !isReadOnly() && !takeTyped())
+        return true;
     return QWidget::focusNextPrevChild(next);
 }
 
@@ -648,4 +691,5 @@ void DatePicker::stepBy(int steps)
     QDateTimeEdit::stepBy(steps);
     m_fresh = true;
     showTyped();
+    emit edited();
 }

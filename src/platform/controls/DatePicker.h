@@ -10,14 +10,16 @@
 //
 // What the box shows is always what it holds. Typing fills the part the caret is in, digit by
 // digit; a part full (a month's two digits) moves on to the next, and a separator typed moves on
-// from a part typed short ("1/5/2026"), but not a second time right after a full part. No key of a
-// date is refused on its own: what was typed is judged whole when the typing ends (Tab or a click
+// from a part typed short ("1/5/2026"), but not a second time right after a full part. Digits
+// typed past the last part belong to no part, so the date typed is no date. No key of a date is
+// refused on its own: what was typed is judged whole when the typing ends (Tab, Shift+Tab, a click
 // elsewhere, Enter, a shortcut, the arrows' step, the wheel). A date or time the box takes becomes
 // its value. One that is no date (02/30/2026, or 31/12/2026 typed month first) or lies outside the
 // box's days is refused whole: the box goes back to the date it had and says so in a sentence that
-// names it, and the click or shortcut that ended the typing does not go on. Tab and Shift+Tab go
-// to the next and the previous control; Left and Right move between the parts, Up and Down step
-// the part.
+// names it, the key or click that ended the typing does not act, and the box keeps the keyboard
+// with its whole text selected, so the next date typed replaces it whole from the first part (as
+// after Enter, or Ctrl+A). Tab and Shift+Tab go to the next and the previous control and come in
+// at the first part; Left and Right move between the parts, Up and Down step the part.
 //
 // No box takes the server's blank date, 1 January 1900, or a day before it: the hospital's systems
 // read that day as no date. A box that may hold no date (allowBlank) shows the blank date as its
@@ -53,6 +55,9 @@ public:
 signals:
     // Enter pressed on a date the box takes.
     void entered();
+    // The user changed what the box holds: a date typed and taken, however the typing ended, or a
+    // step of the arrows.
+    void edited();
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +93,7 @@ private:
     void erase(bool wholePart);
     void moveTo(int part);
     void showTyped();
+    void selectWhole();
     void startTyping();
     void endTyping();
     void filterClicks(bool on);
@@ -108,6 +114,10 @@ private:
     bool m_fresh = true;
     // The last key filled a part and moved on: a separator typed now is the same move.
     bool m_movedOn = false;
+    // Digits typed past the last part: they make the typing no date.
+    QString m_extra;
+    // The whole text is selected: the next character typed starts the date over from the first part.
+    bool m_wholeSelected = false;
     // A refusal ended the typing: the press or key that ended it goes no further.
     bool m_swallowPress = false;
     bool m_swallowKey = false;
