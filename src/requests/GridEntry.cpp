@@ -328,8 +328,11 @@ bool GridEntry::txtEntry_KeyDown(int keyCode)
     case KeyCode::Right:
         break;
     case KeyCode::Return: {
-        if (onEnter && !onEnter(col, row))
+        // A refused value is selected whole: the correction typed next replaces it.
+        if (onEnter && !onEnter(col, row)) {
+            m_text.selectAll();
             return true;
+        }
         if (CompleteRow(row))
             AddRow(row);
         if (col == (wrapColumn ? wrapColumn(row) : m_setup.lastEntryColumn)) {
@@ -375,6 +378,11 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != &m_text)
         return false;
+    // Before the key filter, which would drop the letter or type it.
+    if (key->matches(QKeySequence::SelectAll)) {
+        m_text.selectAll();
+        return true;
+    }
     const int keyCode = key->key() == Qt::Key_Enter ? int(KeyCode::Return) : KeyCode::fromQtKey(key->key());
     bool handled = false;
     bool ok = runGuarded(src("txtEntry"), [&] { handled = txtEntry_KeyDown(keyCode); });
