@@ -8,9 +8,14 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/modGlobals.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -20,6 +25,95 @@ namespace {
 constexpr int kNoLimit = 32767;
 
 } // namespace
+
+// The keyboard goes on while a window loads: its keys reach the program once the load lets the
+// event loop run, in a box or dialog the load shows or after it, and each would go to whatever
+// has the keyboard at that moment (the button that opened the window, which Enter presses again).
+// From the load until the window stands shown, keys for any control but the box are held, and so
+// are all that follow the first held one, to keep their order; then they go to the control that
+// has the keyboard. A dialog of another window shown over the load takes its own keys.
+class GridEntry::KeysWhileLoading : public QObject
+{
+public:
+    KeysWhileLoading(QWidget& form, QLineEdit& box, QObject* parent) : QObject(parent), m_form(form), m_box(box) {}
+    ~KeysWhileLoading() override { stop(); }
+
+    void hold()
+    {
+        m_since.start();
+        if (m_holding)
+            return;
+        m_holding = true;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { giveWhenShown(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!m_holding || !widget || (m_held.empty() && forTheBox(widget)) || otherDialogOver(widget))
+            return false;
+        // A held key is a key for the box: no shortcut takes it meanwhile.
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        m_held.emplace_back(static_cast<QKeyEvent*>(event)->clone());
+        return true;
+    }
+
+private:
+    // A window that never shows gives the keys back after this long.
+    static constexpr int kMostHeldMs = 5000;
+
+    // The box's own keys, and those it leaves to the window around it (a modifier alone).
+    bool forTheBox(const QWidget* widget) const
+    {
+        return widget == &m_box || (QApplication::focusWidget() == &m_box && widget->isAncestorOf(&m_box));
+    }
+
+    bool otherDialogOver(const QWidget* widget) const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != m_form.window() && widget->window() == modal;
+    }
+
+    void giveWhenShown()
+    {
+        if (!m_holding)
+            return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        const bool ready = m_form.isVisible() && (!modal || modal == m_form.window());
+        if (!ready && m_since.elapsed() < kMostHeldMs) {
+            QTimer::singleShot(10, this, [this] { giveWhenShown(); });
+            return;
+        }
+        stop();
+        std::vector<std::unique_ptr<QEvent>> held;
+        held.swap(m_held);
+        for (const auto& key : held)
+            if (QWidget* to = QApplication::focusWidget())
+                QCoreApplication::sendEvent(to, key.get());
+    }
+
+    void stop()
+    {
+        if (!m_holding)
+            return;
+        m_holding = false;
+        qApp->removeEventFilter(this);
+    }
+
+    QWidget& m_form;
+    QLineEdit& m_box;
+    bool m_holding = false;
+    QElapsedTimer m_since;
+    std::vector<std::unique_ptr<QEvent>> m_held;
+};
 
 GridEntry::GridEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& prompt, Setup setup, QObject* parent)
     : QObject(parent ? parent : &form), m_form(form), m_grid(grid), m_text(text), m_prompt(prompt),
@@ -40,12 +134,14 @@ GridEntry::GridEntry(QWidget& form, MSHFlexGrid& grid, QLineEdit& text, QLabel& 
     m_text.installEventFilter(this);
     m_grid.view()->installEventFilter(this);
     m_form.installEventFilter(this);
+    m_keysWhileLoading = new KeysWhileLoading(m_form, m_text, this);
 }
 
 QString GridEntry::src(const char* what) const { return m_setup.source + QLatin1Char('_') + QLatin1String(what); }
 
 void GridEntry::Load()
 {
+    m_keysWhileLoading->hold();
     runGuarded(src("FormLoad"), [this] {
         m_text.clear();
         m_rowCounter = 1;
@@ -328,8 +424,11 @@ bool GridEntry::txtEntry_KeyDown(int keyCode)
     case KeyCode::Right:
         break;
     case KeyCode::Return: {
-        if (onEnter && !onEnter(col, row))
+        // A refused value is selected whole: the correction typed next replaces it.
+        if (onEnter && !onEnter(col, row)) {
+            m_text.selectAll();
             return true;
+        }
         if (CompleteRow(row))
             AddRow(row);
         if (col == (wrapColumn ? wrapColumn(row) : m_setup.lastEntryColumn)) {
@@ -375,6 +474,11 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != &m_text)
         return false;
+    // Before the key filter, which would drop the letter or type it.
+    if (key->matches(QKeySequence::SelectAll)) {
+        m_text.selectAll();
+        return true;
+    }
     const int keyCode = key->key() == Qt::Key_Enter ? int(KeyCode::Return) : KeyCode::fromQtKey(key->key());
     bool handled = false;
     bool ok = runGuarded(src("txtEntry"), [&] { handled = txtEntry_KeyDown(keyCode); });

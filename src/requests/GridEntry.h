@@ -97,7 +97,9 @@ public:
     std::function<int(int row)> wrapColumn;
 
     // The window's load: tables set, the grid laid out with one data row, the text box on row 1,
-    // column 1.
+    // column 1. Keys typed from here until the window stands shown, with no other window's dialog
+    // over it, are held and then given in order to the control that has the keyboard (the box):
+    // none goes to the button that opened the window or to whatever held the keyboard meanwhile.
     void Load();
 
     void PutTextBox(int col, int row);
@@ -151,4 +153,7 @@ private:
     bool m_removing = false;
     // Loaded before the window showed: the text box takes the focus as it shows.
     bool m_focusOnShow = false;
+    // Keys typed while the window loads, held for the box.
+    class KeysWhileLoading;
+    KeysWhileLoading* m_keysWhileLoading = nullptr;
 };

@@ -55,6 +55,19 @@ protected:
             settle();
         }
     }
+    // A line typed up to its quantity (a service of 75.00) or its unit price (a doctor's fee for
+    // one); the money cell's column.
+    int toMoneyCell(ChargingWindow& w, bool price)
+    {
+        if (price) {
+            for (const char* cell : {"MD", "D07", "1"})
+                key(w, QString::fromLatin1(cell));
+        } else {
+            for (const char* cell : {"DI", "HD02"})
+                key(w, QString::fromLatin1(cell));
+        }
+        return price ? ChargeCol::UnitPrice : ChargeCol::Quantity;
+    }
     static QStringList quantityPriceAmount(const ChargingWindow& w)
     {
         return {w.mshflexEntry->TextMatrix(1, ChargeCol::Quantity), w.mshflexEntry->TextMatrix(1, ChargeCol::UnitPrice),
@@ -112,14 +125,7 @@ TEST_F(TypedAmountsTest, EveryMoneyCellTakesTheFigureTypedOrRefusesItWithASenten
                              (price ? "unit price " : "quantity ") + c.typed);
                 exec(QStringLiteral("DELETE FROM BILLING..tbBillCharge; DELETE FROM HEMODIALYSIS..tbHemoAssessment"));
                 ChargingWindow& w = openWindow(cash);
-                if (price) {
-                    for (const char* cell : {"MD", "D07", "1"})
-                        key(w, QString::fromLatin1(cell));
-                } else {
-                    for (const char* cell : {"DI", "HD02"})
-                        key(w, QString::fromLatin1(cell));
-                }
-                const int column = price ? ChargeCol::UnitPrice : ChargeCol::Quantity;
+                const int column = toMoneyCell(w, price);
                 ASSERT_EQ(w.mshflexEntry->Col(), column);
                 const QStringList before = quantityPriceAmount(w);
                 session->boxes().clear();
@@ -141,6 +147,48 @@ TEST_F(TypedAmountsTest, EveryMoneyCellTakesTheFigureTypedOrRefusesItWithASenten
                 QTest::mouseClick(w.Command1[ChargingWindow::Save], Qt::LeftButton);
                 settle();
                 EXPECT_EQ(stored().join(u';'), QString::fromLatin1(c.stored));
+                closeWindows();
+            }
+        }
+    }
+}
+
+// After a refusal the nurse types the correction straight away: the refused text is selected whole,
+// so the correction replaces it, and the correction is what is posted. Ctrl+A selects what the box
+// holds as well.
+TEST_F(TypedAmountsTest, TheCorrectionTypedAfterARefusalReplacesTheRefusedFigure)
+{
+    for (bool cash : {false, true}) {
+        for (bool price : {false, true}) {
+            const char* correction = price ? "250" : "3";
+            const QString stores = QString::fromLatin1(price ? "1|25000" : "3|22500");
+            for (const Typed& c : price ? kUnitPrices : kQuantities) {
+                if (!c.refusal)
+                    continue;
+                SCOPED_TRACE(std::string(cash ? "cash assessment, " : "post charges, ") +
+                             (price ? "unit price " : "quantity ") + c.typed);
+                exec(QStringLiteral("DELETE FROM BILLING..tbBillCharge; DELETE FROM HEMODIALYSIS..tbHemoAssessment"));
+                ChargingWindow& w = openWindow(cash);
+                const int column = toMoneyCell(w, price);
+                ASSERT_EQ(w.mshflexEntry->Col(), column);
+                key(w, QString::fromLatin1(c.typed));
+                ASSERT_EQ(session->boxes().texts(), QStringList{QString::fromLatin1(c.refusal)});
+                session->boxes().clear();
+
+                QTest::keyClicks(w.txtEntry, QString::fromLatin1(correction));
+                EXPECT_EQ(w.txtEntry->text(), QString::fromLatin1(correction));
+                QTest::keyClicks(w.txtEntry, QStringLiteral("9"));
+                QTest::keyClick(w.txtEntry, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(w.txtEntry, QString::fromLatin1(correction));
+                EXPECT_EQ(w.txtEntry->text(), QString::fromLatin1(correction));
+                QTest::keyClick(w.txtEntry, Qt::Key_Return);
+                settle();
+                EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+                EXPECT_EQ(w.mshflexEntry->TextMatrix(1, column), QString::fromLatin1(correction));
+
+                QTest::mouseClick(w.Command1[ChargingWindow::Save], Qt::LeftButton);
+                settle();
+                EXPECT_EQ(stored().join(u';'), stores);
                 closeWindows();
             }
         }

@@ -131,8 +131,8 @@ TEST_F(GridEntryTest, KeysMoveTheTextBoxAsTheyShould)
 }
 
 // The box opens over a cell that holds a value with the value selected: typing replaces it, except
-// in a column where typing adds to the value. Text typed and refused stays as typed, and the next
-// key goes on after it.
+// in a column where typing adds to the value. Text typed and refused stays as typed, selected whole,
+// so the next key replaces it.
 TEST_F(GridEntryTest, TypingOverACellsValueReplacesIt)
 {
     struct Case
@@ -152,7 +152,7 @@ TEST_F(GridEntryTest, TypingOverACellsValueReplacesIt)
          7, "SECOND", ""},
         {"remarks added to the remarks held", "L001{Enter}Y{Enter}first{Enter}{Up}{End}{End} second{Enter}", true, 1, 7,
          "FIRST SECOND", ""},
-        {"a refused code keeps the caret after it", "BAD{Enter}X", false, 1, 1, "", "BADX"},
+        {"a refused code is selected, and the next key replaces it", "BAD{Enter}X", false, 1, 1, "", "X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +164,36 @@ TEST_F(GridEntryTest, TypingOverACellsValueReplacesIt)
         EXPECT_EQ(host.text->text(), QString::fromUtf8(c.textBox));
     }
     EXPECT_TRUE(session.boxes().boxes().empty());
+}
+
+// Ctrl+A selects what the box holds, in a numeric column too, and types nothing.
+TEST_F(GridEntryTest, CtrlASelectsTheBoxText)
+{
+    GridEntry::Setup setup = requestSetup();
+    setup.ExemptColumns = {2, 4, 5, 0, 0, 0, 0, 0};
+    setup.ColumnMaxLength[3] = 10;
+    struct Case
+    {
+        const char* name;
+        const char* before;   // to the cell
+        const char* typed;    // then Ctrl+A, then
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a code", "", "L0A", "L002"},
+        {"a numeric column", "L001{Enter}", "25", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host(setup);
+        host.type(QString::fromUtf8(c.before));
+        host.text->end(false);
+        host.type(QString::fromUtf8(c.typed));
+        QTest::keyClick(host.text, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(host.text->selectedText(), host.text->text());
+        host.type(QString::fromUtf8(c.after));
+        EXPECT_EQ(host.text->text(), QString::fromUtf8(c.after));
+    }
 }
 
 TEST_F(GridEntryTest, PromptsAndTheTextBoxFollowTheCell)
