@@ -22,30 +22,44 @@ QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& tex
 //   Key=ABCDEFGHIJKLM
 //   StartValue=4F
 // readable and writable by its owner only, or read by the group too where the hospital database is
-// the group's to write (workstations signed on to the system as users of one group sharing the file). The installation's own
-// file lives beside the hospital database, where every workstation reaches it; the user's file is
-// what a workstation falls back on.
+// the group's to write (workstations signed on to the system as users of one group sharing the
+// file). The installation's own file lives beside the hospital database, where every workstation
+// reaches it; the user's file is what a workstation falls back on. The folder beside a shared
+// database is others' to write too, so a settings file is only ever a regular file of its own:
+// anything else in its place (a link, a FIFO, a device, a folder) is refused, never read, written or
+// changed through.
 
-// Who may read a settings file besides its owner: nobody (the user's file), or the group the
-// hospital database is shared with (the file beside a database its group may write).
-enum class CipherReaders { Owner, OwnerAndGroup };
+// Who may read a settings file besides its owner: nobody (the user's file), or the members of the
+// group the hospital database is shared with (the file beside a database its group may write).
+struct CipherReaders
+{
+    std::optional<unsigned> group;   // that group's id
+
+    static CipherReaders owner() { return {}; }
+    static CipherReaders ownerAndGroup(unsigned group) { return {group}; }
+};
 
 // The installation's file of the hospital database at `databasePath`: beside it, named after it
 // ("hospital.sqlite.AccessCode.conf").
 QString databaseCipherPath(const QString& databasePath);
+// Who reads that file: the database's group too when that group may write the database, since the
+// workstations of such a hospital work on it as different users of that group.
+CipherReaders databaseCipherReaders(const QString& databasePath);
 // The user's file: $CORVANTA_ACCESS_CODE_FILE, else AccessCode.conf in the user's configuration
 // folder for the program (~/.config/Corvanta/).
 QString userCipherPath();
 
 // The key and starting value the file at `path` holds, or nothing when there is no file. A file that
-// anyone beyond `readers` may read, or anyone but its owner write, is tightened first. Throws std::runtime_error, naming the file, when it
-// cannot be read or holds no valid key (13 capital letters) and starting value (two hexadecimal
-// digits).
-std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers = CipherReaders::Owner);
-// Writes `cipher` as the file at `path`, readable by `readers` only from its first byte and whole or
-// not at all;
-// an existing file is never replaced. False when there is a file at `path` already. Throws
-// std::runtime_error, naming the file, when it cannot be written.
-bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders readers = CipherReaders::Owner);
+// anyone beyond `readers` may read, or anyone but its owner write, is tightened first. Throws
+// std::runtime_error, naming the file, when it cannot be read, when something other than a regular
+// file of its own stands in its place (naming what), or when it holds no valid key (13 capital
+// letters) and starting value (two hexadecimal digits).
+std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers = CipherReaders::owner());
+// Writes `cipher` as the file at `path`, whole or not at all, readable by `readers` only from its
+// first byte: of the readers' group, or its owner's alone when the writer may not give it that
+// group. An existing file is never replaced. False when there is a
+// file at `path` already. Throws std::runtime_error, naming the file, when it cannot be written or
+// something other than a regular file of its own stands in its place.
+bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders readers = CipherReaders::owner());
 // A key and starting value nobody has: for an installation whose database holds no access code yet.
 CipherKey freshCipher();

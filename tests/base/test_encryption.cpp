@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,16 +112,83 @@ TEST_F(CipherFile, TheGroupOfASharedDatabaseKeepsItsReadingAndNothingMore)
 {
     using P = QFileDevice;
     const CipherKey ours{QStringLiteral("ABCDEFGHIJKLM"), 0x0F};
-    ASSERT_TRUE(writeCipherFile(path, ours, CipherReaders::OwnerAndGroup));
+    ASSERT_TRUE(writeCipherFile(path, ours, CipherReaders::ownerAndGroup(::getegid())));
     const P::Permissions all = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther
                                | P::WriteOther | P::ExeOther;
     EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner | P::ReadGroup);
 
     QFile::setPermissions(path, all | P::ReadUser | P::WriteUser);
-    EXPECT_EQ(readCipherFile(path, CipherReaders::OwnerAndGroup), ours);
+    EXPECT_EQ(readCipherFile(path, CipherReaders::ownerAndGroup(::getegid())), ours);
     EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner | P::ReadGroup);
     EXPECT_EQ(readCipherFile(path), ours);
     EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner) << "the user's own file is nobody else's";
+
+    // Readable by a group other than the database's is readable by someone else.
+    QFile::setPermissions(path, P::ReadOwner | P::WriteOwner | P::ReadGroup);
+    EXPECT_EQ(readCipherFile(path, CipherReaders::ownerAndGroup(::getegid() + 1)), ours);
+    EXPECT_EQ(QFile::permissions(path) & all, P::ReadOwner | P::WriteOwner);
+}
+
+// The folder beside a shared database is others' to write: whatever stands in the file's place is
+// named and refused, and nothing is written or changed through it or left beside it.
+TEST_F(CipherFile, IsNeverWrittenThroughWhatStandsInItsPlace)
+{
+    const QString other = dir.filePath(QStringLiteral("other.conf"));
+    const QByteArray place = QFile::encodeName(path);
+    const QByteArray otherName = QFile::encodeName(other);
+    struct Case { const char* name; std::function<int()> plant; QString stranger; bool otherThere; };
+    const Case cases[] = {
+        {"a dangling link", [&] { return ::symlink(otherName.constData(), place.constData()); },
+         QStringLiteral("a link to ") + other, false},
+        {"a link to another file", [&] { return ::symlink(otherName.constData(), place.constData()); },
+         QStringLiteral("a link to ") + other, true},
+        {"a second name of another file", [&] { return ::link(otherName.constData(), place.constData()); },
+         QStringLiteral("a second name of another file"), true},
+        {"a FIFO", [&] { return ::mkfifo(place.constData(), 0666); }, QStringLiteral("a FIFO"), true},
+        {"a folder", [&] { return ::mkdir(place.constData(), 0755); }, QStringLiteral("a folder"), true},
+    };
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(place.constData());
+        ::rmdir(place.constData());
+        QFile::remove(other);
+        if (c.otherThere) {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("someone else's\n");
+            f.close();
+            ASSERT_EQ(::chmod(otherName.constData(), 0644), 0);
+        }
+        ASSERT_EQ(c.plant(), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(place.constData(), &before), 0);
+        try {
+            writeCipherFile(path, freshCipher());
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("The access-code settings %1 must be a file of their own, but %2 stands in their "
+                                     "place: nothing is read or written through it")
+                          .arg(path, c.stranger));
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(place.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        QFile f(other);
+        EXPECT_EQ(f.exists(), c.otherThere);
+        if (c.otherThere) {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("someone else's\n"));
+            struct stat kept {};
+            ASSERT_EQ(::stat(otherName.constData(), &kept), 0);
+            EXPECT_EQ(kept.st_mode & 07777, 0644u);
+        }
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{QFileInfo(path).fileName()})
+            << "nothing of the refused write is left beside it";
+    }
 }
 
 TEST_F(CipherFile, RefusesAFileWithoutAValidKeyAndStartingValueNamingIt)

@@ -1,11 +1,13 @@
 #include "base/modEncryption.h"
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/server/AccessCodes.h"
+#include "platform/server/HospitalServer.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/modGlobals.h"
 #include "support/ProgramSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -13,7 +15,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "support/TestPaths.h"
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -287,7 +298,7 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
          [](Installation& i) {
              EXPECT_EQ(QFile::permissions(i.beside) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-             EXPECT_TRUE(readCipherFile(i.beside, CipherReaders::OwnerAndGroup).has_value());
+             EXPECT_TRUE(readCipherFile(i.beside, databaseCipherReaders(i.database)).has_value());
              EXPECT_TRUE(i.verifierKept());
          }},
     };
@@ -314,6 +325,216 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
         }
         c.after(installation);
     }
+}
+
+// Runs `check` with a watchdog beside it that lets go of a reader held by a FIFO at `place` after a
+// few seconds, so that a check which waits fails instead of hanging. True when it had to.
+bool heldUp(const QString& place, const std::function<void()>& check)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool released = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        auto patience = std::chrono::seconds(5);
+        while (!finished.wait_for(lock, patience, [&] { return done; })) {
+            released = true;
+            patience = std::chrono::seconds(1);
+            struct stat st {};
+            // Opened both ways, a FIFO waits for nobody and gives its reader an end.
+            if (::lstat(QFile::encodeName(place).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+                const int fd = ::open(QFile::encodeName(place).constData(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+    check();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    return released;
+}
+
+// Something other than a file in a key file's place, in a folder other users may write: the first
+// access-code check (on a new database it would write the values there) names the file and what
+// stands there, writes, tightens and reads nothing through it, and does not wait on it. A device
+// node is made only by root; without root the link to a device points at the system's own.
+TEST(AccessCodeInstallation, WhatStandsInAKeyFilesPlaceIsNamedAndLeftAlone)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case
+    {
+        const char* name;
+        bool usersFile;   // the user's file's place, beside a database whose own file is gone
+        // Puts it at `place`, `other` being someone else's file and `device` a device; says what it is.
+        std::function<QString(const QByteArray& place, const QString& other, const QString& device)> plant;
+        bool needsRoot = false;
+    };
+    const auto linkTo = [](const QByteArray& place, const QString& target) {
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), place.constData()), 0);
+        return QStringLiteral("a link to ") + target;
+    };
+    const Case cases[] = {
+        {"a dangling link", false,
+         [&](const QByteArray& place, const QString& other, const QString&) {
+             QFile::remove(other);
+             return linkTo(place, other);
+         }},
+        {"a link to another file holding values", false,
+         [&](const QByteArray& place, const QString& other, const QString&) { return linkTo(place, other); }},
+        {"a link to a device", false,
+         [&](const QByteArray& place, const QString&, const QString& device) { return linkTo(place, device); }},
+        {"a device", false,
+         [](const QByteArray& place, const QString&, const QString&) {
+             EXPECT_EQ(::mknod(place.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             return QStringLiteral("a device");
+         },
+         true},
+        {"a FIFO", false,
+         [](const QByteArray& place, const QString&, const QString&) {
+             EXPECT_EQ(::mkfifo(place.constData(), 0666), 0);
+             return QStringLiteral("a FIFO");
+         }},
+        {"a folder", false,
+         [](const QByteArray& place, const QString&, const QString&) {
+             EXPECT_EQ(::mkdir(place.constData(), 0777), 0);
+             ::chmod(place.constData(), 0777);
+             return QStringLiteral("a folder");
+         }},
+        {"a second name of another file", false,
+         [](const QByteArray& place, const QString& other, const QString&) {
+             EXPECT_EQ(::link(QFile::encodeName(other).constData(), place.constData()), 0);
+             return QStringLiteral("a second name of another file");
+         }},
+        {"the user's file a link to another file holding values", true,
+         [&](const QByteArray& place, const QString& other, const QString&) { return linkTo(place, other); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root)
+            continue;
+        Installation i;
+        if (c.usersFile) {
+            i.keptByTheProgram();
+            i.replace(i.beside, {});
+        }
+        const QString place = c.usersFile ? i.userFile : i.beside;
+        const QString other = i.home.filePath(QStringLiteral("other.conf"));
+        i.replace(other, i.ours);
+        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+        QString device = QStringLiteral("/dev/null");
+        if (root) {
+            device = i.home.filePath(QStringLiteral("device"));
+            ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        }
+        const auto look = [](const QString& file) {
+            struct stat st {};
+            ::lstat(QFile::encodeName(file).constData(), &st);
+            QFile f(file);
+            const QByteArray content = S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return std::tuple(st.st_mode, st.st_ino, content);
+        };
+        const QString stranger = c.plant(QFile::encodeName(place), other, device);
+        const auto placeBefore = look(place), otherBefore = look(other), deviceBefore = look(device);
+
+        frmTransaction_UserValidation dialog;
+        EXPECT_FALSE(heldUp(place, [&] { AccessCodeTest::signIn(dialog, QStringLiteral("JOCAMPO"), QStringLiteral("1357")); }))
+            << "the check waited on what stands there";
+        EXPECT_EQ(i.session.boxes().texts().join(u'|').toStdString(),
+                  QStringLiteral("The access-code settings %1 must be a file of their own, but %2 stands in their place: "
+                                 "nothing is read or written through it.")
+                      .arg(place, stranger)
+                      .toStdString());
+        EXPECT_TRUE(ValidatedUser.ValidatedUserID.isEmpty());
+        EXPECT_EQ(look(place), placeBefore);
+        EXPECT_EQ(look(other), otherBefore) << "another file, its content and mode";
+        EXPECT_EQ(look(device), deviceBefore);
+        EXPECT_EQ(i.verifierKept(), c.usersFile) << "the database keeps no values it could not keep beside it";
+        EXPECT_TRUE(QDir(QFileInfo(i.beside).absolutePath()).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System).isEmpty());
+    }
+}
+
+// Workstations signed on as two users of a group that is neither one's own, on a database the group
+// may write, in a folder that gives a new file its maker's group: the key file the first workstation
+// writes is the database's group's to read, and the second works with it. The database kept its
+// codes before it kept a verifier, so the first code accepted writes the file; the values were on
+// the first workstation only.
+TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersOwnGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running workstations as other users takes root";
+    constexpr gid_t kGroup = 61000;
+    constexpr uid_t kUsers[2] = {61001, 61002};
+    QTemporaryDir shared;
+    const QByteArray folder = QFile::encodeName(shared.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0770), 0);
+    const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
+    const QString beside = databaseCipherPath(database);
+    CipherKey values;
+    {
+        std::unique_ptr<Connection> c = HospitalServer::prepare(database, true);
+        const std::optional<CipherKey> made = readCipherFile(beside);
+        ASSERT_TRUE(made.has_value());
+        values = *made;
+        c->exec(QStringLiteral("DELETE FROM CLINICAL_AREA..tbAccessCodeCipher"));
+    }
+    ASSERT_TRUE(QFile::remove(beside));
+    ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+
+    QTemporaryDir homes[2];
+    const QString firstUsersFile = homes[0].filePath(QStringLiteral(".config/Corvanta/AccessCode.conf"));
+    ASSERT_TRUE(writeCipherFile(firstUsersFile, values));
+    for (const QString& mine : {homes[0].filePath(QStringLiteral(".config")),
+                                homes[0].filePath(QStringLiteral(".config/Corvanta")), firstUsersFile})
+        ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), kUsers[0], kUsers[0]), 0);
+    for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), kUsers[k], kUsers[k]), 0);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the first workstation" : "the second workstation");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
+        env.insert(QStringLiteral("HOME"), homes[k].path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), homes[k].filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), homes[k].filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), homes[k].path());
+        QProcess workstation;
+        workstation.setProcessEnvironment(env);
+        const uid_t user = kUsers[k];
+        workstation.setChildProcessModifier([user] {
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(126);
+        });
+        workstation.start(testPath(QStringLiteral("workstation")),
+                          {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
+        ASSERT_TRUE(workstation.waitForFinished(180000));
+        const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
+        EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
+        EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+        if (k == 0) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_uid, kUsers[0]);
+            EXPECT_EQ(st.st_gid, kGroup);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+    }
+    auto c = Connection::open(database);
+    EXPECT_EQ(c->query(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoNurseReport WHERE ValidatedBy = 'JOCAMPO'"))
+                  .Fields(0).toInt(), 2);
+    EXPECT_EQ(c->query(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDiet WHERE PostedBy = 'JOCAMPO'")).Fields(0).toInt(),
+              2);
+    EXPECT_EQ(readCipherFile(beside, databaseCipherReaders(database)), values);
 }
 
 // Two workstations, each the program as it starts there with a home folder of its own, on one

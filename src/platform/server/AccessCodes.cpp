@@ -4,7 +4,6 @@
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
 
-#include <QFile>
 #include <QHash>
 #include <mutex>
 #include <sodium.h>
@@ -78,14 +77,6 @@ void rememberVerified(const QString& database, const CipherKey& cipher)
     verifiedCiphers.insert(database, cipher);
 }
 
-// The file beside a database its group may write is the group's to read too: the workstations of
-// such a hospital work on the database as users of that group, and each needs the values.
-CipherReaders besideReaders(const QString& database)
-{
-    return QFile::permissions(database) & QFileDevice::WriteGroup ? CipherReaders::OwnerAndGroup
-                                                                   : CipherReaders::Owner;
-}
-
 struct FoundCipher
 {
     std::optional<CipherKey> cipher;
@@ -97,7 +88,7 @@ FoundCipher findCipher(const QString& database)
 {
     try {
         const QString beside = databaseCipherPath(database);
-        if (std::optional<CipherKey> cipher = readCipherFile(beside, besideReaders(database)))
+        if (std::optional<CipherKey> cipher = readCipherFile(beside, databaseCipherReaders(database)))
             return {cipher, beside};
         const QString user = userCipherPath();
         if (std::optional<CipherKey> cipher = readCipherFile(user))
@@ -127,7 +118,7 @@ bool keepCipher(Connection& c, const CipherKey& cipher)
         if (!storedVerifier(c).isEmpty())
             return;
         try {
-            const CipherReaders readers = besideReaders(database);
+            const CipherReaders readers = databaseCipherReaders(database);
             const std::optional<CipherKey> there = readCipherFile(beside, readers);
             if (there ? *there != cipher : !writeCipherFile(beside, cipher, readers))
                 return;
