@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -431,10 +432,17 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
 
 bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && (target == this || isAncestorOf(target))) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
+            if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp)
+                && (press->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+                return tabKey(target, press);
+            if (type == QEvent::ShortcutOverride)
+                return QWidget::eventFilter(watched, event);
             switch (key) {
             case Qt::Key_F5:
             case Qt::Key_F6:
@@ -448,6 +456,34 @@ bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ClinicalRecordWindow::tabKey(QWidget* target, QKeyEvent* key)
+{
+    // Ctrl+PageDown and Ctrl+PageUp go through the record's tabs from any box of it, a grid or the
+    // result tabs included. The box with the keys is asked first: one that claims the key (a date
+    // box refusing what was typed into it) keeps it, and the tab stays.
+    // The key as the box with the keys gets it, not again as it goes up to the boxes around it.
+    if (target != QApplication::focusWidget())
+        return false;
+    if (key->type() == QEvent::ShortcutOverride) {
+        if (m_askingForTabKey)
+            return false;
+        QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
+        ask.ignore();
+        m_askingForTabKey = true;
+        QCoreApplication::sendEvent(target, &ask);
+        m_askingForTabKey = false;
+        m_tabKeyClaimedBy = ask.isAccepted() ? target : nullptr;
+        key->accept();
+        return true;
+    }
+    if (m_tabKeyClaimedBy == target) {
+        m_tabKeyClaimedBy = nullptr;
+        return false;
+    }
+    tabSSTab1->selectNextTab(key->key() == Qt::Key_PageDown ? 1 : -1);
+    return true;
 }
 
 void ClinicalRecordWindow::Function_Key(int key)

@@ -10,6 +10,7 @@
 #include "treatment/TreatmentSummaryArea.h"
 #include "treatment/VitalSignsArea.h"
 
+#include <QPointer>
 #include <QString>
 #include "platform/controls/SSTab.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -108,6 +110,7 @@ private:
     void buildTabs(const Areas& areas);
     void buildMeter(bool onTreatmentTab);
     void Function_Key(int key);
+    bool tabKey(QWidget* target, QKeyEvent* key);
     // F10: the ICD-10 code search of the shared look-up component, which shows its own search.
     void ValidateICDCode();
     void showStatementOfAccount();
@@ -132,4 +135,6 @@ private:
     bool m_reopenWhenIdle = false;
     bool m_loading = false;
     bool m_loadAgain = false;
+    bool m_askingForTabKey = false;
+    QPointer<QWidget> m_tabKeyClaimedBy;
 };
