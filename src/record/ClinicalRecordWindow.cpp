@@ -216,6 +216,11 @@ void ClinicalRecordWindow::buildMeter(bool onTreatmentTab)
     pctMeter->raise();
 }
 
+Forms::ChildFrame ClinicalRecordWindow::frameFor(Kind kind)
+{
+    return {.maximised = kind == Kind::Charge, .maximisedWithFront = true, .fixed = true, .closeBox = false};
+}
+
 RecordArea* ClinicalRecordWindow::page(int tab) const { return m_areas.at(size_t(tab)); }
 
 RecordWindow::OrderControls ClinicalRecordWindow::orderControls() const
@@ -614,12 +619,18 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
     txtId->blockSignals(false);
     offerToSendOrders();
 
-    // Then the window starts over, as a first opening does, for the new patient.
+    // Then the window starts over, as a first opening does, for the new patient, and stands as
+    // the window it replaces stood.
     const int tab = kTreatmentTab;
+    Forms::ChildFrame frame = frameFor(kind());
+    if (auto* shown = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame.maximised = frame.maximised || shown->isMaximized();
+        frame.maximisedWithFront = false;
+    }
     unloadWindow();
     ClinicalRecordWindow& fresh = loadFreshWindow();
     fresh.txtPno->setText(hospNum);
     fresh.txtId->setText(idNum);
     fresh.tabSSTab1->setCurrentIndex(tab);
-    Forms::showChild(&fresh, {.maximised = kind() == Kind::Charge, .fixed = true, .closeBox = false});
+    Forms::showChild(&fresh, frame);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Forms.h"
 #include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
@@ -45,6 +46,10 @@ public:
     // The header boxes, the loading meter, the kind and Action are RecordWindow's, where the areas
     // and the windows below the record see them.
     const RecordPatient& patient() const override { return m_patient; }
+
+    // The frame the record is shown in: it closes through its own Exit only; the charge record
+    // fills the workspace, the cash record too when the window in front does.
+    static Forms::ChildFrame frameFor(Kind kind);
 
     // --- the tabs ---------------------------------------------------------------------------------
     SSTab* tabSSTab1 = nullptr;

@@ -1,6 +1,7 @@
-// The record by keyboard, in the program as it starts: a nurse without a mouse goes through the
-// record's tabs with Ctrl+PageDown and Ctrl+PageUp from any box of it, or with the arrows on the
-// tab bar, which shows that it has the keyboard.
+// The record by keyboard and in the workspace, in the program as it starts: a nurse without a
+// mouse goes through the record's tabs with Ctrl+PageDown and Ctrl+PageUp from any box of it, or
+// with the arrows on the tab bar, which shows that it has the keyboard; and a record opened from
+// the list while the workspace's windows are maximised is maximised too.
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -211,6 +212,59 @@ TEST_F(RecordTabs, TheTabBarTakesTheArrowsAndShowsThatItHasTheKeyboard)
         EXPECT_TRUE(holds(bar));
     }
     EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+TEST_F(RecordTabs, ARecordOpensMaximisedWhenTheWindowInFrontIs)
+{
+    // The charge record fills the workspace; the list, from its menu, comes forward maximised.
+    frmFinal& charge = openChargeRecord();
+    ASSERT_TRUE(frameOf(&charge)->isMaximized());
+
+    const struct {
+        const char* what;
+        const char* hospNum;
+        const char* idNum;
+        bool freeLab;   // offered a free laboratory examination
+        bool listMaximised;
+    } openings[] = {
+        {"a cash patient over the maximised list", "C0000004", "00000006B", true, true},
+        {"another cash patient: the record opens again for him, as it stood", "C0000001", "00000003B", false, true},
+        {"a cash patient over the list the nurse restored", "C0000004", "00000006B", true, false},
+    };
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.what);
+        if (!opening.listMaximised) {
+            program->boxes().answer(vbYes);
+            frmCashFinal::Get().sendRequests->cmdExit->click();
+            settle();
+            ASSERT_FALSE(frmCashFinal::Loaded());
+            EXPECT_EQ(program->boxes().texts(), QStringList{QStringLiteral("Do you want to Exit?")});
+            program->boxes().clear();
+            main().mnuHemoList->trigger();
+            settle();
+            frameOf(&frmHemoList::Get())->showNormal();
+            settle();
+        }
+        // A free laboratory examination offered is not taken now.
+        if (opening.freeLab)
+            program->boxes().answer(vbNo);
+        openFromList(QString::fromLatin1(opening.hospNum), QString::fromLatin1(opening.idNum));
+        // A record open for another patient starts over for this one once the list is done.
+        const QString hospNum = QString::fromLatin1(opening.hospNum);
+        QTest::qWaitFor([&] { return frmCashFinal::Loaded() && frmCashFinal::Get().patient().HospNum == hospNum; }, 3000);
+        settle();
+        EXPECT_EQ(program->boxes().texts(), opening.freeLab ? QStringList{kFreeLab} : QStringList{});
+        program->boxes().clear();
+        ASSERT_TRUE(frmCashFinal::Loaded());
+        frmCashFinal& cash = frmCashFinal::Get();
+        EXPECT_EQ(cash.txtPno->text(), QString::fromLatin1(opening.hospNum));
+        QMdiSubWindow* active = workspace()->activeSubWindow();
+        EXPECT_EQ(active ? active->widget() : nullptr, &cash) << "the cash record is in front";
+        EXPECT_EQ(frameOf(&cash)->isMaximized(), opening.listMaximised);
+        EXPECT_EQ(main().windowTitle(), opening.listMaximised ? QStringLiteral("Corvanta - [%1]").arg(cash.windowTitle())
+                                                              : QStringLiteral("Corvanta"));
+        EXPECT_TRUE(frameOf(&charge)->isMaximized()) << "the charge record stays maximised";
+    }
 }
 
 } // namespace
