@@ -736,7 +736,7 @@ void showChild(QWidget* window, const ChildFrame& options)
             new ReturnToOpener(frame, opener);
         window->show();
         new DrawnSizeOnRestore(frame, window, drawn);
-        if (options.maximised) {
+        if (options.maximised || (options.maximisedWithFront && opener && opener->isMaximized())) {
             frame->showMaximized();
         } else {
             frame->show();

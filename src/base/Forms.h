@@ -28,6 +28,10 @@ QMdiArea* mdiArea();
 struct ChildFrame
 {
     bool maximised = false;
+    // Opens maximised also when the window in front is maximised: a window that grows with its
+    // frame then joins the workspace's windows as they are, where one of its own size stands over
+    // them at that size.
+    bool maximisedWithFront = false;
     // No minimise or maximise box.
     bool fixed = false;
     // False: the frame has a title only, and the window closes from a button of its own. A frame

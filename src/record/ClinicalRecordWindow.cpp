@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -213,6 +214,11 @@ void ClinicalRecordWindow::buildMeter(bool onTreatmentTab)
     ProgressBarMeter->setRange(0, 100);
     pctMeter->hide();
     pctMeter->raise();
+}
+
+Forms::ChildFrame ClinicalRecordWindow::frameFor(Kind kind)
+{
+    return {.maximised = kind == Kind::Charge, .maximisedWithFront = true, .fixed = true, .closeBox = false};
 }
 
 RecordArea* ClinicalRecordWindow::page(int tab) const { return m_areas.at(size_t(tab)); }
@@ -431,10 +437,17 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
 
 bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && (target == this || isAncestorOf(target))) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
+            if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp)
+                && (press->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+                return tabKey(target, press);
+            if (type == QEvent::ShortcutOverride)
+                return QWidget::eventFilter(watched, event);
             switch (key) {
             case Qt::Key_F5:
             case Qt::Key_F6:
@@ -448,6 +461,34 @@ bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ClinicalRecordWindow::tabKey(QWidget* target, QKeyEvent* key)
+{
+    // Ctrl+PageDown and Ctrl+PageUp go through the record's tabs from any box of it, a grid or the
+    // result tabs included. The box with the keys is asked first: one that claims the key (a date
+    // box refusing what was typed into it) keeps it, and the tab stays.
+    // The key as the box with the keys gets it, not again as it goes up to the boxes around it.
+    if (target != QApplication::focusWidget())
+        return false;
+    if (key->type() == QEvent::ShortcutOverride) {
+        if (m_askingForTabKey)
+            return false;
+        QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
+        ask.ignore();
+        m_askingForTabKey = true;
+        QCoreApplication::sendEvent(target, &ask);
+        m_askingForTabKey = false;
+        m_tabKeyClaimedBy = ask.isAccepted() ? target : nullptr;
+        key->accept();
+        return true;
+    }
+    if (m_tabKeyClaimedBy == target) {
+        m_tabKeyClaimedBy = nullptr;
+        return false;
+    }
+    tabSSTab1->selectNextTab(key->key() == Qt::Key_PageDown ? 1 : -1);
+    return true;
 }
 
 void ClinicalRecordWindow::Function_Key(int key)
@@ -578,12 +619,18 @@ void ClinicalRecordWindow::reopenForWrittenPatient()
     txtId->blockSignals(false);
     offerToSendOrders();
 
-    // Then the window starts over, as a first opening does, for the new patient.
+    // Then the window starts over, as a first opening does, for the new patient, and stands as
+    // the window it replaces stood.
     const int tab = kTreatmentTab;
+    Forms::ChildFrame frame = frameFor(kind());
+    if (auto* shown = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame.maximised = frame.maximised || shown->isMaximized();
+        frame.maximisedWithFront = false;
+    }
     unloadWindow();
     ClinicalRecordWindow& fresh = loadFreshWindow();
     fresh.txtPno->setText(hospNum);
     fresh.txtId->setText(idNum);
     fresh.tabSSTab1->setCurrentIndex(tab);
-    Forms::showChild(&fresh, {.maximised = kind() == Kind::Charge, .fixed = true, .closeBox = false});
+    Forms::showChild(&fresh, frame);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Forms.h"
 #include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
@@ -10,6 +11,7 @@
 #include "treatment/TreatmentSummaryArea.h"
 #include "treatment/VitalSignsArea.h"
 
+#include <QPointer>
 #include <QString>
 #include "platform/controls/SSTab.h"
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -43,6 +46,10 @@ public:
     // The header boxes, the loading meter, the kind and Action are RecordWindow's, where the areas
     // and the windows below the record see them.
     const RecordPatient& patient() const override { return m_patient; }
+
+    // The frame the record is shown in: it closes through its own Exit only; the charge record
+    // fills the workspace, the cash record too when the window in front does.
+    static Forms::ChildFrame frameFor(Kind kind);
 
     // --- the tabs ---------------------------------------------------------------------------------
     SSTab* tabSSTab1 = nullptr;
@@ -108,6 +115,7 @@ private:
     void buildTabs(const Areas& areas);
     void buildMeter(bool onTreatmentTab);
     void Function_Key(int key);
+    bool tabKey(QWidget* target, QKeyEvent* key);
     // F10: the ICD-10 code search of the shared look-up component, which shows its own search.
     void ValidateICDCode();
     void showStatementOfAccount();
@@ -132,4 +140,6 @@ private:
     bool m_reopenWhenIdle = false;
     bool m_loading = false;
     bool m_loadAgain = false;
+    bool m_askingForTabKey = false;
+    QPointer<QWidget> m_tabKeyClaimedBy;
 };

@@ -150,8 +150,7 @@ void frmHemoList::openPickedPatient()
         record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
         record.tabSSTab1->setCurrentIndex(kRecordTreatmentTab);
         keepFrameForReturn();
-        // The record closes through its own Exit only; the charge record fills the workspace.
-        Forms::showChild(&record, {.maximised = charge, .fixed = true, .closeBox = false});
+        Forms::showChild(&record, ClinicalRecordWindow::frameFor(record.kind()));
         setInquiryMenuEnabled(true);
     });
 }

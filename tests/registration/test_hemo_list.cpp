@@ -390,11 +390,11 @@ TEST_F(HemoListTest, OpensEachKindOfPatientInTheRightRecordWindow)
         EXPECT_EQ(record.txtId->text(), list.MSHFlexList->TextMatrix(row, 2));
         EXPECT_EQ(record.tabSSTab1->currentIndex(), 5);
         EXPECT_TRUE(record.isVisible());
-        // The record closes through its own Exit only; the charge record fills the workspace, the
-        // cash record stands at its own size over the maximised list.
+        // The record closes through its own Exit only; the charge record fills the workspace, and
+        // the cash record too, opened over the maximised list.
         auto* frame = qobject_cast<QMdiSubWindow*>(record.parentWidget());
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->isMaximized(), charge);
+        EXPECT_TRUE(frame->isMaximized());
         EXPECT_FALSE(frame->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
         EXPECT_TRUE(inquiry->isEnabled());
         EXPECT_EQ(CurrentPatient.CurrentPatientName, QString::fromLatin1(c.patientName));

@@ -165,12 +165,14 @@ TEST_P(WindowsOverRecord, OpenWholeAndLeaveTheRecordMaximised)
         EXPECT_EQ(frameOf(&inquiry)->geometry(), inquiryPlace);
     }
 
-    // Today's cash patient, from the list while the record and the inquiry are open, and his cash
-    // assessment: each at its own size, placed clear of the inquiry and still whole.
+    // Today's cash patient, from the maximised list while the record and the inquiry are open: his
+    // record is maximised as the list is, and his cash assessment stands over it at its own size,
+    // still whole.
     openFromList(QStringLiteral("C0000004"), QStringLiteral("00000006B"));
     ASSERT_TRUE(frmCashFinal::Loaded());
     frmCashFinal& cash = frmCashFinal::Get();
-    expectPlaces(&cash, QStringLiteral("Corvanta"), "the cash record");
+    expectPlaces(&cash, QStringLiteral("Corvanta - [%1]").arg(cash.windowTitle()), "the cash record");
+    EXPECT_TRUE(frameOf(&cash)->isMaximized());
     cash.tabSSTab1->setCurrentIndex(0);
     QTest::mouseClick(cash.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
     settle();

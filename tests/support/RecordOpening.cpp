@@ -28,6 +28,6 @@ ClinicalRecordWindow& openRecordAsTheListDoes(bool cash, const ListedPatient& pa
     w.txtPno->setText(patient.hospNum);
     w.txtId->setText(patient.idNum);
     w.tabSSTab1->setCurrentIndex(5);
-    Forms::showChild(&w, {.maximised = !cash, .fixed = true, .closeBox = false});
+    Forms::showChild(&w, ClinicalRecordWindow::frameFor(w.kind()));
     return w;
 }

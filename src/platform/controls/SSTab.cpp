@@ -1,6 +1,7 @@
 #include "platform/controls/SSTab.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -50,6 +51,12 @@ QRect MultiRowTabBar::rowTabTextRect(int index) const
     return rowTabRect(index).adjusted(6, 0, -6, 0);
 }
 
+QRect MultiRowTabBar::rowTabFocusRect(int index) const
+{
+    const int inset = 1 + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return rowTabRect(index).adjusted(inset, inset, -inset, -inset);
+}
+
 int MultiRowTabBar::rowTabAt(const QPoint& pos) const
 {
     for (int i = 0; i < count(); ++i)
@@ -86,6 +93,15 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
         option.position = QStyleOptionTab::Middle;
         option.selectedPosition = QStyleOptionTab::NotAdjacent;
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        // The style frames the current tab while the bar has the keyboard, as a one-row bar's
+        // label does; under the caption, which a style that fills its frame would dim.
+        if (i == currentIndex() && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_HasFocus;
+            focus.rect = rowTabFocusRect(i);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
         painter.drawItemText(rowTabTextRect(i), Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
                              isTabEnabled(i), tabText(i), QPalette::WindowText);
     }
@@ -124,6 +140,19 @@ SSTab::SSTab(QWidget* parent) : QTabWidget(parent), m_bar(new MultiRowTabBar(thi
 int SSTab::TabsPerRow() const
 {
     return m_bar->tabsPerRow();
+}
+
+void SSTab::selectNextTab(int step)
+{
+    const int tabs = count();
+    int tab = currentIndex();
+    for (int pass = 0; pass < tabs; ++pass) {
+        tab = (tab + step + tabs) % tabs;
+        if (isTabEnabled(tab)) {
+            setCurrentIndex(tab);
+            return;
+        }
+    }
 }
 
 void SSTab::setTabsPerRow(int tabs)

@@ -19,6 +19,9 @@ public:
     // row's share can hold shows whole rather than losing its ends to the style's padding.
     QRect rowTabTextRect(int index) const;
     int rowTabAt(const QPoint& pos) const;
+    // Where the current tab shows that the bar has the keyboard: inside the tab's edges, clear of
+    // its caption.
+    QRect rowTabFocusRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,6 +47,9 @@ public:
     int TabsPerRow() const;
     void setTabsPerRow(int tabs);
     MultiRowTabBar* rowTabBar() const { return m_bar; }
+    // Selects the next enabled tab `step` away (1 the next, -1 the previous), going round past
+    // either end as Ctrl+Tab does in a tab widget.
+    void selectNextTab(int step);
 
 signals:
     // The tab `index` became the current one and its page is about to show: a page that places its
