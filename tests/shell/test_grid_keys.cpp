@@ -26,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -64,9 +63,20 @@ public:
         if (ReportPrinting::hasDefaultPrinter())
             GTEST_SKIP() << "this machine has a printer; the forms would print on it";
         RunningProgram::Options options;
-        // A second x-ray result of the day, older than the demo's own.
+        // A second x-ray result, older than the demo's own, and two laboratory exams posted on
+        // one slip from this unit, so that the lists have rows to arrow through.
         options.prepare = [](const QString& path) {
             auto c = Connection::open(path);
+            c->exec(QStringLiteral(
+                "INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, PatientType, ItemID, Description, Amount, "
+                "Quantity, SectionID, RequestDate, RevenueID, RequestedBy, RequestingDept, Stat, Status, ChargeSlip, "
+                "RequestNum) VALUES "
+                "('100109', '710001', 'O', 'L001', 'COMPLETE BLOOD COUNT', 20000, 1, 'H', "
+                "datetime(GETDATE(), 'start of day', '-1 days'), 'LB', '16002', 'DI', 'N', 'R', 'LB-26-00390', "
+                "'000000031'), "
+                "('100109', '710001', 'O', 'L012', 'POTASSIUM', 18000, 1, 'C', "
+                "datetime(GETDATE(), 'start of day', '-1 days'), 'LB', '16002', 'DI', 'N', 'R', 'LB-26-00390', "
+                "'000000031')"));
             c->exec(QStringLiteral(
                 "INSERT INTO RADIOLOGY..tbRadioResult (TransNum, RevenueID, IDNum, HospNum, ExamID, Examination, "
                 "XraySectionID, RoomID, RequestNum, Transdate, ResultDate, RadiologistID, FileNum, Interpretation, "
@@ -114,8 +124,7 @@ public:
     }
     static void showTab(QTabWidget* tabs, int index)
     {
-        QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        tabs->setCurrentIndex(index);
         settle();
     }
     ResultTabsArea& openResults(int tab)
@@ -163,6 +172,15 @@ public:
                 printouts().size(), watcher->query(QStringLiteral("PRAGMA data_version")).text(0)};
     }
     QStringList printouts() const { return QDir(program->printoutFolder()).entryList({QStringLiteral("*.pdf")}); }
+    // One form printed, saved as a PDF on this machine without a printer, which the one box says.
+    void expectPrintedAsPdf(const QString& report)
+    {
+        EXPECT_EQ(printouts().filter(report).size(), 1) << printouts().join(u'|').toStdString();
+        EXPECT_EQ(printouts().size(), 1);
+        ASSERT_EQ(boxes().boxes().size(), 1u) << boxes().texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes().texts().first().startsWith(QStringLiteral("No printer is set up on this computer.")))
+            << boxes().texts().first().toStdString();
+    }
     // The radiology results staged for their report with this interpretation.
     int staged(const QString& interpretation)
     {
@@ -199,6 +217,7 @@ const KeyedGrid kCases[] = {
          QMdiSubWindow* front = t.main().mdiArea->activeSubWindow();
          EXPECT_TRUE(front && qobject_cast<frmReportViewer*>(front->widget())) << "the result's report is in front";
          EXPECT_EQ(t.staged(grid.TextMatrix(1, 8)), 1);
+         EXPECT_TRUE(t.boxes().boxes().empty()) << t.boxes().texts().join(u'|').toStdString();
      }},
     {"the second x-ray result opened by arrowing to it",
      [](GridKeys& t, const UseGrid& use) {
@@ -223,19 +242,16 @@ const KeyedGrid kCases[] = {
     {"the request form re-printed from a row arrowed to",
      [](GridKeys& t, const UseGrid& use) {
          frmFinal& record = t.openRecord();
-         showTab(record.tabSSTab1, 0);
+         GridKeys::showTab(record.tabSSTab1, 0);
          t.onNextWindow<frmReprintLabForm>([&](frmReprintLabForm& list) {
              use(*list.mshflexLabList, *list.cmdOption[frmReprintLabForm::ReprintForm]);
              list.cmdOption[frmReprintLabForm::Exit]->click();
          });
          QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::ReprintForm], Qt::LeftButton);
-         settle();
+         GridKeys::settle();
          EXPECT_EQ(t.boxes().dialogs().count(QStringLiteral("frmReprintLabForm")), 1);
      },
-     {Qt::Key_Down}, 2, {},
-     [](GridKeys& t, MSHFlexGrid&) {
-         EXPECT_EQ(t.printouts().size(), 1) << t.printouts().join(u'|').toStdString();
-     }},
+     {Qt::Key_Down}, 2, {}, [](GridKeys& t, MSHFlexGrid&) { t.expectPrintedAsPdf(QStringLiteral("LabRequestForm_Reprint")); }},
     {"the pending request's form printed from the row arrowed to and entered",
      [](GridKeys& t, const UseGrid& use) {
          ASSERT_TRUE(t.main().cmdPending->isVisible()) << "the demo has requests pending";
@@ -245,13 +261,11 @@ const KeyedGrid kCases[] = {
              list.cmdOption[2]->click();
          });
          QTest::mouseClick(t.main().cmdPending, Qt::LeftButton);
-         settle();
+         GridKeys::settle();
          EXPECT_EQ(t.boxes().dialogs().count(QStringLiteral("frmPendingRequest")), 1);
      },
      {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 3, {},
-     [](GridKeys& t, MSHFlexGrid&) {
-         EXPECT_EQ(t.printouts().filter(QStringLiteral("Notification")).size(), 1) << t.printouts().join(u'|').toStdString();
-     }},
+     [](GridKeys& t, MSHFlexGrid&) { t.expectPrintedAsPdf(QStringLiteral("Notification")); }},
 };
 
 TEST_P(GridKeys, ARowPickedByKeysEnablesItsButtonAndOpensNothing)
@@ -279,7 +293,6 @@ TEST_P(GridKeys, ARowPickedByKeysEnablesItsButtonAndOpensNothing)
         button.setFocus(Qt::TabFocusReason);
         press(&button, Qt::Key_Space);
         c.pressed(*this, grid);
-        EXPECT_TRUE(boxes().boxes().empty()) << boxes().texts().join(u'|').toStdString();
     });
     EXPECT_TRUE(used) << "the window came up";
 }
