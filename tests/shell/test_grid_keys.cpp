@@ -297,6 +297,30 @@ TEST_P(GridKeys, ARowPickedByKeysEnablesItsButtonAndOpensNothing)
     EXPECT_TRUE(used) << "the window came up";
 }
 
+// The laboratory's table asks for a graph on a click: the arrows only move through it, and Enter
+// on a row asks.
+TEST_F(GridKeys, ArrowsInTheLaboratoryTableAskNothingAndEnterAsksForAGraph)
+{
+    watcher = Connection::open(program->databasePath());
+    ResultTabsArea& results = openResults(ResultTab::Laboratory);
+    ASSERT_TRUE(results.cmdTabular->isEnabled()) << "the patient's results fill the table";
+    results.cmdTabular->setFocus(Qt::TabFocusReason);
+    press(results.cmdTabular, Qt::Key_Space);
+    MSHFlexGrid& table = *results.mshflexLabTabular;
+    ASSERT_TRUE(table.isVisible());
+    table.setFocus(Qt::TabFocusReason);
+    const int row = table.Row();
+    const Trace before = trace();
+    press(table.view(), Qt::Key_Down);
+    EXPECT_EQ(table.Row(), row + 1);
+    EXPECT_TRUE(trace() == before) << boxes().texts().join(u'|').toStdString();
+
+    boxes().answer(vbNo);
+    press(table.view(), Qt::Key_Return);
+    EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("View Graph?")});
+    EXPECT_EQ(int(main().mdiArea->subWindowList().size()), before.workspaceWindows) << "No opens no graph";
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, GridKeys, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name;
     for (const char* p = info.param.name; *p; ++p)
