@@ -223,6 +223,8 @@ void PatientListWindow::buildFamilyLayout(QWidget* window, const FamilyLayout& l
 
     MSHFlexList = b.add<MSHFlexGrid>(QStringLiteral("MSHFlexList"), 3615, 20, 9000, 7070);
     MSHFlexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
+    // The list's keys are its own: a row reached is taken by EnterCell, Enter opens it.
+    MSHFlexList->setKeyClicks(MSHFlexGrid::ClickByMouseOnly);
     QObject::connect(MSHFlexList, &MSHFlexGrid::EnterCell, window, [this] { MSHFlexList_EnterCell(); });
     QObject::connect(MSHFlexList, &MSHFlexGrid::Click, window, [this] { MSHFlexList_Click(); });
     QObject::connect(MSHFlexList, &MSHFlexGrid::DblClick, window, [this] { MSHFlexList_DblClick(); });

@@ -149,6 +149,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     pctStudy->hide();
 
     connect(cmdSpecimen, &QPushButton::clicked, this, guarded(QString(), [this] { cmdSpecimen_Click(); }));
+    // A click on a specimen takes it and closes the list: the arrows only move through it.
+    mshflexSpecimen->setKeyClicks(MSHFlexGrid::ClickOnEnterOnly);
     connect(mshflexSpecimen, &MSHFlexGrid::Click, this, guarded(QString(), [this] { mshflexSpecimen_Click(); }));
     connect(cmdStudy, &QPushButton::clicked, this, [this] { cmdStudy_Click(); });
     connect(mshflexStudy, &MSHFlexGrid::DblClick, this, [this] { mshflexStudy_DblClick(); });

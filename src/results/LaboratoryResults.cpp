@@ -89,6 +89,8 @@ void ResultTabsArea::buildLaboratoryTab()
                                 {QStringLiteral("View Result Per ChageSlip"), 3820, top, 3700, 375}});
 
     connect(mshflexLab, &MSHFlexGrid::Click, this, &ResultTabsArea::mshflexLab_Click);
+    // A click in the table asks for a graph: the arrows only move through it.
+    mshflexLabTabular->setKeyClicks(MSHFlexGrid::ClickOnEnterOnly);
     connect(mshflexLabTabular, &MSHFlexGrid::Click, this, guarded(QString(), [this] { mshflexLabTabular_Click(); }));
     connect(cmdTabular, &QPushButton::clicked, this, &ResultTabsArea::cmdTabular_Click);
     onArrayClicked(cmdExitResultL, this, [this](int index) { cmdExitResultL_Click(index); });

@@ -136,6 +136,9 @@ TreatmentSheetArea::TreatmentSheetArea(RecordWindow& window)
     onArrayClicked(optDialyzer, this, [this](int index) { optDialyzer_Click(index); });
     connect(cmdDialyzer, &QPushButton::clicked, this, [this] { Picture6->setVisible(true); Picture6->raise(); });
     connect(cmdNurse, &QPushButton::clicked, this, [this] { Picture7->setVisible(true); Picture7->raise(); });
+    // A click in a picker takes its row and closes it: the arrows only move through it.
+    mshflexDialyzer->setKeyClicks(MSHFlexGrid::ClickOnEnterOnly);
+    mshflexNurse->setKeyClicks(MSHFlexGrid::ClickOnEnterOnly);
     connect(mshflexDialyzer, &MSHFlexGrid::Click, this, [this] { mshflexDialyzer_Click(); });
     connect(mshflexNurse, &MSHFlexGrid::Click, this, [this] { mshflexNurse_Click(); });
     connect(cmdDoctor, &QPushButton::clicked, this, guarded(QString(), [this] { cmdDoctor_Click(); }));

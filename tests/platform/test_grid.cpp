@@ -8,9 +8,11 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -658,6 +660,8 @@ TEST(Grid, EnterReachesKeyDownAsThirteenSoAListCanClickAndOpen)
     std::vector<std::string> events;
     QObject::connect(&g.grid, &MSHFlexGrid::Click, [&] { events.push_back("click"); });
     QObject::connect(&g.grid, &MSHFlexGrid::DblClick, [&] { events.push_back("open " + std::to_string(g.grid.Row())); });
+    // The patient lists open a row on Enter themselves; the grid adds no click of its own.
+    g.grid.setKeyClicks(MSHFlexGrid::ClickByMouseOnly);
     QObject::connect(&g.grid, &MSHFlexGrid::KeyDown, [&](int& keyCode, Qt::KeyboardModifiers) {
         events.push_back("keydown " + std::to_string(keyCode));
         if (keyCode == KeyCode::Return) {
@@ -668,6 +672,126 @@ TEST(Grid, EnterReachesKeyDownAsThirteenSoAListCanClickAndOpen)
     QTest::keyClick(g.grid.view(), Qt::Key_Return);
     EXPECT_EQ(events, (std::vector<std::string>{"keydown 13", "click", "open 3"}));
     EXPECT_EQ(g.grid.Row(), 3);
+}
+
+// --- the keyboard's clicks -------------------------------------------------------------------------
+
+struct KeyClickCase
+{
+    const char* name;
+    MSHFlexGrid::KeyClicks mode;
+    int startRow;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::vector<std::string> events;   // "enter row", "click row" or "dblclick row", in order
+};
+
+void PrintTo(const KeyClickCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyClicks : public ::testing::TestWithParam<KeyClickCase> {};
+
+// Five data rows under a header, column 0 fixed, all in view.
+TEST_P(KeyClicks, MovingKeysClickTheCellReachedAndEnterOrSpaceTheCurrentOne)
+{
+    const KeyClickCase& c = GetParam();
+    ShownGrid g;
+    g.grid.setFormatString(" |<Code|<Name");
+    g.grid.setRows(6);
+    g.grid.setSelectionMode(MSHFlexGrid::SelectionByRow);
+    g.grid.setKeyClicks(c.mode);
+    g.grid.setRow(c.startRow);
+    g.grid.setFocus();
+    std::vector<std::string> events;
+    const auto record = [&](const char* what) {
+        return [&events, &g, what] { events.push_back(what + std::to_string(g.grid.Row())); };
+    };
+    QObject::connect(&g.grid, &MSHFlexGrid::EnterCell, record("enter "));
+    QObject::connect(&g.grid, &MSHFlexGrid::Click, record("click "));
+    QObject::connect(&g.grid, &MSHFlexGrid::DblClick, record("dblclick "));
+
+    for (const auto& [key, modifiers] : c.keys)
+        QTest::keyClick(g.grid.view(), key, modifiers);
+    EXPECT_EQ(events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, KeyClicks,
+    ::testing::Values(
+        KeyClickCase{"down clicks the row it reaches", MSHFlexGrid::ClickOnMoveAndEnter, 2,
+                     {{Qt::Key_Down, Qt::NoModifier}}, {"enter 3", "click 3"}},
+        KeyClickCase{"up clicks the row it reaches", MSHFlexGrid::ClickOnMoveAndEnter, 2,
+                     {{Qt::Key_Up, Qt::NoModifier}}, {"enter 1", "click 1"}},
+        KeyClickCase{"up on the first row moves nothing and clicks nothing", MSHFlexGrid::ClickOnMoveAndEnter, 1,
+                     {{Qt::Key_Up, Qt::NoModifier}}, {}},
+        KeyClickCase{"page down reaches the last row in view", MSHFlexGrid::ClickOnMoveAndEnter, 1,
+                     {{Qt::Key_PageDown, Qt::NoModifier}}, {"enter 5", "click 5"}},
+        KeyClickCase{"ctrl home reaches the first row", MSHFlexGrid::ClickOnMoveAndEnter, 4,
+                     {{Qt::Key_Home, Qt::ControlModifier}}, {"enter 1", "click 1"}},
+        KeyClickCase{"ctrl end reaches the last row", MSHFlexGrid::ClickOnMoveAndEnter, 2,
+                     {{Qt::Key_End, Qt::ControlModifier}}, {"enter 5", "click 5"}},
+        KeyClickCase{"two downs click each row passed", MSHFlexGrid::ClickOnMoveAndEnter, 1,
+                     {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}},
+                     {"enter 2", "click 2", "enter 3", "click 3"}},
+        KeyClickCase{"enter clicks the current row", MSHFlexGrid::ClickOnMoveAndEnter, 3,
+                     {{Qt::Key_Return, Qt::NoModifier}}, {"click 3"}},
+        KeyClickCase{"the keypad's enter clicks the current row", MSHFlexGrid::ClickOnMoveAndEnter, 3,
+                     {{Qt::Key_Enter, Qt::KeypadModifier}}, {"click 3"}},
+        KeyClickCase{"space clicks the current row", MSHFlexGrid::ClickOnMoveAndEnter, 3,
+                     {{Qt::Key_Space, Qt::NoModifier}}, {"click 3"}},
+        KeyClickCase{"ctrl enter is no click", MSHFlexGrid::ClickOnMoveAndEnter, 3,
+                     {{Qt::Key_Return, Qt::ControlModifier}}, {}},
+        KeyClickCase{"a grid whose click acts moves without clicking", MSHFlexGrid::ClickOnEnterOnly, 2,
+                     {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+                     {"enter 3", "click 3", "click 3"}},
+        KeyClickCase{"a grid clicked by the mouse only takes no click from keys", MSHFlexGrid::ClickByMouseOnly, 2,
+                     {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}},
+                     {"enter 3"}}),
+    [](const ::testing::TestParamInfo<KeyClickCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+// A window that takes Enter or Space for itself (a pick list's OK) keeps the grid from clicking.
+TEST(Grid, EnterOrSpaceKeptByAHandlerIsNoClick)
+{
+    ShownGrid g;
+    g.grid.setRows(4);
+    g.grid.setFocus();
+    QSignalSpy click(&g.grid, &MSHFlexGrid::Click);
+    QObject::connect(&g.grid, &MSHFlexGrid::KeyDown, [](int& keyCode, Qt::KeyboardModifiers) {
+        if (keyCode == KeyCode::Return)
+            keyCode = 0;
+    });
+    QObject::connect(&g.grid, &MSHFlexGrid::KeyPress, [](int& keyAscii) {
+        if (keyAscii == ' ')
+            keyAscii = 0;
+    });
+    QTest::keyClick(g.grid.view(), Qt::Key_Return);
+    QTest::keyClick(g.grid.view(), Qt::Key_Space);
+    EXPECT_EQ(click.count(), 0);
+    QTest::keyClick(g.grid.view(), Qt::Key_Down);
+    EXPECT_EQ(click.count(), 1);
+}
+
+// Enter on a grid is the grid's click, not the dialog's default button.
+TEST(Grid, EnterInADialogClicksTheGridNotTheDefaultButton)
+{
+    QDialog dialog;
+    auto* grid = new MSHFlexGrid(&dialog);
+    grid->setRows(3);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 200);
+    ok->setDefault(true);
+    QSignalSpy okPressed(ok, &QPushButton::clicked);
+    QSignalSpy click(grid, &MSHFlexGrid::Click);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(okPressed.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(Grid, KeyPressCarriesTheTypedCharacter)

@@ -525,8 +525,12 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!m_grid->userKeyPressed(event))
-            QTableView::keyPressEvent(event);
+        if (m_grid->userKeyPressed(event))
+            return;
+        const int row = m_grid->m_row;
+        const int col = m_grid->m_col;
+        QTableView::keyPressEvent(event);
+        m_grid->userKeyMoved(row, col);
     }
 
     void keyReleaseEvent(QKeyEvent* event) override
@@ -1038,6 +1042,10 @@ void MSHFlexGrid::setHighLight(HighLightMode mode)
     applyPalette();
 }
 
+MSHFlexGrid::KeyClicks MSHFlexGrid::keyClicks() const { return m_keyClicks; }
+
+void MSHFlexGrid::setKeyClicks(KeyClicks keys) { m_keyClicks = keys; }
+
 QRect MSHFlexGrid::cellRect(int row, int col, const QWidget* relativeTo) const
 {
     if (relativeTo && relativeTo != this) {
@@ -1384,11 +1392,18 @@ bool MSHFlexGrid::userKeyPressed(QKeyEvent* event)
         swallowed = keyCode == 0;
     }
     const QString typed = event->text();
+    bool typedKept = false;
     if (!typed.isEmpty() && typed.at(0).unicode() != 0) {
         int keyAscii = typed.at(0).unicode();
         emit KeyPress(keyAscii);
+        typedKept = keyAscii == 0;
     }
-    if (swallowed || code == KeyCode::Return) {
+    // Enter or Space is the keyboard's click on the current cell, unless the window kept the key.
+    const bool clickKey = (code == KeyCode::Return || code == KeyCode::Space)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (clickKey && !swallowed && !typedKept && m_keyClicks != ClickByMouseOnly && m_model->rows > m_model->fixedRows)
+        emit Click();
+    if (swallowed || code == KeyCode::Return || clickKey) {
         event->accept();
         return true;
     }
@@ -1398,6 +1413,13 @@ bool MSHFlexGrid::userKeyPressed(QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+// A key that moved the current cell picks the cell reached, as a click on it would.
+void MSHFlexGrid::userKeyMoved(int fromRow, int fromCol)
+{
+    if (m_keyClicks == ClickOnMoveAndEnter && (m_row != fromRow || m_col != fromCol))
+        emit Click();
 }
 
 void MSHFlexGrid::userKeyReleased(QKeyEvent* event)

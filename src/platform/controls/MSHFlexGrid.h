@@ -41,6 +41,13 @@ class MSHFlexGrid : public QWidget
 public:
     enum SelectionMode { SelectionFree, SelectionByRow };
     enum HighLightMode { HighlightNever, HighlightAlways, HighlightWithFocus };
+    // Which keys raise Click. By default a key that moves the current cell (an arrow, Home, End,
+    // PageUp, PageDown) raises it after the cell events, as a click on the cell reached does, and
+    // Enter or Space raises it on the current cell; neither raises DblClick. A grid whose click
+    // does more than pick a row (asks a question, picks and closes a list) takes it from Enter and
+    // Space only, so that moving through it acts on nothing; a grid whose window handles its keys
+    // itself takes it from the mouse only.
+    enum KeyClicks { ClickOnMoveAndEnter, ClickOnEnterOnly, ClickByMouseOnly };
 
     explicit MSHFlexGrid(QWidget* parent = nullptr);
     ~MSHFlexGrid() override;
@@ -92,6 +99,8 @@ public:
     void setSelectionMode(SelectionMode mode);
     HighLightMode HighLight() const;
     void setHighLight(HighLightMode mode);
+    KeyClicks keyClicks() const;
+    void setKeyClicks(KeyClicks keys);
 
     // Where a cell lies, in pixels, as scrolled now: in this widget's coordinates, or in those of
     // relativeTo (the window that holds a box laid over the cell). Empty for a hidden cell or one
@@ -215,6 +224,7 @@ private:
     void userReleased(QMouseEvent* event);
     void userDoubleClicked(QMouseEvent* event);
     bool userKeyPressed(QKeyEvent* event);   // true when handled here
+    void userKeyMoved(int fromRow, int fromCol);
     void userKeyReleased(QKeyEvent* event);
 
     void moveCurrent(int row, int col, bool collapseSelection);
@@ -249,6 +259,7 @@ private:
     bool m_pressed = false;
     SelectionMode m_selectionMode = SelectionFree;
     HighLightMode m_highlight = HighlightAlways;
+    KeyClicks m_keyClicks = ClickOnMoveAndEnter;
     QString m_formatString;
     std::vector<int> m_colWidths;   // twips
     QColor m_backColor, m_foreColor, m_backColorSel, m_foreColorSel;
