@@ -95,6 +95,31 @@ struct RegistrationTest : ::testing::Test
         };
     }
 
+    // A birth date corrected after Enter gave its age, the box then left by Tab or by a click on Save:
+    // the age saved is the age of the birth date saved. `openNew` opens the window filled for a new
+    // patient; `storedSql` reads "BirthDate/Age" of the patient saved under a first name.
+    template <class Window>
+    void expectTheAgeOfTheBirthDateSaved(const std::function<Window&()>& openNew, const QString& storedSql)
+    {
+        for (const bool bySave : {false, true}) {
+            SCOPED_TRACE(bySave ? "left by a click on Save" : "left by Tab");
+            Window& w = openNew();
+            w.txtName[1]->setText(bySave ? QStringLiteral("SAVED") : QStringLiteral("TABBED"));
+            type(w.mskBirthDate, QStringLiteral("03151970"));
+            enter(w.mskBirthDate);
+            EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("56"));
+            QTest::keyClicks(w.mskBirthDate, QStringLiteral("03151975"));
+            if (!bySave) {
+                QTest::keyClick(w.mskBirthDate, Qt::Key_Tab);
+                EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("51"));
+            }
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            ASSERT_TRUE(w.Unloaded()) << session.boxes().texts().join(u'|').toStdString();
+            session.boxes().clear();
+            EXPECT_EQ(scalar(storedSql, {w.txtName[1]->text()}), QStringLiteral("1975-03-15/51"));
+        }
+    }
+
     QString scalar(const QString& sql, const QVariantList& values = {}) { return session.db().scalar(sql, values); }
     int count(const QString& table, const QString& where = {}, const QVariantList& values = {})
     {

@@ -158,26 +158,13 @@ TEST_F(RegisterWindow, IncompleteEntriesAreRefusedWithTheFocusOnTheFirstMissingB
 // age of the birth date saved.
 TEST_F(RegisterWindow, TheAgeSavedIsThatOfTheBirthDateSavedHoweverTheBoxWasLeft)
 {
-    for (const bool bySave : {false, true}) {
-        SCOPED_TRACE(bySave ? "left by a click on Save" : "left by Tab");
-        frmRegister& w = open();
-        fillNewPatient(w);
-        w.txtName[1]->setText(bySave ? QStringLiteral("SAVED") : QStringLiteral("TABBED"));
-        type(w.mskBirthDate, QStringLiteral("03151970"));
-        enter(w.mskBirthDate);
-        EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("56"));
-        QTest::keyClicks(w.mskBirthDate, QStringLiteral("03151975"));
-        if (!bySave) {
-            QTest::keyClick(w.mskBirthDate, Qt::Key_Tab);
-            EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("51"));
-        }
-        save(w);
-        ASSERT_TRUE(w.Unloaded()) << session.boxes().texts().join(u'|').toStdString();
-        session.boxes().clear();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT BirthDate || '/' || Age FROM PATIENT_DATA..tbMaster WHERE FirstName = ?"),
-                         {w.txtName[1]->text()}),
-                  QStringLiteral("1975-03-15/51"));
-    }
+    expectTheAgeOfTheBirthDateSaved<frmRegister>(
+        [this]() -> frmRegister& {
+            frmRegister& w = open();
+            fillNewPatient(w);
+            return w;
+        },
+        QStringLiteral("SELECT BirthDate || '/' || Age FROM PATIENT_DATA..tbMaster WHERE FirstName = ?"));
 }
 
 TEST_F(RegisterWindow, ANewPatientIsSavedWithItsNumbersInTheOrderTheRegistrationTakesThem)
