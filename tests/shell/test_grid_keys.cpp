@@ -135,20 +135,10 @@ public:
         showTab(results.tabSSTab2, tab);
         return results;
     }
-    // The next modal window, a W, shown and active as the nurse sees it, then left to `act`.
     template <typename W>
     void onNextWindow(std::function<void(W&)> act)
     {
-        boxes().onDialog([act = std::move(act)](QDialog* dialog) {
-            auto* window = qobject_cast<W*>(dialog);
-            EXPECT_NE(window, nullptr);
-            if (window) {
-                window->show();
-                QApplication::setActiveWindow(window);
-                act(*window);
-            }
-            return dialog->result();
-        });
+        ::onNextWindow<W>(boxes(), std::move(act));
     }
 
     // What the user could see happen or the database keep: every window of the workspace and on

@@ -141,21 +141,10 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
         settle();
     }
-    // The next modal window, which must be a W, shown and active as the nurse sees it, then left
-    // to `act`.
     template <typename W>
     void onNextWindow(std::function<void(W&)> act)
     {
-        boxes().onDialog([act = std::move(act)](QDialog* dialog) {
-            auto* window = qobject_cast<W*>(dialog);
-            EXPECT_NE(window, nullptr);
-            if (window) {
-                window->show();
-                QApplication::setActiveWindow(window);
-                act(*window);
-            }
-            return dialog->result();
-        });
+        ::onNextWindow<W>(boxes(), std::move(act));
     }
     // The slip viewer in front is closed by its close box.
     void closeViewer(const QString& title)

@@ -1,10 +1,13 @@
 #pragma once
 #include "support/MessageScript.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <gtest/gtest.h>
 
 class mdiHemoMenu;
 
@@ -45,3 +48,20 @@ private:
     QByteArray m_oldPrintouts;
     bool m_started = false;
 };
+
+// The next modal window the script meets, which must be a W, shown and active as the nurse sees it,
+// then left to `act`.
+template <typename W>
+void onNextWindow(MessageScript& boxes, std::function<void(W&)> act)
+{
+    boxes.onDialog([act = std::move(act)](QDialog* dialog) {
+        auto* window = qobject_cast<W*>(dialog);
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            act(*window);
+        }
+        return dialog->result();
+    });
+}
