@@ -488,6 +488,19 @@ bool ClinicalRecordWindow::tabKey(QWidget* target, QKeyEvent* key)
         return false;
     }
     tabSSTab1->selectNextTab(key->key() == Qt::Key_PageDown ? 1 : -1);
+    // The keyboard goes with the tab into its page, from a header box too, so that what the nurse
+    // types next lands on the tab she went to.
+    QWidget* page = tabSSTab1->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (page && !(focus && page->isAncestorOf(focus))) {
+        for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+            if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+                && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     return true;
 }
 

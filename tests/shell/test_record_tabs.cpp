@@ -114,6 +114,7 @@ TEST_F(RecordTabs, CtrlPageDownAndUpGoThroughTheTabsFromAnyBoxOfTheRecord)
         int disabledTab;     // -1: every tab enabled
         int tab;
         RecordArea* loads;   // the area whose load the step runs, if any
+        QWidget* from = nullptr;  // the box the keyboard is put in first; none: where the last step left it
     } steps[] = {
         {"from the treatment sheet to the medications, which load", Qt::Key_PageDown, -1, 6, record.medications},
         {"to the vital signs, which load", Qt::Key_PageDown, -1, 7, record.vitalSigns},
@@ -123,11 +124,15 @@ TEST_F(RecordTabs, CtrlPageDownAndUpGoThroughTheTabsFromAnyBoxOfTheRecord)
         {"back past the disabled tab", Qt::Key_PageUp, 1, 0, nullptr},
         {"round past the first tab to the last", Qt::Key_PageUp, -1, 8, nullptr},
         {"back to the vital signs", Qt::Key_PageUp, -1, 7, record.vitalSigns},
+        {"from the header's box above the tabs, into the results' page", Qt::Key_PageDown, -1, 8, nullptr,
+         record.txtPatient},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         for (int tab = 0; tab < record.tabSSTab1->count(); ++tab)
             record.tabSSTab1->setTabEnabled(tab, tab != step.disabledTab);
+        if (step.from)
+            tabTo(step.from);
         ASSERT_TRUE(holds(&record)) << "the keyboard is in the record";
         std::unique_ptr<QSignalSpy> loaded;
         if (step.loads)
