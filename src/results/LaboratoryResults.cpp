@@ -87,6 +87,12 @@ void ResultTabsArea::buildLaboratoryTab()
     cmdLabView = b.buttonArray(QStringLiteral("cmdLabView"),
                                {{QStringLiteral("View Result Per Exam"), 7620, top, 2600, 375},
                                 {QStringLiteral("View Result Per ChageSlip"), 3820, top, 3700, 375}});
+    // Tab walks the buttons as they stand, left to right, not in the order the arrays were made.
+    QWidget::setTabOrder(mshflexLabTabular, cmdTabular);
+    QWidget::setTabOrder(cmdTabular, cmdExitResultL[1]);
+    QWidget::setTabOrder(cmdExitResultL[1], cmdLabView[1]);
+    QWidget::setTabOrder(cmdLabView[1], cmdLabView[0]);
+    QWidget::setTabOrder(cmdLabView[0], cmdExitResultL[0]);
 
     connect(mshflexLab, &MSHFlexGrid::Click, this, &ResultTabsArea::mshflexLab_Click);
     // A click in the table asks for a graph: the arrows only move through it.

@@ -2,6 +2,8 @@
 
 #include "platform/components/clsSignedOn.h"
 
+#include <algorithm>
+
 namespace {
 
 QStringList keys(const MSHFlexGrid& g)
@@ -250,6 +252,31 @@ TEST_F(ResultTabs, LaboratoryListIsColouredBySectionAndOpensTheViewerForTheRowSh
     EXPECT_EQ(area.SelectedChargeSlip, QStringLiteral("CS-101"));
     EXPECT_EQ(tabularFor.size(), 2);
     ComponentSeam::reset();
+}
+
+// By keyboard the laboratory's buttons come as they stand, left to right, after the list: a row
+// picked by the arrows is viewed with two presses of Tab at most, never past Refresh List.
+TEST_F(ResultTabs, TabGoesFromTheLaboratoryListAlongItsButtonsLeftToRight)
+{
+    ResultTabsArea& area = openResults();
+    showTab(area, ResultTab::Laboratory);
+    area.cmdTabular->setEnabled(true);
+    area.cmdLabView[0]->setEnabled(true);
+    area.cmdLabView[1]->setEnabled(true);
+    QList<QWidget*> buttons{area.cmdTabular, area.cmdExitResultL[0], area.cmdExitResultL[1], area.cmdLabView[0],
+                            area.cmdLabView[1]};
+    QStringList walked;
+    QWidget* at = area.mshflexLab;
+    for (int step = 0; step < 200 && walked.size() < buttons.size(); ++step) {
+        at = at->nextInFocusChain();
+        if (buttons.contains(at) && !walked.contains(at->objectName()))
+            walked << at->objectName();
+    }
+    std::sort(buttons.begin(), buttons.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QStringList leftToRight;
+    for (QWidget* button : buttons)
+        leftToRight << button->objectName();
+    EXPECT_EQ(walked, leftToRight);
 }
 
 TEST_F(ResultTabs, LaboratoryWithoutResultsOrTabularLayoutOffersNothing)
