@@ -84,23 +84,16 @@ protected:
         if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z
             || (key->key() > Qt::Key_9 && key->key() < Qt::Key_A))
             return false;
-        // The control in focus is asked first: one that claims the key (a date box refusing what
-        // was typed into it) keeps it, and its key press goes to it alone.
+        // The control in focus is asked first.
         if (event->type() == QEvent::ShortcutOverride) {
-            if (m_asking)
+            const KeyClaim::Answer answer = m_claim.ask(widget, *key);
+            if (answer == KeyClaim::Asking)
                 return false;
-            QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
-            ask.ignore();
-            m_asking = true;
-            QCoreApplication::sendEvent(widget, &ask);
-            m_asking = false;
-            m_claimedBy = ask.isAccepted() ? widget : nullptr;
-            if (m_claimedBy) {
+            if (answer == KeyClaim::Claimed) {
                 event->accept();
                 return true;
             }
-        } else if (m_claimedBy == widget) {
-            m_claimedBy = nullptr;
+        } else if (m_claim.pressIsClaimedBy(widget)) {
             return false;
         }
         const Target target = targetOf(widget, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
@@ -122,8 +115,7 @@ protected:
     }
 
 private:
-    bool m_asking = false;
-    QPointer<QWidget> m_claimedBy;
+    KeyClaim m_claim;
 
     struct Target
     {
@@ -163,6 +155,27 @@ private:
     }
 };
 } // namespace
+
+KeyClaim::Answer KeyClaim::ask(QWidget* box, const QKeyEvent& key)
+{
+    if (m_asking)
+        return Asking;
+    QKeyEvent question(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    question.ignore();
+    m_asking = true;
+    QCoreApplication::sendEvent(box, &question);
+    m_asking = false;
+    m_claimedBy = question.isAccepted() ? box : nullptr;
+    return m_claimedBy ? Claimed : Free;
+}
+
+bool KeyClaim::pressIsClaimedBy(QWidget* box)
+{
+    if (!m_claimedBy || m_claimedBy != box)
+        return false;
+    m_claimedBy = nullptr;
+    return true;
+}
 
 void pressButtonsByKeyboard(QCoreApplication& app)
 {

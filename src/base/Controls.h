@@ -7,6 +7,7 @@
 #include "base/Twips.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +19,7 @@ class QCheckBox;
 class QCoreApplication;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +42,24 @@ void setProgramFont();
 // tab) of that letter in the window in front, before the menu bar's letter. The program's application
 // object installs both once.
 void pressButtonsByKeyboard(QCoreApplication& app);
+
+// A key that a window takes before the box with the keys sees it (an Alt letter, Ctrl+PageDown) asks
+// that box first: one that claims the key (a date box refusing what was typed into it) keeps it, and
+// the key's press then goes to the box alone. Asked at the key's ShortcutOverride, once; the box's
+// own override, which comes back through the same filter, is no second question.
+class KeyClaim
+{
+public:
+    enum Answer { Asking, Claimed, Free };
+    // At the key's ShortcutOverride on `box`, the box with the keys.
+    Answer ask(QWidget* box, const QKeyEvent& key);
+    // At the key's press on `box`: true when the box claimed it at its override.
+    bool pressIsClaimedBy(QWidget* box);
+
+private:
+    bool m_asking = false;
+    QPointer<QWidget> m_claimedBy;
+};
 
 // A caption whose inner blanks leave room for boxes laid over it ("Blood Flow      ml/mns.", a box
 // in the gap): the blanks before a word that a box would cover become as many as the caption's

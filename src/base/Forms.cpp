@@ -485,19 +485,18 @@ void keepWithinWorkspace(QMdiSubWindow* frame)
         frame->move(placed.topLeft());
 }
 
+bool takesTabKeyWithin(const QWidget* within, QWidget* w)
+{
+    return w && within->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
 // The control of a window that takes the keyboard when the window comes to the front: the one that
 // had it last, else the first the Tab key reaches.
 QWidget* keyboardControl(QWidget* window)
 {
-    auto takes = [window](QWidget* w) {
-        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
-    };
-    if (QWidget* last = window->focusWidget(); takes(last))
+    if (QWidget* last = window->focusWidget(); takesTabKeyWithin(window, last))
         return last;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if (takes(w))
-            return w;
-    return nullptr;
+    return firstTabStop(window);
 }
 
 // The window in front has the keyboard. The workspace gives an activated frame the focus its window
@@ -784,6 +783,14 @@ void unload(QWidget* window)
         outer = frame;
     outer->hide();
     outer->deleteLater();
+}
+
+QWidget* firstTabStop(QWidget* within)
+{
+    for (QWidget* w = within->nextInFocusChain(); w && w != within; w = w->nextInFocusChain())
+        if (takesTabKeyWithin(within, w))
+            return w;
+    return nullptr;
 }
 
 } // namespace Forms

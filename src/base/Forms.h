@@ -56,6 +56,9 @@ void bringForward(QWidget* window);
 // Runs `activate` each time the window becomes the active one: as a window of its own, or as a
 // child in the workspace, whose frame is what the user activates.
 void onActivate(QWidget* window, std::function<void()> activate);
+// The first control within `within` that the Tab key reaches (shown, enabled, taking Tab); none
+// when it holds no such control.
+QWidget* firstTabStop(QWidget* within);
 // Unloads a window: closes it (and its workspace frame) and deletes it once control returns.
 void unload(QWidget* window);
 // What the program gives back once windows have gone and none for a second, before the memory

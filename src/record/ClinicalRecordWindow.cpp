@@ -472,35 +472,21 @@ bool ClinicalRecordWindow::tabKey(QWidget* target, QKeyEvent* key)
     if (target != QApplication::focusWidget())
         return false;
     if (key->type() == QEvent::ShortcutOverride) {
-        if (m_askingForTabKey)
+        if (m_tabKeyClaim.ask(target, *key) == KeyClaim::Asking)
             return false;
-        QKeyEvent ask(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
-        ask.ignore();
-        m_askingForTabKey = true;
-        QCoreApplication::sendEvent(target, &ask);
-        m_askingForTabKey = false;
-        m_tabKeyClaimedBy = ask.isAccepted() ? target : nullptr;
         key->accept();
         return true;
     }
-    if (m_tabKeyClaimedBy == target) {
-        m_tabKeyClaimedBy = nullptr;
+    if (m_tabKeyClaim.pressIsClaimedBy(target))
         return false;
-    }
     tabSSTab1->selectNextTab(key->key() == Qt::Key_PageDown ? 1 : -1);
     // The keyboard goes with the tab into its page, from a header box too, so that what the nurse
     // types next lands on the tab she went to.
     QWidget* page = tabSSTab1->currentWidget();
     QWidget* focus = QApplication::focusWidget();
-    if (page && !(focus && page->isAncestorOf(focus))) {
-        for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
-            if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled()
-                && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
-                next->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
-    }
+    if (page && !(focus && page->isAncestorOf(focus)))
+        if (QWidget* first = Forms::firstTabStop(page))
+            first->setFocus(Qt::TabFocusReason);
     return true;
 }
 

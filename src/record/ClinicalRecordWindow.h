@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Controls.h"
 #include "base/Forms.h"
 #include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
@@ -11,7 +12,6 @@
 #include "treatment/TreatmentSummaryArea.h"
 #include "treatment/VitalSignsArea.h"
 
-#include <QPointer>
 #include <QString>
 #include "platform/controls/SSTab.h"
 
@@ -140,6 +140,5 @@ private:
     bool m_reopenWhenIdle = false;
     bool m_loading = false;
     bool m_loadAgain = false;
-    bool m_askingForTabKey = false;
-    QPointer<QWidget> m_tabKeyClaimedBy;
+    KeyClaim m_tabKeyClaim;
 };
