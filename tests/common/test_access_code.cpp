@@ -17,6 +17,7 @@
 #include "support/TestPaths.h"
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -459,6 +460,30 @@ TEST(AccessCodeInstallation, WhatStandsInAKeyFilesPlaceIsNamedAndLeftAlone)
     }
 }
 
+// A workstation, the program as it starts there with `home` as its home folder, saves a schedule
+// sheet and a diet on `database` with JOCAMPO's code: both saved, nothing refused. `asUser` runs in
+// the workstation's process before the program does (the user it runs as).
+void expectWorkstationSaves(const QString& database, const QString& home, std::function<void()> asUser = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    QProcess workstation;
+    workstation.setProcessEnvironment(env);
+    if (asUser)
+        workstation.setChildProcessModifier(asUser);
+    workstation.start(testPath(QStringLiteral("workstation")), {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
+    ASSERT_TRUE(workstation.waitForFinished(180000));
+    const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
+    EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
+    EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
+    EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+}
+
 // Workstations signed on as two users of a group that is neither one's own, on a database the group
 // may write, in a folder that gives a new file its maker's group: the key file the first workstation
 // writes is the database's group's to read, and the second works with it. The database kept its
@@ -498,28 +523,12 @@ TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersO
         ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), kUsers[k], kUsers[k]), 0);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "the first workstation" : "the second workstation");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
-        env.insert(QStringLiteral("HOME"), homes[k].path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), homes[k].filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), homes[k].filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), homes[k].path());
-        QProcess workstation;
-        workstation.setProcessEnvironment(env);
         const uid_t user = kUsers[k];
-        workstation.setChildProcessModifier([user] {
+        expectWorkstationSaves(database, homes[k].path(), [user] {
             const gid_t groups[] = {kGroup};
             if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
                 ::_exit(126);
         });
-        workstation.start(testPath(QStringLiteral("workstation")),
-                          {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
-        ASSERT_TRUE(workstation.waitForFinished(180000));
-        const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
-        EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
-        EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
-        EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
-        EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
         if (k == 0) {
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &st), 0);
@@ -550,22 +559,7 @@ TEST(AccessCodeInstallation, TwoWorkstationsSaveWithTheSecondUsersCodeOnBoth)
                                 {QStringLiteral("ZZZZZZZZZZZZZ"), 0x11}));
     for (QTemporaryDir& home : homes) {
         SCOPED_TRACE(home.path().toStdString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        QProcess workstation;
-        workstation.setProcessEnvironment(env);
-        workstation.start(testPath(QStringLiteral("workstation")),
-                          {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
-        ASSERT_TRUE(workstation.waitForFinished(180000));
-        const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
-        EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
-        EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
-        EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
-        EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+        expectWorkstationSaves(database, home.path());
     }
     auto c = Connection::open(database);
     EXPECT_EQ(c->query(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoNurseReport WHERE ValidatedBy = 'JOCAMPO'"))
