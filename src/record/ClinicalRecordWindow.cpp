@@ -526,7 +526,7 @@ void ClinicalRecordWindow::showStatementOfAccount()
 
 void ClinicalRecordWindow::closeEvent(QCloseEvent* event)
 {
-    // Only the window's exit closes it.
+    // No close box: only the window's exit closes it, or the program's shutdown, which unloads it.
     event->ignore();
 }
 

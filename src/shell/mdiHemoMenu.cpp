@@ -495,14 +495,12 @@ void mdiHemoMenu::Form_Unload()
 
 void mdiHemoMenu::closeEvent(QCloseEvent* event)
 {
-    // Before the sign-on there is no workspace to close.
-    if (mdiArea) {
+    // Each working window closes by its own handler first. One whose close box is inert (the
+    // record, closed only by its exit) still goes with the program: the shutdown unloads every
+    // window left, so nothing stays open under the nurse's sign-on. Before the sign-on there is
+    // no workspace to close.
+    if (mdiArea)
         mdiArea->closeAllSubWindows();
-        if (!mdiArea->subWindowList().isEmpty()) {
-            event->ignore();
-            return;
-        }
-    }
     Form_Unload();
     event->accept();
 }
