@@ -161,9 +161,9 @@ QString save(const QString& folder, const std::function<QString(int attempt)>& n
     file.folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (file.folder < 0)
         throw failed(cause(errno));
-    const QByteArray first = QFile::encodeName(names(0));
+    // Short and hidden, whatever the name it is to take: that may be as long as a name can be.
     for (int attempt = 0; file.fd < 0 && attempt < 8; ++attempt) {
-        const QByteArray name = '.' + first + ".part" + QByteArray::number(QRandomGenerator::system()->generate(), 16);
+        const QByteArray name = ".corvanta-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
         file.fd = ::openat(file.folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                            mode);
         if (file.fd >= 0)
