@@ -118,8 +118,7 @@ bool placeWithoutReplacing(const PassingFile& file, const QByteArray& name)
     return true;
 }
 
-} // namespace
-
+// Why a file could not be made or written in a folder, as said to the user ("the disk is full").
 QString cause(int error)
 {
     switch (error) {
@@ -143,6 +142,8 @@ QString cause(int error)
     }
     }
 }
+
+} // namespace
 
 QString save(const QString& folder, const std::function<QString(int attempt)>& names, Naming naming, mode_t mode,
              const std::function<bool(QIODevice& out)>& write)

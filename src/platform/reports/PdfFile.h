@@ -25,7 +25,4 @@ enum class Naming {
 QString save(const QString& folder, const std::function<QString(int attempt)>& names, Naming naming, mode_t mode,
              const std::function<bool(QIODevice& out)>& write);
 
-// Why a file could not be made or written in a folder, as said to the user ("the disk is full").
-QString cause(int error);
-
 } // namespace PdfFile
