@@ -1,6 +1,7 @@
 #include "platform/reports/ReportDocument.h"
 
 #include "base/DateText.h"
+#include "platform/reports/PdfFile.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/server/Recordset.h"
 #include "platform/server/ServerClock.h"
@@ -1157,25 +1158,24 @@ bool ReportDocument::paintAll(QPagedPaintDevice* device, const PageProgress& pro
     return true;
 }
 
+bool ReportDocument::writePdf(QIODevice& out, const PageProgress& progress) const
+{
+    QPdfWriter writer(&out);
+    writer.setCreator(QStringLiteral("Corvanta"));
+    writer.setTitle(m_title);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    return paintAll(&writer, progress);
+}
+
 bool ReportDocument::writePdf(const QString& path, const PageProgress& progress) const
 {
-    bool finished = false;
-    {
-        QPdfWriter writer(path);
-        writer.setCreator(QStringLiteral("Corvanta"));
-        writer.setTitle(m_title);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        finished = paintAll(&writer, progress);
-    }
-    // A stopped PDF is half a report: nothing of it stays.
-    if (!finished) {
-        QFile::remove(path);
-        return false;
-    }
-    if (!QFileInfo::exists(path))
-        throw ReportError(QStringLiteral("The PDF file could not be written: %1").arg(path));
-    return true;
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    return !PdfFile::save(
+                file.absolutePath(), [&name](int) { return name; }, PdfFile::Naming::Replace, 0666,
+                [&](QIODevice& out) { return writePdf(out, progress); })
+                .isEmpty();
 }

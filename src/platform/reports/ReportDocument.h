@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QLineF;
 class QPainter;
 class QPagedPaintDevice;
@@ -128,9 +129,11 @@ public:
 
     // Told after each page is drawn with the pages done and the page count; answers false to stop.
     using PageProgress = std::function<bool(int done, int pages)>;
-    // Writes every page to a PDF file; false when stopped, and then no file is left. Raises
-    // ReportError.
+    // Saves every page as the PDF file `path`, whole or not at all, in place of whatever held that
+    // name; false when stopped, and then no file is left. Raises ReportError.
     bool writePdf(const QString& path, const PageProgress& progress = {}) const;
+    // Writes every page as a PDF into `out`, an open device; false when stopped.
+    bool writePdf(QIODevice& out, const PageProgress& progress = {}) const;
     // Prints every page on an open paged device (printer or PDF writer); false when stopped.
     bool paintAll(QPagedPaintDevice* device, const PageProgress& progress = {}) const;
 

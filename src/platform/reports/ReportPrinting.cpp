@@ -1,6 +1,7 @@
 #include "platform/reports/ReportPrinting.h"
 
 #include "base/DateText.h"
+#include "platform/reports/PdfFile.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/SystemPrinters.h"
@@ -99,19 +100,22 @@ bool exportPdf(const ReportDocument& document, const QString& path)
 
 QString writePrintout(const ReportDocument& document, const QString& reportName)
 {
-    const QString folder = printoutFolder();
-    if (!QDir().mkpath(folder))
-        throw ReportError(QStringLiteral("The folder %1 could not be made.").arg(folder));
     // Only the report file's own name, with nothing that could leave the folder.
     QString base = QFileInfo(QString(reportName).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_\\- ]")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Report");
     const QString stamp = ServerClock::now().toString(DateText::kFileStampFormat);
-    QString path = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(base, stamp));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(n));
-    return exportPdf(document, path) ? path : QString();
+    const auto names = [&](int attempt) {
+        return attempt == 0 ? QStringLiteral("%1 %2.pdf").arg(base, stamp)
+                            : QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(attempt + 1);
+    };
+    // A printout is a new file of this user's, kept from the others who use the computer: it holds
+    // patients' names and results.
+    return PdfFile::save(printoutFolder(), names, PdfFile::Naming::NextFree, 0600, [&](QIODevice& out) {
+        PageProgressDialog progress(QStringLiteral("Writing %1").arg(document.title()), document.pageCount());
+        return document.writePdf(out, progressOf(progress));
+    });
 }
 
 Outcome printDirect(const ReportDocument& document, const QString& reportName)

@@ -47,10 +47,12 @@ Outcome printDirect(const ReportDocument& document, const QString& reportName);
 // Prints every page, showing the progress with Cancel: on the default printer, or with askOver on the
 // printer the user picks in the print dialog shown over it. Raises ReportError.
 SystemPrinters::Result print(const ReportDocument& document, QWidget* askOver);
-// Writes the PDF a missing printer stands in for and returns its path, or "" when the user
-// cancelled. Raises ReportError.
+// Writes the PDF a missing printer stands in for, as a new file of the printout folder readable by
+// this user alone under the first free name of the report and the time, and returns its path, or ""
+// when the user cancelled. Raises ReportError, saying the folder and the cause.
 QString writePrintout(const ReportDocument& document, const QString& reportName);
-// Writes the report to a PDF file the user chose, showing its progress; false when cancelled.
+// Writes the report to a PDF file the user chose, whole or not at all, showing its progress; false
+// when cancelled.
 bool exportPdf(const ReportDocument& document, const QString& path);
 // Tells the user where a report went when it did not reach a printer.
 void tellWhere(const Outcome& outcome);
