@@ -766,4 +766,70 @@ TEST(AccessCodeInstallation, TheKeyFileIsBesideTheDatabaseFileHoweverAWorkstatio
         << boxes.toStdString();
 }
 
+
+// A tmpfs of its own at `folder`, gone with the test.
+struct OwnDisk
+{
+    QByteArray folder;
+    bool mounted;
+    OwnDisk(const QString& at, const char* options)
+        : folder(QFile::encodeName(at)), mounted(::mount("tmpfs", folder.constData(), "tmpfs", 0, options) == 0)
+    {
+    }
+    ~OwnDisk()
+    {
+        if (mounted)
+            ::umount2(folder.constData(), MNT_DETACH);
+    }
+};
+
+// Fills the disk under `folder` to its last byte.
+void fill(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    for (int i = 0; filler.write("x", 1) == 1 && filler.flush() && i < 4096; ++i) {
+    }
+}
+
+// The first code accepted on a database that kept its codes before its verifier writes the key
+// file beside it; on a full disk the workstation says which folder and why, keeps no verifier for
+// values it could not put there, and leaves no part behind. The database stays writable: the test
+// holds it open, its log grown and started over, so that the workstation's own writes go where the
+// log already has room. (A folder the workstation may not write at all stops the program at its
+// start, before any access code.)
+TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a disk of its own takes root";
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OwnDisk disk(folder, "size=16m");
+    if (!disk.mounted)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString database = folder + QStringLiteral("/hospital.sqlite");
+    const QString beside = databaseCipherPath(database);
+    const CipherKey values = keptBeforeTheVerifier(database);
+    std::unique_ptr<Connection> held = Connection::open(database);
+    held->exec(QStringLiteral("CREATE TABLE LogRoom (x BLOB)"));
+    held->exec(QStringLiteral("INSERT INTO LogRoom VALUES (zeroblob(2000000))"));
+    held->exec(QStringLiteral("DROP TABLE LogRoom"));
+    held->query(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
+    fill(folder);
+    QTemporaryDir home;
+    ASSERT_TRUE(writeCipherFile(home.filePath(QStringLiteral(".config/Corvanta/AccessCode.conf")), values));
+
+    const QString boxes = runWorkstation(database, home.path());
+    EXPECT_TRUE(boxes.contains(
+        QStringLiteral("Cannot write the access-code settings %1: the disk of the folder %2 is full.").arg(beside, folder)))
+        << boxes.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
+    EXPECT_EQ(held->query(QStringLiteral("SELECT COUNT(*) FROM CLINICAL_AREA..tbAccessCodeCipher")).Fields(0).toInt(), 0);
+}
+
 } // namespace
