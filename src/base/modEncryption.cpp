@@ -386,11 +386,14 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
     if (!readers.database.isEmpty() && !ownerMayWrite(st, path, readers.database))
         throw foreignOwner(path, st, readers.database);
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
-    // Whoever else can read the file can turn a stored access code's form back into the code; a
-    // group other than the database's is as much anyone else as others are. What cannot be closed
-    // to them is not read at all, so that no value of it becomes the database's.
+    // Whoever else can read the file can turn a stored access code's form back into the code, and
+    // whoever else can write it can give the database values of their own; a group other than the
+    // database's is as much anyone else as others are. What cannot be closed to them is not read
+    // at all, so that no value of it becomes the database's; the database's group, which may write
+    // the database itself, may be left writing it by an owner who made it so.
     const mode_t beyond = (st.st_mode & 077) & ~allowedMode(readers, st.st_gid);
-    if (beyond && ::fchmod(file.fd, st.st_mode & 07777 & ~beyond) != 0)
+    const mode_t groupWriting = allowedMode(readers, st.st_gid) & S_IRGRP ? S_IWGRP : 0;
+    if (beyond && ::fchmod(file.fd, st.st_mode & 07777 & ~beyond) != 0 && (beyond & ~groupWriting))
         throw tooOpen(path, st, readers);
 
     QByteArray content;

@@ -659,9 +659,11 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
          "The access-code settings %1 are open to others than their owner user 61002 and the database's group, and "
          "only user 61002 can close them: nothing is read from them."},
-        {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660,
+        {"another nurse's file, writable by all", kOtherNurse, kGroup, 0642,
          "The access-code settings %1 are open to others than their owner user 61002 and the database's group"},
         {"another nurse's file, for the group", kOtherNurse, kGroup, 0640, nullptr},
+        // The group may write the database itself.
+        {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
