@@ -685,6 +685,7 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
 
         const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
         EXPECT_EQ(stateOf(beside), planted);
+        EXPECT_EQ(QDir(shared.path()).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
         if (c.refusal) {
             const QString refusal =
                 QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), beside).replace(QStringLiteral("%2"), database);
