@@ -6,13 +6,20 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,10 +83,50 @@ bool validKey(const QString& key)
     return true;
 }
 
-// The one text of a refusal to read or to write a settings file.
-std::runtime_error cannot(const char* verb, const QString& path)
+// A user as whoever sets up the workstation knows them: by name, else by number.
+QString userName(uid_t uid)
 {
-    return std::runtime_error(QStringLiteral("Cannot %1 the access-code settings %2").arg(QLatin1String(verb), path).toStdString());
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// The one text of a refusal to read or to write a settings file, with what stood in the way as the
+// system told it (`cause`, an errno): what whoever sets up the workstation has to put right.
+std::runtime_error cannot(const char* verb, const QString& path, int cause)
+{
+    const bool reading = qstrcmp(verb, "read") == 0;
+    const QString folder = folderOf(path);
+    QString why;
+    switch (cause) {
+    case EROFS:
+        why = QStringLiteral("the folder %1 is on a read-only disk").arg(folder);
+        break;
+    case ENOSPC:
+        why = QStringLiteral("the disk of the folder %1 is full").arg(folder);
+        break;
+    case EDQUOT:
+        why = QStringLiteral("the disk quota of %2 in the folder %1 is used up").arg(folder, userName(::geteuid()));
+        break;
+    case EACCES:
+    case EPERM:
+        why = reading ? QStringLiteral("%2 has no permission to read them in the folder %1").arg(folder, userName(::geteuid()))
+                      : QStringLiteral("%2 has no permission to write in the folder %1").arg(folder, userName(::geteuid()));
+        break;
+    default:
+        why = QStringLiteral("%2 in the folder %1").arg(folder, QString::fromLocal8Bit(std::strerror(cause)));
+        break;
+    }
+    return std::runtime_error(
+        QStringLiteral("Cannot %1 the access-code settings %2: %3").arg(QLatin1String(verb), path, why).toStdString());
 }
 
 // What stands at a settings file's place when it is not a regular file of its own, as whoever sets
@@ -125,7 +172,7 @@ bool fileOfItsOwnAt(const QString& path, const char* otherwise)
     if (::lstat(place.constData(), &st) != 0) {
         if (errno == ENOENT)
             return false;
-        throw cannot(otherwise, path);
+        throw cannot(otherwise, path, errno);
     }
     if (const QString stranger = strangerIn(place, st); !stranger.isEmpty())
         throw refused(path, stranger);
@@ -174,6 +221,104 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
     return readers.group && *readers.group == group ? 0640 : 0600;
 }
 
+// True when `user` is a member of `group`. A user the system's user list does not know is taken for
+// one when a file of theirs, `fileGroup`, has that group, which only a member gives a file (its own
+// group, or a group it changes the file to), unless the file's folder gives that group to every new
+// file whoever makes it.
+bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        if (found->pw_gid == group)
+            return true;
+        int count = 64;
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+            groups.resize(size_t(count));
+            if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+                return false;
+        }
+        groups.resize(size_t(count));
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+    struct stat folder {};
+    if (::stat(QFile::encodeName(folderOf(filePath)).constData(), &folder) != 0)
+        return false;
+    return fileGroup == group && !((folder.st_mode & S_ISGID) && folder.st_gid == group);
+}
+
+// True when the owner of the settings file `st` at `path` may write the hospital database
+// `database`: the workstation's own user and the system's administrator always; else as the
+// database's owner, its group or anyone, as the database's mode lets them.
+bool ownerMayWrite(const struct stat& st, const QString& path, const QString& database)
+{
+    if (st.st_uid == 0 || st.st_uid == ::geteuid())
+        return true;
+    struct stat db {};
+    if (::stat(QFile::encodeName(database).constData(), &db) != 0)
+        return false;
+    if (st.st_uid == db.st_uid)
+        return db.st_mode & S_IWUSR;
+    if (db.st_mode & S_IWOTH)
+        return true;
+    return (db.st_mode & S_IWGRP) && memberOf(st.st_uid, db.st_gid, st.st_gid, path);
+}
+
+// The parts of the file at `path` this user's writes left behind (a write is killed between writing
+// its part and naming it): each may hold a key, so each no live write holds is removed. A write holds
+// its part locked from its making to its naming.
+void removeLeftovers(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(folderOf(path));
+    const QByteArray prefix = QFile::encodeName(QFileInfo(path).fileName()) + ".part";
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() == prefix.size())
+            continue;
+        bool digits = true;
+        for (char c : name.mid(prefix.size()))
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits)
+            continue;
+        const Descriptor part{::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        struct stat st {};
+        if (part.fd < 0 || ::fstat(part.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || st.st_nlink != 1 || ::flock(part.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the part under that name once it is held: only that is removed.
+        struct stat named {};
+        if (::fstatat(at, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev
+            && named.st_ino == st.st_ino)
+            ::unlinkat(at, name.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+std::runtime_error foreignOwner(const QString& path, const struct stat& st, const QString& database)
+{
+    return std::runtime_error(QStringLiteral("The access-code settings %1 belong to %2, who may not write the hospital "
+                                             "database %3: nothing is read from them, and they are not the "
+                                             "installation's until its own file takes their place")
+                                  .arg(path, userName(st.st_uid), database)
+                                  .toStdString());
+}
+
+std::runtime_error tooOpen(const QString& path, const struct stat& st, const CipherReaders& readers)
+{
+    const QString owner = userName(st.st_uid);
+    return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
+                                             "and only %2 can close them: nothing is read from them")
+                                  .arg(path, owner,
+                                       readers.group ? QStringLiteral(" and the database's group") : QString())
+                                  .toStdString());
+}
+
 } // namespace
 
 QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& text)
@@ -189,15 +334,19 @@ QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& tex
 
 QString databaseCipherPath(const QString& databasePath)
 {
-    return databasePath + QStringLiteral(".AccessCode.conf");
+    // A database file not there yet has no links to follow: its file goes beside the name given.
+    const QString real = QFileInfo(databasePath).canonicalFilePath();
+    return (real.isEmpty() ? databasePath : real) + QStringLiteral(".AccessCode.conf");
 }
 
 CipherReaders databaseCipherReaders(const QString& databasePath)
 {
+    CipherReaders readers;
     struct stat st {};
     if (::stat(QFile::encodeName(databasePath).constData(), &st) == 0 && (st.st_mode & S_IWGRP))
-        return CipherReaders::ownerAndGroup(st.st_gid);
-    return CipherReaders::owner();
+        readers = CipherReaders::ownerAndGroup(st.st_gid);
+    readers.database = databasePath;
+    return readers;
 }
 
 QString userCipherPath()
@@ -213,6 +362,7 @@ QString userCipherPath()
 
 std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers)
 {
+    removeLeftovers(path);
     if (!fileOfItsOwnAt(path, "read"))
         return std::nullopt;
     // Opened without following a link or waiting on a FIFO that may have taken the file's place
@@ -220,22 +370,31 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
     const QByteArray place = QFile::encodeName(path);
     const Descriptor file{::open(place.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) {
-        if (errno == ENOENT)
+        const int cause = errno;
+        if (cause == ENOENT)
             return std::nullopt;
         fileOfItsOwnAt(path, "read");
-        throw cannot("read", path);
+        throw cannot("read", path, cause);
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
-        throw cannot("read", path);
+        throw cannot("read", path, errno);
     if (const QString stranger = strangerIn(place, st); !stranger.isEmpty())
         throw refused(path, stranger);
+    // In a folder others may write, anyone can put a file in the installation's place before it
+    // is written: only one of a user who may write the database is the installation's.
+    if (!readers.database.isEmpty() && !ownerMayWrite(st, path, readers.database))
+        throw foreignOwner(path, st, readers.database);
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
-    // Whoever else can read the file can turn a stored access code's form back into the code; a
-    // group other than the database's is as much anyone else as others are.
+    // Whoever else can read the file can turn a stored access code's form back into the code, and
+    // whoever else can write it can give the database values of their own; a group other than the
+    // database's is as much anyone else as others are. What cannot be closed to them is not read
+    // at all, so that no value of it becomes the database's; the database's group, which may write
+    // the database itself, may be left writing it by an owner who made it so.
     const mode_t beyond = (st.st_mode & 077) & ~allowedMode(readers, st.st_gid);
-    if (beyond)
-        ::fchmod(file.fd, st.st_mode & 07777 & ~beyond);
+    const mode_t groupWriting = allowedMode(readers, st.st_gid) & S_IRGRP ? S_IWGRP : 0;
+    if (beyond && ::fchmod(file.fd, st.st_mode & 07777 & ~beyond) != 0 && (beyond & ~groupWriting))
+        throw tooOpen(path, st, readers);
 
     QByteArray content;
     char chunk[4096];
@@ -244,7 +403,7 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw cannot("read", path);
+            throw cannot("read", path, errno);
         if (got == 0 || content.size() > kLongestFile)
             break;
         content.append(chunk, got);
@@ -265,20 +424,32 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders
 {
     if (fileOfItsOwnAt(path, "write"))
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkpath(folderOf(path));
     // Written whole under a name of its own in the same folder, made afresh and never through a
-    // link, then given its name without replacing whatever took that meanwhile.
+    // link, then given its name without replacing whatever took that meanwhile. The part is held
+    // locked until then: a later check removes a part no write holds, which a crash left.
     const QByteArray place = QFile::encodeName(path);
     QByteArray part;
     int fd = -1;
+    int cause = 0;
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
         part = place + ".part" + QByteArray::number(QRandomGenerator::system()->generate());
         fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
+        cause = errno;
+        if (fd < 0 && cause != EEXIST)
             break;
+        if (fd < 0)
+            continue;
+        // Another check took it for a leftover between its making and its locking: it removes it.
+        struct stat made {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0
+            || ::lstat(part.constData(), &named) != 0 || named.st_ino != made.st_ino || named.st_dev != made.st_dev) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
-        throw cannot("write", path);
+        throw cannot("write", path, cause);
     const Descriptor file{fd};
 
     // The group is the database's from the first byte; a writer who may not give the file that group
@@ -290,28 +461,39 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders
     const QByteArray content =
         QStringLiteral("[Cipher]\nKey=%1\nStartValue=%2\n").arg(cipher.Key, hexPair(cipher.StartValue & 0xFF, u'0')).toLatin1();
     bool written = ::fchmod(fd, allowedMode(readers, group)) == 0;
+    cause = written ? 0 : errno;
     for (qsizetype at = 0; written && at < content.size();) {
         const ssize_t put = ::write(fd, content.constData() + at, size_t(content.size() - at));
         if (put < 0 && errno == EINTR)
             continue;
-        written = put > 0;
-        at += put > 0 ? put : 0;
+        if (put <= 0) {
+            written = false;
+            cause = put < 0 ? errno : ENOSPC;
+            break;
+        }
+        at += put;
     }
     // On the disk before it has its name: a crash never leaves an empty file under it.
-    written = written && ::fsync(fd) == 0;
+    if (written && ::fsync(fd) != 0) {
+        written = false;
+        cause = errno;
+    }
     if (written) {
         if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, place.constData(), RENAME_NOREPLACE) == 0)
             return true;
+        cause = errno;
         // A file system that cannot rename without replacing: the place is looked at just before.
         struct stat there {};
-        if ((errno == EINVAL || errno == ENOSYS) && ::lstat(place.constData(), &there) != 0 && errno == ENOENT
-            && ::rename(part.constData(), place.constData()) == 0)
-            return true;
+        if ((cause == EINVAL || cause == ENOSYS) && ::lstat(place.constData(), &there) != 0 && errno == ENOENT) {
+            if (::rename(part.constData(), place.constData()) == 0)
+                return true;
+            cause = errno;
+        }
     }
     ::unlink(part.constData());
     if (written && fileOfItsOwnAt(path, "write"))
         return false;
-    throw cannot("write", path);
+    throw cannot("write", path, cause);
 }
 
 CipherKey freshCipher()

@@ -34,13 +34,18 @@ QString Crypt_Text(const QString& mode, const CipherKey& key, const QString& tex
 struct CipherReaders
 {
     std::optional<unsigned> group;   // that group's id
+    // The hospital database the file is the settings of, when it is: a file beside it is only the
+    // installation's when its owner is one who may write the database (in a folder others may
+    // write, anyone else can put one there first).
+    QString database;
 
     static CipherReaders owner() { return {}; }
     static CipherReaders ownerAndGroup(unsigned group) { return {group}; }
 };
 
-// The installation's file of the hospital database at `databasePath`: beside it, named after it
-// ("hospital.sqlite.AccessCode.conf").
+// The installation's file of the hospital database at `databasePath`: beside the database file
+// itself, named after it ("hospital.sqlite.AccessCode.conf"), wherever a link that names the
+// database stands, so that every workstation finds the one file however it names the database.
 QString databaseCipherPath(const QString& databasePath);
 // Who reads that file: the database's group too when that group may write the database, since the
 // workstations of such a hospital work on it as different users of that group.
@@ -52,14 +57,18 @@ QString userCipherPath();
 // The key and starting value the file at `path` holds, or nothing when there is no file. A file that
 // anyone beyond `readers` may read, or anyone but its owner write, is tightened first. Throws
 // std::runtime_error, naming the file, when it cannot be read, when something other than a regular
-// file of its own stands in its place (naming what), or when it holds no valid key (13 capital
-// letters) and starting value (two hexadecimal digits).
+// file of its own stands in its place (naming what), when it is open to others and this user cannot
+// tighten it, or when it belongs to a user who may not write `readers.database` (naming the owner),
+// or when it holds no valid key (13 capital letters) and starting value (two hexadecimal digits).
+// Parts of the file this user's writes left behind (`<path>.part<n>`, a crash between writing one
+// and naming it) are removed first, unless a live write holds them.
 std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers = CipherReaders::owner());
 // Writes `cipher` as the file at `path`, whole or not at all, readable by `readers` only from its
 // first byte: of the readers' group, or its owner's alone when the writer may not give it that
 // group. An existing file is never replaced. False when there is a
-// file at `path` already. Throws std::runtime_error, naming the file, when it cannot be written or
-// something other than a regular file of its own stands in its place.
+// file at `path` already. Throws std::runtime_error, naming the file, when it cannot be written
+// (naming the folder and why: read-only, full, no permission) or something other than a regular
+// file of its own stands in its place.
 bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders readers = CipherReaders::owner());
 // A key and starting value nobody has: for an installation whose database holds no access code yet.
 CipherKey freshCipher();

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <grp.h>
+#include <string>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -202,6 +206,88 @@ TEST_F(CipherFile, RefusesAFileWithoutAValidKeyAndStartingValueNamingIt)
         } catch (const std::runtime_error& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path)) << e.what();
         }
+    }
+}
+
+
+// What writing the file at `path` is refused with, written as `user` (root: as this process is) in a
+// process of its own.
+QString writeRefusal(const QString& path, uid_t user)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string told = "written";
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+            told = "not run as the user";
+        else
+            try {
+                writeCipherFile(path, kKey);
+            } catch (const std::runtime_error& e) {
+                told = e.what();
+            }
+        const ssize_t put = ::write(pipeEnds[1], told.data(), told.size());
+        ::_exit(put == ssize_t(told.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray told;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        told.append(chunk, got);
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(told);
+}
+
+// A folder the file cannot be written in: the refusal says the folder and why, and nothing of the
+// file, whole or in part, is left there.
+TEST_F(CipherFile, ThatCannotBeWrittenSaysTheFolderAndWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "disks of their own and another user take root";
+    struct Case
+    {
+        const char* name;
+        const char* disk;   // the options of a tmpfs mounted on the folder; none: no disk of its own
+        bool filled;
+        uid_t writer;
+        const char* cause;   // %1 the folder
+    };
+    const Case cases[] = {
+        {"a read-only disk", "size=64k,ro", false, 0, "the folder %1 is on a read-only disk"},
+        {"a full disk", "size=64k", true, 0, "the disk of the folder %1 is full"},
+        {"a folder the user may not write", nullptr, false, 61001, "user 61001 has no permission to write in the folder %1"},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray folderName = QFile::encodeName(folder);
+        bool mounted = false;
+        if (c.disk) {
+            mounted = ::mount("tmpfs", folderName.constData(), "tmpfs", 0, c.disk) == 0;
+            if (!mounted) {
+                ADD_FAILURE() << "no tmpfs can be mounted here";
+                continue;
+            }
+        }
+        if (c.filled) {
+            QFile filler(folder + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            while (filler.write(QByteArray(1024, 'x')) > 0 && filler.flush()) {
+            }
+        }
+        const QString path = folder + QStringLiteral("/hospital.sqlite.AccessCode.conf");
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        EXPECT_EQ(writeRefusal(path, c.writer),
+                  QStringLiteral("Cannot write the access-code settings %1: %2").arg(path, QString::fromLatin1(c.cause).arg(folder)));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        if (mounted)
+            ::umount2(folderName.constData(), MNT_DETACH);
     }
 }
 

@@ -22,6 +22,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -460,10 +462,10 @@ TEST(AccessCodeInstallation, WhatStandsInAKeyFilesPlaceIsNamedAndLeftAlone)
     }
 }
 
-// A workstation, the program as it starts there with `home` as its home folder, saves a schedule
-// sheet and a diet on `database` with JOCAMPO's code: both saved, nothing refused. `asUser` runs in
-// the workstation's process before the program does (the user it runs as).
-void expectWorkstationSaves(const QString& database, const QString& home, std::function<void()> asUser = {})
+// A workstation, the program as it starts there with `home` as its home folder, saving a schedule
+// sheet and a diet on `database` with JOCAMPO's code: the boxes it showed, one a line. `asUser` runs
+// in the workstation's process before the program does (the user it runs as).
+QString runWorkstation(const QString& database, const QString& home, std::function<void()> asUser = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
@@ -476,12 +478,59 @@ void expectWorkstationSaves(const QString& database, const QString& home, std::f
     if (asUser)
         workstation.setChildProcessModifier(asUser);
     workstation.start(testPath(QStringLiteral("workstation")), {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
-    ASSERT_TRUE(workstation.waitForFinished(180000));
+    EXPECT_TRUE(workstation.waitForFinished(180000));
     const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
     EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
+    return boxes;
+}
+
+// The same, both saves expected through, nothing refused.
+void expectWorkstationSaves(const QString& database, const QString& home, std::function<void()> asUser = {})
+{
+    const QString boxes = runWorkstation(database, home, std::move(asUser));
     EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
     EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
     EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+}
+
+// Runs a workstation as `user`, a member of `group` besides its own.
+std::function<void()> asMemberOf(uid_t user, gid_t group)
+{
+    return [user, group] {
+        const gid_t groups[] = {group};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+    };
+}
+
+// The demo hospital at `database` as a database of an earlier version leaves it: its codes kept
+// before it kept a verifier, no file beside it. The values its codes were enciphered with.
+CipherKey keptBeforeTheVerifier(const QString& database)
+{
+    CipherKey values;
+    {
+        std::unique_ptr<Connection> c = HospitalServer::prepare(database, true);
+        const std::optional<CipherKey> made = readCipherFile(databaseCipherPath(database));
+        EXPECT_TRUE(made.has_value());
+        values = made.value_or(CipherKey{});
+        c->exec(QStringLiteral("DELETE FROM CLINICAL_AREA..tbAccessCodeCipher"));
+    }
+    EXPECT_TRUE(QFile::remove(databaseCipherPath(database)));
+    return values;
+}
+
+int savedSheets(const QString& database)
+{
+    auto c = Connection::open(database);
+    return c->query(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoNurseReport WHERE ValidatedBy = 'JOCAMPO'"))
+        .Fields(0)
+        .toInt();
+}
+
+bool verifierKept(const QString& database)
+{
+    auto c = Connection::open(database);
+    return c->query(QStringLiteral("SELECT COUNT(*) FROM CLINICAL_AREA..tbAccessCodeCipher")).Fields(0).toInt() == 1;
 }
 
 // Workstations signed on as two users of a group that is neither one's own, on a database the group
@@ -501,15 +550,7 @@ TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersO
     ASSERT_EQ(::chmod(folder.constData(), 0770), 0);
     const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
     const QString beside = databaseCipherPath(database);
-    CipherKey values;
-    {
-        std::unique_ptr<Connection> c = HospitalServer::prepare(database, true);
-        const std::optional<CipherKey> made = readCipherFile(beside);
-        ASSERT_TRUE(made.has_value());
-        values = *made;
-        c->exec(QStringLiteral("DELETE FROM CLINICAL_AREA..tbAccessCodeCipher"));
-    }
-    ASSERT_TRUE(QFile::remove(beside));
+    const CipherKey values = keptBeforeTheVerifier(database);
     ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
 
@@ -523,12 +564,7 @@ TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersO
         ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), kUsers[k], kUsers[k]), 0);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "the first workstation" : "the second workstation");
-        const uid_t user = kUsers[k];
-        expectWorkstationSaves(database, homes[k].path(), [user] {
-            const gid_t groups[] = {kGroup};
-            if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
-                ::_exit(126);
-        });
+        expectWorkstationSaves(database, homes[k].path(), asMemberOf(kUsers[k], kGroup));
         if (k == 0) {
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &st), 0);
@@ -569,6 +605,234 @@ TEST(AccessCodeInstallation, TwoWorkstationsSaveWithTheSecondUsersCodeOnBoth)
     EXPECT_TRUE(QFile::exists(databaseCipherPath(database)));
     EXPECT_FALSE(QFile::exists(homes[0].filePath(QStringLiteral(".config/Corvanta/AccessCode.conf"))))
         << "no workstation makes values of its own";
+}
+
+
+// A file's owner, group, mode and bytes, looked at without changing it.
+struct FileState
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    QByteArray content;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& file)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    QFile f(file);
+    return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()};
+}
+
+// A folder others may write, sticky as a shared folder is, beside a database its group shares: anyone
+// may put a file in the key file's place before a workstation writes one. It is the installation's
+// only when its owner may write the database and it is kept from everyone but the group; any other
+// is refused with a sentence naming it and its owner, left as it was, and nothing is stored for its
+// values. The database kept its codes before its verifier, so the first code accepted would make
+// the values found the database's; the file holds those very values.
+TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteTheDatabaseAndKeptFromOthers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running workstations as other users takes root";
+    constexpr gid_t kGroup = 61000;
+    constexpr uid_t kNurse = 61001, kOtherNurse = 61002, kOutsider = 61009;
+    struct Case
+    {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* refusal;   // %1 the file, %2 the database; none: the file is the installation's
+        bool folderGivesItsGroup = false;   // the folder's group the database's, set-group-ID
+    };
+    const Case cases[] = {
+        {"an outsider's file, readable by all", kOutsider, kOutsider, 0644,
+         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
+         "read from them"},
+        {"an outsider's file, given the database's group by a folder that gives it to every new file", kOutsider,
+         kGroup, 0640,
+         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
+         "read from them", true},
+        {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
+         "The access-code settings %1 are open to others than their owner user 61002 and the database's group, and "
+         "only user 61002 can close them: nothing is read from them."},
+        {"another nurse's file, writable by all", kOtherNurse, kGroup, 0642,
+         "The access-code settings %1 are open to others than their owner user 61002 and the database's group"},
+        {"another nurse's file, for the group", kOtherNurse, kGroup, 0640, nullptr},
+        // The group may write the database itself.
+        {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        if (c.folderGivesItsGroup)
+            ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folderGivesItsGroup ? 03777 : 01777), 0);
+        const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
+        const QString beside = databaseCipherPath(database);
+        const CipherKey values = keptBeforeTheVerifier(database);
+        ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+        ASSERT_TRUE(writeCipherFile(beside, values));
+        ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), c.mode), 0);
+        const FileState planted = stateOf(beside);
+        QTemporaryDir home;
+        ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kNurse, kNurse), 0);
+
+        const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
+        EXPECT_EQ(stateOf(beside), planted);
+        EXPECT_EQ(QDir(shared.path()).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
+        if (c.refusal) {
+            const QString refusal =
+                QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), beside).replace(QStringLiteral("%2"), database);
+            EXPECT_TRUE(boxes.contains(refusal)) << boxes.toStdString();
+            EXPECT_FALSE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
+            EXPECT_FALSE(verifierKept(database));
+            EXPECT_EQ(savedSheets(database), 0);
+        } else {
+            EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+            EXPECT_TRUE(verifierKept(database));
+            EXPECT_EQ(savedSheets(database), 1);
+        }
+    }
+}
+
+// A write killed between writing the key file's part and naming it leaves the part, holding the
+// key, beside the database: the next check removes it. A part a live write holds, and another
+// user's, are left to them.
+TEST(AccessCodeInstallation, TheNextCheckRemovesTheKeyFilePartsAKilledWriteLeft)
+{
+    Installation i;
+    i.keptByTheProgram();
+    const QString killed = i.beside + QStringLiteral(".part1234567");
+    const QString writing = i.beside + QStringLiteral(".part2345678");
+    const QString someoneElses = i.beside + QStringLiteral(".part3456789");
+    for (const QString& part : {killed, writing, someoneElses}) {
+        QFile f(part);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Cipher]\nKey=QWERTYUIOPASD\nStartValue=5A\n");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(part).constData(), 0600), 0);
+    }
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(QFile::encodeName(someoneElses).constData(), 61009, 61009), 0);
+    QFile held(writing);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    frmTransaction_UserValidation dialog;
+    AccessCodeTest::signIn(dialog, QStringLiteral("JOCAMPO"), QStringLiteral("1357"));
+    EXPECT_EQ(ValidatedUser.ValidatedUserID, QStringLiteral("JOCAMPO"));
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(writing));
+    if (root)
+        EXPECT_TRUE(QFile::exists(someoneElses));
+    EXPECT_EQ(readCipherFile(i.beside), i.ours);
+}
+
+// The database named through a link in one workstation's setting and by its own path in another's:
+// both find the one key file, beside the database file itself. The database kept its codes before
+// its verifier and the values were on the first workstation only, so the first code accepted
+// writes the file. A file an earlier version left beside the link is named where it is told missing.
+TEST(AccessCodeInstallation, TheKeyFileIsBesideTheDatabaseFileHoweverAWorkstationNamesIt)
+{
+    QTemporaryDir real, links;
+    const QString database = real.filePath(QStringLiteral("hospital.sqlite"));
+    const QString link = links.filePath(QStringLiteral("hospital.sqlite"));
+    const CipherKey values = keptBeforeTheVerifier(database);
+    ASSERT_TRUE(QFile::link(database, link));
+    QTemporaryDir homes[2];
+    ASSERT_TRUE(writeCipherFile(homes[0].filePath(QStringLiteral(".config/Corvanta/AccessCode.conf")), values));
+    {
+        SCOPED_TRACE("the workstation naming the link");
+        expectWorkstationSaves(link, homes[0].path());
+    }
+    const QString beside = database + QStringLiteral(".AccessCode.conf");
+    EXPECT_EQ(databaseCipherPath(link), beside);
+    EXPECT_EQ(readCipherFile(beside), values);
+    EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".AccessCode.conf")));
+    {
+        SCOPED_TRACE("the workstation naming the database file");
+        expectWorkstationSaves(database, homes[1].path());
+    }
+    EXPECT_EQ(savedSheets(database), 2);
+
+    ASSERT_TRUE(QFile::rename(beside, link + QStringLiteral(".AccessCode.conf")));
+    const QString boxes = runWorkstation(link, homes[1].path());
+    EXPECT_TRUE(boxes.contains(QStringLiteral("The file %1 beside the link %2 is not read: move it to %3.")
+                                   .arg(link + QStringLiteral(".AccessCode.conf"), link, beside)))
+        << boxes.toStdString();
+}
+
+
+// A tmpfs of its own at `folder`, gone with the test.
+struct OwnDisk
+{
+    QByteArray folder;
+    bool mounted;
+    OwnDisk(const QString& at, const char* options)
+        : folder(QFile::encodeName(at)), mounted(::mount("tmpfs", folder.constData(), "tmpfs", 0, options) == 0)
+    {
+    }
+    ~OwnDisk()
+    {
+        if (mounted)
+            ::umount2(folder.constData(), MNT_DETACH);
+    }
+};
+
+// Fills the disk under `folder` to its last byte.
+void fill(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    for (int i = 0; filler.write("x", 1) == 1 && filler.flush() && i < 4096; ++i) {
+    }
+}
+
+// The first code accepted on a database that kept its codes before its verifier writes the key
+// file beside it; on a full disk the workstation says which folder and why, keeps no verifier for
+// values it could not put there, and leaves no part behind. The database stays writable: the test
+// holds it open, its log grown and started over, so that the workstation's own writes go where the
+// log already has room. (A folder the workstation may not write at all stops the program at its
+// start, before any access code.)
+TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a disk of its own takes root";
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OwnDisk disk(folder, "size=16m");
+    if (!disk.mounted)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString database = folder + QStringLiteral("/hospital.sqlite");
+    const QString beside = databaseCipherPath(database);
+    const CipherKey values = keptBeforeTheVerifier(database);
+    std::unique_ptr<Connection> held = Connection::open(database);
+    held->exec(QStringLiteral("CREATE TABLE LogRoom (x BLOB)"));
+    held->exec(QStringLiteral("INSERT INTO LogRoom VALUES (zeroblob(2000000))"));
+    held->exec(QStringLiteral("DROP TABLE LogRoom"));
+    held->query(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
+    fill(folder);
+    QTemporaryDir home;
+    ASSERT_TRUE(writeCipherFile(home.filePath(QStringLiteral(".config/Corvanta/AccessCode.conf")), values));
+
+    const QString boxes = runWorkstation(database, home.path());
+    EXPECT_TRUE(boxes.contains(
+        QStringLiteral("Cannot write the access-code settings %1: the disk of the folder %2 is full.").arg(beside, folder)))
+        << boxes.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
+    EXPECT_EQ(held->query(QStringLiteral("SELECT COUNT(*) FROM CLINICAL_AREA..tbAccessCodeCipher")).Fields(0).toInt(), 0);
 }
 
 } // namespace

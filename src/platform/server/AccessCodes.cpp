@@ -4,6 +4,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <mutex>
 #include <sodium.h>
@@ -135,10 +136,16 @@ bool keepCipher(Connection& c, const CipherKey& cipher)
 
 QString missingText(const QString& beside, const QString& database)
 {
-    return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 of the hospital "
-                          "database %2 are missing. Put the installation's file back beside the database; its "
-                          "access codes only work with the key and starting value they were enciphered with.")
-        .arg(beside, database);
+    QString text = QStringLiteral("This workstation cannot check access codes: the access-code settings %1 of the "
+                                  "hospital database %2 are missing. Put the installation's file back beside the "
+                                  "database; its access codes only work with the key and starting value they were "
+                                  "enciphered with.")
+                       .arg(beside, database);
+    // Where the file went when a link named the database: beside the link, not the database file.
+    const QString besideTheLink = database + QStringLiteral(".AccessCode.conf");
+    if (besideTheLink != beside && QFileInfo(besideTheLink).exists())
+        text += QStringLiteral(" The file %1 beside the link %2 is not read: move it to %3.").arg(besideTheLink, database, beside);
+    return text;
 }
 
 QString otherValuesText(const QString& file, const QString& beside, const QString& database)
