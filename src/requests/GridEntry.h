@@ -69,8 +69,8 @@ public:
         Numbering numbering = Numbering::Requests;
         // Check_Code looks at the grid's last row too; off, the last row is the one being entered.
         bool checkLastRow = true;
-        // The prompt is set whenever the box is put on a column, skipped or not, and a column
-        // without a prompt keeps the one shown (the charge windows).
+        // The prompt is set whenever the box is put on a column, skipped or not (the charge
+        // windows).
         bool promptOnEveryPut = false;
         // The prefix of the failure sources ("FrmRequest" gives "FrmRequest_PutTextBox").
         QString source;
