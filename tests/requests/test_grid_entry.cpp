@@ -350,6 +350,8 @@ TEST_F(GridEntryTest, KeysTypedWhileTheWindowLoadsGoToItsBoxOrNowhere)
              host.form.hide();
          },
          "|||||||"},
+        // A load that failed: the window is never shown, and the keys wait no longer than 5 s.
+        {"never shown", [](Host&) { QTest::qWait(5200); }, "|||||||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
