@@ -40,8 +40,8 @@ protected:
     void TearDown() override
     {
         ServerTrace::clearHook();
-        s_shown = nullptr;
         program.reset();
+        s_shown = nullptr;
     }
     static void settle() { settleEvents(6, 5); }
     mdiHemoMenu& main() { return program->window(); }
