@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
@@ -28,15 +29,18 @@ constexpr int kNoLimit = 32767;
 
 // The keyboard goes on while a window loads: its keys reach the program once the load lets the
 // event loop run, in a box or dialog the load shows or after it, and each would go to whatever
-// has the keyboard at that moment (the button that opened the window, which Enter presses again).
-// From the load until the window stands shown, keys for any control but the box are held, and so
-// are all that follow the first held one, to keep their order; then they go to the control that
-// has the keyboard. A dialog of another window shown over the load takes its own keys.
+// has the keyboard at that moment (the button that opened the window, which Enter presses again;
+// the load's own box, which Enter or Space answers unread). From the load until the window is
+// ready for them (shown, its box open for typing with the keyboard, nothing modal over it), keys
+// for any control but the box are held, and so are all that follow the first held one, to keep
+// their order; then they go to the box and to nothing else. A window that is never ready drops
+// them: a box or dialog over it (the box then takes the keys typed after it, as the nurse reads
+// it), the window closed or never shown, the box shut for typing, the time run out.
 class GridEntry::KeysWhileLoading : public QObject
 {
 public:
     KeysWhileLoading(QWidget& form, QLineEdit& box, QObject* parent) : QObject(parent), m_form(form), m_box(box) {}
-    ~KeysWhileLoading() override { stop(); }
+    ~KeysWhileLoading() override { drop(); }
 
     void hold()
     {
@@ -44,18 +48,32 @@ public:
         if (m_holding)
             return;
         m_holding = true;
+        m_shown = m_form.isVisible();
         qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { giveWhenShown(); });
+        QTimer::singleShot(0, this, [this] { giveWhenReady(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!m_holding)
+            return false;
         const QEvent::Type type = event->type();
+        // Shown once, the window hidden at a later look was closed (a frame hides and shows its
+        // window again as it is laid out, within one step).
+        if (watched == &m_form && type == QEvent::Show)
+            m_shown = true;
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!m_holding || !widget || (m_held.empty() && forTheBox(widget)) || otherDialogOver(widget))
+        if (!widget)
+            return false;
+        // A key that reaches a box or dialog over the window was typed for it, as it stood there.
+        if (somethingOver()) {
+            drop();
+            return false;
+        }
+        if (m_held.empty() && forTheBox(widget))
             return false;
         // A held key is a key for the box: no shortcut takes it meanwhile.
         if (type == QEvent::ShortcutOverride) {
@@ -67,7 +85,7 @@ protected:
     }
 
 private:
-    // A window that never shows gives the keys back after this long.
+    // A window that is not ready after this long drops the keys.
     static constexpr int kMostHeldMs = 5000;
 
     // The box's own keys, and those it leaves to the window around it (a modifier alone).
@@ -76,28 +94,55 @@ private:
         return widget == &m_box || (QApplication::focusWidget() == &m_box && widget->isAncestorOf(&m_box));
     }
 
-    bool otherDialogOver(const QWidget* widget) const
+    // A box or dialog of the load, or any other, over the window: the keys typed before it were
+    // not typed for it.
+    bool somethingOver() const
     {
         const QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal != m_form.window() && widget->window() == modal;
+        return modal && modal != m_form.window();
     }
 
-    void giveWhenShown()
+    bool boxTakesKeys() const { return m_form.isVisible() && m_box.isVisible() && m_box.isEnabled(); }
+
+    void giveWhenReady()
     {
         if (!m_holding)
             return;
-        const QWidget* modal = QApplication::activeModalWidget();
-        const bool ready = m_form.isVisible() && (!modal || modal == m_form.window());
-        if (!ready && m_since.elapsed() < kMostHeldMs) {
-            QTimer::singleShot(10, this, [this] { giveWhenShown(); });
+        if (somethingOver()) {
+            drop();
+            return;
+        }
+        const bool shown = m_form.isVisible();
+        if (m_shown && !shown) {
+            drop();
+            return;
+        }
+        if (!(boxTakesKeys() && QApplication::focusWidget() == &m_box)) {
+            // Shown in front with its box shut or the keyboard elsewhere, the window will not be
+            // ready for keys typed before: they go nowhere.
+            const bool inFront = shown && m_form.window()->isActiveWindow();
+            if (inFront || m_since.elapsed() >= kMostHeldMs)
+                drop();
+            else
+                QTimer::singleShot(10, this, [this] { giveWhenReady(); });
             return;
         }
         stop();
         std::vector<std::unique_ptr<QEvent>> held;
         held.swap(m_held);
-        for (const auto& key : held)
-            if (QWidget* to = QApplication::focusWidget())
-                QCoreApplication::sendEvent(to, key.get());
+        // A key may close the window or shut its box: the rest then go nowhere.
+        const QPointer<QLineEdit> box(&m_box);
+        for (const auto& key : held) {
+            if (!box || !boxTakesKeys())
+                break;
+            QCoreApplication::sendEvent(box, key.get());
+        }
+    }
+
+    void drop()
+    {
+        stop();
+        m_held.clear();
     }
 
     void stop()
@@ -111,6 +156,7 @@ private:
     QWidget& m_form;
     QLineEdit& m_box;
     bool m_holding = false;
+    bool m_shown = false;
     QElapsedTimer m_since;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };
@@ -188,18 +234,17 @@ void GridEntry::PutTextBox(int col, int row)
         m_text.hide();
         return;
     }
-    if (m_setup.promptOnEveryPut) {
+    // The message line says what to type in the cell the box is put on, and nothing over a
+    // column without a prompt: a prompt left from another column would name the wrong thing.
+    const auto showPrompt = [this, col] {
         const auto prompt = m_setup.prompts.find(col);
-        if (prompt != m_setup.prompts.end())
-            m_prompt.setText(prompt->second);
-    }
+        m_prompt.setText(prompt != m_setup.prompts.end() ? prompt->second : QString());
+    };
+    if (m_setup.promptOnEveryPut)
+        showPrompt();
     if (!ExcemptCol(col)) {
-        if (m_setup.promptOnPlace && !m_setup.promptOnEveryPut) {
-            m_prompt.clear();
-            const auto prompt = m_setup.prompts.find(col);
-            if (prompt != m_setup.prompts.end())
-                m_prompt.setText(prompt->second);
-        }
+        if (m_setup.promptOnPlace && !m_setup.promptOnEveryPut)
+            showPrompt();
         const QRect cell = m_grid.cellRect(row, col, m_text.parentWidget());
         m_text.move(cell.left() + twips(25), cell.top() + twips(25));
         m_text.setFixedWidth(std::max(0, twips(m_grid.ColWidth(col) - 20)));

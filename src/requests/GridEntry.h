@@ -69,8 +69,8 @@ public:
         Numbering numbering = Numbering::Requests;
         // Check_Code looks at the grid's last row too; off, the last row is the one being entered.
         bool checkLastRow = true;
-        // The prompt is set whenever the box is put on a column, skipped or not, and a column
-        // without a prompt keeps the one shown (the charge windows).
+        // The prompt is set whenever the box is put on a column, skipped or not (the charge
+        // windows).
         bool promptOnEveryPut = false;
         // The prefix of the failure sources ("FrmRequest" gives "FrmRequest_PutTextBox").
         QString source;
@@ -97,9 +97,11 @@ public:
     std::function<int(int row)> wrapColumn;
 
     // The window's load: tables set, the grid laid out with one data row, the text box on row 1,
-    // column 1. Keys typed from here until the window stands shown, with no other window's dialog
-    // over it, are held and then given in order to the control that has the keyboard (the box):
-    // none goes to the button that opened the window or to whatever held the keyboard meanwhile.
+    // column 1. Keys typed from here until the window is ready for them (shown, its box open with
+    // the keyboard, nothing modal over it) are held and then given in order to the box alone; a
+    // window never ready (a box or dialog over it, closed, never shown, its box shut, 5 s gone)
+    // drops them. None goes to the button that opened the window, to a box's default answer or to
+    // whatever held the keyboard meanwhile.
     void Load();
 
     void PutTextBox(int col, int row);

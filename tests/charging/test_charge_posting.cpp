@@ -1,6 +1,7 @@
 // Charge posting as the nurse makes it: "Post Charges" on the charge patient's record, lines typed
 // into the entry grid with the keyboard, the list of the lines already posted.
 #include "charging/ChargingFixture.h"
+#include "registration/GridClicks.h"
 
 #include <regex>
 
@@ -150,6 +151,59 @@ TEST_F(ChargePostingTest, ADoctorsFeeIsTypedAsItsUnitPrice)
     line(w, QStringLiteral("DI"), QStringLiteral("HD02"));
     type(w, QStringLiteral("1"));
     EXPECT_EQ(cursor(w), std::make_pair(3, 1));
+}
+
+// The message line says what to type in the cell that has the keyboard, and says nothing where
+// the cell has no prompt of its own: a doctor's fee typed line by line, then clicks on the cells
+// the box skips.
+TEST_F(ChargePostingTest, TheMessageFollowsTheCellThatHasTheKeyboard)
+{
+    const QString dept = QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
+    const QString item =
+        QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
+    const QString quantity = QStringLiteral("Type how many quantity to charge...");
+    const QString amount = QStringLiteral("Type the total amount to charge.....");
+    frmCharge& w = postCharges();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> at;
+        QString message;
+    };
+    auto typed = [&](const char* text) { return [&w, this, text] { type(w, QString::fromLatin1(text)); }; };
+    auto key = [&](Qt::Key k) {
+        return [&w, k] {
+            QTest::keyClick(w.txtEntry, k);
+            settleEvents();
+        };
+    };
+    auto clicked = [&](int row, int col) {
+        return [&w, row, col] {
+            QTest::mouseClick(w.mshflexEntry->view()->viewport(), Qt::LeftButton, {},
+                              GridClicks::centre(w.mshflexEntry, row, col));
+            settleEvents();
+        };
+    };
+    const Step steps[] = {
+        {"opened", [] {}, {1, 1}, dept},
+        {"a department", typed("MD"), {1, 2}, item},
+        {"a doctor", typed("D07"), {1, 4}, quantity},
+        {"the quantity", typed("1"), {1, 5}, QString()},
+        {"Home back to the quantity", key(Qt::Key_Home), {1, 4}, quantity},
+        {"End to the fee again", key(Qt::Key_End), {1, 5}, QString()},
+        {"the fee", typed("1500"), {2, 1}, dept},
+        {"a click on the fee's amount", clicked(1, ChargeCol::Amount), {1, ChargeCol::Amount}, amount},
+        {"a click on the doctor's name", clicked(1, ChargeCol::Description), {1, ChargeCol::Description}, QString()},
+        {"a click on the quantity", clicked(1, ChargeCol::Quantity), {1, ChargeCol::Quantity}, quantity},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(cursor(w), step.at);
+        EXPECT_EQ(w.lblMessage->text().toStdString(), step.message.toStdString());
+    }
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
 }
 
 // The fee's cell shows the price the amount is made of: a price finer than a centavo is refused,

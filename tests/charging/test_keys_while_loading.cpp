@@ -1,5 +1,9 @@
 // Keys the nurse types while Post Charges loads, in the program as it starts: they wait for the
 // window and go, in order, into its entry box, wherever the keyboard was while the window loaded.
+// A window that never gets ready for them (a box of its own over it, a load that fails, the window
+// closed) drops them: they answer no box and press no button.
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 #include "charging/ChargeEntry.h"
 #include "charging/frmCharge.h"
 #include "orders/SendRequestsArea.h"
@@ -16,12 +20,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr const char* kChargingCodes = "sp_Hemo_ChargingCodes";
+const QString kNoFundLeft = QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for "
+                                           "the Fund.Contact Credit and Collection for Information");
 
 class KeysWhileLoading : public ::testing::Test
 {
@@ -31,20 +41,20 @@ protected:
     {
         ServerTrace::clearHook();
         program.reset();
+        s_shown = nullptr;
     }
     static void settle() { settleEvents(6, 5); }
     mdiHemoMenu& main() { return program->window(); }
 
-    // The demo's out-patient without a fund, his record on the tab of Post Charges.
-    void openRecord()
+    // The record of a patient of the demo hospital, on the tab of Post Charges.
+    void openRecord(const QString& hospNum = QStringLiteral("100109"), const QString& idNum = QStringLiteral("710001"))
     {
         main().mnuHemoList->trigger();
         settle();
         frmHemoList& list = frmHemoList::Get();
         int row = 0;
         for (int r = 1; r < list.MSHFlexList->Rows() && !row; ++r)
-            if (list.MSHFlexList->TextMatrix(r, 1) == QLatin1String("100109") &&
-                list.MSHFlexList->TextMatrix(r, 2) == QLatin1String("710001"))
+            if (list.MSHFlexList->TextMatrix(r, 1) == hospNum && list.MSHFlexList->TextMatrix(r, 2) == idNum)
                 row = r;
         ASSERT_GT(row, 0);
         GridClicks::click(list.MSHFlexList, row);
@@ -55,6 +65,8 @@ protected:
         settle();
     }
 
+    QPushButton* postChargesButton() { return frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges]; }
+
     // Keys as the keyboard gives them: queued for the main window, each going to whatever control
     // has the keyboard when the queue reaches it. "\n" is Enter.
     void queueKeys(const QString& script)
@@ -62,16 +74,93 @@ protected:
         QWindow* window = main().windowHandle();
         for (QChar c : script) {
             const bool enter = c == u'\n';
-            const int key = enter ? Qt::Key_Return : c.toUpper().unicode();
+            const int key = enter ? Qt::Key_Return : c == u' ' ? Qt::Key_Space : c.toUpper().unicode();
             const QString text = enter ? QStringLiteral("\r") : QString(c);
             QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
             QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
         }
     }
 
+    // The keys handed out while the window loads (its department legend read), when the button
+    // clicked still has the keyboard; then `afterwards` (a failure thrown, a close asked). Every read
+    // of the legend is counted: one for each time Post Charges runs.
+    void typeDuringLoad(const QString& script, std::function<void()> afterwards = {})
+    {
+        legendReads = 0;
+        ServerTrace::setHook([this, script, afterwards](const TraceEntry& e) {
+            if (e.kind != TraceEntry::Kind::Procedure || !e.text.contains(QLatin1String(kChargingCodes)))
+                return;
+            if (++legendReads > 1)
+                return;
+            queueKeys(script);
+            QCoreApplication::processEvents();
+            if (afterwards)
+                afterwards();
+        });
+    }
+
+    // The program's boxes shown as the program shows them, modal, with their own event loop, and
+    // answered by the nurse only once she has read them, after any hold of keys has run out. (The
+    // script answers a box at once, before a held key could ever reach it.)
+    struct Shown
+    {
+        QString text;
+        bool answeredByNurse = false;
+    };
+    static constexpr int kReadingMs = 5500;
+    void showRealBoxes()
+    {
+        s_shown = &shown;
+        MessageSeam::setBoxHandler(&KeysWhileLoading::realBox);
+    }
+    static int realBox(const MessageSeam::Box& box)
+    {
+        std::vector<Shown>* shownBoxes = s_shown;
+        const size_t index = shownBoxes->size();
+        shownBoxes->push_back({box.text, false});
+        QTimer nurse;
+        nurse.setSingleShot(true);
+        QObject::connect(&nurse, &QTimer::timeout, [shownBoxes, index, text = box.text] {
+            auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!up || up->text() != text)
+                return;
+            (*shownBoxes)[index].answeredByNurse = true;
+            if (QAbstractButton* answer = up->defaultButton() ? up->defaultButton() : up->buttons().value(0))
+                answer->click();
+        });
+        nurse.start(kReadingMs);
+        MessageSeam::setBoxHandler({});
+        const int answer = MsgBox(box.text, box.style, box.title);
+        MessageSeam::setBoxHandler(&KeysWhileLoading::realBox);
+        return answer;
+    }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const Shown& s : shown)
+            out << s.text;
+        return out;
+    }
+
+    // What the record window's boxes hold: a key that landed in one of them shows there.
+    static QStringList recordTexts()
+    {
+        QStringList out;
+        for (const QLineEdit* box : frmFinal::Get().findChildren<QLineEdit*>())
+            out << box->objectName() + QLatin1Char('=') + box->text();
+        return out;
+    }
+
+    // Until the hold of keys has long run out: what it would still give away shows by then.
+    static void waitPastTheHold() { QTest::qWait(5600); settle(); }
+
     std::unique_ptr<RunningProgram> program;
+    int legendReads = 0;
+    std::vector<Shown> shown;
+    static inline std::vector<Shown>* s_shown = nullptr;
 };
 
+// The keys reach the window ready for them, in order, in its entry box.
 TEST_F(KeysWhileLoading, KeysTypedAsPostChargesOpensLandInOrderInItsFirstCell)
 {
     ASSERT_TRUE(program->started());
@@ -82,19 +171,11 @@ TEST_F(KeysWhileLoading, KeysTypedAsPostChargesOpensLandInOrderInItsFirstCell)
         SCOPED_TRACE(duringLoad ? "handed out during the load" : "queued before the click");
         openRecord();
         program->boxes().clear();
-        QPushButton* post = frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges];
-        if (duringLoad) {
-            ServerTrace::setHook([this, typed, done = false](const TraceEntry& e) mutable {
-                if (done || e.kind != TraceEntry::Kind::Procedure || !e.text.contains(QLatin1String("sp_Hemo_ChargingCodes")))
-                    return;
-                done = true;
-                queueKeys(typed);
-                QCoreApplication::processEvents();
-            });
-        } else {
+        if (duringLoad)
+            typeDuringLoad(typed);
+        else
             queueKeys(typed);
-        }
-        QTest::mouseClick(post, Qt::LeftButton);
+        QTest::mouseClick(postChargesButton(), Qt::LeftButton);
         settle();
         ServerTrace::clearHook();
         ASSERT_TRUE(frmCharge::Loaded());
@@ -109,6 +190,81 @@ TEST_F(KeysWhileLoading, KeysTypedAsPostChargesOpensLandInOrderInItsFirstCell)
         frmFinal::Unload();
         settle();
     }
+}
+
+// A sponsored patient whose fund is spent: the load's own box stays up, past any hold of keys,
+// until the nurse answers it. The Enter and Space typed ahead answer nothing and go nowhere.
+TEST_F(KeysWhileLoading, TheLoadsOwnBoxWaitsForTheNurseAndTheKeysTypedAheadAreDropped)
+{
+    ASSERT_TRUE(program->started());
+    const QString typed = QStringLiteral("XR\n \n");
+    for (bool duringLoad : {false, true}) {
+        SCOPED_TRACE(duringLoad ? "handed out during the load" : "queued before the click");
+        openRecord(QStringLiteral("100101"), QStringLiteral("512001"));
+        const QStringList record = recordTexts();
+        shown.clear();
+        showRealBoxes();
+        if (duringLoad)
+            typeDuringLoad(typed);
+        else
+            queueKeys(typed);
+        QTest::mouseClick(postChargesButton(), Qt::LeftButton);
+        settle();
+        ServerTrace::clearHook();
+        ASSERT_EQ(shownTexts(), QStringList{kNoFundLeft});
+        EXPECT_TRUE(shown.front().answeredByNurse) << "the box was answered before the nurse read it";
+        ASSERT_TRUE(frmCharge::Loaded());
+        frmCharge& w = frmCharge::Get();
+        EXPECT_FALSE(w.txtEntry->isEnabled());
+        EXPECT_EQ(w.txtEntry->text(), QString());
+        EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Dept), QString());
+        EXPECT_EQ(recordTexts(), record);
+        EXPECT_EQ(program->boxes().texts(), QStringList());
+        frmCharge::Unload();
+        frmFinal::Unload();
+        settle();
+    }
+}
+
+// The load fails (the department legend cannot be read): its box waits for the nurse, and the keys
+// typed meanwhile never press Post Charges again or land anywhere.
+TEST_F(KeysWhileLoading, AFailedLoadPressesNothingAgainWithTheKeysTypedAhead)
+{
+    ASSERT_TRUE(program->started());
+    openRecord();
+    const QStringList record = recordTexts();
+    showRealBoxes();
+    typeDuringLoad(QStringLiteral("XR\n \n"), [] { throw DbError(QStringLiteral("the legend is away")); });
+    QTest::mouseClick(postChargesButton(), Qt::LeftButton);
+    settle();
+    ServerTrace::clearHook();
+    EXPECT_EQ(legendReads, 1) << "Post Charges ran again";
+    ASSERT_EQ(shown.size(), 1u) << shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(shown.front().text.contains(QStringLiteral("the legend is away")));
+    EXPECT_TRUE(shown.front().answeredByNurse) << "the box was answered before the nurse read it";
+    EXPECT_EQ(recordTexts(), record);
+    if (frmCharge::Loaded()) {
+        EXPECT_FALSE(frmCharge::Get().isVisible());
+        EXPECT_EQ(frmCharge::Get().txtEntry->text(), QString());
+    }
+}
+
+// The window closed before it was ready for the keys typed while it loaded: they are dropped.
+TEST_F(KeysWhileLoading, KeysForAWindowClosedWhileItLoadsAreDropped)
+{
+    ASSERT_TRUE(program->started());
+    openRecord();
+    const QStringList record = recordTexts();
+    program->boxes().clear();
+    typeDuringLoad(QStringLiteral("XR\n \n"), [] { QTimer::singleShot(0, [] { frmCharge::Unload(); }); });
+    QTest::mouseClick(postChargesButton(), Qt::LeftButton);
+    settle();
+    waitPastTheHold();
+    ServerTrace::clearHook();
+    EXPECT_FALSE(frmCharge::Loaded());
+    EXPECT_EQ(legendReads, 1) << "Post Charges ran again";
+    EXPECT_EQ(program->boxes().texts(), QStringList());
+    EXPECT_EQ(recordTexts(), record);
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +38,10 @@ GridEntry::Setup requestSetup()
 class Host
 {
 public:
-    explicit Host(GridEntry::Setup setup)
+    // Loaded as the window opens: shown first, or (`later`) loaded hidden, the opener showing it.
+    enum class Opening { Shown, Later };
+
+    explicit Host(GridEntry::Setup setup, Opening opening = Opening::Shown)
     {
         form.resize(900, 400);
         grid = new MSHFlexGrid(&form);
@@ -58,6 +64,8 @@ public:
             }
             return true;
         };
+        if (opening == Opening::Later)
+            return;
         form.show();
         QApplication::setActiveWindow(&form);
         entry->Load();
@@ -302,6 +310,70 @@ TEST_F(GridEntryTest, CheckCodeLooksAtEveryRowButTheCurrentOne)
     host.grid->setRow(2);
     EXPECT_TRUE(host.entry->Check_Code(QStringLiteral("L001")));
     EXPECT_FALSE(host.entry->Check_Code(QString()));
+}
+
+// Keys typed while a window loads, with the button that opened it holding the keyboard, go to the
+// window's box once it is ready for them, in order; a window that never gets ready drops them, and
+// none reaches the button.
+TEST_F(GridEntryTest, KeysTypedWhileTheWindowLoadsGoToItsBoxOrNowhere)
+{
+    struct Case
+    {
+        const char* name;
+        // What becomes of the window after the load, while the keys wait.
+        std::function<void(Host&)> then;
+        const char* cells;
+    };
+    auto show = [](Host& host) {
+        host.form.show();
+        QApplication::setActiveWindow(&host.form);
+    };
+    const Case cases[] = {
+        {"shown", show, "|L001|EXAM L001|1|100.00||Y|"},
+        {"a dialog over it, then shown",
+         [show](Host& host) {
+             QDialog over;
+             QTimer::singleShot(50, &over, &QDialog::reject);
+             over.exec();
+             show(host);
+         },
+         "|||||||"},
+        {"shown with its box shut",
+         [show](Host& host) {
+             host.text->setEnabled(false);
+             show(host);
+         },
+         "|||||||"},
+        {"shown, then closed",
+         [show](Host& host) {
+             show(host);
+             host.form.hide();
+         },
+         "|||||||"},
+        // A load that failed: the window is never shown, and the keys wait no longer than 5 s.
+        {"never shown", [](Host&) { QTest::qWait(5200); }, "|||||||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget openerWindow;
+        auto* opener = new QPushButton(QStringLiteral("Open"), &openerWindow);
+        int pressed = 0;
+        QObject::connect(opener, &QPushButton::clicked, [&pressed] { ++pressed; });
+        openerWindow.show();
+        QApplication::setActiveWindow(&openerWindow);
+        opener->setFocus();
+        Host host(requestSetup(), Host::Opening::Later);
+        host.entry->Load();
+        QTest::keyClicks(opener, QStringLiteral("L001"));
+        QTest::keyClick(opener, Qt::Key_Return);
+        QTest::keyClicks(opener, QStringLiteral("Y "));
+        QTest::keyClick(opener, Qt::Key_Return);
+        c.then(host);
+        QTest::qWait(100);
+        EXPECT_EQ(host.cells(1).toStdString(), c.cells);
+        EXPECT_EQ(pressed, 0);
+    }
+    EXPECT_TRUE(session.boxes().boxes().empty());
 }
 
 } // namespace
