@@ -27,7 +27,7 @@ const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medic
 const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
 
-const DataList kList{{{"<Date/Time        ", 1500, "Date/Time"},
+const DataList kList{{{"<Date/Time        ", kDateTimeColumnWidth, "Date/Time"},
                       {"<Description/s                 ", 3000, "Description"},
                       {"<Dosage             ", 900, "Dosage"},
                       {"<Route        ", 1000, "Route"},
