@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -375,11 +376,16 @@ TEST_F(ClinicalFigures, XrayListShowsItHasTheKeyboard)
     // The current cell framed: pixels of the current row differ.
     const QRect current = grid->cellRect(grid->Row(), grid->Col());
     ASSERT_FALSE(current.isEmpty()) << "the current cell " << grid->Row() << "," << grid->Col() << " is not shown";
-    int differing = 0;
+    // The current cell framed where the eye sees it: a frame in a colour plainly apart from the
+    // selected row's (a quarter of the scale in one of red, green or blue), dotted around the cell.
+    auto plainlyApart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >= 64;
+    };
+    int framed = 0;
     for (int y = current.top(); y <= current.bottom(); ++y)
         for (int x = current.left(); x <= current.right(); ++x)
-            differing += withKeys.pixel(x, y) != without.pixel(x, y);
-    EXPECT_GT(differing, 0) << "the list looks the same with and without the keyboard";
+            framed += plainlyApart(withKeys.pixel(x, y), without.pixel(x, y));
+    EXPECT_GE(framed, (current.width() + current.height()) / 2) << "the list looks the same with and without the keyboard";
 }
 
 } // namespace
