@@ -283,6 +283,19 @@ TEST_F(ClinicalFigures, EveryTimeTheRecordListsShowsWhole)
                               results().mshflexXray, results().mshflexLab})
         EXPECT_TRUE(seen.count(grid) && !grid->isEmptyGrid()) << grid->objectName().toStdString();
     EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+
+    // The wider time leaves the medications' every column in sight and whole, the nurse's initials
+    // included.
+    const MSHFlexGrid& given = *record().medications->mshflexMedication;
+    QStringList medications;
+    int right = 0;
+    for (int col = 0; col < given.Cols(); ++col) {
+        medications << cutCells(given, col);
+        right += given.view()->columnWidth(col);
+    }
+    EXPECT_EQ(medications.join(u'\n').toStdString(), "");
+    EXPECT_LE(right, given.view()->viewport()->width())
+        << "the medications' last column runs past the list";
 }
 
 TEST_F(ClinicalFigures, LaboratoryViewerShowsEveryCellWhole)
