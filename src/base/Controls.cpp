@@ -1,5 +1,7 @@
 #include "base/Controls.h"
 
+#include "base/Forms.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -110,6 +113,12 @@ protected:
             target.button->click();
         } else {
             target.tabs->setCurrentIndex(target.tab);
+            // The keyboard goes into the tab's page, the tab already open or not, so that what the
+            // user types next lands on the tab she asked for.
+            if (auto* pages = qobject_cast<QTabWidget*>(target.tabs->parentWidget()))
+                if (QWidget* page = pages->widget(target.tab); page && !page->isAncestorOf(QApplication::focusWidget()))
+                    if (QWidget* first = Forms::firstTabStop(page))
+                        first->setFocus(Qt::ShortcutFocusReason);
         }
         return true;
     }

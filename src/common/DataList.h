@@ -9,6 +9,10 @@
 class MSHFlexGrid;
 class Recordset;
 
+// The width in twips of a column that lists a date and its time as the program writes them
+// ("12/16/2026 09:30:00 AM"): the whole stamp, AM or PM included, in a cell at the program's font.
+constexpr int kDateTimeColumnWidth = 2100;
+
 struct DataList
 {
     // The field a column shows: by name, by position in the result set, or none (a column the

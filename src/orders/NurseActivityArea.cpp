@@ -28,9 +28,9 @@ struct FullColumn
     int share;         // else the grid's width divided by this
 };
 const FullColumn kFullColumns[] = {
-    {"ITEM DESCRIPTION", 3000, 0}, {"QTY", 0, 13},          {"DEPT", 0, 13},       {"REQUEST DATE/TIME", 2000, 0},
-    {"Code", 0, 13},               {"REQUESTED BY", 0, 5},  {"PROCESS DATE/TIME", 2000, 0},
-    {"PROCESSED BY", 0, 5},        {"RESULT DATE/TIME", 2000, 0}, {"RESULT BY", 0, 5},
+    {"ITEM DESCRIPTION", 3000, 0}, {"QTY", 0, 13},          {"DEPT", 0, 13},       {"REQUEST DATE/TIME", kDateTimeColumnWidth, 0},
+    {"Code", 0, 13},               {"REQUESTED BY", 0, 5},  {"PROCESS DATE/TIME", kDateTimeColumnWidth, 0},
+    {"PROCESSED BY", 0, 5},        {"RESULT DATE/TIME", kDateTimeColumnWidth, 0}, {"RESULT BY", 0, 5},
     {"REMARKS", 3000, 0},
 };
 // The component's field for each of columns 1 to 11, then the hidden key. The grid's layout follows

@@ -26,12 +26,15 @@ SELECT * FROM STATION..tbNurseNotes WHERE IDNum = ? AND LONGDATETIME(Transdate) 
 
 // The list's width in twips; its columns share it.
 constexpr int kListWidth = 4755;
+// A note's stamp as the server writes it ("Dec 16 2026 12:35:00:000PM") whole, AM or PM included,
+// on selection of the tab and after a save alike.
+constexpr int kStampWidth = 2550;
 
 // The notes list shows the procedure's first three columns under their own names.
-DataList notesList(bool afterSave)
+DataList notesList()
 {
     const double w = kListWidth;
-    return {{{nullptr, int(std::lround(2 * (w / 6) + (afterSave ? 350 : 450))), 0},
+    return {{{nullptr, kStampWidth, 0},
              {nullptr, int(std::lround(2 * (w / 15) + 350)), 1},
              {nullptr, int(std::lround(2 * (w / 3) + 350)), 2}},
             DataList::Fill::FirstIntoBlankRow,
@@ -105,13 +108,13 @@ void ProgressNotesArea::Load_NurseNotes()
     // The server's date as its clock reads it now: notes shown after midnight are dated the new day.
     Get_ServerDate();
     txtDateNotes->setDate(serverDay());
-    listNotes(false);
+    listNotes();
 }
 
-void ProgressNotesArea::listNotes(bool afterSave)
+void ProgressNotesArea::listNotes()
 {
     Recordset rs = Db().CallProcedure(kGetNotes, {patient().IDNum});
-    const DataList list = notesList(afterSave);
+    const DataList list = notesList();
     layoutDataList(*mshflexPrevNotes, list);
     fillDataList(*mshflexPrevNotes, rs, list);
 }
@@ -132,7 +135,7 @@ void ProgressNotesArea::cmdSaveNotes_Click()
                                                SignedOn->EmployeeCode(), Session.UnitDeptCode});
             txtDateNotes->setDate(serverDay());
             txtNotesEntry->clear();
-            listNotes(true);
+            listNotes();
         });
     } catch (const DbError& e) {
         showFailure({}, QStringLiteral("Error While Saving Nurse Notes   ") + e.Description(), AppTitle, vbOKOnly);

@@ -48,6 +48,6 @@ protected:
     void Load() override { Load_NurseNotes(); }
 
 private:
-    // The list, with its date column a little narrower after a save.
-    void listNotes(bool afterSave);
+    // The admission's notes listed afresh.
+    void listNotes();
 };

@@ -22,8 +22,8 @@ namespace {
 
 const DataList kHeartList = resultList({{"<Trans. No ", 1000, "Request No."},
                                         {"<Exam. Name               ", 3000, "EXAMINATION NAME"},
-                                        {"<Trans. Date        ", 2000, "TRANS. DATE"},
-                                        {"<Result Date       ", 2000, "RESULT DATE"},
+                                        {"<Trans. Date        ", kDateTimeColumnWidth, "TRANS. DATE"},
+                                        {"<Result Date       ", kDateTimeColumnWidth, "RESULT DATE"},
                                         {"<FORM ", 1000, "Form"},
                                         {"<ATTN. DOCTOR             ", 4000, "ATTN. DOCTOR"},
                                         {"<CARDIOLOGIST             ", 4000, "CARDIOLOGIST"}});
@@ -35,7 +35,7 @@ struct HeartCol
 const DataList kRehabList = resultList({{"<REF. NO ", 1000, "REF. NO"},
                                         {"<REQ. NO ", 1000, "REQ. NO"},
                                         {"<EXAM. NAME ", 2500, "EXAM. NAME"},
-                                        {"<RESULT DATE ", 1200, "RESULT DATE"},
+                                        {"<RESULT DATE ", kDateTimeColumnWidth, "RESULT DATE"},
                                         {"<RESULT ", 2000, "result"},
                                         {"<INITIALEVALUATION ", 2000, "INITIALEVALUATION"},
                                         {"<ENDORSEMENT ", 2000, "Endorsement"}});
@@ -67,7 +67,7 @@ void showReading(const MSHFlexGrid& g, const std::vector<QLabel*>& boxes, QPlain
 
 const DataList kNeuroList = resultList({{"<Exam. No  ", 1000, "code"},
                                         {"<Exam. Name               ", 3000, "Description"},
-                                        {"<Trans. Date        ", 2000, "Request Date/Time"},
+                                        {"<Trans. Date        ", kDateTimeColumnWidth, "Request Date/Time"},
                                         {"<Charge Slip", 1000, "Charge Slip"},
                                         {"<Request No.", 1000, "Request No."},
                                         {"<Section", 1000, "Section"},

@@ -21,7 +21,7 @@
 namespace {
 
 const DataList kLabList = resultList({{"<Request No.", 1000, "RequestNum"},
-                                      {"<Result Date/Time  ", 2000, "Resultdate"},
+                                      {"<Result Date/Time  ", kDateTimeColumnWidth, "Resultdate"},
                                       {"<Exam. Code  ", 1000, "LabExamID"},
                                       {"<Exam. Name               ", 4000, "LabExam"},
                                       {"<Section Name             ", 2000, "SectionName"},

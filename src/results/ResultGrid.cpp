@@ -11,8 +11,8 @@ DataList readingResultList(const char* keyField, bool middleName)
 {
     return resultList({{"<Trans. No ", 1000, keyField},
                        {"<Exam. Name               ", 3000, "EXAM. NAME"},
-                       {"<Trans. Date        ", 2000, "TRANS. DATE"},
-                       {"<Result Date       ", 2000, "RESULT DATE"},
+                       {"<Trans. Date        ", kDateTimeColumnWidth, "TRANS. DATE"},
+                       {"<Result Date       ", kDateTimeColumnWidth, "RESULT DATE"},
                        {"<DR. Lastname ", 1500, "DR. LASTNAME"},
                        {"<DR. Firstname ", 1500, "DR. FIRSTNAME"},
                        {"<DR. Middlename ", 1500, middleName ? "Dr. MiddleName" : nullptr},

@@ -27,10 +27,10 @@ const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medic
 const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
 
-const DataList kList{{{"<Date/Time        ", 1500, "Date/Time"},
-                      {"<Description/s                 ", 3000, "Description"},
+const DataList kList{{{"<Date/Time        ", kDateTimeColumnWidth, "Date/Time"},
+                      {"<Description/s                 ", 2550, "Description"},
                       {"<Dosage             ", 900, "Dosage"},
-                      {"<Route        ", 1000, "Route"},
+                      {"<Route        ", 950, "Route"},
                       {"<Initial", 500, "Initial"}}};
 
 QGroupBox* captionedFrame(ControlBuilder& b, const QString& name, const QString& caption, int left, int width)

@@ -18,7 +18,7 @@ namespace {
 
 const DataList kList{{{"<Hemo Number  ", 1400, "HemoNum"},
                       {"<Admision No. ", 1200, "IDNum"},
-                      {"<Consultation Date/Time     ", 2000, "AdmDate"}}};
+                      {"<Consultation Date/Time     ", kDateTimeColumnWidth, "AdmDate"}}};
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 
 const QString kSaveVitalSigns = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_VitalSigns");
 
-const DataList kList{{{"<Date/Time            ", 1700, "Date/Time"},
+const DataList kList{{{"<Date/Time            ", kDateTimeColumnWidth, "Date/Time"},
                       {"<BP     ", 900, "BP"},
                       {"<PR  ", 600, "PR"},
                       {"<BFR ", 600, "BFR"},

@@ -1,4 +1,5 @@
 #include "orders/NurseActivityArea.h"
+#include "common/DataList.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportDocument.h"
@@ -145,7 +146,7 @@ TEST_F(NurseActivity, TheThreeListsShowTheAdmissionsRequestsByStateInTheComponen
             EXPECT_EQ(g->TextMatrix(0, c), captions[c - 1]);
         EXPECT_EQ(g->ColWidth(RequestCol::Blank), 1);
         EXPECT_EQ(g->ColWidth(RequestCol::Description), 3001);
-        EXPECT_EQ(g->ColWidth(RequestCol::RequestDate), 2001);
+        EXPECT_EQ(g->ColWidth(RequestCol::RequestDate), 1 + kDateTimeColumnWidth);
         EXPECT_EQ(g->ColWidth(RequestCol::Qty), w.thirteenth);
         EXPECT_EQ(g->ColWidth(RequestCol::Code), w.thirteenth);
         EXPECT_EQ(g->ColWidth(RequestCol::RequestedBy), w.fifth);

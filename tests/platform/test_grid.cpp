@@ -952,7 +952,8 @@ TEST(Grid, CellColoursAreStoredAndPainted)
 // The grid draws its cells itself, laying each text out once; they must look as the style draws
 // an item view's cells: text left and right aligned, too long for its cell, of two lines, bold and
 // coloured, on a coloured cell, in the fixed row and column, in the selection and the current cell
-// with the focus.
+// with the focus. The current cell within the selection is framed apart, where the style's frame
+// would be lost in the selection's colour.
 TEST(Grid, CellsLookAsTheStyleDrawsThem)
 {
     ShownGrid g;
@@ -987,11 +988,24 @@ TEST(Grid, CellsLookAsTheStyleDrawsThem)
     g.grid.view()->setItemDelegate(own);
 
     ASSERT_EQ(ours.size(), style.size());
+    const QRect current = g.grid.cellRect(4, 1);
     int differing = 0;
+    int framed = 0;
     for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            differing += ours.pixel(x, y) != style.pixel(x, y);
+        for (int x = 0; x < ours.width(); ++x) {
+            const bool differs = ours.pixel(x, y) != style.pixel(x, y);
+            if (!current.contains(x, y))
+                differing += differs;
+            else if (differs)
+                framed += x == current.left() || x == current.right() || y == current.top() || y == current.bottom();
+        }
     EXPECT_EQ(differing, 0);
+    // Dotted, in the selected text's colour, along the current cell's edges.
+    EXPECT_GE(framed, current.width() / 2);
+    int ofSelectedText = 0;
+    for (int x = current.left(); x <= current.right(); ++x)
+        ofSelectedText += QColor(ours.pixel(x, current.top())) == g.grid.ForeColorSel();
+    EXPECT_GE(ofSelectedText, current.width() / 4);
 }
 
 TEST(Grid, RedrawOffSuspendsPainting)

@@ -42,7 +42,7 @@ TEST_F(NotesTest, ANoteIsStoredExactlyAsTypedUnderTheServersTimeAndListed)
     ClinicalRecordWindow& w = open(false);
     ProgressNotesArea& n = select(w);
     ASSERT_EQ(n.mshflexPrevNotes->Rows(), 3);
-    EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::DateTime), 2035);
+    EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::DateTime), 2550);   // the stamp whole
     EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::Shift), 984);
     EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::Notes), 3520);
     EXPECT_EQ(n.mshflexPrevNotes->TextMatrix(1, NotesCol::DateTime), QStringLiteral("Dec 13 2026  4:30:00:000PM"));
@@ -67,7 +67,7 @@ TEST_F(NotesTest, ANoteIsStoredExactlyAsTypedUnderTheServersTimeAndListed)
     EXPECT_FALSE(n.cmdSaveNotes->isEnabled());
     EXPECT_EQ(n.txtDateNotes->text(), at.toString(QStringLiteral("MM/dd/yyyy")));
     ASSERT_EQ(n.mshflexPrevNotes->Rows(), 4);
-    EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::DateTime), 1935);
+    EXPECT_EQ(n.mshflexPrevNotes->ColWidth(NotesCol::DateTime), 2550);
 
     // The new note read back whole by a click on its row.
     n.mshflexPrevNotes->setRow(1);

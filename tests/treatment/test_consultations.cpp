@@ -1,5 +1,6 @@
 #include "TreatmentFixture.h"
 
+#include "common/DataList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "treatment/TreatmentProcedures.h"
 #include "treatment/TreatmentSummaryArea.h"
@@ -43,7 +44,7 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
     EXPECT_EQ(row(grid, 1), QStringList({"", "00000007", "512001", "12/11/2026 08:30:00 AM"}));
     EXPECT_EQ(row(grid, 2), QStringList({"", "00000005", "512001", "12/09/2026 02:05:09 PM"}));
     EXPECT_EQ(row(grid, 3), QStringList({"", "00000003", "512000", "12/01/2026 12:00:00 AM"}));
-    const std::vector<int> widths = {1, 1400, 1200, 2000};
+    const std::vector<int> widths = {1, 1400, 1200, kDateTimeColumnWidth};
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(grid.ColWidth(c), widths[size_t(c)]);
     EXPECT_EQ(grid.Row(), 1);

@@ -79,7 +79,7 @@ TEST_F(MedicationsTest, TheTabListsTheDialysisMedicationsAndOrders)
         ASSERT_EQ(m.mshflexMedication->Rows(), c.rows);
         EXPECT_EQ(m.mshflexMedication->Cols(), 6);
         EXPECT_EQ(m.mshflexMedication->TextMatrix(0, MedicationCol::Description).trimmed(), QStringLiteral("Description/s"));
-        EXPECT_EQ(m.mshflexMedication->ColWidth(MedicationCol::Description), 3000);
+        EXPECT_EQ(m.mshflexMedication->ColWidth(MedicationCol::Description), 2550);   // room for the whole time beside it
         for (int col = 1; col <= 5; ++col)
             EXPECT_EQ(m.mshflexMedication->TextMatrix(1, col), c.firstRow[col - 1]) << col;
         if (c.stored)

@@ -1,6 +1,7 @@
 #include "TreatmentFixture.h"
 
 #include "base/DateText.h"
+#include "common/DataList.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ServerClock.h"
@@ -66,7 +67,7 @@ INSERT INTO HEMODIALYSIS..tbHemoVitalSigns (HemoNum, IDNum, DateTaken, BP, PR, B
     EXPECT_EQ(row(grid, 1), QStringList({"", "12/14/2026 08:00:00 AM", "150/90", "88", "300", "150", "500", "0", "START"}));
     EXPECT_EQ(row(grid, 2), QStringList({"", "12/14/2026 10:15:00 AM", "130/80", "80", "300", "150", "500", "1000", ""}));
     EXPECT_EQ(row(grid, 3), QStringList({"", "12/14/2026 02:05:09 PM", "120/80", "78", "300", "150", "500", "2000", "END"}));
-    const std::vector<int> widths = {0, 1700, 900, 600, 600, 600, 600, 600, 2000};
+    const std::vector<int> widths = {0, kDateTimeColumnWidth, 900, 600, 600, 600, 600, 600, 2000};
     for (int c = 0; c < int(widths.size()); ++c)
         EXPECT_EQ(grid.ColWidth(c), widths[size_t(c)]) << c;
 

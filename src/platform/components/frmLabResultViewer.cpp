@@ -27,17 +27,17 @@ frmLabResultViewer::frmLabResultViewer(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmLabResultViewer"));
     setWindowTitle(QStringLiteral("Laboratory Results"));
     // Drawn at this size; a larger frame (maximised with the other windows) gives the rows the room.
-    resize(twips(12600), twips(6000));
+    resize(twips(13020), twips(6000));
     setMinimumSize(size());
 
     ControlBuilder b(this);
-    lblPatient = b.label(QStringLiteral("lblPatient"), QString(), 120, 120, 12360, 300);
+    lblPatient = b.label(QStringLiteral("lblPatient"), QString(), 120, 120, 12780, 300);
     lblPatient->setFont(formFont(9, true));
-    lblNumbers = b.label(QStringLiteral("lblNumbers"), QString(), 120, 450, 12360, 300);
-    lblParticulars = b.label(QStringLiteral("lblParticulars"), QString(), 120, 780, 12360, 300);
-    lblShown = b.label(QStringLiteral("lblShown"), QString(), 120, 1110, 12360, 300);
+    lblNumbers = b.label(QStringLiteral("lblNumbers"), QString(), 120, 450, 12780, 300);
+    lblParticulars = b.label(QStringLiteral("lblParticulars"), QString(), 120, 780, 12780, 300);
+    lblShown = b.label(QStringLiteral("lblShown"), QString(), 120, 1110, 12780, 300);
     lblShown->setFont(formFont(9, true));
-    mshflexResults = b.add<MSHFlexGrid>(QStringLiteral("mshflexResults"), 120, 1500, 12360, 4380);
+    mshflexResults = b.add<MSHFlexGrid>(QStringLiteral("mshflexResults"), 120, 1500, 12780, 4380);
     mshflexResults->setSelectionMode(MSHFlexGrid::SelectionByRow);
 
     followEdges(lblPatient, Qt::LeftEdge | Qt::RightEdge);
@@ -63,7 +63,7 @@ int frmLabResultViewer::Load_Results(Connection& connection, const clsLabResultB
     g.setFixedRows(1);
     g.setFixedCols(0);
     g.setLayout(QStringLiteral("<Request No.|<Result Date/Time|<Section|<Examination|>Result|<Normal Values|<Med. Tech."),
-                {1100, 2100, 2200, 2300, 1400, 1600, 1500});
+                {1100, 2100, 2200, 2300, 1400, 1600, 1920});
     int count = 0;
     for (; !rs.eof(); rs.MoveNext(), ++count) {
         const int row = g.fillOrAppendRow(ResultCol::RequestNum);

@@ -419,9 +419,18 @@ public:
             focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
             focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
             const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight
-                                                                                              : QPalette::Window);
-            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+            const bool selected = opt.state & QStyle::State_Selected;
+            focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+            if (selected) {
+                // The style frames the cell in a shade of the selection's own colour, which is lost on
+                // a selected row (a list picking whole rows always has its current cell selected): a
+                // dotted frame in the selected text's colour shows which cell has the keyboard.
+                painter->setPen(QPen(opt.palette.color(group, QPalette::HighlightedText), 1, Qt::DotLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(QRectF(focus.rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            } else {
+                style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+            }
         }
         painter->restore();
     }
