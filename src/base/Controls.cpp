@@ -183,6 +183,22 @@ void pressButtonsByKeyboard(QCoreApplication& app)
     app.installEventFilter(new FrontWindowTakesItsLetters(&app));
 }
 
+void setLocked(QPlainTextEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    if (locked)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
+{
+    // The window's focus widget, not the application's: the button keeps it while a box of its
+    // own stands in front.
+    if (button->window()->focusWidget() == button && rest && rest->isEnabled() && rest->isVisible())
+        rest->setFocus(Qt::OtherFocusReason);
+    button->setEnabled(false);
+}
+
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)
 {
     const QFontMetrics fm(caption->font());
