@@ -86,6 +86,9 @@ void SendRequestsArea::cmdSave_Click()
         return;
     }
 
+    // Save is away while the send runs, and the keyboard with it goes on to Delete; it comes back
+    // with Save, so that an Enter pressed again by habit never deletes an order kept after a failure.
+    const bool keyboardOnSave = cmdSave->window()->focusWidget() == cmdSave;
     cmdSave->setEnabled(false);
     const SendResult sent = Save_Requests();
     Load_RequestLists();
@@ -93,6 +96,8 @@ void SendRequestsArea::cmdSave_Click()
     if (sent == SendResult::Sent)
         Reset_Orders();
     cmdSave->setEnabled(true);
+    if (keyboardOnSave)
+        cmdSave->setFocus(Qt::OtherFocusReason);
     if (sent == SendResult::Sent)
         emit saved();
 }

@@ -16,6 +16,8 @@
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
+#include "requests/frmPrintRequestForm.h"
+#include "requests/frmRemarks.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -31,6 +33,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -682,6 +685,43 @@ TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
         ASSERT_TRUE(frmFinal::Loaded()) << "the record stays open";
         EXPECT_EQ(record.tabSSTab1->currentIndex(), save.tab);
     }
+}
+
+// Orders sent by Enter on Save, the request form's box answered by Enter, then Enter again by
+// habit: the keyboard is back on Save, which finds nothing more to send, never on Delete or Exit.
+TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
+{
+    frmFinal& record = openChargeRecord();
+    SendRequestsArea& orders = *record.sendRequests;
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    QListWidget* exams = orders.lstListLaboratory;
+    for (int i = 0; i < exams->count() && !exams->currentItem(); ++i)
+        if (exams->item(i)->text().startsWith(QStringLiteral("FASTING BLOOD SUGAR"), Qt::CaseInsensitive))
+            exams->setCurrentRow(i);
+    ASSERT_NE(exams->currentItem(), nullptr);
+    exams->setFocus();
+    onNextWindow<frmRemarks>(program->boxes(), [](frmRemarks&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    key(Qt::Key_Space);
+    ASSERT_FALSE(orders.mshflexOrders->TextMatrix(1, OrderCol::Dept).isEmpty()) << "an order to send";
+    main().activateWindow();
+    settle();
+    program->boxes().clear();
+
+    tabTo(orders.cmdSave);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(frmPrintRequestForm::Loaded()) << program->boxes().texts().join(u'|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(frmPrintRequestForm::Loaded());
+    main().activateWindow();
+    settle();
+    program->boxes().clear();
+    EXPECT_EQ(focus(), orders.cmdSave) << "the keyboard is on " << (focus() ? controlOf(focus()).toStdString() : "nothing");
+    key(Qt::Key_Return);
+    EXPECT_EQ(program->boxes().texts().join(u'|').toStdString(), "No data to be saved!");
+    program->boxes().clear();
+    EXPECT_TRUE(frmFinal::Loaded());
 }
 
 // The sheet in its view state, walked by Tab from its tab: the boxes row by row as drawn, the
