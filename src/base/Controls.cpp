@@ -199,6 +199,21 @@ void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
     button->setEnabled(false);
 }
 
+ButtonAway::ButtonAway(QWidget* button)
+    : m_button(button), m_hadKeyboard(button->window()->focusWidget() == button)
+{
+    button->setEnabled(false);
+}
+
+void ButtonAway::back()
+{
+    if (!m_button)
+        return;
+    m_button->setEnabled(true);
+    if (m_hadKeyboard)
+        m_button->setFocus(Qt::OtherFocusReason);
+}
+
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)
 {
     const QFontMetrics fm(caption->font());

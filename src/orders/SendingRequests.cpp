@@ -86,18 +86,15 @@ void SendRequestsArea::cmdSave_Click()
         return;
     }
 
-    // Save is away while the send runs, and the keyboard with it goes on to Delete; it comes back
-    // with Save, so that an Enter pressed again by habit never deletes an order kept after a failure.
-    const bool keyboardOnSave = cmdSave->window()->focusWidget() == cmdSave;
-    cmdSave->setEnabled(false);
+    // Save comes back with the keyboard it had: an Enter pressed again by habit never deletes an
+    // order kept after a failure.
+    ButtonAway saving(cmdSave);
     const SendResult sent = Save_Requests();
     Load_RequestLists();
     // A send that failed left nothing behind: its orders stay for the nurse to send again.
     if (sent == SendResult::Sent)
         Reset_Orders();
-    cmdSave->setEnabled(true);
-    if (keyboardOnSave)
-        cmdSave->setFocus(Qt::OtherFocusReason);
+    saving.back();
     if (sent == SendResult::Sent)
         emit saved();
 }
