@@ -12,6 +12,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
 #include "record/frmCashFinal.h"
+#include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
@@ -606,8 +607,9 @@ TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
     VitalSignsArea& vitals = *record.vitalSigns;
     ProgressNotesArea& notes = *record.progressNotes;
     // Their controls, named below, are placed before their tabs are first shown.
+    PatientProfileArea& profile = *record.patientProfile;
     for (RecordArea* area : {static_cast<RecordArea*>(&meds), static_cast<RecordArea*>(&vitals),
-                             static_cast<RecordArea*>(&notes)})
+                             static_cast<RecordArea*>(&notes), static_cast<RecordArea*>(&profile)})
         area->ensureBuilt();
 
     const struct {
@@ -656,6 +658,13 @@ TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
              typeOver(notes.txtNotesEntry, QStringLiteral("NOTE"));
          },
          nullptr, {}, nullptr},
+        {"the patient profile", 2,
+         [&] {
+             tabTo(profile.cmdUpdate);
+             key(Qt::Key_Space);
+             typeOver(profile.txtBriefHistory, QStringLiteral("ON DIALYSIS SINCE 2024"));
+         },
+         profile.cmdSaveprofile, {}, profile.cmdUpdate},
         {"an empty progress note refused", 4,
          [&] {
              // A letter typed and taken back leaves Save offered on an empty note.
