@@ -192,6 +192,37 @@ void pressButtonsByKeyboard(QCoreApplication& app)
     app.installEventFilter(new FrontWindowTakesItsLetters(&app));
 }
 
+void setLocked(QPlainTextEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    if (locked)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
+{
+    // The window's focus widget, not the application's: the button keeps it while a box of its
+    // own stands in front.
+    if (button->window()->focusWidget() == button && rest && rest->isEnabled() && rest->isVisible())
+        rest->setFocus(Qt::OtherFocusReason);
+    button->setEnabled(false);
+}
+
+ButtonAway::ButtonAway(QWidget* button)
+    : m_button(button), m_hadKeyboard(button->window()->focusWidget() == button)
+{
+    button->setEnabled(false);
+}
+
+void ButtonAway::back()
+{
+    if (!m_button)
+        return;
+    m_button->setEnabled(true);
+    if (m_hadKeyboard)
+        m_button->setFocus(Qt::OtherFocusReason);
+}
+
 void spaceCaptionAround(QLabel* caption, const std::vector<QWidget*>& boxes)
 {
     const QFontMetrics fm(caption->font());

@@ -61,6 +61,30 @@ private:
     QPointer<QWidget> m_claimedBy;
 };
 
+// Locks a multi-line box (its text can be read, not changed) or opens it for typing. A locked box
+// still shows the keyboard: its caret stands where the keyboard is, and the arrows move through
+// the text and Shift with them selects, as in a box that can be typed into.
+void setLocked(QPlainTextEdit* box, bool locked);
+
+// Disables a button that has just done its work (a save). When it has the keyboard, the keyboard
+// goes to `rest`, a control of its page on which an Enter pressed again by habit does no harm,
+// rather than on to the next control in the Tab order, which may be Exit.
+void disableHandingKeyboardTo(QWidget* button, QWidget* rest);
+
+// A button taken away while its own action runs (a save that must not be pressed twice). Meanwhile
+// the keyboard goes on to the next control in the Tab order (Delete, Ignore, Exit), where an Enter
+// pressed again by habit would act; `back` gives the button back, and with it the keyboard it had.
+class ButtonAway
+{
+public:
+    explicit ButtonAway(QWidget* button);
+    void back();
+
+private:
+    QPointer<QWidget> m_button;
+    bool m_hadKeyboard;
+};
+
 // A caption whose inner blanks leave room for boxes laid over it ("Blood Flow      ml/mns.", a box
 // in the gap): the blanks before a word that a box would cover become as many as the caption's
 // font needs for the word to start clear of the box. The words and their order stay; only the

@@ -136,7 +136,9 @@ void frmCashAssessment::Save_Assessment()
         mshflexEntry->setFocus();
         return;
     }
-    Command1[Save]->setEnabled(false);
+    // Save comes back with the keyboard it had: an Enter pressed again after a failure never
+    // reaches Ignore, which would drop the lines kept for another Save.
+    ButtonAway saving(Command1[Save]);
     const ChargePatient p = patient();
     auto cell = [this](int row, int col) { return mshflexEntry->TextMatrix(row, col); };
     std::vector<ChargeLine> entered;
@@ -146,7 +148,7 @@ void frmCashAssessment::Save_Assessment()
     try {
         slipNum = Save_CashAssessment(p, entered);
     } catch (const DbError& e) {
-        Command1[Save]->setEnabled(true);
+        saving.back();
         showFailure({}, QStringLiteral("Error While Saving Assessment  ") + e.Description() +
                             QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."));
         return;

@@ -179,20 +179,22 @@ void frmCharge::Save_Charges()
             return;
         }
     }
-    Command1[Save]->setEnabled(false);
+    // Save comes back with the keyboard it had: an Enter pressed again after a failure never
+    // reaches Ignore, which would drop the lines kept for another Save.
+    ButtonAway saving(Command1[Save]);
     SaveRun run;
     try {
         Post_Slip(run);
     } catch (const DbError& e) {
         Charging.ChargeSlipTaken = false;
-        Command1[Save]->setEnabled(true);
+        saving.back();
         showFailure({}, QStringLiteral("The charges could not be posted: ") + e.Description() +
                             QStringLiteral("\nNothing was posted; the lines are kept for you to save again."));
         return;
     }
     // Rows were there but none complete: nothing was posted and no slip number taken.
     if (run.slipNum.isEmpty()) {
-        Command1[Save]->setEnabled(true);
+        saving.back();
         return;
     }
     mshflexEntry->Clear();

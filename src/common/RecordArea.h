@@ -48,6 +48,10 @@ public:
     // The caption of the area's tab.
     const QString& caption() const { return m_caption; }
     bool loadsOnSelection() const { return m_selection == Selection::Loads; }
+    // An entry the user opened and has not saved, which the area's load would write over. The
+    // tab's selection then leaves the area as it stands; its own Refresh and the window's reload
+    // still load it.
+    virtual bool entryOpen() const { return false; }
 
     // Loads the area; a failure passes to the caller, whose action ends there.
     void load();

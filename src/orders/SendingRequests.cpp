@@ -86,13 +86,15 @@ void SendRequestsArea::cmdSave_Click()
         return;
     }
 
-    cmdSave->setEnabled(false);
+    // Save comes back with the keyboard it had: an Enter pressed again by habit never deletes an
+    // order kept after a failure.
+    ButtonAway saving(cmdSave);
     const SendResult sent = Save_Requests();
     Load_RequestLists();
     // A send that failed left nothing behind: its orders stay for the nurse to send again.
     if (sent == SendResult::Sent)
         Reset_Orders();
-    cmdSave->setEnabled(true);
+    saving.back();
     if (sent == SendResult::Sent)
         emit saved();
 }

@@ -430,8 +430,9 @@ void ClinicalRecordWindow::offerFreeLab()
 
 void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
 {
+    // A look at another tab in the middle of an entry costs the nurse nothing she typed.
     RecordArea* area = page(tabSSTab1->currentIndex());
-    if (area->loadsOnSelection())
+    if (area->loadsOnSelection() && !area->entryOpen())
         area->runLoad();
 }
 

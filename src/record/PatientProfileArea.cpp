@@ -212,7 +212,11 @@ void PatientProfileArea::setEditMode(bool editing)
 {
     for (QPlainTextEdit* box : profileBoxes())
         box->setReadOnly(!editing);
-    cmdSaveprofile->setEnabled(editing);
+    // A saved profile leaves the keyboard on Edit, not on to Refresh and Exit beside Save.
+    if (editing)
+        cmdSaveprofile->setEnabled(true);
+    else
+        disableHandingKeyboardTo(cmdSaveprofile, cmdUpdate);
 }
 
 void PatientProfileArea::tickLimit(const std::vector<QCheckBox*>& group, int index, int limit, const QString& message)

@@ -103,6 +103,13 @@ void ProgressNotesArea::build()
     });
 }
 
+QWidget* ProgressNotesArea::keyboardAfterSave() const
+{
+    // The page's first box, where Enter takes the date shown, or the past notes' list, where it
+    // reads a note back: an Enter again types no blank line into the next note.
+    return SSNotebookNotes->currentIndex() == 0 ? static_cast<QWidget*>(txtDateNotes) : mshflexPrevNotes;
+}
+
 void ProgressNotesArea::Load_NurseNotes()
 {
     // The server's date as its clock reads it now: notes shown after midnight are dated the new day.
@@ -124,13 +131,13 @@ void ProgressNotesArea::cmdSaveNotes_Click()
     const QString note = txtNotesEntry->toPlainText();
     if (note.isEmpty()) {
         MsgBox(QStringLiteral("No Data to Save?"));
-        cmdSaveNotes->setEnabled(false);
+        disableHandingKeyboardTo(cmdSaveNotes, keyboardAfterSave());
         return;
     }
     try {
         InTransaction([&] {
             Get_ServerDate();
-            cmdSaveNotes->setEnabled(false);
+            disableHandingKeyboardTo(cmdSaveNotes, keyboardAfterSave());
             Db().ExecuteProcedure(kSaveNotes, {patient().IDNum, Session.ServerDate, note, cboShift->currentText(),
                                                SignedOn->EmployeeCode(), Session.UnitDeptCode});
             txtDateNotes->setDate(serverDay());

@@ -48,6 +48,8 @@ protected:
     void Load() override { Load_NurseNotes(); }
 
 private:
+    // Where the keyboard goes when a save takes Save away: never on to Exit beside it.
+    QWidget* keyboardAfterSave() const;
     // The admission's notes listed afresh.
     void listNotes();
 };

@@ -126,20 +126,25 @@ void MedicationsArea::setEntryEnabled(bool enabled)
 void MedicationsArea::Get_Medications()
 {
     loadMedications();
-    loadOrders();
+    // The orders box is read again only when it holds nothing the user has not saved.
+    if (txtPrescription->toPlainText() == m_ordersStored)
+        loadOrders();
 }
 
 void MedicationsArea::loadMedications()
 {
     layoutDataList(*mshflexMedication, kList);
 
-    // The server's time as its clock reads it now (a tab shown after midnight offers the new
-    // day): only its day and the day before can be chosen.
-    Get_ServerDate();
-    const QDateTime server = DateText::parse(Session.ServerDate);
-    dtpMedication[0]->setDateRange(server.date().addDays(-1), server.date());
-    dtpMedication[0]->setDate(server.date());
-    dtpMedication[1]->setTime(server.time());
+    // A line being entered keeps the date and time she gave it; a new one is offered the server's
+    // time as its clock reads it now (a tab shown after midnight offers the new day): only its day
+    // and the day before can be chosen.
+    if (!cmdMedication[1]->isEnabled()) {
+        Get_ServerDate();
+        const QDateTime server = DateText::parse(Session.ServerDate);
+        dtpMedication[0]->setDateRange(server.date().addDays(-1), server.date());
+        dtpMedication[0]->setDate(server.date());
+        dtpMedication[1]->setTime(server.time());
+    }
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::Medications, {patient().HemoNum});
     fillDataList(*mshflexMedication, rs, kList);
@@ -180,13 +185,12 @@ void MedicationsArea::saveMedication()
                           + QLocale::c().toString(dtpMedication[1]->time(), DateText::kTimeFormat);
     Db().ExecuteProcedure(kSaveMedication, {patient().HemoNum, given, txtMedication[0]->text(), txtMedication[1]->text(),
                                             txtMedication[2]->text(), SignedOn->EmployeeCode()});
+    // The keyboard stays on Add: an Enter pressed again opens the next line, never Exit.
+    disableHandingKeyboardTo(cmdMedication[1], cmdMedication[0]);
     setEntryEnabled(false);
     for (QLineEdit* box : txtMedication)
         box->clear();
-    loadMedications();
-    // The orders box is read again only when it holds nothing the user has not saved.
-    if (txtPrescription->toPlainText() == m_ordersStored)
-        loadOrders();
+    Get_Medications();
 }
 
 void MedicationsArea::cmdSearch_Click(int index)
@@ -227,7 +231,8 @@ void MedicationsArea::saveOrders()
     QString stored = typed;
     stored.replace(QLatin1Char('\''), QLatin1Char('`'));
     Db().ExecuteProcedure(kSavePrescription, {patient().HemoNum, stored, SignedOn->EmployeeCode()});
-    cmdOrders[1]->setEnabled(false);
+    // The keyboard goes back to Edit, next to Save, not on to Exit.
+    disableHandingKeyboardTo(cmdOrders[1], cmdOrders[0]);
     // The box keeps the text as typed; it is what the user last saved.
     m_ordersStored = typed;
     emit saved();

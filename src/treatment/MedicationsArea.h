@@ -19,7 +19,8 @@ struct MedicationCol
 
 // Tab 6 "Medication/s and Physician Order/s": the medications given during the dialysis, entered
 // one line at a time with the drug and dosage look-ups, and the physician orders as one free text,
-// both under the patient's hemo number. The tab reloads each time it is selected.
+// both under the patient's hemo number. The tab reloads each time it is selected, keeping a line
+// being entered and orders not yet saved.
 class MedicationsArea : public RecordArea
 {
     Q_OBJECT

@@ -153,7 +153,39 @@ TreatmentSheetArea::TreatmentSheetArea(RecordWindow& window)
     }, this);
 
     enableOtherData(false);
+    setTabOrder();
 }
+
+// Tab walks the sheet as it is drawn: the left half (the assessments row by row, the dry weight
+// above the table, the table row by row), then the right half row by row, left to right, each
+// laboratory value followed by its date, a picker's list after its button; then the buttons.
+void TreatmentSheetArea::setTabOrder()
+{
+    std::vector<QWidget*> order(txtAssessent.begin(), txtAssessent.end());
+    order.push_back(txtTreatment[24]);
+    for (int r = 0; r < 6; ++r)
+        for (int index : {r * 2, r * 2 + 1, 12 + r * 2, 13 + r * 2})
+            order.push_back(txtTreatment[size_t(index)]);
+    auto add = [&order](const auto& controls) { order.insert(order.end(), controls.begin(), controls.end()); };
+    add(optAccess);
+    add(optHepaB);
+    add(optAccessType);
+    add(optHepaC);
+    order.insert(order.end(), {txtDialyzer[0], cmdDialyzer, mshflexDialyzer});
+    add(optDialyzer);
+    order.push_back(txtDialyzer[2]);
+    add(chkAccess);
+    order.insert(order.end(), {txtHeparin[0], txtHeparin[1], txtLMWH, txtNSS, txtNurse[0], cmdNurse, mshflexNurse,
+                               txtDoctor[0], cmdDoctor});
+    add(optBath);
+    add(optDialysate);
+    order.insert(order.end(), {txtBF, txtDuration, txtSafety, txtMid, txtHct, dtpBath[0], txtKTV, dtpBath[1],
+                               cmdAssess[3], cmdAssess[0], cmdAssess[1], cmdAssess[2]});
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool TreatmentSheetArea::entryOpen() const { return cmdAssess[1]->isEnabled(); }
 
 void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
 {
@@ -170,20 +202,10 @@ void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
             QPlainTextEdit* box = b.memo(ControlBuilder::arrayName(QStringLiteral("txtAssessent"), r * 2 + side),
                                          1500 + side * 2940, top, 2900, 420);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            box->setReadOnly(true);
+            setLocked(box, true);
             txtAssessent.push_back(box);
         }
     }
-    // Tab runs down the pre-dialysis column, then down the post-dialysis one: each is assessed at
-    // its own time of the run.
-    QWidget* previous = nullptr;
-    for (int side = 0; side < 2; ++side)
-        for (int r = 0; r < kAssessments; ++r) {
-            QWidget* box = txtAssessent[size_t(r * 2 + side)];
-            if (previous)
-                QWidget::setTabOrder(previous, box);
-            previous = box;
-        }
 
     b.label(QString(), QStringLiteral("Dry Weight (kg.)"), 120, 3780, 1380, 300);
     b.label(QString(), QStringLiteral("Last Treatment"), 2500, 3780, 2350, 240)->setAlignment(Qt::AlignCenter);
@@ -360,10 +382,11 @@ void TreatmentSheetArea::enableOtherData(bool enabled)
 
 void TreatmentSheetArea::Get_Treatment_Info()
 {
-    cmdAssess[1]->setEnabled(false);
+    // After a save the keyboard stays on Edit: an Enter pressed again never reaches Exit.
+    disableHandingKeyboardTo(cmdAssess[1], cmdAssess[0]);
     for (QPlainTextEdit* box : txtAssessent) {
         box->clear();
-        box->setReadOnly(true);
+        setLocked(box, true);
     }
     for (int i = 0; i < 24; ++i) {
         txtTreatment[size_t(i)]->clear();
@@ -475,7 +498,7 @@ void TreatmentSheetArea::cmdAssess_Click(int index)
         txtAssessent[0]->setFocus();
         cmdAssess[1]->setEnabled(true);
         for (QPlainTextEdit* box : txtAssessent)
-            box->setReadOnly(false);
+            setLocked(box, false);
         for (int i = 12; i <= 23; ++i)
             txtTreatment[size_t(i)]->setReadOnly(false);
         enableOtherData(true);

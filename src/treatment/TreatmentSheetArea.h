@@ -78,6 +78,9 @@ public:
     // The doctor search of the code look-up; a search left without a pick changes nothing.
     void cmdDoctor_Click();
 
+    // The edit state: what Edit opened is kept when the nurse looks at another tab.
+    bool entryOpen() const override;
+
 protected:
     void Load() override { Get_Treatment_Info(); }
     void Save() override;
@@ -86,6 +89,7 @@ private:
     void buildAssessments(ControlBuilder& b);
     void buildOtherData(ControlBuilder& b);
     void buildPickers(ControlBuilder& b);
+    void setTabOrder();
     void enableOtherData(bool enabled);
     void readTreatment();
     void readLastTreatment();

@@ -134,17 +134,19 @@ void VitalSignsArea::lockEntry(bool locked)
 void VitalSignsArea::Get_VitalSigns()
 {
     layoutDataList(*mshflexVitalSigns, kList);
-    for (QLineEdit* box : txtVital)
-        box->clear();
-    txtRemarks->clear();
-
-    // The server's time as its clock reads it now, never the workstation's (a tab shown after
-    // midnight offers the new day).
-    Get_ServerDate();
-    const QDateTime server = DateText::parse(Session.ServerDate);
-    dtpVital[0]->setDateRange(server.date().addDays(-1), server.date());
-    dtpVital[0]->setDate(server.date());
-    dtpVital[1]->setTime(server.time());
+    // A reading being entered stays as typed; a closed entry is emptied and offered the server's
+    // time as its clock reads it now, never the workstation's (a tab shown after midnight offers
+    // the new day).
+    if (!cmdVital[1]->isEnabled()) {
+        for (QLineEdit* box : txtVital)
+            box->clear();
+        txtRemarks->clear();
+        Get_ServerDate();
+        const QDateTime server = DateText::parse(Session.ServerDate);
+        dtpVital[0]->setDateRange(server.date().addDays(-1), server.date());
+        dtpVital[0]->setDate(server.date());
+        dtpVital[1]->setTime(server.time());
+    }
 
     Recordset rs = Db().CallProcedure(TreatmentProcedures::VitalSigns, {patient().HemoNum});
     fillDataList(*mshflexVitalSigns, rs, kList);
@@ -179,6 +181,8 @@ void VitalSignsArea::Save()
     for (int i = 0; i <= kRemarks; ++i)
         values << boxText(i);
     Db().ExecuteProcedure(kSaveVitalSigns, values);
+    // The keyboard stays on Add, ready for the next reading, never on Exit.
+    disableHandingKeyboardTo(cmdVital[1], cmdVital[0]);
     lockEntry(true);
     Get_VitalSigns();
 }

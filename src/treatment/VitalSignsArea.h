@@ -18,8 +18,9 @@ struct VitalCol
 };
 
 // Tab 7 "Vital Signs": the readings taken during the run under the patient's hemo number, and an
-// entry that adds one reading at a time. The list and the entry are reset each time the tab is
-// selected and after each save; saved readings are never changed here.
+// entry that adds one reading at a time. The list is read again each time the tab is selected and
+// after each save, the entry reset unless a reading is being entered; saved readings are never
+// changed here.
 class VitalSignsArea : public RecordArea
 {
     Q_OBJECT

@@ -262,8 +262,11 @@ TEST_F(CashAssessmentTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndTheRet
         session->boxes().clear();
         saveCalls = 0;
         failAt = at;
+        QPushButton* saveButton = w.Command1[frmCashAssessment::Save];
+        saveButton->setFocus();
         click(w, frmCashAssessment::Save);
         failAt = 0;
+        EXPECT_EQ(saveButton->window()->focusWidget(), saveButton) << "the keyboard is back on Save, not on Ignore";
         ASSERT_EQ(session->boxes().boxes().size(), 1u);
         EXPECT_EQ(session->boxes().last().text,
                   QStringLiteral("Error While Saving Assessment  injected failure\n\nNothing of this assessment was "

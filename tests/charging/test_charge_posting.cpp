@@ -627,8 +627,11 @@ TEST_F(ChargePostingTest, ASaveFailingAtAnyCallPostsNothingAndTheNextSavePostsOn
         SCOPED_TRACE(at);
         session->boxes().clear();
         failAt = at;
+        QPushButton* saveButton = w.Command1[frmCharge::Save];
+        saveButton->setFocus();
         save(w);
         failAt = 0;
+        EXPECT_EQ(saveButton->window()->focusWidget(), saveButton) << "the keyboard is back on Save, not on Ignore";
         ASSERT_EQ(session->boxes().boxes().size(), 1u) << session->boxes().texts().join(u'|').toStdString();
         EXPECT_EQ(session->boxes().last().text,
                   QStringLiteral("The charges could not be posted: injected failure\nNothing was posted; the lines are "

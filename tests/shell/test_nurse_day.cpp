@@ -482,8 +482,9 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
     ASSERT_EQ(focus(), sheet.txtAssessent[0]) << "Edit puts the keyboard in the first assessment";
     const QStringList pre = {"NONE", "ALERT", "NSR", "CLEAR", "NO EDEMA", "AVF GOOD THRILL", "NONE"};
     const QStringList post = {"NONE", "AWAKE", "NSR", "CLEAR", "NO EDEMA", "AVF NO BLEEDING", "NONE"};
-    for (const QStringList* column : {&pre, &post})
-        for (const QString& answer : *column) {
+    // Row by row as the sheet is drawn: before the run, then after it.
+    for (int row = 0; row < pre.size(); ++row)
+        for (const QString& answer : {pre[row], post[row]}) {
             key(Qt::Key_A, Qt::ControlModifier);
             keys(answer);
             key(Qt::Key_Tab);
@@ -502,6 +503,8 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
     refused(QStringLiteral("The Hct date \"31/12/2026\" is no date: the box keeps %1.").arg(DateText::shortDate(hctDay)));
     ASSERT_TRUE(holds(sheet.dtpBath[0])) << "the Hct date keeps the keyboard";
     keys(DateText::shortDate(hctTyped).remove(u'/'));
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(holds(sheet.txtKTV)) << "the KT/V's row follows the Hct's, as drawn";
     key(Qt::Key_Tab);
     ASSERT_TRUE(holds(sheet.dtpBath[1]));
     EXPECT_EQ(sheet.dtpBath[1]->date(), ktvDay);

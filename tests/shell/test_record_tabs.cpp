@@ -1,27 +1,46 @@
 // The record by keyboard and in the workspace, in the program as it starts: a nurse without a
 // mouse goes through the record's tabs with Ctrl+PageDown and Ctrl+PageUp from any box of it, or
 // with the arrows on the tab bar, which shows that it has the keyboard; and a record opened from
-// the list while the workspace's windows are maximised is maximised too.
+// the list while the workspace's windows are maximised is maximised too. What she has typed stays
+// through a look at another tab until she saves it, and an Enter pressed by habit after a save
+// does no harm. The treatment sheet's boxes show which of them has the keyboard, and Tab walks
+// the sheet as it is drawn.
+#include "base/DateText.h"
+#include "base/Forms.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
 #include "record/frmCashFinal.h"
+#include "record/PatientProfileArea.h"
+#include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
+#include "requests/frmPrintRequestForm.h"
+#include "requests/frmRemarks.h"
+#include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
+#include "treatment/MedicationsArea.h"
 #include "treatment/TreatmentSheetArea.h"
+#include "treatment/VitalSignsArea.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +87,68 @@ protected:
         for (int i = 0; i < 200 && focus() && !holds(box); ++i)
             QTest::keyClick(focus(), Qt::Key_Tab);
         ASSERT_TRUE(holds(box)) << "Tab reaches " << box->objectName().toStdString();
+    }
+    // Typed where the keyboard is.
+    static void keys(const QString& text)
+    {
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClicks(focus(), text);
+        settle();
+    }
+    // Tab to a box, and type over what it holds.
+    static void typeOver(QWidget* box, const QString& text)
+    {
+        tabTo(box);
+        key(Qt::Key_A, Qt::ControlModifier);
+        keys(text);
+    }
+    // A date or a time box reached by Tab takes what is typed whole.
+    static void typeDate(QWidget* box, const QString& text)
+    {
+        tabTo(box);
+        keys(text);
+    }
+    // Ctrl+PageDown (or Ctrl+PageUp for a negative count) as often as it takes to a tab so many
+    // tabs away, and back again.
+    static void lookAway(frmFinal& record, int tabs)
+    {
+        const int from = record.tabSSTab1->currentIndex();
+        const Qt::Key away = tabs > 0 ? Qt::Key_PageDown : Qt::Key_PageUp;
+        const Qt::Key back = tabs > 0 ? Qt::Key_PageUp : Qt::Key_PageDown;
+        for (int i = 0; i < std::abs(tabs); ++i)
+            key(away, Qt::ControlModifier);
+        ASSERT_EQ(record.tabSSTab1->currentIndex(), from + tabs);
+        for (int i = 0; i < std::abs(tabs); ++i)
+            key(back, Qt::ControlModifier);
+        ASSERT_EQ(record.tabSSTab1->currentIndex(), from);
+    }
+    // The nearest control of a window that the keyboard is in: a date box for its inner text, an
+    // option group's panel for its buttons.
+    static QString controlOf(QWidget* w)
+    {
+        while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+            w = w->parentWidget();
+        if (!w)
+            return {};
+        if (w->parentWidget() && w->parentWidget()->objectName().startsWith(QLatin1String("Picture"))
+            && w->objectName().startsWith(QLatin1String("opt")))
+            return w->parentWidget()->objectName();
+        return w->objectName();
+    }
+    // The controls of `page` that Tab walks from where the keyboard is until it reaches `last`,
+    // each named once however many of its buttons Tab stops at.
+    static QStringList tabWalk(QWidget* page, QWidget* last)
+    {
+        QStringList walked;
+        for (int i = 0; i < 120 && focus() && !holds(last); ++i) {
+            QTest::keyClick(focus(), Qt::Key_Tab);
+            if (!focus() || !page->isAncestorOf(focus()))
+                continue;
+            const QString name = controlOf(focus());
+            if (walked.isEmpty() || walked.back() != name)
+                walked << name;
+        }
+        return walked;
     }
 
     // The list from its menu, and the registration of these numbers opened by a double-click.
@@ -270,6 +351,440 @@ TEST_F(RecordTabs, ARecordOpensMaximisedWhenTheWindowInFrontIs)
                                                               : QStringLiteral("Corvanta"));
         EXPECT_TRUE(frameOf(&charge)->isMaximized()) << "the charge record stays maximised";
     }
+}
+
+// The treatment sheet half typed, a look at the medications and at the vital signs, then saved:
+// what she typed is what is stored. A load in the view state, by F5 or by the tab, still runs.
+TEST_F(RecordTabs, ALookAtAnotherTabKeepsTheTreatmentSheetAsTyped)
+{
+    frmFinal& record = openChargeRecord();
+    TreatmentSheetArea& sheet = *record.treatmentSheet;
+    ASSERT_EQ(record.tabSSTab1->currentIndex(), 5);
+    const QDate today = DateText::parse(Session.ServerDate).date();
+    const QDate hctDay = today.addDays(-9);
+    const QDate ktvDay = today.addDays(-8);
+
+    tabTo(sheet.cmdAssess[0]);
+    key(Qt::Key_Space);
+    QStringList assessments;
+    for (int i = 0; i < 14; ++i) {
+        assessments << QStringLiteral("%1 %2").arg(i % 2 ? "POST" : "PRE").arg(i / 2 + 1);
+        typeOver(sheet.txtAssessent[size_t(i)], assessments.back());
+    }
+    // "This Treatment": weights, gain and removed, UF as numbers, then the BPs and the terms.
+    const QStringList thisTreatment = {"61.5", "59.8", "2.1", "1.7", "2.5", "1.7",
+                                       "150/90", "130/80", "145/85", "125/80", "T1", "T2"};
+    for (int i = 0; i < 12; ++i)
+        typeOver(sheet.txtTreatment[size_t(12 + i)], thisTreatment[i]);
+    typeOver(sheet.txtBF, QStringLiteral("300"));
+    typeOver(sheet.txtHct, QStringLiteral("31.5"));
+    typeDate(sheet.dtpBath[0], DateText::shortDate(hctDay).remove(u'/'));
+    typeOver(sheet.txtKTV, QStringLiteral("1.3"));
+    typeDate(sheet.dtpBath[1], DateText::shortDate(ktvDay).remove(u'/'));
+    tabTo(sheet.txtAssessent[0]);
+    program->boxes().clear();
+
+    QSignalSpy loaded(&sheet, &RecordArea::loaded);
+    for (int tabs : {1, 2}) {
+        SCOPED_TRACE(tabs == 1 ? "a look at the medications" : "a look at the vital signs");
+        lookAway(record, tabs);
+        EXPECT_EQ(loaded.count(), 0) << "nothing is loaded over the edit";
+        EXPECT_TRUE(sheet.cmdAssess[1]->isEnabled()) << "Save is still offered";
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_EQ(sheet.txtAssessent[size_t(i)]->toPlainText(), assessments[i]);
+            EXPECT_FALSE(sheet.txtAssessent[size_t(i)]->isReadOnly());
+        }
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(sheet.txtTreatment[size_t(12 + i)]->text(), thisTreatment[i]);
+            EXPECT_FALSE(sheet.txtTreatment[size_t(12 + i)]->isReadOnly());
+        }
+        EXPECT_EQ(sheet.txtBF->text(), QStringLiteral("300"));
+        EXPECT_TRUE(sheet.txtBF->isEnabled());
+        EXPECT_EQ(sheet.dtpBath[0]->date(), hctDay);
+        EXPECT_EQ(sheet.dtpBath[1]->date(), ktvDay);
+        EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+    }
+
+    tabTo(sheet.cmdAssess[1]);
+    key(Qt::Key_Return);
+    EXPECT_EQ(program->boxes().texts(), QStringList{QStringLiteral("Data Successfully Saved !")});
+    program->boxes().clear();
+    const QString hemoNum = record.patient().HemoNum;
+    Recordset treatment = Db().OpenRecordset(
+        QStringLiteral("SELECT Pre1, Post1, Pre2, Post2, Pre3, Post3, Pre4, Post4, Pre5, Post5, Pre6, Post6, Pre7, Post7, "
+                       "Pre8, Post8, Pre9, Post9, Pre10, Post10, Pre11, Post11, Pre12, Post12, Pre13, Post13 "
+                       "FROM HEMODIALYSIS..tbHemoTreatment WHERE HemoNum = ?"),
+        {hemoNum});
+    ASSERT_FALSE(treatment.eof());
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(treatment.text(i), assessments[i]);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(treatment.text(14 + i).toDouble(), thisTreatment[i].toDouble()) << thisTreatment[i].toStdString();
+    EXPECT_EQ(treatment.text(24), QStringLiteral("T1"));
+    Recordset other = Db().OpenRecordset(
+        QStringLiteral("SELECT BF, Hct, KTV, substr(HctDate, 1, 10), substr(KTVDate, 1, 10) "
+                       "FROM HEMODIALYSIS..tbHemoOtherData WHERE HemoNum = ?"),
+        {hemoNum});
+    ASSERT_FALSE(other.eof());
+    EXPECT_EQ(other.text(0), QStringLiteral("300"));
+    EXPECT_EQ(other.text(1), QStringLiteral("31.5"));
+    EXPECT_EQ(other.text(2), QStringLiteral("1.3"));
+    EXPECT_EQ(other.text(3), hctDay.toString(DateText::kStorageDateFormat));
+    EXPECT_EQ(other.text(4), ktvDay.toString(DateText::kStorageDateFormat));
+
+    // In the view state the tab loads as before: what another workstation stored shows.
+    auto storeElsewhere = [&](const QString& complaint) {
+        Db().Execute(QStringLiteral("UPDATE HEMODIALYSIS..tbHemoTreatment SET Pre1 = ? WHERE HemoNum = ?"),
+                     {complaint, hemoNum});
+    };
+    storeElsewhere(QStringLiteral("FROM THE TAB"));
+    const int loads = loaded.count();
+    tabTo(sheet.txtAssessent[0]);
+    lookAway(record, 1);
+    EXPECT_EQ(loaded.count(), loads + 1);
+    EXPECT_EQ(sheet.txtAssessent[0]->toPlainText(), QStringLiteral("FROM THE TAB"));
+
+    // F5 reloads the sheet in either state: in the view state, and over an edit as the Refresh does.
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "F5 over an edit" : "F5 in the view state");
+        const QString stored = editing ? QStringLiteral("BY F5 OVER AN EDIT") : QStringLiteral("BY F5");
+        storeElsewhere(stored);
+        if (editing) {
+            tabTo(sheet.cmdAssess[0]);
+            key(Qt::Key_Space);
+            keys(QStringLiteral(" TYPED"));
+        }
+        program->boxes().answer(vbNo);   // the free laboratory examination offered again
+        key(Qt::Key_F5);
+        settle();
+        program->boxes().clear();
+        EXPECT_EQ(sheet.txtAssessent[0]->toPlainText(), stored);
+        EXPECT_TRUE(sheet.txtAssessent[0]->isReadOnly());
+        EXPECT_FALSE(sheet.cmdAssess[1]->isEnabled());
+    }
+}
+
+// Each entry of the record that a tab's load would empty, typed, a look at a tab next to it, then
+// saved by keyboard: what she typed is what is stored.
+TEST_F(RecordTabs, ALookAtAnotherTabKeepsEveryEntryBeingTyped)
+{
+    frmFinal& record = openChargeRecord();
+    MedicationsArea& meds = *record.medications;
+    VitalSignsArea& vitals = *record.vitalSigns;
+    ProgressNotesArea& notes = *record.progressNotes;
+    // Their controls, named below, are placed before their tabs are first shown.
+    for (RecordArea* area : {static_cast<RecordArea*>(&meds), static_cast<RecordArea*>(&vitals),
+                             static_cast<RecordArea*>(&notes)})
+        area->ensureBuilt();
+    const QString hemoNum = record.patient().HemoNum;
+    const QDate today = DateText::parse(Session.ServerDate).date();
+    const QDate yesterday = today.addDays(-1);
+    auto storedRow = [&](const QString& sql) {
+        Recordset rs = Db().OpenRecordset(sql, {hemoNum});
+        QStringList row;
+        if (!rs.eof())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row << rs.text(i);
+        return row;
+    };
+
+    const struct {
+        const char* what;
+        int tab;
+        int lookAt;    // tabs away, and back
+        std::function<void()> type;
+        std::function<void()> kept;
+        QWidget* save;
+        std::function<QStringList()> stored;
+        QStringList expected;
+    } entries[] = {
+        {"a medication given yesterday at 9:15", 6, 1,
+         [&] {
+             tabTo(meds.cmdMedication[0]);
+             key(Qt::Key_Space);
+             typeOver(meds.txtMedication[0], QStringLiteral("EPOETIN ALFA"));
+             typeOver(meds.txtMedication[1], QStringLiteral("4000 IU"));
+             typeOver(meds.txtMedication[2], QStringLiteral("SC"));
+             typeDate(meds.dtpMedication[0], DateText::shortDate(yesterday));
+             typeDate(meds.dtpMedication[1], QStringLiteral("091500a"));
+         },
+         [&] {
+             EXPECT_EQ(meds.txtMedication[0]->text(), QStringLiteral("EPOETIN ALFA"));
+             EXPECT_EQ(meds.txtMedication[2]->text(), QStringLiteral("SC"));
+             EXPECT_EQ(meds.dtpMedication[0]->date(), yesterday);
+             EXPECT_EQ(meds.dtpMedication[1]->time(), QTime(9, 15));
+             EXPECT_TRUE(meds.cmdMedication[1]->isEnabled());
+         },
+         meds.cmdMedication[1],
+         [&] {
+             return storedRow(QStringLiteral("SELECT DateGiven, Dosage, Route FROM HEMODIALYSIS..tbHemoMedication "
+                                             "WHERE HemoNum = ? AND Description = 'EPOETIN ALFA'"));
+         },
+         {yesterday.toString(DateText::kStorageDateFormat) + QStringLiteral(" 09:15:00"), "4000 IU", "SC"}},
+        {"the physician orders being written", 6, -1,
+         [&] {
+             tabTo(meds.cmdOrders[0]);
+             key(Qt::Key_Space);
+             typeOver(meds.txtPrescription, QStringLiteral("INCREASE UF GOAL"));
+         },
+         [&] {
+             EXPECT_EQ(meds.txtPrescription->toPlainText(), QStringLiteral("INCREASE UF GOAL"));
+             EXPECT_TRUE(meds.cmdOrders[1]->isEnabled());
+         },
+         meds.cmdOrders[1],
+         [&] { return storedRow(QStringLiteral("SELECT Prescription FROM HEMODIALYSIS..tbHemoPrescription WHERE HemoNum = ?")); },
+         {"INCREASE UF GOAL"}},
+        {"a reading of the vital signs taken yesterday at 10:45", 7, -2,
+         [&] {
+             tabTo(vitals.cmdVital[0]);
+             key(Qt::Key_Space);
+             typeDate(vitals.dtpVital[0], DateText::shortDate(yesterday));
+             typeDate(vitals.dtpVital[1], QStringLiteral("104500a"));
+             const char* const readings[] = {"130/80", "72", "300", "150", "500", "1.2"};
+             for (int i = 0; i < 6; ++i)
+                 typeOver(vitals.txtVital[size_t(i)], QString::fromLatin1(readings[i]));
+             typeOver(vitals.txtRemarks, QStringLiteral("NO CRAMPS"));
+         },
+         [&] {
+             EXPECT_EQ(vitals.txtVital[0]->text(), QStringLiteral("130/80"));
+             EXPECT_EQ(vitals.txtVital[5]->text(), QStringLiteral("1.2"));
+             EXPECT_EQ(vitals.txtRemarks->toPlainText(), QStringLiteral("NO CRAMPS"));
+             EXPECT_EQ(vitals.dtpVital[0]->date(), yesterday);
+             EXPECT_EQ(vitals.dtpVital[1]->time(), QTime(10, 45));
+             EXPECT_FALSE(vitals.txtVital[0]->isReadOnly());
+             EXPECT_TRUE(vitals.cmdVital[1]->isEnabled());
+         },
+         vitals.cmdVital[1],
+         [&] {
+             return storedRow(QStringLiteral("SELECT DateTaken, BP, UFT FROM HEMODIALYSIS..tbHemoVitalSigns "
+                                             "WHERE HemoNum = ? AND Remarks = 'NO CRAMPS'"));
+         },
+         {yesterday.toString(DateText::kStorageDateFormat) + QStringLiteral(" 10:45:00"), "130/80", "1.2"}},
+        {"a progress note being written", 4, -1,
+         [&] {
+             typeOver(notes.cboShift, QStringLiteral("7AM-3PM"));
+             typeOver(notes.txtNotesEntry, QStringLiteral("TOLERATED THE RUN WELL"));
+         },
+         [&] {
+             EXPECT_EQ(notes.cboShift->currentText(), QStringLiteral("7AM-3PM"));
+             EXPECT_EQ(notes.txtNotesEntry->toPlainText(), QStringLiteral("TOLERATED THE RUN WELL"));
+         },
+         nullptr,
+         [&] {
+             Recordset rs = Db().OpenRecordset(
+                 QStringLiteral("SELECT Dayshift FROM STATION..tbNurseNotes WHERE IDNum = ? AND Notes = ?"),
+                 {record.patient().IDNum, QStringLiteral("TOLERATED THE RUN WELL")});
+             return rs.eof() ? QStringList() : QStringList{rs.text(0)};
+         },
+         {"7AM-3PM"}},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        record.tabSSTab1->setCurrentIndex(entry.tab);
+        settle();
+        if (QWidget* first = Forms::firstTabStop(record.page(entry.tab)))
+            first->setFocus(Qt::TabFocusReason);
+        entry.type();
+        program->boxes().clear();
+        lookAway(record, entry.lookAt);
+        entry.kept();
+        EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+        tabTo(entry.save ? entry.save : notes.cmdSaveNotes);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(entry.stored(), entry.expected);
+        program->boxes().clear();
+    }
+}
+
+// Enter on a save, the box it shows answered, then Enter again by habit: the record stays open,
+// nothing asks to exit, and the keyboard is on a control where Enter does no harm.
+TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
+{
+    frmFinal& record = openChargeRecord();
+    TreatmentSheetArea& sheet = *record.treatmentSheet;
+    MedicationsArea& meds = *record.medications;
+    VitalSignsArea& vitals = *record.vitalSigns;
+    ProgressNotesArea& notes = *record.progressNotes;
+    // Their controls, named below, are placed before their tabs are first shown.
+    PatientProfileArea& profile = *record.patientProfile;
+    for (RecordArea* area : {static_cast<RecordArea*>(&meds), static_cast<RecordArea*>(&vitals),
+                             static_cast<RecordArea*>(&notes), static_cast<RecordArea*>(&profile)})
+        area->ensureBuilt();
+
+    const struct {
+        const char* what;
+        int tab;
+        std::function<void()> type;   // the entry opened and filled
+        QWidget* save;
+        QStringList boxes;            // what the save says
+        QWidget* keyboard;            // where the keyboard is after it
+    } saves[] = {
+        {"the treatment sheet", 5,
+         [&] {
+             tabTo(sheet.cmdAssess[0]);
+             key(Qt::Key_Space);
+             for (int i = 12; i < 18; ++i)
+                 typeOver(sheet.txtTreatment[size_t(i)], QStringLiteral("1"));
+         },
+         sheet.cmdAssess[1], {"Data Successfully Saved !"}, sheet.cmdAssess[0]},
+        {"a medication", 6,
+         [&] {
+             tabTo(meds.cmdMedication[0]);
+             key(Qt::Key_Space);
+             for (int i = 0; i < 3; ++i)
+                 typeOver(meds.txtMedication[size_t(i)], QStringLiteral("X"));
+         },
+         meds.cmdMedication[1], {}, meds.cmdMedication[0]},
+        {"the physician orders", 6,
+         [&] {
+             tabTo(meds.cmdOrders[0]);
+             key(Qt::Key_Space);
+             typeOver(meds.txtPrescription, QStringLiteral("ORDERS"));
+         },
+         meds.cmdOrders[1], {}, meds.cmdOrders[0]},
+        {"a reading of the vital signs", 7,
+         [&] {
+             tabTo(vitals.cmdVital[0]);
+             key(Qt::Key_Space);
+             for (int i = 0; i < 6; ++i)
+                 typeOver(vitals.txtVital[size_t(i)], QStringLiteral("1"));
+             typeOver(vitals.txtRemarks, QStringLiteral("R"));
+         },
+         vitals.cmdVital[1], {}, vitals.cmdVital[0]},
+        {"a progress note", 4,
+         [&] {
+             typeOver(notes.cboShift, QStringLiteral("7AM-3PM"));
+             typeOver(notes.txtNotesEntry, QStringLiteral("NOTE"));
+         },
+         nullptr, {}, nullptr},
+        {"the patient profile", 2,
+         [&] {
+             tabTo(profile.cmdUpdate);
+             key(Qt::Key_Space);
+             typeOver(profile.txtBriefHistory, QStringLiteral("ON DIALYSIS SINCE 2024"));
+         },
+         profile.cmdSaveprofile, {}, profile.cmdUpdate},
+        {"an empty progress note refused", 4,
+         [&] {
+             // A letter typed and taken back leaves Save offered on an empty note.
+             typeOver(notes.txtNotesEntry, QStringLiteral("X"));
+             key(Qt::Key_Backspace);
+         },
+         nullptr, {"No Data to Save?"}, nullptr},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        record.tabSSTab1->setCurrentIndex(save.tab);
+        settle();
+        if (QWidget* first = Forms::firstTabStop(record.page(save.tab)))
+            first->setFocus(Qt::TabFocusReason);
+        save.type();
+        program->boxes().clear();
+        tabTo(save.save ? save.save : notes.cmdSaveNotes);
+        key(Qt::Key_Return);
+        EXPECT_EQ(program->boxes().texts().join(u'|').toStdString(), save.boxes.join(u'|').toStdString());
+        program->boxes().clear();
+        QWidget* harmless = save.keyboard ? save.keyboard : notes.txtDateNotes;
+        EXPECT_EQ(focus(), harmless) << "the keyboard is on " << (focus() ? controlOf(focus()).toStdString() : "nothing");
+        key(Qt::Key_Return);
+        EXPECT_FALSE(program->boxes().texts().contains(QStringLiteral("Do you want to Exit?")))
+            << program->boxes().texts().join(u'|').toStdString();
+        program->boxes().clear();
+        ASSERT_TRUE(frmFinal::Loaded()) << "the record stays open";
+        EXPECT_EQ(record.tabSSTab1->currentIndex(), save.tab);
+    }
+}
+
+// Orders sent by Enter on Save, the request form's box answered by Enter, then Enter again by
+// habit: the keyboard is back on Save, which finds nothing more to send, never on Delete or Exit.
+TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
+{
+    frmFinal& record = openChargeRecord();
+    SendRequestsArea& orders = *record.sendRequests;
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    QListWidget* exams = orders.lstListLaboratory;
+    for (int i = 0; i < exams->count() && !exams->currentItem(); ++i)
+        if (exams->item(i)->text().startsWith(QStringLiteral("FASTING BLOOD SUGAR"), Qt::CaseInsensitive))
+            exams->setCurrentRow(i);
+    ASSERT_NE(exams->currentItem(), nullptr);
+    exams->setFocus();
+    onNextWindow<frmRemarks>(program->boxes(), [](frmRemarks&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    key(Qt::Key_Space);
+    ASSERT_FALSE(orders.mshflexOrders->TextMatrix(1, OrderCol::Dept).isEmpty()) << "an order to send";
+    main().activateWindow();
+    settle();
+    program->boxes().clear();
+
+    tabTo(orders.cmdSave);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(frmPrintRequestForm::Loaded()) << program->boxes().texts().join(u'|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_FALSE(frmPrintRequestForm::Loaded());
+    main().activateWindow();
+    settle();
+    program->boxes().clear();
+    EXPECT_EQ(focus(), orders.cmdSave) << "the keyboard is on " << (focus() ? controlOf(focus()).toStdString() : "nothing");
+    key(Qt::Key_Return);
+    EXPECT_EQ(program->boxes().texts().join(u'|').toStdString(), "No data to be saved!");
+    program->boxes().clear();
+    EXPECT_TRUE(frmFinal::Loaded());
+}
+
+// The sheet in its view state, walked by Tab from its tab: the boxes row by row as drawn, the
+// dry weight above the table, then the buttons; in the edit state the right half follows the
+// left, each laboratory value followed by its date. A locked box with the keyboard shows it.
+TEST_F(RecordTabs, TheSheetTabsAsItIsDrawnAndALockedBoxShowsTheKeyboard)
+{
+    frmFinal& record = openChargeRecord();
+    TreatmentSheetArea& sheet = *record.treatmentSheet;
+    QWidget* bar = record.tabSSTab1->tabBar();
+    tabTo(bar);
+
+    QStringList left;
+    for (int i = 0; i < 14; ++i)
+        left << QStringLiteral("txtAssessent(%1)").arg(i);
+    left << QStringLiteral("txtTreatment(24)");
+    for (int row = 0; row < 6; ++row)
+        for (int index : {row * 2, row * 2 + 1, 12 + row * 2, 13 + row * 2})
+            left << QStringLiteral("txtTreatment(%1)").arg(index);
+    EXPECT_EQ(tabWalk(&sheet, sheet.cmdAssess[0]).join(u' ').toStdString(),
+              (left.join(u' ') + QStringLiteral(" cmdAssess(3) cmdAssess(0)")).toStdString());
+
+    key(Qt::Key_Space);
+    ASSERT_EQ(focus(), sheet.txtAssessent[0]);
+    // The re-use number follows its button where the stored dialyzer is re-used.
+    const QString right =
+        QStringLiteral("Picture1 Picture8 Picture2 Picture9 txtDialyzer(0) cmdDialyzer Picture3 %1chkAccess(0) "
+                       "chkAccess(1) chkAccess(2) chkAccess(3) txtHeparin(0) txtHeparin(1) txtLMWH txtNSS txtNurse(0) "
+                       "cmdNurse txtDoctor(0) cmdDoctor Picture4 Picture5 txtBF txtDuration txtSafety txtMid txtHct "
+                       "dtpBath(0) txtKTV dtpBath(1) cmdAssess(3) cmdAssess(0) cmdAssess(1) cmdAssess(2)")
+            .arg(sheet.txtDialyzer[2]->isEnabled() ? QStringLiteral("txtDialyzer(2) ") : QString());
+    EXPECT_EQ(tabWalk(&sheet, sheet.cmdAssess[2]).join(u' ').toStdString(),
+              (left.mid(1).join(u' ') + u' ' + right).toStdString());
+
+    // Back in the view state, a locked box drawn with the keyboard and without it, empty or not;
+    // the caret drawn steadily, so that the picture is taken with it.
+    tabTo(sheet.cmdAssess[3]);
+    key(Qt::Key_Space);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    sheet.txtAssessent[4]->clear();
+    sheet.txtTreatment[4]->clear();
+    for (QWidget* box : {static_cast<QWidget*>(sheet.txtAssessent[2]), static_cast<QWidget*>(sheet.txtAssessent[4]),
+                         static_cast<QWidget*>(sheet.txtTreatment[2]), static_cast<QWidget*>(sheet.txtTreatment[4])}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->property("readOnly").toBool());
+        tabTo(box);
+        ASSERT_EQ(focus(), box);
+        const QImage withKeyboard = box->grab().toImage();
+        key(Qt::Key_Tab);
+        ASSERT_NE(focus(), box);
+        EXPECT_NE(withKeyboard, box->grab().toImage()) << "the box with the keyboard is drawn as such";
+    }
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST_F(MedicationsTest, ADateOrTimeGivenRefusedIsCorrectedByTypingOverIt)
               day.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:15:00"));
 }
 
-TEST_F(MedicationsTest, OrdersAreStoredWithBackquotesAndAMedicationSaveKeepsTheirUnsavedChanges)
+TEST_F(MedicationsTest, OrdersAreStoredWithBackquotesAndAMedicationSaveOrALookElsewhereKeepsTheirUnsavedChanges)
 {
     start(QString::fromUtf8(kMedicationRows) + QString::fromUtf8(kStoredMedications));
     ClinicalRecordWindow& w = open(false);
@@ -213,11 +213,15 @@ TEST_F(MedicationsTest, OrdersAreStoredWithBackquotesAndAMedicationSaveKeepsThei
     EXPECT_EQ(session->db().count(QStringLiteral("HEMODIALYSIS..tbHemoMedication"), QStringLiteral("HemoNum = '00000011'")), 3);
     EXPECT_EQ(m.txtPrescription->toPlainText(), unsaved);
 
-    // Selecting the tab again reads the stored orders.
-    w.tabSSTab1->setCurrentIndex(5);
-    settle();
-    select(w);
-    EXPECT_EQ(m.txtPrescription->toPlainText(), QStringLiteral("KEEP PATIENT`S DRY WEIGHT\nRECHECK `HCT`"));
+    // So do they a look at another tab; orders holding only what was saved are read again there.
+    for (const QString& shown : {unsaved, typed}) {
+        m.txtPrescription->setPlainText(shown);
+        w.tabSSTab1->setCurrentIndex(5);
+        settle();
+        select(w);
+        EXPECT_EQ(m.txtPrescription->toPlainText(),
+                  shown == unsaved ? unsaved : QStringLiteral("KEEP PATIENT`S DRY WEIGHT\nRECHECK `HCT`"));
+    }
 }
 
 }  // namespace
