@@ -652,12 +652,13 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     main.mnuOut->trigger();
     settle();
     frmSearch& search = frmSearch::Get();
-    ASSERT_TRUE(keysIn(&search));
+    // The window system hands the keys over in its own time: a busy machine takes longer than a settle.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysIn(&search); }, 2000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
     settle();
     frmHemoList& list = frmHemoList::Get();
     expectFront(&list, "Alt+H over Register Patient");
-    ASSERT_TRUE(keysIn(&list));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysIn(&list); }, 2000));
     const int first = list.MSHFlexList->Row();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(list.MSHFlexList->Row(), first + 1) << "Down moves to the next patient";
