@@ -146,17 +146,7 @@ protected:
     }
     void openFromList(const QString& hospNum, const QString& idNum)
     {
-        main().mnuHemoList->trigger();
-        settle();
-        frmHemoList& list = frmHemoList::Get();
-        int row = 0;
-        for (int r = 1; r < list.MSHFlexList->Rows() && !row; ++r)
-            if (list.MSHFlexList->TextMatrix(r, 1) == hospNum && list.MSHFlexList->TextMatrix(r, 2) == idNum)
-                row = r;
-        ASSERT_GT(row, 0) << hospNum.toStdString() << " is listed";
-        GridClicks::click(list.MSHFlexList, row);
-        GridClicks::doubleClick(list.MSHFlexList, row);
-        settle();
+        openFromHemoList(*program, hospNum, idNum);
     }
     static void enter(QLineEdit* box, const QString& text)
     {

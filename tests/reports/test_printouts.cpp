@@ -406,15 +406,7 @@ TEST(PrintoutsInTheProgram, TheLaboratoryPrintIsANewFileOfItsFolderOrSaysWhyNot)
         GTEST_SKIP() << "this machine has a printer; the results would print on it";
     RunningProgram program;
     ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
-    mdiHemoMenu& main = program.window();
-    main.mnuHemoList->trigger();
-    settleEvents(6, 5);
-    frmHemoList& list = frmHemoList::Get();
-    const int row = GridClicks::rowOf(list.MSHFlexList, QStringLiteral("100109"));
-    ASSERT_GT(row, 0) << "RAMOS, FELIPE is on today's list";
-    GridClicks::click(list.MSHFlexList, row);
-    GridClicks::doubleClick(list.MSHFlexList, row);
-    settleEvents(6, 5);
+    openFromHemoList(program, QStringLiteral("100109"));
     ASSERT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
     ResultTabsArea& area = *frmFinal::Get().results;
     frmFinal::Get().tabSSTab1->setCurrentIndex(8);

@@ -142,18 +142,7 @@ TEST(LabResultViewerOnTheDemo, RamosFelipesSlipShowsItsResults)
 {
     RunningProgram program;
     ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
-    mdiHemoMenu& main = program.window();
-    main.mnuHemoList->trigger();
-    settleEvents(6, 5);
-    frmHemoList& list = frmHemoList::Get();
-    int row = 0;
-    for (int r = 1; r < list.MSHFlexList->Rows() && !row; ++r)
-        if (list.MSHFlexList->TextMatrix(r, 1) == QLatin1String("100109"))
-            row = r;
-    ASSERT_GT(row, 0) << "RAMOS, FELIPE is on today's list";
-    GridClicks::click(list.MSHFlexList, row);
-    GridClicks::doubleClick(list.MSHFlexList, row);
-    settleEvents(6, 5);
+    openFromHemoList(program, QStringLiteral("100109"));
     ASSERT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
     ResultTabsArea& area = *frmFinal::Get().results;
     frmFinal::Get().tabSSTab1->setCurrentIndex(8);

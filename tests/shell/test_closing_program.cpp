@@ -51,19 +51,9 @@ protected:
 
     void openFromList(const QString& hospNum, const QString& idNum)
     {
-        main().mnuHemoList->trigger();
-        settleEvents(6, 5);
-        MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
-        int row = 0;
-        for (int r = 1; r < grid->Rows() && !row; ++r)
-            if (grid->TextMatrix(r, 1) == hospNum && grid->TextMatrix(r, 2) == idNum)
-                row = r;
-        ASSERT_GT(row, 0) << hospNum.toStdString() << " is listed";
         // A free laboratory examination offered is not taken now.
         program->boxes().answer(vbNo);
-        GridClicks::click(grid, row);
-        GridClicks::doubleClick(grid, row);
-        settleEvents(6, 5);
+        openFromHemoList(*program, hospNum, idNum);
         program->boxes().clear();
     }
 

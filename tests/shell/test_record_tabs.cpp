@@ -154,17 +154,7 @@ protected:
     // The list from its menu, and the registration of these numbers opened by a double-click.
     void openFromList(const QString& hospNum, const QString& idNum)
     {
-        main().mnuHemoList->trigger();
-        settle();
-        MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
-        int row = 0;
-        for (int r = 1; r < grid->Rows() && !row; ++r)
-            if (grid->TextMatrix(r, 1) == hospNum && grid->TextMatrix(r, 2) == idNum)
-                row = r;
-        ASSERT_GT(row, 0) << hospNum.toStdString() << " is listed";
-        GridClicks::click(grid, row);
-        GridClicks::doubleClick(grid, row);
-        settle();
+        openFromHemoList(*program, hospNum, idNum);
     }
     frmFinal& openChargeRecord()
     {

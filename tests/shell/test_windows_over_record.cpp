@@ -88,19 +88,9 @@ protected:
     }
     void openFromList(const QString& hospNum, const QString& idNum)
     {
-        main().mnuHemoList->trigger();
-        settle();
-        MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
-        int row = 0;
-        for (int r = 1; r < grid->Rows() && !row; ++r)
-            if (grid->TextMatrix(r, 1) == hospNum && grid->TextMatrix(r, 2) == idNum)
-                row = r;
-        ASSERT_GT(row, 0) << hospNum.toStdString();
         // The patient at work's free laboratory examination is not taken now.
         program->boxes().answer(vbNo);
-        GridClicks::click(grid, row);
-        GridClicks::doubleClick(grid, row);
-        settle();
+        openFromHemoList(*program, hospNum, idNum);
         program->boxes().clear();
     }
     // The census, in a viewer of its own.

@@ -1,7 +1,10 @@
 #include "support/RunningProgram.h"
 
 #include "platform/components/ComponentSeam.h"
+#include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/HospitalServer.h"
+#include "registration/GridClicks.h"
+#include "registration/frmHemoList.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/WindowTeardown.h"
@@ -64,4 +67,19 @@ RunningProgram::~RunningProgram()
         qunsetenv("CORVANTA_PRINTOUT_DIR");
     else
         qputenv("CORVANTA_PRINTOUT_DIR", m_oldPrintouts);
+}
+
+void openFromHemoList(RunningProgram& program, const QString& hospNum, const QString& idNum)
+{
+    program.window().mnuHemoList->trigger();
+    settleEvents(6, 5);
+    MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
+    int row = 0;
+    for (int r = 1; r < grid->Rows() && !row; ++r)
+        if (grid->TextMatrix(r, 1) == hospNum && (idNum.isEmpty() || grid->TextMatrix(r, 2) == idNum))
+            row = r;
+    ASSERT_GT(row, 0) << hospNum.toStdString() << " " << idNum.toStdString() << " is listed";
+    GridClicks::click(grid, row);
+    GridClicks::doubleClick(grid, row);
+    settleEvents(6, 5);
 }

@@ -49,6 +49,11 @@ private:
     bool m_started = false;
 };
 
+// The hemodialysis list from the main window's menu, and the registration of these numbers (the
+// patient's first listed when no admission number is given) opened by a click and a double-click on
+// its row, as the nurse opens a record.
+void openFromHemoList(RunningProgram& program, const QString& hospNum, const QString& idNum = {});
+
 // The next modal window the script meets, which must be a W, shown and active as the nurse sees it,
 // then left to `act`.
 template <typename W>
