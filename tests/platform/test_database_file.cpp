@@ -373,6 +373,7 @@ struct Start
 {
     int exitCode = -1;   // -1: it did not end by itself
     QString said;
+    QString error;       // the whole of its standard error, for a start that went otherwise than asked
     bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
 };
 
@@ -409,13 +410,19 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
     if (program.exitStatus() == QProcess::NormalExit)
         start.exitCode = program.exitCode();
     // The box's sentence, without what Qt itself may have said on the way.
-    for (const QString& line : QString::fromUtf8(program.readAllStandardError()).split(u'\n'))
+    start.error = QString::fromUtf8(program.readAllStandardError());
+    for (const QString& line : start.error.split(u'\n'))
         if (line.startsWith(QStringLiteral("The hospital database")) || line == QStringLiteral("Program is already Loaded!"))
             start.said += line;
     return start;
 }
 
-void PrintTo(const Start& s, std::ostream* os) { *os << "exit " << s.exitCode << ": " << s.said.toStdString(); }
+void PrintTo(const Start& s, std::ostream* os)
+{
+    *os << "exit " << s.exitCode << ": " << s.said.toStdString();
+    if (!s.signOnShown())
+        *os << "\nstandard error:\n" << s.error.toStdString();
+}
 
 const QString kNursePassword = QStringLiteral("right horse");
 

@@ -11,6 +11,8 @@
 #include "platform/server/ServerTrace.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <atomic>
 #include <climits>
 #include <signal.h>
@@ -143,8 +145,24 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
     sqlite3_extended_result_codes(c->m_db, 1);
     c->setCommandTimeout(Connection::kDefaultCommandTimeout);
     sqlite3_progress_handler(c->m_db, 10000, progressCallback, c.get());
-    for (const char* setting : settings())
-        c->exec(QString::fromLatin1(setting));
+    // Two workstations opening one new file at the same moment both turn it to the write-ahead log:
+    // each holds the read lock the other's change waits out, so the library refuses one of them at
+    // once instead of letting it wait. That one tries again, as long as a statement may wait, until
+    // the other has made the change.
+    for (const char* setting : settings()) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                c->exec(QString::fromLatin1(setting));
+                break;
+            } catch (const DbError& e) {
+                if ((e.Number() & 0xff) != SQLITE_BUSY || waited.elapsed() >= busyTimeoutMs(c->m_commandTimeout))
+                    throw;
+                QThread::msleep(5);
+            }
+        }
+    }
     ServerFunctions::registerOn(*c);
     return c;
 }
