@@ -373,7 +373,7 @@ struct Start
 {
     int exitCode = -1;   // -1: it did not end by itself
     QString said;
-    QString error;       // the whole of its standard error, for a start that went otherwise than asked
+    QString error;       // the whole of its standard error, shown for a start that ended without saying why
     bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
 };
 
@@ -420,7 +420,8 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
 void PrintTo(const Start& s, std::ostream* os)
 {
     *os << "exit " << s.exitCode << ": " << s.said.toStdString();
-    if (!s.signOnShown())
+    // A start that ended without saying why shows what it wrote.
+    if (s.exitCode != 0 && s.said.isEmpty())
         *os << "\nstandard error:\n" << s.error.toStdString();
 }
 
