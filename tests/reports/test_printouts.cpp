@@ -10,8 +10,6 @@
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerClock.h"
 #include "record/frmFinal.h"
-#include "registration/GridClicks.h"
-#include "registration/frmHemoList.h"
 #include "results/ResultTabsArea.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
@@ -406,15 +404,10 @@ TEST(PrintoutsInTheProgram, TheLaboratoryPrintIsANewFileOfItsFolderOrSaysWhyNot)
         GTEST_SKIP() << "this machine has a printer; the results would print on it";
     RunningProgram program;
     ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
-    openFromHemoList(program, QStringLiteral("100109"));
-    ASSERT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
+    openLaboratoryResults(program, QStringLiteral("100109"));
+    if (HasFatalFailure())
+        return;
     ResultTabsArea& area = *frmFinal::Get().results;
-    frmFinal::Get().tabSSTab1->setCurrentIndex(8);
-    area.tabSSTab2->setCurrentIndex(ResultTab::Laboratory);
-    settleEvents(6, 5);
-    ASSERT_GE(area.mshflexLab->Rows(), 2);
-    GridClicks::click(area.mshflexLab, 1);
-    settleEvents(6, 5);
 
     const QDateTime at(QDate::currentDate(), QTime::currentTime().addMSecs(-QTime::currentTime().msec()));
     ServerClock::setFixed(at);

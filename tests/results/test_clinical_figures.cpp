@@ -10,7 +10,6 @@
 #include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
-#include "registration/frmHemoList.h"
 #include "results/ResultTabsArea.h"
 #include "shared/Database.h"
 #include "shared/ProgramFolder.h"
@@ -90,18 +89,8 @@ protected:
         main.activateWindow();
         settle();
         // RAMOS, FELIPE from today's list, as the nurse opens him.
-        main.mnuHemoList->trigger();
-        settle();
-        MSHFlexGrid* list = frmHemoList::Get().MSHFlexList;
-        int row = 0;
-        for (int r = 1; r < list->Rows() && !row; ++r)
-            if (list->TextMatrix(r, 1) == QLatin1String("100109"))
-                row = r;
-        ASSERT_GT(row, 0) << "RAMOS, FELIPE is on today's list";
         program->boxes().answer(vbNo);
-        GridClicks::click(list, row);
-        GridClicks::doubleClick(list, row);
-        settle();
+        openFromHemoList(*program, QStringLiteral("100109"));
         program->boxes().clear();
         ASSERT_TRUE(frmFinal::Loaded());
         ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(record().parentWidget())->isMaximized());

@@ -4,7 +4,6 @@
 
 #include "platform/components/frmLabResultViewer.h"
 #include "record/frmFinal.h"
-#include "registration/frmHemoList.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
 
@@ -142,15 +141,10 @@ TEST(LabResultViewerOnTheDemo, RamosFelipesSlipShowsItsResults)
 {
     RunningProgram program;
     ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
-    openFromHemoList(program, QStringLiteral("100109"));
-    ASSERT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
+    openLaboratoryResults(program, QStringLiteral("100109"));
+    if (HasFatalFailure())
+        return;
     ResultTabsArea& area = *frmFinal::Get().results;
-    frmFinal::Get().tabSSTab1->setCurrentIndex(8);
-    area.tabSSTab2->setCurrentIndex(ResultTab::Laboratory);
-    settleEvents(6, 5);
-    ASSERT_GE(area.mshflexLab->Rows(), 2);
-    GridClicks::click(area.mshflexLab, 1);
-    settleEvents(6, 5);
     program.boxes().clear();
     QTest::mouseClick(area.cmdLabView[1], Qt::LeftButton);
     settleEvents(6, 5);

@@ -4,7 +4,6 @@
 #include "base/Forms.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
-#include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"

@@ -15,7 +15,6 @@
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
-#include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRemarks.h"

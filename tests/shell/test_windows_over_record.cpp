@@ -10,8 +10,6 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
-#include "registration/GridClicks.h"
-#include "registration/frmHemoList.h"
 #include "reports/frmReport.h"
 #include "reports/frmReportViewer.h"
 #include "shared/modGlobals.h"

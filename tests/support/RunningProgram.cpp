@@ -4,7 +4,9 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/HospitalServer.h"
 #include "registration/GridClicks.h"
+#include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
+#include "results/ResultTabsArea.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/WindowTeardown.h"
@@ -81,5 +83,18 @@ void openFromHemoList(RunningProgram& program, const QString& hospNum, const QSt
     ASSERT_GT(row, 0) << hospNum.toStdString() << " " << idNum.toStdString() << " is listed";
     GridClicks::click(grid, row);
     GridClicks::doubleClick(grid, row);
+    settleEvents(6, 5);
+}
+
+void openLaboratoryResults(RunningProgram& program, const QString& hospNum)
+{
+    openFromHemoList(program, hospNum);
+    ASSERT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
+    ResultTabsArea& area = *frmFinal::Get().results;
+    frmFinal::Get().tabSSTab1->setCurrentIndex(8);
+    area.tabSSTab2->setCurrentIndex(ResultTab::Laboratory);
+    settleEvents(6, 5);
+    ASSERT_GE(area.mshflexLab->Rows(), 2);
+    GridClicks::click(area.mshflexLab, 1);
     settleEvents(6, 5);
 }

@@ -54,6 +54,9 @@ private:
 // its row, as the nurse opens a record.
 void openFromHemoList(RunningProgram& program, const QString& hospNum, const QString& idNum = {});
 
+// The charge record of this patient opened so, on its laboratory results with the first row picked.
+void openLaboratoryResults(RunningProgram& program, const QString& hospNum);
+
 // The next modal window the script meets, which must be a W, shown and active as the nurse sees it,
 // then left to `act`.
 template <typename W>
