@@ -653,7 +653,10 @@ TEST_P(NurseDay, KeysReachTheWindowInFront)
     settle();
     frmSearch& search = frmSearch::Get();
     // The window system hands the keys over in its own time: a busy machine takes longer than a settle.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keysIn(&search); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysIn(&search); }, 2000))
+        << "the keys are in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+        << ", the active window is "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
     settle();
     frmHemoList& list = frmHemoList::Get();

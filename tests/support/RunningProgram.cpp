@@ -11,11 +11,45 @@
 #include "shell/mdiHemoMenu.h"
 #include "support/WindowTeardown.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QUuid>
+
+namespace {
+
+// The offscreen platform activates every window it shows, the announcement character too, which
+// asks to be shown without activating: on a busy machine it then took the keyboard from a window
+// just opened whenever it came up late. The window that had the keyboard gets it back at once.
+class ShowsWithoutActivating : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::WindowActivate || !window || !window->isWindow())
+            return false;
+        if (!window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+            m_lastActive = window;
+        } else if (m_lastActive) {
+            QMetaObject::invokeMethod(
+                this, [last = m_lastActive] { if (last && last->isVisible()) last->activateWindow(); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_lastActive;
+};
+
+} // namespace
 
 RunningProgram::RunningProgram() : RunningProgram(Options{}) {}
 
@@ -27,6 +61,8 @@ RunningProgram::RunningProgram(const Options& options)
     qputenv("CORVANTA_PRINTOUT_DIR", printoutFolder().toUtf8());
     ResetGlobals();
     ComponentSeam::reset();
+    m_showsWithoutActivating = std::make_unique<ShowsWithoutActivating>();
+    qApp->installEventFilter(m_showsWithoutActivating.get());
 
     m_databasePath =
         options.databasePath.isEmpty() ? m_dir.path() + QStringLiteral("/hospital.sqlite") : options.databasePath;

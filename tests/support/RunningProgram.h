@@ -17,8 +17,9 @@ class mdiHemoMenu;
 // with its real menus and toolbar. It runs on a fresh demo hospital in a folder of its own (the
 // per-user settings, the printouts and the single-copy lock included), or on the hospital file
 // `databasePath` names, which another workstation may share (made the demo hospital when missing);
-// `prepare` may change the file before the program opens it. Ending it closes the main window as
-// the user does.
+// `prepare` may change the file before the program opens it. A window that asks to be shown without
+// taking the keyboard (the announcement character) leaves it where it was, as a window manager does
+// and the offscreen platform does not. Ending it closes the main window as the user does.
 class RunningProgram
 {
 public:
@@ -45,6 +46,7 @@ private:
     QTemporaryDir m_dir;
     QString m_databasePath;
     MessageScript m_boxes;
+    std::unique_ptr<QObject> m_showsWithoutActivating;
     QByteArray m_oldPrintouts;
     bool m_started = false;
 };
