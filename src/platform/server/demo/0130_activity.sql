@@ -168,10 +168,10 @@ UPDATE STATION..tbNurseCounter SET LastValue = 6 WHERE CounterName = 'RequestNum
 -- drugs and supplies on the stock card, which bills them itself. An out-patient's discount ("SM"
 -- a senior citizen) takes 20% off a service, a drug and a supply, and leaves a doctor's fee whole.
 INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, NetAmount, Discount, DiscountType, TransDate, RevenueID, ChargeKind, EntryKind, PatientType, RoomID, RequestingDept, RefNum, ARCode, LocationID, EmployeeCode) VALUES
-    ('100101', '512001', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 0, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'DI', 'X', 'D', 'I', 'PW-201', 'DI', 'C1001Y', '4101-DI', NULL, '16001'),
-    ('100104', '512004', 'DI02', 'HEMODIALYSIS - REUSE DIALYZER', 1, 260000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
-    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', 1, 35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
-    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', -1, -35000, 0, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+14 hours', '+0 minutes'), 'DI', 'X', 'C', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DIR', NULL, '16002'),
+    ('100101', '512001', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 450000, 0, '', datetime(GETDATE(), 'start of day', '-5 days', '+13 hours', '+10 minutes'), 'DI', 'X', 'D', 'I', 'PW-201', 'DI', 'C1001Y', '4101-DI', NULL, '16001'),
+    ('100104', '512004', 'DI02', 'HEMODIALYSIS - REUSE DIALYZER', 1, 260000, 260000, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
+    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', 1, 35000, 35000, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+12 hours', '+40 minutes'), 'DI', 'X', 'D', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DI', NULL, '16002'),
+    ('100104', '512004', 'DI04', 'DIALYZER REPROCESSING', -1, -35000, -35000, 0, '', datetime(GETDATE(), 'start of day', '-8 days', '+14 hours', '+0 minutes'), 'DI', 'X', 'C', 'I', 'MW-101', 'DI', 'C1002Y', '4101-DIR', NULL, '16002'),
     ('100109', '710014', 'DI01', 'HEMODIALYSIS SESSION', 1, 450000, 360000, 90000, 'SM', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'DI', 'X', 'D', 'O', 'HEMO/OPD', 'DI', 'C1003Y', '4101-DI', NULL, '16002'),
     ('100109', '710014', 'D001', 'VILLANUEVA ,ROMEO', 1, 100000, 100000, 0, 'SM', datetime(GETDATE(), 'start of day', '-2 days', '+12 hours', '+0 minutes'), 'MD', 'X', 'D', 'O', 'HEMO/OPD', 'DI', 'C1003Y', '', NULL, '16002');
 
