@@ -375,7 +375,8 @@ void ClinicalRecordWindow::loadChargeOutPatient()
 
 void ClinicalRecordWindow::loadCashPatient()
 {
-    Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {m_patient.HospNum});
+    Recordset rs =
+        Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {m_patient.HospNum, m_patient.IDNum});
     if (rs.eof())
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));

@@ -458,7 +458,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
     CurrentPatient.SelectedRow = r;
 
     if (MSHFlexList->TextMatrix(r, ListCol::OPDStatus) != QLatin1String("H")) {
-        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"), {CurrentPatient.CurrentHospNum});
+        Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_CashInfo"),
+                                          {CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum});
         if (!rs.eof()) {
             CurrentPatient.CurrentRoomClass = QStringLiteral("A");
             CurrentPatient.CurrentAdmissionDate = storedDateText(rs.text(QStringLiteral("AdmDate")));

@@ -538,6 +538,13 @@ QString RegistrationWindow::New_HemoNum()
     return Db().RunOutputProcedure(QStringLiteral("HEMODIALYSIS..sp_NewHemoNum"), QStringLiteral("@HemoNum"), 10);
 }
 
+QString RegistrationWindow::registeredAt() const
+{
+    const QLocale c = QLocale::c();
+    return c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() + u' ' +
+           c.toString(dtpDateRegister[1]->time(), DateText::kTimeFormat).trimmed();
+}
+
 void RegistrationWindow::writeRegistrationRow()
 {
     QString classification;
@@ -545,12 +552,9 @@ void RegistrationWindow::writeRegistrationRow()
         classification = QStringLiteral("S");
     else if (optClass[0]->isChecked())
         classification = QStringLiteral("P");
-    const QLocale c = QLocale::c();
-    const QString registered = c.toString(dtpDateRegister[0]->date(), DateText::kShortDateFormat).trimmed() + u' ' +
-                               c.toString(dtpDateRegister[1]->time(), DateText::kTimeFormat).trimmed();
     Db().ExecuteProcedure(
         kUpdateHemoMasterProcedure,
-        {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registered, txtAccount->text(),
+        {txtHospital[0]->text(), txtHospital[2]->text(), txtHospital[3]->text(), registeredAt(), txtAccount->text(),
          statusLetter(), optType[0]->isChecked() ? QStringLiteral("O") : QStringLiteral("N"),
          optAccountType[0]->isChecked() ? QStringLiteral("C") : QStringLiteral("P"), txtChief->toPlainText(),
          CurrentPatient.CurrentPatientType, classification, SignedOn ? SignedOn->EmployeeCode() : QString()});

@@ -118,6 +118,9 @@ protected:
     void fillFromMaster(bool ageFromBirthDate);
     // A company account: the account entries enabled and filled, the identity locked.
     void showCompanyAccount(const QString& accountNumber, const QString& company);
+    // The registration's date and time as the nurse set them in the two pickers, month first: the
+    // one time every row of the registration is written with.
+    QString registeredAt() const;
     // The registration row of the numbers in the boxes, with this window's status letter.
     void writeRegistrationRow();
     // An in-patient has no classification to choose: the chief complaints take the strip's place.

@@ -234,7 +234,7 @@ void frmCashRegister::saveRegistration()
             {txtHospital[0]->text(), txtName[0]->text(), txtName[1]->text(), txtName[2]->text(), txtStreet->text(),
              txtBarangay->text(), txtTown->text(), birthDateBlank() ? QVariant() : QVariant(DateText::shortDate(birthDate())),
              txtBirth[1]->text(), optSex[0]->isChecked() ? QStringLiteral("M") : QStringLiteral("F"), txtCivil->text(),
-             txtNationality->text()});
+             txtNationality->text(), registeredAt()});
     }
     if (txtHospital[2]->text().isEmpty())
         txtHospital[2]->setText(New_HemoIDNum() + QStringLiteral("B"));

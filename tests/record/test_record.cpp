@@ -61,7 +61,7 @@ INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDSta
 INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, AccountNum, OPDStatus, PatientType, Complaints) VALUES
     ('00000014', '100301', '00000009B', '2026-12-13 07:30:00', '100301', 'H', 'O', 'FOR HD, NO VISIT TODAY');
 INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, CivilStatusID, AdmDate) VALUES
-    ('C0000004', 'BAUTISTA', 'LINA', '', '1980-07-09 00:00:00', '44', 'F', 'M', '2026-12-14 07:45:00');
+    ('C0000004', 'BAUTISTA', 'LINA', '', '1980-07-09 00:00:00', '44', 'F', 'M', '2026-06-01 07:45:00');
 )SQL";
 
 // What the patient list hands the window, and the header it should show after the first tick.
@@ -157,6 +157,10 @@ protected:
     std::unique_ptr<ProgramSession> session;
 };
 
+// A header box showing the date and time its registration was stored with, which the fixture
+// takes from the clock.
+constexpr const char* kRegisteredAt = "(the registration's date and time)";
+
 const QString kPackageCaption = QString(40, u' ') + QStringLiteral(" Executive Package Type : RENAL CARE PACKAGE");
 
 TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
@@ -202,9 +206,10 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
          {{"txtPatient", " "}, {"txtRoom", " "}, {"txtSex", " "}, {"txtDateAdmitted", "12/12/2026"},
           {"txtDateDischarged", "12/12/2026"}, {"txtChiefComplaints", "FOR HD"}, {"txtMannerOfAdmission", "REFERRED"}},
          "A", "OPD", ""},
-        {"cash patient", true, "C0000004", "00000006B", "O", "C",
+        {"cash patient first registered months before: the time of the registration opened", true, "C0000004",
+         "00000006B", "O", "C",
          {{"txtPatient", "BAUTISTA ,LINA "}, {"txtSex", "F"}, {"txtStatus", "MARRIED"}, {"txtDob", "07/09/1980"},
-          {"txtAge", "44"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/14/2026 07:45:00 AM"},
+          {"txtAge", "44"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", kRegisteredAt},
           {"txtDateDischarged", ""}, {"txtDoctor2", " "}, {"txtAdiet", ""}, {"txtChiefComplaints", ""}},
          "A", "HEMO/OPD", ""},
         {"cash patient without a cash registration", true, "C0000099", "00000099B", "O", "C",
@@ -236,8 +241,15 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         settle();
         // The profile's boxes, placed when its tab is first shown, show what the header load wrote.
         w.patientProfile->ensureBuilt();
-        for (const auto& [name, text] : c.boxes)
-            EXPECT_EQ(box(w, name), QString::fromUtf8(text)) << name;
+        for (const auto& [name, text] : c.boxes) {
+            const QString expected =
+                QString::fromUtf8(text) == QLatin1String(kRegisteredAt)
+                    ? session->db().scalar(QStringLiteral("SELECT MDYTIME(AdmDate) FROM HEMODIALYSIS..tbHemoMaster "
+                                                          "WHERE HospNum = ? AND IDNum = ?"),
+                                           {QString::fromLatin1(c.hospNum), QString::fromLatin1(c.idNum)})
+                    : QString::fromUtf8(text);
+            EXPECT_EQ(box(w, name), expected) << name;
+        }
         EXPECT_EQ(CurrentPatient.CurrentRoomClass, QString::fromLatin1(c.roomClass));
         EXPECT_EQ(CurrentPatient.CurrentRoomID, QString::fromLatin1(c.roomId));
         EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString::fromLatin1(c.doctorCode));

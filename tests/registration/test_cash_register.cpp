@@ -6,6 +6,9 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmCashPatient.h"
 #include "registration/frmCashRegister.h"
+#include "registration/frmHemoList.h"
+#include "record/frmCashFinal.h"
+#include "shared/modReport.h"
 #include "registration/frmSearch.h"
 #include "shell/mdiHemoMenu.h"
 #include "base/Twips.h"
@@ -137,7 +140,7 @@ TEST_F(CashRegisterWindow, ANewCashPatientIsSavedStatementByStatementInItsOrder)
     const auto cash = callsOf(QStringLiteral("HEMODIALYSIS..sp_Hemo_SaveCashPatient"));
     ASSERT_EQ(cash.size(), 1u);
     const QVariantList cashValues = {"C0000004", "AQUINO", "JOSE", "RAMOS", "9 Mabini St.", "Bantug", "3100",
-                                     QVariant(), "", "M", "S", "01"};
+                                     QVariant(), "", "M", "S", "01", "12/14/2026 10:00:00 AM"};
     EXPECT_EQ(cash[0], cashValues);
     EXPECT_TRUE(cash[0][7].isNull()) << "a blank birth date is sent as NULL";
     const auto rows = callsOf(QStringLiteral("HEMODIALYSIS..sp_UpdateHemoMaster"));
@@ -159,6 +162,55 @@ TEST_F(CashRegisterWindow, ANewCashPatientIsSavedStatementByStatementInItsOrder)
     EXPECT_EQ(scalar(QStringLiteral("SELECT OPDStatus || PatientType FROM HEMODIALYSIS..tbHemoMaster "
                                     "WHERE HospNum = 'C0000004'")),
               QStringLiteral("CO"));
+}
+
+// The nurse sets the time registered and saves a little later: the registration's every copy, the
+// list, the record's header and the ledger hold the time she set, never the moment of the save.
+TEST_F(CashRegisterWindow, ARegistrationHasTheOneTimeTheNurseSet)
+{
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(14, 35, 50)));
+    frmCashRegister& w = open();
+    ASSERT_EQ(w.dtpDateRegister[1]->time(), QTime(14, 35, 50));
+    fillNewPatient(w);
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(14, 36, 34)));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(w.Unloaded()) << session.boxes().texts().join(u'|').toStdString();
+    session.boxes().clear();
+
+    const QString stored = QStringLiteral("2026-12-14 14:35:50");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AdmDate FROM HEMODIALYSIS..tbHemoMaster WHERE IDNum = '00000011B'")), stored);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AdmDate FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = 'C0000004'")),
+              stored);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName WHERE HemoNum = '00000011'")),
+              stored);
+
+    const QString shown = QStringLiteral("12/14/2026 02:35:50 PM");
+    mdiHemoMenu& main = mdiHemoMenu::Get();
+    main.show();
+    frmHemoList& list = frmHemoList::Get();
+    Forms::showChild(&list, frmHemoList::kFrame);
+    int row = 0;
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+        if (list.MSHFlexList->TextMatrix(r, PatientListWindow::ListCol::HospNum) == QLatin1String("C0000004"))
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list.MSHFlexList->TextMatrix(row, PatientListWindow::ListCol::AdmissionDate), shown);
+    list.MSHFlexList->setRow(row);
+    list.MSHFlexList_Click();
+    list.MSHFlexList_DblClick();
+    ASSERT_TRUE(frmCashFinal::Loaded());
+    frmCashFinal& record = frmCashFinal::Get();
+    for (int i = 0; i < 100 && record.txtDateAdmitted->text() != shown; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(record.txtDateAdmitted->text(), shown);
+    main.mnuLedger->trigger();
+    ASSERT_NE(ActiveReport, nullptr);
+    EXPECT_EQ(ActiveReport->values.value(8).toString(), QStringLiteral("00000011B"));
+    EXPECT_EQ(ActiveReport->values.value(10).toString(), shown);
+    ClearActiveReport();
+    frmCashFinal::Unload();
+    frmHemoList::Unload();
+    mdiHemoMenu::Unload();
 }
 
 // An impossible birth date is refused by its box in a sentence naming it, before Save acts.

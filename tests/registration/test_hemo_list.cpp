@@ -428,7 +428,8 @@ TEST_F(HemoListTest, NothingOfThePreviousPatientSurvivesTheNextLoad)
     QTest::mouseClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
     QTest::mouseDClick(viewport(list), Qt::LeftButton, {}, cellCentre(list, cash));
     EXPECT_EQ(CurrentPatient.CurrentAddress, QStringLiteral("Purok 2,Santo Cristo, CABANATUAN CITY,NUEVA ECIJA"));
-    EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("06/01/2026 07:30:00 AM"));
+    // The registration's own time, not the day the patient was first registered as a cash patient.
+    EXPECT_EQ(CurrentPatient.CurrentAdmissionDate, QStringLiteral("12/14/2026 08:30:00 AM"));
     EXPECT_TRUE(CurrentPatient.CurrentAge.isEmpty()) << "the list's cash branch takes no age";
     EXPECT_TRUE(CurrentPatient.CurrentSex.isEmpty());
 }

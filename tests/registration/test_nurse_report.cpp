@@ -290,8 +290,8 @@ TEST_F(NurseReportTest, APickLeavesNothingOfThePatientPickedBefore)
 {
     struct Case { const char* name; const char* hospNum; QStringList boxes; bool pay; };
     const Case cases[] = {
-        {"cash patient with a cash record", "C001",
-         {"C001", "00000001B", "06/01/2026 07:30:00 AM", "SAMONTE, LORENZO DAVID", "OPD", "64", "M"}, false},
+        {"cash patient with a cash record: the time of this registration, not of the first", "C001",
+         {"C001", "00000001B", "12/14/2026 08:30:00 AM", "SAMONTE, LORENZO DAVID", "OPD", "64", "M"}, false},
         {"cash patient without one", "C002", {"C002", "00000002B", "12/14/2026 08:20:00 AM", "", "OPD", "", ""}, false},
     };
     for (const Case& c : cases) {
