@@ -2,6 +2,7 @@
 #include "charging/frmInquireCharges.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "support/ProcedureStandIn.h"
 #include "support/ProgramSession.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,10 @@
 namespace {
 
 // The charges list as the charging procedures will return it: rows for one registration.
-void serveCharges(int lines)
+std::unique_ptr<ProcedureStandIn> serveCharges(int lines)
 {
-    ProcedureCatalog::registerNative(
-        "HEMODIALYSIS..List_All_HemoCharges", {"@HospNum", "@IDNum", "@DeptCode"},
+    return std::make_unique<ProcedureStandIn>(
+        QStringLiteral("HEMODIALYSIS..List_All_HemoCharges"), QStringList{"@HospNum", "@IDNum", "@DeptCode"},
         [lines](Connection&, const QVariantList& v) {
             std::vector<QVariantList> rows;
             for (int i = 0; i < lines; ++i)
@@ -58,7 +59,7 @@ TEST(InquireCharges, OpensWithItsCaptionsAndOnlySearchAndExitOffered)
 TEST(InquireCharges, LoadsTheChargesOfTheRegistrationInItsHeader)
 {
     ProgramSession session;
-    serveCharges(3);
+    auto served = serveCharges(3);
     frmInquireCharges& w = frmInquireCharges::Get();
     w.lblName[12]->setText(" 100101 ");
     w.lblName[13]->setText("512001 ");
@@ -71,7 +72,8 @@ TEST(InquireCharges, LoadsTheChargesOfTheRegistrationInItsHeader)
     EXPECT_TRUE(w.mshflexList->isEnabled());
     EXPECT_TRUE(w.txtMessage->isHidden());
 
-    serveCharges(0);
+    served.reset();
+    served = serveCharges(0);
     w.Get_Charges();
     EXPECT_EQ(w.mshflexList->Rows(), 2);
     EXPECT_FALSE(w.txtMessage->isHidden());

@@ -7,6 +7,7 @@
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
+#include "support/ProcedureStandIn.h"
 #include "registration/frmPreviousPatient.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -48,19 +49,19 @@ struct PreviousPatientTest : ::testing::Test
     ProgramSession session{QString::fromLatin1(kFixture)};
     std::optional<ProgramComponents> components;
     std::vector<QVariantList> searches;
+    // The charges of a registration, as the charging procedures will list them.
+    ProcedureStandIn charges{"HEMODIALYSIS..List_All_HemoCharges", {"@HospNum", "@IDNum", "@DeptCode"},
+                             [](Connection&, const QVariantList& v) {
+                                 return Recordset::fromRows(
+                                     {"DeptID", "ItemID", "Description", "Qty", "Amount", "Reference#", "TransDate"},
+                                     {{"DI", "HD1", "HEMODIALYSIS", "1", "2600.00", "A" + v[1].toString(), ""}});
+                             },
+                             false};
 
     PreviousPatientTest()
     {
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         components.emplace();
-        // The charges of a registration, as the charging procedures will list them.
-        ProcedureCatalog::registerNative(
-            "HEMODIALYSIS..List_All_HemoCharges", {"@HospNum", "@IDNum", "@DeptCode"},
-            [](Connection&, const QVariantList& v) {
-                return Recordset::fromRows({"DeptID", "ItemID", "Description", "Qty", "Amount", "Reference#", "TransDate"},
-                                           {{"DI", "HD1", "HEMODIALYSIS", "1", "2600.00", "A" + v[1].toString(), ""}});
-            },
-            false);
         ServerTrace::setHook([this](const TraceEntry& e) {
             if (e.kind == TraceEntry::Kind::Procedure && e.text.contains(QStringLiteral("sp_ListPrevious_HemoPatient")))
                 searches.push_back(e.values);
