@@ -432,7 +432,10 @@ void saveUntilHeld(off_t written, const std::function<void(int which, const QStr
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = rlim_t(written);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    save(asked[0].toInt(), asked.mid(2).join(u' '));
+    try {
+        save(asked[0].toInt(), asked.mid(2).join(u' '));
+    } catch (...) {
+    }
     const char ended = 'e';
     [[maybe_unused]] const ssize_t told = ::write(heldSaveTells, &ended, 1);
     ::_exit(0);
@@ -517,7 +520,12 @@ TEST_F(Printouts, ASaveKilledMidwayLeavesNothingOthersReadAndTheNextSaveRemovesI
     ASSERT_TRUE(Open_Report(regs, {"X"}));
     ASSERT_TRUE(Show_Report(false, "T", false));
     const ReportDocument& doc = *viewers().first()->CRViewer1->ReportSource();
-    const mode_t umaskBefore = ::umask(022);
+    // Files are saved for others to read where the user's umask lets them.
+    struct Umask
+    {
+        mode_t before = ::umask(022);
+        ~Umask() { ::umask(before); }
+    } umaskKept;
     constexpr off_t kWritten = 4096;
 
     const struct Case
@@ -596,7 +604,6 @@ TEST_F(Printouts, ASaveKilledMidwayLeavesNothingOthersReadAndTheNextSaveRemovesI
             EXPECT_TRUE(contentOf(place.filePath(file)).trimmed().endsWith("%%EOF"));
         }
     }
-    ::umask(umaskBefore);
 }
 
 // The laboratory's viewer prints an exam's results at once from the record, in the program as it
