@@ -1,6 +1,7 @@
 // A report printed where there is no printer becomes a PDF of the printout folder: always a new file
 // of its own, whatever another user planted at its name, saved whole or not at all, and a folder
-// that takes nothing is named with the reason.
+// that takes nothing is named with the reason. A save killed midway leaves nothing others can read,
+// and the next save of the same user into the folder removes what it left.
 #include "ReportTestSupport.h"
 
 #include "platform/components/frmLabResultViewer.h"
@@ -25,13 +26,18 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -393,6 +399,211 @@ TEST_F(Printouts, AnExportReplacesTheFileChosenOnlyWithTheWholeReport)
     ASSERT_TRUE(doc.writePdf(chosen));
     EXPECT_TRUE(contentOf(chosen).startsWith("%PDF-"));
     EXPECT_EQ(namesIn(place.path()), "chosen.pdf");
+}
+
+// The writing end of the pipe a held save says so on.
+int heldSaveTells = -1;
+
+// The file-size limit stops a save at its first byte past the limit; instead of ending the process
+// its signal holds the save there, the file open and part of the report in it.
+void holdTheSave(int)
+{
+    const char held = 'h';
+    [[maybe_unused]] const ssize_t told = ::write(heldSaveTells, &held, 1);
+    for (;;)
+        ::pause();
+}
+
+// What the test run again as a saving process is told: the case, the pipe's writing end, the folder.
+constexpr char kHeldSave[] = "CORVANTA_TEST_HELD_SAVE";
+
+// In the test run again by SaveKilledMidway: the save of the case named, held once `written` bytes
+// of it are on the disk. Never returns there.
+void saveUntilHeld(off_t written, const std::function<void(int which, const QString& folder)>& save)
+{
+    const QStringList asked = qEnvironmentVariable(kHeldSave).split(u' ');
+    if (asked.size() < 3)
+        return;
+    heldSaveTells = asked[1].toInt();
+    struct sigaction hold {};
+    hold.sa_handler = holdTheSave;
+    ::sigaction(SIGXFSZ, &hold, nullptr);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(written);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        save(asked[0].toInt(), asked.mid(2).join(u' '));
+    } catch (...) {
+    }
+    const char ended = 'e';
+    [[maybe_unused]] const ssize_t told = ::write(heldSaveTells, &ended, 1);
+    ::_exit(0);
+}
+
+// A save in a process of its own (this test run again, as a program whose painting has its own
+// threads cannot go on in a copy of itself), held by saveUntilHeld with part of the file written,
+// then killed as the system ends a program: nothing of it runs after the kill.
+class SaveKilledMidway
+{
+public:
+    SaveKilledMidway(int which, const QString& folder)
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "GTEST_", 6) != 0)
+                environment.emplace_back(*e);
+        environment.push_back(std::string(kHeldSave) + "=" + std::to_string(which) + " " + std::to_string(ends[1]) + " " +
+                              folder.toStdString());
+        std::vector<char*> env;
+        for (std::string& e : environment)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::fcntl(ends[1], F_SETFD, 0);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execve(self, argv, env.data());
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        pollfd told{ends[0], POLLIN, 0};
+        char said = 0;
+        m_held = m_child > 0 && ::poll(&told, 1, 60000) == 1 && ::read(ends[0], &said, 1) == 1 && said == 'h';
+        ::close(ends[0]);
+    }
+    ~SaveKilledMidway() { kill(); }
+
+    // The save is under way, part of it written.
+    bool held() const { return m_held; }
+    void kill()
+    {
+        if (m_child <= 0)
+            return;
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+
+private:
+    pid_t m_child = -1;
+    bool m_held = false;
+};
+
+// The files of the folder under a passing name, with their permissions.
+std::map<std::string, mode_t> passingFiles(const QString& folder)
+{
+    std::map<std::string, mode_t> out;
+    for (const QString& name : QDir(folder).entryList({".corvanta-*.part"}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &st);
+        out[name.toStdString()] = st.st_mode & 07777;
+    }
+    return out;
+}
+
+// An export over a file the user had, and a printout, each killed with part of the report written:
+// what they leave is readable by its owner alone, a live save's passing file is left to it, and the
+// next save into the folder removes what the killed one left, but never another user's file or a
+// link under such a name.
+TEST_F(Printouts, ASaveKilledMidwayLeavesNothingOthersReadAndTheNextSaveRemovesIt)
+{
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(false, "T", false));
+    const ReportDocument& doc = *viewers().first()->CRViewer1->ReportSource();
+    // Files are saved for others to read where the user's umask lets them.
+    struct Umask
+    {
+        mode_t before = ::umask(022);
+        ~Umask() { ::umask(before); }
+    } umaskKept;
+    constexpr off_t kWritten = 4096;
+
+    const struct Case
+    {
+        const char* name;
+        QStringList before;  // the user's files in the folder
+        std::function<void(const QString& folder)> save;
+        QStringList after;  // the folder's files once the killed save is followed by two more
+        mode_t mode;        // the permissions of a file saved
+    } cases[] = {
+        {"an export over the user's file",
+         {"chosen.pdf"},
+         [&doc](const QString& folder) { ASSERT_TRUE(ReportPrinting::exportPdf(doc, folder + "/chosen.pdf")); },
+         {"chosen.pdf"},
+         0644},
+        {"a printout",
+         {},
+         [&doc, this](const QString& folder) {
+             useFolder(folder);
+             ASSERT_FALSE(ReportPrinting::writePrintout(doc, regs).isEmpty());
+         },
+         {kFirst, kSecond},
+         0600},
+    };
+    saveUntilHeld(kWritten, [&cases](int which, const QString& folder) { cases[which].save(folder); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir place;
+        QTemporaryDir elsewhere;
+        const QString folder = place.path();
+        for (const QString& file : c.before) {
+            writeFile(place, file, "THE USER'S EARLIER EXPORT");
+            ::chmod(QFile::encodeName(place.filePath(file)).constData(), 0644);
+        }
+
+        SaveKilledMidway killed(int(&c - cases), folder);
+        ASSERT_TRUE(killed.held()) << "the save ended before it had written " << kWritten << " bytes";
+        const auto left = passingFiles(folder);
+        ASSERT_EQ(left.size(), 1u);
+        const std::string passing = left.begin()->first;
+        EXPECT_EQ(left.begin()->second, 0600u);
+        EXPECT_EQ(QFileInfo(place.filePath(QString::fromStdString(passing))).size(), kWritten);
+        for (const QString& file : c.before)
+            EXPECT_EQ(contentOf(place.filePath(file)), "THE USER'S EARLIER EXPORT");
+
+        // A save beside the live one leaves its passing file to it.
+        c.save(folder);
+        EXPECT_EQ(passingFiles(folder), left);
+
+        killed.kill();
+        EXPECT_EQ(passingFiles(folder), left) << "a killed save's file stays until a save removes it";
+
+        // Names of the same shape that are not this user's leftovers: a link, another user's file.
+        const QString target = elsewhere.filePath("kept.pdf");
+        writeFile(elsewhere, "kept.pdf", "THE USER'S OWN");
+        const QString link = ".corvanta-1234abcd.part";
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(place.filePath(link)).constData()), 0);
+        QStringList planted{link};
+        if (::geteuid() == 0) {
+            const QString others = ".corvanta-5678ef.part";
+            writeFile(place, others, "ANOTHER USER'S");
+            ::chmod(QFile::encodeName(place.filePath(others)).constData(), 0600);
+            ASSERT_EQ(::chown(QFile::encodeName(place.filePath(others)).constData(), 65534, 65534), 0);
+            planted << others;
+        }
+
+        c.save(folder);
+        EXPECT_EQ(namesIn(folder), names(c.after + planted));
+        EXPECT_EQ(contentOf(target), "THE USER'S OWN");
+        EXPECT_EQ(QFile::symLinkTarget(place.filePath(link)), target);
+        for (const QString& file : c.after) {
+            SCOPED_TRACE(file.toStdString());
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(place.filePath(file)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_TRUE(contentOf(place.filePath(file)).trimmed().endsWith("%%EOF"));
+        }
+    }
 }
 
 // The laboratory's viewer prints an exam's results at once from the record, in the program as it

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,14 +96,92 @@ struct PassingFile
 
     ~PassingFile()
     {
-        if (fd >= 0)
-            ::close(fd);
         if (!placed && !name.isEmpty())
             ::unlinkat(folder, name.constData(), 0);
+        // Closed only once it is gone or named: the lock goes with the descriptor, and a passing
+        // file no save holds is anyone's leftover to remove.
+        if (fd >= 0)
+            ::close(fd);
         if (folder >= 0)
             ::close(folder);
     }
 };
+
+// Hidden and short, whatever the name the file is to take (that may be as long as a name can be),
+// and told apart from the user's own files by its shape alone.
+const QByteArray kPassingPrefix = QByteArrayLiteral(".corvanta-");
+const QByteArray kPassingSuffix = QByteArrayLiteral(".part");
+
+QByteArray passingName()
+{
+    return kPassingPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + kPassingSuffix;
+}
+
+bool isPassingName(const QByteArray& name)
+{
+    if (!name.startsWith(kPassingPrefix) || !name.endsWith(kPassingSuffix))
+        return false;
+    const QByteArray number = name.mid(kPassingPrefix.size(), name.size() - kPassingPrefix.size() - kPassingSuffix.size());
+    if (number.isEmpty() || number.size() > 16)
+        return false;
+    for (const char c : number)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// What this user's saves left in the folder when they were killed before naming their file (the
+// program ended by the system, a power cut): each holds part of a patient's report, so each that no
+// live save holds is removed. A save holds its passing file locked from its making to its naming;
+// another user's file, a link, or a file with a second name is never touched.
+void removeLeftovers(int folder)
+{
+    DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isPassingName(name))
+            continue;
+        struct stat named {};
+        if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+            || named.st_uid != ::geteuid() || named.st_nlink != 1)
+            continue;
+        // Opened for writing: where the lock is kept by the file's server, only a writer may take it.
+        const int fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, still {};
+        // Still the file under that name once it is held: only that is removed.
+        if (::fstat(fd, &held) == 0 && sameFile(held, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, name.constData(), &still, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(still, held))
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The permissions a file made with `mode` takes: the user's umask read without changing it, as
+// another thread may be making a file meanwhile.
+mode_t afterUmask(mode_t mode)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode & ~mode_t(mask) & 0777;
+            }
+        }
+    const mode_t mask = ::umask(0077);
+    ::umask(mask);
+    return mode & ~mask & 0777;
+}
 
 // Gives the checked file `name` unless something holds it: false when taken.
 bool placeWithoutReplacing(const PassingFile& file, const QByteArray& name)
@@ -162,34 +242,51 @@ QString save(const QString& folder, const std::function<QString(int attempt)>& n
     file.folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (file.folder < 0)
         throw failed(cause(errno));
-    // Short and hidden, whatever the name it is to take: that may be as long as a name can be.
+    removeLeftovers(file.folder);
+    // Readable by its owner alone from its making: a save cut short leaves part of a patient's
+    // report under it. It is held locked until it is named or gone.
+    int error = 0;
     for (int attempt = 0; file.fd < 0 && attempt < 8; ++attempt) {
-        const QByteArray name = ".corvanta-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".part";
-        file.fd = ::openat(file.folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                           mode);
-        if (file.fd >= 0)
-            file.name = name;
-        else if (errno != EEXIST)
-            break;
+        const QByteArray name = passingName();
+        const int fd = ::openat(file.folder, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        error = errno;
+        if (fd < 0) {
+            if (error != EEXIST)
+                break;
+            continue;
+        }
+        // Another save took it for a leftover between its making and its locking, and removed it.
+        struct stat made {}, named {};
+        if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(fd, &made) != 0
+            || ::fstatat(file.folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(made, named)) {
+            ::close(fd);
+            error = EEXIST;
+            continue;
+        }
+        file.fd = fd;
+        file.name = name;
     }
     if (file.fd < 0)
-        throw failed(cause(errno));
+        throw failed(cause(error));
 
     DescriptorDevice out(file.fd);
     out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!write(out))
         return {};
     // On the disk and of its full size before it has a name: a full disk or a crash never leaves
-    // an empty or cut PDF under it.
+    // an empty or cut PDF under it. Only the whole file is given the permissions it is saved with.
     if (!out.drain())
         throw failed(cause(out.error()));
-    if (::fsync(file.fd) != 0)
-        throw failed(cause(errno));
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
         throw failed(cause(errno));
     if (out.written() == 0 || st.st_size != out.written())
         throw failed(QStringLiteral("the file was not written whole"));
+    if (const mode_t finished = afterUmask(mode); finished != (st.st_mode & 0777) && ::fchmod(file.fd, finished) != 0)
+        throw failed(cause(errno));
+    if (::fsync(file.fd) != 0)
+        throw failed(cause(errno));
 
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString name = names(attempt);

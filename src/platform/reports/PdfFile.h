@@ -6,9 +6,11 @@
 class QIODevice;
 
 // A PDF saved whole or not at all. What `write` puts into the device goes to a file made afresh in
-// `folder` under a passing name of its own (never through a link, never over anything), is checked
-// to be on the disk and of its full size, and only then is given its name; anything short of that
-// leaves nothing behind.
+// `folder` under a passing name of its own (never through a link, never over anything), readable by
+// its owner alone and held locked until it is named, is checked to be on the disk and of its full
+// size, and only then is given its permissions and its name; anything short of that leaves nothing
+// behind. A save killed on the way leaves its passing file, which the same user's next save into the
+// folder removes.
 namespace PdfFile {
 
 enum class Naming {
