@@ -242,7 +242,7 @@ QString groupText(unsigned gid)
     struct group* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getgrgid_r(gid_t(gid), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
+        return QStringLiteral("group %1").arg(QString::fromLocal8Bit(found->gr_name));
     return QStringLiteral("group %1").arg(gid);
 }
 
@@ -251,8 +251,12 @@ namespace {
 // A group as a command takes it: by name where the system knows it, else by number.
 QString groupArgument(gid_t gid)
 {
-    const QString text = groupText(gid);
-    return text.startsWith(QLatin1String("group ")) ? QString::number(gid) : text;
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
 }
 
 } // namespace
@@ -300,17 +304,20 @@ void checkFilesBeside(const QString& databasePath)
             fixes << QStringLiteral("chgrp %1 %2").arg(groupArgument(db.st_gid), file);
         if ((st.st_mode & 060) != 060)
             fixes << QStringLiteral("chmod g+rw %1").arg(file);
+        // A log holds committed work the database file lacks until it is folded in.
+        const QString keep = qstrcmp(suffix, "-shm") == 0 ? QString()
+                                                          : QStringLiteral(" It holds the database's latest work: "
+                                                                           "never delete it.");
         const QString fix = fixes.isEmpty()
-                                ? QStringLiteral("The administrator must add %1 to the group %2 of the database.")
+                                ? QStringLiteral("The administrator must add %1 to %2, the database's.")
                                       .arg(userText(::geteuid()), groupText(db.st_gid))
                                 : QStringLiteral("The administrator must give it the database's group and let that "
-                                                 "group read and write it (%1); it holds the database's latest "
-                                                 "work, so it must not be deleted.")
+                                                 "group read and write it (%1).")
                                       .arg(fixes.join(QStringLiteral(", then ")));
-        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3 "
-                                     "and the group %4 (mode %5), which %6 may not read and write. %7")
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
+                                     "%4 (mode %5), which %6 may not read and write. %7%8")
                           .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               userText(::geteuid()), fix));
+                               userText(::geteuid()), fix, keep));
     }
 }
 
@@ -328,7 +335,7 @@ void checkFolderWritable(const QString& databasePath)
     const bool known = ::stat(QFile::encodeName(databasePath).constData(), &db) == 0;
     const gid_t group = known ? db.st_gid : st.st_gid;
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
-                                 "(owner %4, group %5, mode %6), where the program keeps its log files. The "
+                                 "(owner %4, %5, mode %6), where the program keeps its log files. The "
                                  "administrator must give the folder the database's group and let that group write "
                                  "it (chgrp %7 %3, then chmod g+rwx %3).")
                       .arg(databasePath, userText(::geteuid()), folder, userText(st.st_uid), groupText(st.st_gid),
