@@ -308,6 +308,16 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              EXPECT_TRUE(readCipherFile(i.beside, databaseCipherReaders(i.database)).has_value());
              EXPECT_TRUE(i.verifierKept());
          }},
+        // A database any user may write has no group to share its values with: made anyway, they
+        // would be their maker's alone and lock every other workstation out.
+        {"a new database any user may write, no values anywhere",
+         [](Installation& i) { ASSERT_EQ(::chmod(QFile::encodeName(i.database).constData(), 0666), 0); },
+         [](Installation& i) { return QStringList{i.beside, i.database, QStringLiteral("mode 0666")}; }, false,
+         [](Installation& i) {
+             EXPECT_FALSE(QFile::exists(i.beside));
+             EXPECT_FALSE(i.verifierKept());
+             EXPECT_TRUE(QDir(QFileInfo(i.beside).absolutePath()).entryList({QStringLiteral("*.part*")}).isEmpty());
+         }},
     };
     for (const InstallationCase& c : cases) {
         SCOPED_TRACE(c.name);
