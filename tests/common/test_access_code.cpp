@@ -893,7 +893,12 @@ TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpened
         const char* name;
         mode_t folderMode;
     };
-    for (const Case& c : {Case{"a folder of the group", 0775}, Case{"a folder that gives its group to new files", 02775}}) {
+    const Case cases[] = {
+        {"a folder of the group", 0775},
+        {"a folder that gives its group to new files", 02775},
+        {"a folder only the group may enter", 0770},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir shared;
         const QByteArray folder = QFile::encodeName(shared.path());

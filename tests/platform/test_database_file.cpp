@@ -935,8 +935,9 @@ TEST(ProgramStart, ADatabaseWithTwoNamesIsRefusedThroughEitherAndLeftAsItWas)
 }
 
 // Workstations signed on as users of one group: a file beside the database that no member may read
-// and write (left with its maker's own group by an earlier version, or tightened by hand), or a
-// folder the group may not write, stops the start with a sentence naming the file, its owner and
+// and write (left with its maker's own group by an earlier version, or tightened by hand), the
+// database itself kept so, a folder the group may not write, or a user not of the group, stops the
+// start with a sentence naming the file, its owner and
 // what the administrator must change; the file is left as it is, a log with its committed work. Once
 // the administrator did what the sentence says, the same user starts.
 TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
@@ -949,12 +950,13 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     struct Case
     {
         const char* name;
-        const char* beside;   // the file beside the database; none: the folder
+        const char* beside;   // the file beside the database ("": the database itself); none: the folder
         uid_t owner;
         gid_t group;
         mode_t mode;
         const char* said;   // %1 the database, %2 the file or folder
         const char* fix;    // what the administrator runs, %2 the file or folder, commands apart by "; "
+        bool member = true;   // the nurse of the database's group at the first start
     };
     const Case cases[] = {
         {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660,
@@ -972,6 +974,16 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
          "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
          "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).",
          "chgrp 61010 %2; chmod g+rwx %2"},
+        {"a database its maker kept to himself", "", kMaker, kMaker, 0644,
+         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
+         "61011, mode 0644). The administrator must give it the unit's group and let that group read and write it "
+         "(chgrp 61010 %2, then chmod g+rw %2).",
+         "chgrp 61010 %2; chmod g+rw %2"},
+        {"a user not of the group", nullptr, 0, kGroup, 0775,
+         "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
+         "61010, mode 0775), where the program keeps its log files. The administrator must make user 61012 a member "
+         "of group 61010.",
+         "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -991,7 +1003,8 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         ASSERT_FALSE(logBefore.isEmpty());
 
         const SignedOnAs nurse{kNurse, kGroup};
-        const Start refused = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        const Start refused =
+            startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, c.member ? nurse : SignedOnAs{kNurse, kNurse});
         const QString said = QString::fromLatin1(c.said).arg(database, target);
         EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
         EXPECT_EQ(fingerprint(database + QStringLiteral("-wal")), logBefore);
@@ -999,7 +1012,8 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777), std::tuple(c.owner, c.group, c.mode));
 
-        for (const QString& command : QString::fromLatin1(c.fix).replace(QStringLiteral("%2"), target).split(QStringLiteral("; "))) {
+        for (const QString& command :
+             QString::fromLatin1(c.fix).replace(QStringLiteral("%2"), target).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
             const QStringList words = command.split(u' ');
             EXPECT_EQ(QProcess::execute(words[0], words.mid(1)), 0) << command.toStdString();
         }

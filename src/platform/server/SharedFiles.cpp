@@ -321,7 +321,10 @@ void checkFilesBeside(const QString& databasePath)
     }
 }
 
-void checkFolderWritable(const QString& databasePath)
+namespace {
+
+// The folder, where another user may write and this one may not.
+void checkFolder(const QString& databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();
     const QByteArray name = QFile::encodeName(folder);
@@ -334,6 +337,13 @@ void checkFolderWritable(const QString& databasePath)
     struct stat db {};
     const bool known = ::stat(QFile::encodeName(databasePath).constData(), &db) == 0;
     const gid_t group = known ? db.st_gid : st.st_gid;
+    // The folder is the group's to write already: this user is not of the group.
+    if (st.st_gid == group && (st.st_mode & S_IWGRP))
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
+                                     "(owner %4, %5, mode %6), where the program keeps its log files. The "
+                                     "administrator must make %2 a member of %5.")
+                          .arg(databasePath, userText(::geteuid()), folder, userText(st.st_uid), groupText(st.st_gid),
+                               modeText(st.st_mode)));
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
                                  "(owner %4, %5, mode %6), where the program keeps its log files. The "
                                  "administrator must give the folder the database's group and let that group write "
@@ -342,10 +352,41 @@ void checkFolderWritable(const QString& databasePath)
                            modeText(st.st_mode), groupArgument(group)));
 }
 
+// The database file itself, where another user may write it and this one may not.
+void checkDatabaseFile(const QString& databasePath)
+{
+    const QByteArray name = QFile::encodeName(databasePath);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & 0222)
+        || ::access(name.constData(), R_OK | W_OK) == 0 || errno != EACCES)
+        return;
+    struct stat folder {};
+    const gid_t unit = ::stat(QFile::encodeName(QFileInfo(databasePath).absolutePath()).constData(), &folder) == 0
+                           ? folder.st_gid
+                           : st.st_gid;
+    const QString fix = st.st_gid == unit && (st.st_mode & 060) == 060
+                            ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
+                            : QStringLiteral("give it the unit's group and let that group read and write it (chgrp "
+                                             "%1 %2, then chmod g+rw %2).")
+                                  .arg(groupArgument(unit), databasePath);
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not read and write it (owner %3, "
+                                 "%4, mode %5). The administrator must %6")
+                      .arg(databasePath, userText(::geteuid()), userText(st.st_uid), groupText(st.st_gid),
+                           modeText(st.st_mode), fix));
+}
+
+} // namespace
+
+void checkFolderWritable(const QString& databasePath)
+{
+    checkFolder(databasePath);
+    checkDatabaseFile(databasePath);
+}
+
 bool makeDatabaseFile(const QString& databasePath)
 {
     const QByteArray name = QFile::encodeName(databasePath);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST;
     struct stat folder {};

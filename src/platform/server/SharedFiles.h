@@ -24,8 +24,10 @@ void checkSingleName(const QString& databasePath);
 // committed work. A file another workstation is making at this very moment is waited for a moment.
 void checkFilesBeside(const QString& databasePath);
 
-// Refuses (DbError) a folder of the database this user may not write, naming its owner, group and
-// mode and what the administrator must change: the server keeps its log files there.
+// Refuses (DbError) a folder of the database, or the database file, that another user may write
+// and this one may not, naming its owner, group and mode and what the administrator must change (the
+// server keeps its log files in the folder). What nobody may write is left to the caller to tell as
+// read-only.
 void checkFolderWritable(const QString& databasePath);
 
 // Makes the database file `databasePath` afresh (it must not be there yet), of no bytes: in a folder
