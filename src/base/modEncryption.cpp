@@ -221,10 +221,11 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
     return readers.group && *readers.group == group ? 0640 : 0600;
 }
 
-// True when `user` is a member of `group`. A user the system's user list does not know is taken for
-// one when a file of theirs, `fileGroup`, has that group, which only a member gives a file (its own
-// group, or a group it changes the file to), unless the file's folder gives that group to every new
-// file whoever makes it.
+// True when `user` is a member of `group`. A user the system's user list does not know (a network's
+// user, known to the group by number only) is taken for one when a file of theirs, `fileGroup`, has
+// that group: only a member gives a file the group (its own, or one it changes the file to), and a
+// folder that gives the group to every new file lets only its group and its owner make files when
+// others may not write it, so there the file's maker is a member unless it is the folder's owner.
 bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
 {
     struct passwd entry {};
@@ -246,7 +247,8 @@ bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
     struct stat folder {};
     if (::stat(QFile::encodeName(folderOf(filePath)).constData(), &folder) != 0)
         return false;
-    return fileGroup == group && !((folder.st_mode & S_ISGID) && folder.st_gid == group);
+    const bool folderGivesGroup = (folder.st_mode & S_ISGID) && folder.st_gid == group;
+    return fileGroup == group && !(folderGivesGroup && ((folder.st_mode & S_IWOTH) || folder.st_uid == user));
 }
 
 // True when the owner of the settings file `st` at `path` may write the hospital database
@@ -309,14 +311,41 @@ std::runtime_error foreignOwner(const QString& path, const struct stat& st, cons
                                   .toStdString());
 }
 
-std::runtime_error tooOpen(const QString& path, const struct stat& st, const CipherReaders& readers)
+std::runtime_error tooOpen(const QString& path, const struct stat& st, const CipherReaders& readers, int cause)
 {
     const QString owner = userName(st.st_uid);
+    const QString readersText = readers.group ? QStringLiteral(" and the database's group") : QString();
+    // Nobody can close a file on a read-only disk, its owner included.
+    if (cause == EROFS)
+        return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
+                                                 "and the folder %4 is on a read-only disk, where they cannot be "
+                                                 "closed: nothing is read from them. Give them mode %5 where the disk "
+                                                 "can be written (chmod %5 %1)")
+                                      .arg(path, owner, readersText, folderOf(path),
+                                           QStringLiteral("%1").arg(unsigned(allowedMode(readers, st.st_gid)), 4, 8,
+                                                                    QChar(u'0')))
+                                      .toStdString());
     return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
                                              "and only %2 can close them: nothing is read from them")
-                                  .arg(path, owner,
-                                       readers.group ? QStringLiteral(" and the database's group") : QString())
+                                  .arg(path, owner, readersText)
                                   .toStdString());
+}
+
+// A database any user of the computer may write has no group to share its key file with: the file
+// would be its writer's alone and lock every other workstation out.
+void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
+{
+    struct stat db {};
+    if (readers.database.isEmpty() || ::stat(QFile::encodeName(readers.database).constData(), &db) != 0
+        || !(db.st_mode & S_IWOTH))
+        return;
+    const QString mode = QStringLiteral("%1").arg(unsigned(db.st_mode & 07777), 4, 8, QChar(u'0'));
+    throw std::runtime_error(QStringLiteral("The access-code settings %1 are not made: the hospital database %2 may be "
+                                            "written by any user of this computer (mode %3), so it has no group to "
+                                            "share them with. The administrator must give the database the unit's "
+                                            "group and mode 0660 (chmod 0660 %2)")
+                                 .arg(path, readers.database, mode)
+                                 .toStdString());
 }
 
 } // namespace
@@ -394,7 +423,7 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
     const mode_t beyond = (st.st_mode & 077) & ~allowedMode(readers, st.st_gid);
     const mode_t groupWriting = allowedMode(readers, st.st_gid) & S_IRGRP ? S_IWGRP : 0;
     if (beyond && ::fchmod(file.fd, st.st_mode & 07777 & ~beyond) != 0 && (beyond & ~groupWriting))
-        throw tooOpen(path, st, readers);
+        throw tooOpen(path, st, readers, errno);
 
     QByteArray content;
     char chunk[4096];
@@ -424,6 +453,7 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders
 {
     if (fileOfItsOwnAt(path, "write"))
         return false;
+    refuseDatabaseOpenToAll(path, readers);
     QDir().mkpath(folderOf(path));
     // Written whole under a name of its own in the same folder, made afresh and never through a
     // link, then given its name without replacing whatever took that meanwhile. The part is held
@@ -453,14 +483,16 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders
     const Descriptor file{fd};
 
     // The group is the database's from the first byte; a writer who may not give the file that group
-    // leaves it its owner's alone rather than readable by a group of its own.
+    // leaves it its owner's alone rather than readable by a group of its own. The part is its owner's
+    // alone until it is named: one a killed write leaves holds a key nobody uses, and stays the
+    // owner's to remove.
     struct stat st {};
     gid_t group = ::fstat(fd, &st) == 0 ? st.st_gid : gid_t(-1);
     if (readers.group && group != *readers.group && ::fchown(fd, uid_t(-1), gid_t(*readers.group)) == 0)
         group = gid_t(*readers.group);
     const QByteArray content =
         QStringLiteral("[Cipher]\nKey=%1\nStartValue=%2\n").arg(cipher.Key, hexPair(cipher.StartValue & 0xFF, u'0')).toLatin1();
-    bool written = ::fchmod(fd, allowedMode(readers, group)) == 0;
+    bool written = ::fchmod(fd, 0600) == 0;
     cause = written ? 0 : errno;
     for (qsizetype at = 0; written && at < content.size();) {
         const ssize_t put = ::write(fd, content.constData() + at, size_t(content.size() - at));
@@ -475,6 +507,10 @@ bool writeCipherFile(const QString& path, const CipherKey& cipher, CipherReaders
     }
     // On the disk before it has its name: a crash never leaves an empty file under it.
     if (written && ::fsync(fd) != 0) {
+        written = false;
+        cause = errno;
+    }
+    if (written && ::fchmod(fd, allowedMode(readers, group)) != 0) {
         written = false;
         cause = errno;
     }

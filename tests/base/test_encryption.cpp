@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <grp.h>
 #include <string>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,6 +291,115 @@ TEST_F(CipherFile, ThatCannotBeWrittenSaysTheFolderAndWhy)
         if (mounted)
             ::umount2(folderName.constData(), MNT_DETACH);
     }
+}
+
+
+// A database any user may write has no group to share its key file with: the file is not made, the
+// refusal names it, the database, its mode and the fix, and nothing is left beside it. A database
+// only its owner and group may write takes it.
+TEST_F(CipherFile, IsNotMadeBesideADatabaseAnyUserMayWrite)
+{
+    const QString database = dir.filePath(QStringLiteral("sub/hospital.sqlite"));
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    {
+        QFile f(database);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        mode_t mode;
+        bool made;
+    };
+    for (const Case& c : {Case{0666, false}, Case{0662, false}, Case{0660, true}, Case{0644, true}}) {
+        SCOPED_TRACE(c.mode);
+        QFile::remove(path);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), c.mode), 0);
+        CipherReaders readers = databaseCipherReaders(database);
+        try {
+            EXPECT_TRUE(writeCipherFile(path, kKey, readers));
+            EXPECT_TRUE(c.made) << "made beside a database anyone may write";
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.made) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("The access-code settings %1 are not made: the hospital database %2 may be written "
+                                     "by any user of this computer (mode 0%3), so it has no group to share them with. "
+                                     "The administrator must give the database the unit's group and mode 0660 "
+                                     "(chmod 0660 %2)")
+                          .arg(path, database)
+                          .arg(c.mode, 0, 8));
+        }
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), c.made ? 2 : 1)
+            << "no part, and the key file only where it was made";
+    }
+}
+
+// A write killed on its way (here by the file-size limit, which ends a process that meets it) leaves
+// its part behind for its owner's next check to remove: meanwhile it holds a key, so it is its
+// owner's alone to read, whatever group it was given for the file it would have become.
+TEST_F(CipherFile, APartAKilledWriteLeftIsItsOwnersAlone)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const gid_t group = ::getegid() + (::geteuid() == 0 ? 61000 : 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{1, 1};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeCipherFile(path, kKey, CipherReaders::ownerAndGroup(group));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not killed on its way";
+    const QStringList parts =
+        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + QStringLiteral(".part*")}, QDir::Files);
+    ASSERT_EQ(parts.size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path).absolutePath() + u'/' + parts[0]).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(readCipherFile(path), std::nullopt);
+    EXPECT_TRUE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).isEmpty()) << "its owner's check removed it";
+}
+
+// A file open to others on a read-only disk cannot be closed by anyone, its owner included: the
+// refusal says the disk is read-only and what mode to give the file, and reads nothing.
+TEST_F(CipherFile, OpenToOthersOnAReadOnlyDiskIsRefusedSayingTheDiskIsReadOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a disk of its own takes root";
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (::mount("tmpfs", folderName.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString file = folder + QStringLiteral("/hospital.sqlite.AccessCode.conf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Cipher]\nKey=ABCDEFGHIJKLM\nStartValue=0F\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    ASSERT_EQ(::mount("tmpfs", folderName.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a group's file" : "the owner's file");
+        try {
+            readCipherFile(file, shared ? CipherReaders::ownerAndGroup(::getegid()) : CipherReaders::owner());
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("The access-code settings %1 are open to others than their owner root%2, and the "
+                                     "folder %3 is on a read-only disk, where they cannot be closed: nothing is read "
+                                     "from them. Give them mode %4 where the disk can be written (chmod %4 %1)")
+                          .arg(file, shared ? QStringLiteral(" and the database's group") : QString(), folder,
+                               shared ? QStringLiteral("0640") : QStringLiteral("0600")));
+        }
+    }
+    ::umount2(folderName.constData(), MNT_DETACH);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,7 +22,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -304,6 +308,16 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              EXPECT_TRUE(readCipherFile(i.beside, databaseCipherReaders(i.database)).has_value());
              EXPECT_TRUE(i.verifierKept());
          }},
+        // A database any user may write has no group to share its values with: made anyway, they
+        // would be their maker's alone and lock every other workstation out.
+        {"a new database any user may write, no values anywhere",
+         [](Installation& i) { ASSERT_EQ(::chmod(QFile::encodeName(i.database).constData(), 0666), 0); },
+         [](Installation& i) { return QStringList{i.beside, i.database, QStringLiteral("mode 0666")}; }, false,
+         [](Installation& i) {
+             EXPECT_FALSE(QFile::exists(i.beside));
+             EXPECT_FALSE(i.verifierKept());
+             EXPECT_TRUE(QDir(QFileInfo(i.beside).absolutePath()).entryList({QStringLiteral("*.part*")}).isEmpty());
+         }},
     };
     for (const InstallationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,7 +479,7 @@ TEST(AccessCodeInstallation, WhatStandsInAKeyFilesPlaceIsNamedAndLeftAlone)
 // A workstation, the program as it starts there with `home` as its home folder, saving a schedule
 // sheet and a diet on `database` with JOCAMPO's code: the boxes it showed, one a line. `asUser` runs
 // in the workstation's process before the program does (the user it runs as).
-QString runWorkstation(const QString& database, const QString& home, std::function<void()> asUser = {})
+std::unique_ptr<QProcess> startWorkstation(const QString& database, const QString& home, std::function<void()> asUser = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("CORVANTA_ACCESS_CODE_FILE"));
@@ -473,24 +487,40 @@ QString runWorkstation(const QString& database, const QString& home, std::functi
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    QProcess workstation;
-    workstation.setProcessEnvironment(env);
+    auto workstation = std::make_unique<QProcess>();
+    workstation->setProcessEnvironment(env);
     if (asUser)
-        workstation.setChildProcessModifier(asUser);
-    workstation.start(testPath(QStringLiteral("workstation")), {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
+        workstation->setChildProcessModifier(asUser);
+    workstation->start(testPath(QStringLiteral("workstation")), {database, QStringLiteral("JOCAMPO"), QStringLiteral("1357")});
+    return workstation;
+}
+
+// The boxes a workstation started showed, once it has ended by itself.
+QString boxesOf(QProcess& workstation)
+{
     EXPECT_TRUE(workstation.waitForFinished(180000));
     const QString boxes = QString::fromUtf8(workstation.readAllStandardError());
+    EXPECT_EQ(workstation.exitStatus(), QProcess::NormalExit) << boxes.toStdString();
     EXPECT_EQ(workstation.exitCode(), 0) << boxes.toStdString();
     return boxes;
 }
 
-// The same, both saves expected through, nothing refused.
-void expectWorkstationSaves(const QString& database, const QString& home, std::function<void()> asUser = {})
+QString runWorkstation(const QString& database, const QString& home, std::function<void()> asUser = {})
 {
-    const QString boxes = runWorkstation(database, home, std::move(asUser));
+    return boxesOf(*startWorkstation(database, home, std::move(asUser)));
+}
+
+// The same, both saves expected through, nothing refused.
+void expectSaved(const QString& boxes)
+{
     EXPECT_TRUE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
     EXPECT_FALSE(boxes.contains(QStringLiteral("Unauthorized"))) << boxes.toStdString();
     EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
+}
+
+void expectWorkstationSaves(const QString& database, const QString& home, std::function<void()> asUser = {})
+{
+    expectSaved(runWorkstation(database, home, std::move(asUser)));
 }
 
 // Runs a workstation as `user`, a member of `group` besides its own.
@@ -646,7 +676,8 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         gid_t group;
         mode_t mode;
         const char* refusal;   // %1 the file, %2 the database; none: the file is the installation's
-        bool folderGivesItsGroup = false;   // the folder's group the database's, set-group-ID
+        mode_t folder = 01777;   // set-group-ID: the folder's group the database's, given to every new file
+        uid_t folderOwner = 0;
     };
     const Case cases[] = {
         {"an outsider's file, readable by all", kOutsider, kOutsider, 0644,
@@ -655,7 +686,7 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         {"an outsider's file, given the database's group by a folder that gives it to every new file", kOutsider,
          kGroup, 0640,
          "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
-         "read from them", true},
+         "read from them", 03777},
         {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
          "The access-code settings %1 are open to others than their owner user 61002 and the database's group, and "
          "only user 61002 can close them: nothing is read from them."},
@@ -664,13 +695,21 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         {"another nurse's file, for the group", kOtherNurse, kGroup, 0640, nullptr},
         // The group may write the database itself.
         {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660, nullptr},
+        // Only the group and the folder's owner make files in a folder others may not write: the
+        // group the folder gave the file says its maker is a member, unless it is the folder's owner.
+        {"another nurse's file, given the group by a folder only the group may write", kOtherNurse, kGroup, 0640,
+         nullptr, 02770},
+        {"the folder owner's file, given the group by the folder", kOutsider, kGroup, 0640,
+         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
+         "read from them", 02770, kOutsider},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir shared;
-        if (c.folderGivesItsGroup)
-            ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folderGivesItsGroup ? 03777 : 01777), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), c.folderOwner,
+                          c.folder & S_ISGID ? kGroup : 0),
+                  0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folder), 0);
         const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
         const QString beside = databaseCipherPath(database);
         const CipherKey values = keptBeforeTheVerifier(database);
@@ -833,6 +872,85 @@ TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
     EXPECT_FALSE(QFileInfo::exists(beside));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
     EXPECT_EQ(held->query(QStringLiteral("SELECT COUNT(*) FROM CLINICAL_AREA..tbAccessCodeCipher")).Fields(0).toInt(), 0);
+}
+
+// The shared set-up the README gives: a folder of the unit's group that others may not write, the
+// first start making the database and the first check its key file. Two workstations signed on as
+// users of that group, known to it by number only as on a network, work on it in turn and at once,
+// and one is killed at work, leaving the log and its index behind: every start after it opens the
+// database and vouches with the key the first check made, whether the folder gives its group to new
+// files or not.
+TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpenedItFirstKilledOrNot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running workstations as other users takes root";
+    constexpr gid_t kGroup = 61020;
+    constexpr uid_t kFirst = 61021, kSecond = 61022;
+    ASSERT_EQ(::getpwuid(kFirst), nullptr) << "users unknown to the system, as on a network";
+    ASSERT_EQ(::getpwuid(kSecond), nullptr);
+    struct Case
+    {
+        const char* name;
+        mode_t folderMode;
+    };
+    const Case cases[] = {
+        {"a folder of the group", 0775},
+        {"a folder that gives its group to new files", 02775},
+        {"a folder only the group may enter", 0770},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        const QByteArray folder = QFile::encodeName(shared.path());
+        ASSERT_EQ(::chown(folder.constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+        const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
+        const QString beside = databaseCipherPath(database);
+        QTemporaryDir homes[2];
+        const uid_t users[2] = {kFirst, kSecond};
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), users[k], users[k]), 0);
+        const auto as = [&](int k) { return asMemberOf(users[k], kGroup); };
+
+        expectWorkstationSaves(database, homes[0].path(), as(0));
+        const FileState made = stateOf(database);
+        EXPECT_EQ(std::tuple(made.owner, made.group, made.mode), std::tuple(kFirst, kGroup, mode_t(0660)));
+        const FileState key = stateOf(beside);
+        EXPECT_EQ(std::tuple(key.owner, key.group, key.mode), std::tuple(kFirst, kGroup, mode_t(0640)));
+
+        {
+            SCOPED_TRACE("the first workstation killed at work");
+            const std::unique_ptr<QProcess> killed = startWorkstation(database, homes[0].path(), as(0));
+            ASSERT_TRUE(killed->waitForStarted());
+            QElapsedTimer waited;
+            waited.start();
+            while (QFileInfo(database + QStringLiteral("-wal")).size() == 0 && waited.elapsed() < 120000
+                   && !killed->waitForFinished(10)) {
+            }
+            ASSERT_FALSE(killed->waitForFinished(300)) << "it ended before it was killed";
+            ::kill(pid_t(killed->processId()), SIGKILL);
+            killed->waitForFinished();
+        }
+        for (const char* left : {"-wal", "-shm"}) {
+            const FileState state = stateOf(database + QLatin1String(left));
+            EXPECT_EQ(std::tuple(state.owner, state.group, state.mode), std::tuple(kFirst, kGroup, mode_t(0660))) << left;
+        }
+
+        const std::unique_ptr<QProcess> second = startWorkstation(database, homes[1].path(), as(1));
+        const std::unique_ptr<QProcess> first = startWorkstation(database, homes[0].path(), as(0));
+        {
+            SCOPED_TRACE("the second user's workstation");
+            expectSaved(boxesOf(*second));
+        }
+        {
+            SCOPED_TRACE("the first user's again, at the same time");
+            expectSaved(boxesOf(*first));
+        }
+        EXPECT_EQ(stateOf(beside), key) << "the key the first check made";
+        EXPECT_GE(savedSheets(database), 3);
+        auto check = Connection::open(database);
+        EXPECT_EQ(check->query(QStringLiteral("PRAGMA integrity_check")).text(0), QStringLiteral("ok"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "base/DbError.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/Connection.h"
 #include "shell/InstanceLock.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/MessageScript.h"
@@ -17,11 +18,14 @@
 #include <QTest>
 #include <QtEndian>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <thread>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -377,14 +381,24 @@ struct Start
     bool signOnShown() const { return exitCode == 0 && said.isEmpty(); }
 };
 
+// Who the program runs as, on a workstation signed on as a user of the database's group: its user
+// (its own group the same number) and the group it is a member of besides. None: the test's own.
+struct SignedOnAs
+{
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
 // `home` is the user's settings and runtime folder (a fresh one when empty). A start that has not
 // ended within `seconds` is ended. `fileSizeLimit`, when given, is the largest file the program's
 // process may write (its limit on a file's size, as `ulimit -f` sets it).
 Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
-                   const QString& home = {}, int seconds = 60, rlim_t fileSizeLimit = 0)
+                   const QString& home = {}, int seconds = 60, rlim_t fileSizeLimit = 0, SignedOnAs as = {})
 {
     QTemporaryDir fresh;
     const QString folder = home.isEmpty() ? fresh.path() : home;
+    if (as.user && ::chown(QFile::encodeName(folder).constData(), as.user, as.user) != 0)
+        ADD_FAILURE() << "the home folder cannot be given to user " << as.user;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
     env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), endAfter);
@@ -393,12 +407,17 @@ Start startProgram(const QString& databasePath, const QString& endAfter = QStrin
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     QProcess program;
     program.setProcessEnvironment(env);
-    if (fileSizeLimit)
-        program.setChildProcessModifier([fileSizeLimit] {
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = fileSizeLimit;
-            setrlimit(RLIMIT_FSIZE, &limit);
+    if (fileSizeLimit || as.user)
+        program.setChildProcessModifier([fileSizeLimit, as] {
+            if (fileSizeLimit) {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            const gid_t groups[] = {as.group};
+            if (as.user && (::setgroups(1, groups) != 0 || ::setgid(as.user) != 0 || ::setuid(as.user) != 0))
+                ::_exit(126);
         });
     program.start(testPath(QStringLiteral("program")), {});
     Start start;
@@ -878,6 +897,128 @@ TEST(DatabaseFile, TheFullCheckWaitsForAnotherConnectionsLockAndTellsOnlyDamage)
             else
                 EXPECT_EQ(told, QString());
         }
+    }
+}
+
+// One database under two names (a hard link in a second folder): the server would keep a log beside
+// each, and two workstations writing through the two would damage it. The start refuses it through
+// either name, saying so and what to do, and opens nothing; with one name left it starts.
+TEST(ProgramStart, ADatabaseWithTwoNamesIsRefusedThroughEitherAndLeftAsItWas)
+{
+    QTemporaryDir one, two;
+    const QString first = one.path() + QStringLiteral("/hospital.sqlite");
+    const QString second = two.path() + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(first);
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const QByteArray before = fingerprint(first);
+    for (const QString& name : {first, second}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString refusal =
+            QStringLiteral("The hospital database %1 has 2 names on its disk (hard links): workstations writing "
+                           "through two names would damage it, so nothing was opened. Keep this one name: remove the "
+                           "others (find / -xdev -samefile %1 lists them) and point every workstation at %1.")
+                .arg(name);
+        const Start start = startProgram(name);
+        EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, refusal}));
+        try {
+            Connection::open(name);
+            ADD_FAILURE() << "a connection opened it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), refusal);
+        }
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(name + QLatin1String(beside))) << beside;
+    }
+    EXPECT_EQ(fingerprint(first), before);
+    ASSERT_TRUE(QFile::remove(second));
+    EXPECT_TRUE(startProgram(first).signOnShown());
+}
+
+// Workstations signed on as users of one group: a file beside the database that no member may read
+// and write (left with its maker's own group by an earlier version, or tightened by hand), the
+// database itself kept so, a folder the group may not write, or a user not of the group, stops the
+// start with a sentence naming the file, its owner and
+// what the administrator must change; the file is left as it is, a log with its committed work. Once
+// the administrator did what the sentence says, the same user starts.
+TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    constexpr gid_t kGroup = 61010;
+    constexpr uid_t kMaker = 61011, kNurse = 61012;
+    ASSERT_EQ(::getpwuid(kNurse), nullptr) << "a user unknown to the system, as on a network";
+    struct Case
+    {
+        const char* name;
+        const char* beside;   // the file beside the database ("": the database itself); none: the folder
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* said;   // %1 the database, %2 the file or folder
+        const char* fix;    // what the administrator runs, %2 the file or folder, commands apart by "; "
+        bool member = true;   // the nurse of the database's group at the first start
+    };
+    const Case cases[] = {
+        {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61011 (mode "
+         "0660), which user 61012 may not read and write. The administrator must give it the database's group and let "
+         "that group read and write it (chgrp 61010 %2). It holds the database's latest work: never delete it.",
+         "chgrp 61010 %2"},
+        {"the log's index closed to the group", "-shm", kMaker, kGroup, 0600,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61010 (mode "
+         "0600), which user 61012 may not read and write. The administrator must give it the database's group and let "
+         "that group read and write it (chmod g+rw %2).",
+         "chmod g+rw %2"},
+        {"a folder only its owner may write", nullptr, 0, 0, 0755,
+         "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
+         "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
+         "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).",
+         "chgrp 61010 %2; chmod g+rwx %2"},
+        {"a database its maker kept to himself", "", kMaker, kMaker, 0644,
+         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
+         "61011, mode 0644). The administrator must give it the unit's group and let that group read and write it "
+         "(chgrp 61010 %2, then chmod g+rw %2).",
+         "chgrp 61010 %2; chmod g+rw %2"},
+        {"a user not of the group", nullptr, 0, kGroup, 0775,
+         "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
+         "61010, mode 0775), where the program keeps its log files. The administrator must make user 61012 a member "
+         "of group 61010.",
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        const QString folder = shared.path();
+        const QString database = folder + QStringLiteral("/hospital.sqlite");
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+        hospitalWithNurse(database);
+        ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+        EXPECT_GT(killedInTheMiddleOfSaves(database, 3), 0);
+        const QString target = c.beside ? database + QLatin1String(c.beside) : folder;
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        const QByteArray logBefore = fingerprint(database + QStringLiteral("-wal"));
+        ASSERT_FALSE(logBefore.isEmpty());
+
+        const SignedOnAs nurse{kNurse, kGroup};
+        const Start refused =
+            startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, c.member ? nurse : SignedOnAs{kNurse, kNurse});
+        const QString said = QString::fromLatin1(c.said).arg(database, target);
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        EXPECT_EQ(fingerprint(database + QStringLiteral("-wal")), logBefore);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777), std::tuple(c.owner, c.group, c.mode));
+
+        for (const QString& command :
+             QString::fromLatin1(c.fix).replace(QStringLiteral("%2"), target).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            const QStringList words = command.split(u' ');
+            EXPECT_EQ(QProcess::execute(words[0], words.mid(1)), 0) << command.toStdString();
+        }
+        const Start fixed = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
+#include "platform/server/SharedFiles.h"
 #include "platform/server/ServerTrace.h"
 
 #include <QDateTime>
@@ -134,9 +135,11 @@ const std::vector<const char*>& Connection::settings()
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     writePastFileSizeLimitFails();
+    SharedFiles::checkSingleName(path);
     std::unique_ptr<Connection> c(new Connection(path));
     const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             SharedFiles::vfsName());
     if (rc != SQLITE_OK) {
         const QString message = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db))
                                         : QStringLiteral("out of memory");

@@ -4,6 +4,7 @@
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
 #include "platform/server/MigrationList.h"
+#include "platform/server/SharedFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +97,8 @@ QString quickCheck(const QString& path, const std::function<void(sqlite3*)>& pub
                    const std::atomic<bool>& stopped)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        SharedFiles::vfsName())
         != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
@@ -243,7 +245,8 @@ public:
         const QByteArray name = asItStands ? "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1"
                                            : path.toUtf8();
         m_rc = sqlite3_open_v2(name.constData(), &m_db,
-                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0), nullptr);
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0),
+                               SharedFiles::vfsName());
         if (m_rc != SQLITE_OK)
             fail(QStringLiteral("open"));
         // Another workstation making the file new, or taking it into log mode, holds it a moment.
@@ -610,12 +613,12 @@ int schemaVersion(const QString& path)
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    SharedFiles::checkSingleName(path);
+    SharedFiles::checkFolderWritable(path);
     checkWritable(path);
-    if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
-    }
+    if (!QFileInfo::exists(path) && !SharedFiles::makeDatabaseFile(path))
+        throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
+    SharedFiles::checkFilesBeside(path);
     checkOwner(path);
     // A file of ours is looked at through the connection the program goes on with, so its schema is
     // read once. What that connection cannot read is looked at as any other file is, which says
