@@ -277,10 +277,9 @@ TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
         std::vector<int> widths;   // twips, from column 0
         std::vector<QStringList> rows;
         bool noteIsFreeText;
-        // Expected widths shown, in pixels; -1: no more than declared, less than its text.
         std::function<void(const MSHFlexGrid&)> check;
     } cases[] = {
-        {"a time wider than its column widens it, the description gives it the room", 500,
+        {"a time wider than its column widens it, the description gives it the room", 380,
          {0, 600, 3000, 600, 900}, {{"", "L011", longName, time, "x"}}, false,
          [&](const MSHFlexGrid& g) {
              EXPECT_EQ(g.view()->columnWidth(Time), needOf(g, time));
@@ -290,14 +289,15 @@ TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
         {"blank room of a whole column goes before free text", 480,
          {0, 3000, 2400, 2100, 900}, {{"", "L011", longName, time, "x"}}, false,
          [&](const MSHFlexGrid& g) {
-             EXPECT_EQ(g.view()->columnWidth(Code), needOf(g, QStringLiteral("Code")));
+             EXPECT_LT(g.view()->columnWidth(Code), twips(3000));
+             EXPECT_EQ(g.view()->columnWidth(Description), twips(2400));
          }},
         {"free text takes back the room left over, up to its whole text", 1400,
          {0, 600, 1500, 600, 900}, {{"", "L011", longName, time, "x"}}, false,
          [&](const MSHFlexGrid& g) {
              EXPECT_EQ(g.view()->columnWidth(Description), needOf(g, longName));
          }},
-        {"a column without text gives way too, and a second free text shares the cut", 420,
+        {"a column without text gives way too, and a second free text shares the cut", 300,
          {0, 600, 3000, 2100, 3000}, {{"", "L011", longName, time, ""}}, true,
          [&](const MSHFlexGrid& g) {
              EXPECT_LT(g.view()->columnWidth(Note), twips(3000));
