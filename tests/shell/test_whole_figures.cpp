@@ -176,7 +176,7 @@ TEST_F(WholeFigures, EveryListShowsItsFiguresAndTimesWhole)
              ASSERT_TRUE(frmCharge::Loaded()) << t.program->boxes().texts().join(u'|').toStdString();
              measure(*frmCharge::Get().mshflexList);
          },
-         {"Item   Description", "PostedBy"},
+         {"Description", "PostedBy"},
          1},
         {"Nurses Activity lists",
          [](WholeFigures& t, const Measure& measure) {

@@ -936,6 +936,7 @@ void MSHFlexGrid::fitColumns()
         int need;    // the widest text's, caption included
         int least;   // the narrowest it may become
         bool givesWay;
+        bool hasText;
     };
     std::vector<Column> columns;
     for (int c = 0; c < m_model->cols; ++c) {
@@ -960,9 +961,9 @@ void MSHFlexGrid::fitColumns()
         }
         const bool givesWay = !anyText || m_model->isFreeText(c);
         if (givesWay)
-            columns.push_back({c, declared, widest, std::min(declared, anyText ? leastFreeText : leastEmpty), true});
+            columns.push_back({c, declared, widest, std::min(declared, anyText ? leastFreeText : leastEmpty), true, anyText});
         else
-            columns.push_back({c, std::max(declared, widest), widest, widest, false});
+            columns.push_back({c, std::max(declared, widest), widest, widest, false, true});
     }
 
     const int room = m_view->viewport()->width();
@@ -984,13 +985,15 @@ void MSHFlexGrid::fitColumns()
             total -= given;
         }
     }
-    // Then the columns that give way, the widest first: all that are wider than some level come
-    // down to it, none below its least.
-    if (total > room) {
+    // Then the columns that give way, those without text before free text, the widest first: all
+    // that are wider than some level come down to it, none below its least.
+    auto giveWay = [&](bool withText) {
+        if (total <= room)
+            return;
         int widest = 0;
         int givingNow = 0;
         for (const Column& k : columns)
-            if (k.givesWay) {
+            if (k.givesWay && k.hasText == withText) {
                 widest = std::max(widest, k.width);
                 givingNow += k.width;
             }
@@ -998,7 +1001,7 @@ void MSHFlexGrid::fitColumns()
         auto at = [&](int level) {
             int sum = 0;
             for (const Column& k : columns)
-                if (k.givesWay)
+                if (k.givesWay && k.hasText == withText)
                     sum += std::max(k.least, std::min(k.width, level));
             return sum;
         };
@@ -1012,22 +1015,26 @@ void MSHFlexGrid::fitColumns()
                 high = mid - 1;
         }
         for (Column& k : columns)
-            if (k.givesWay) {
+            if (k.givesWay && k.hasText == withText) {
                 const int width = std::max(k.least, std::min(k.width, low));
                 total -= k.width - width;
                 k.width = width;
             }
-    }
-    // Room left over goes to free text cut short, from the left.
-    for (Column& k : columns) {
-        if (total >= room)
-            break;
-        if (k.givesWay && k.need > k.width) {
-            const int more = std::min(room - total, k.need - k.width);
-            k.width += more;
-            total += more;
+    };
+    giveWay(false);
+    giveWay(true);
+    // Room left over goes back to free text cut short, from the left, then to the captions of
+    // columns without text.
+    for (bool withText : {true, false})
+        for (Column& k : columns) {
+            if (total >= room)
+                break;
+            if (k.givesWay && k.hasText == withText && k.need > k.width) {
+                const int more = std::min(room - total, k.need - k.width);
+                k.width += more;
+                total += more;
+            }
         }
-    }
     for (const Column& k : columns)
         if (m_view->columnWidth(k.col) != k.width)
             m_view->setColumnWidth(k.col, k.width);

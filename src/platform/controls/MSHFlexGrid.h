@@ -120,9 +120,9 @@ public:
     // A list whose figures, dates, times, codes and reference numbers are never cut: every shown
     // column is at least as wide as its widest text, caption included, at the grid's font, and the
     // room that takes is found within the grid's visible width, first in the blank room of columns
-    // wider than their texts, then in the columns of free text (setColFreeText) and those holding
-    // no text at all, which give way widest first, a free text cut short with an ellipsis. Free
-    // text takes back what room is left. The widths set (ColWidth) stay as set; the widths shown
+    // wider than their texts, then in the columns holding no text at all, then in the columns of
+    // free text (setColFreeText), each widest first, a free text cut short with an ellipsis. Free
+    // text takes back what room is left, then the captions of the columns without text. The widths set (ColWidth) stay as set; the widths shown
     // follow the texts, the grid's size and its scroll bar, fitted again after each change (once
     // the events of the change are through, never while Redraw is off).
     bool keepsTextsWhole() const { return m_keepTextsWhole; }
