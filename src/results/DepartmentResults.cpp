@@ -228,11 +228,13 @@ void ResultTabsArea::buildNuclearTab()
                                   3400);
     ResultPage::heading(b, ControlBuilder::arrayName(QStringLiteral("lblHead"), 6), QStringLiteral("Interpretation"), 120,
                         900, 4800);
+    // As the pulmonary page: the list as wide as its number and two whole times need beside the
+    // interpretation.
     txtNucInterp = framedText(b, QStringLiteral("fraInterpretation"), QString(), QStringLiteral("txtNucInterp"), 120,
-                              1200, 9180, 3795);
+                              1200, 4800, 3795);
     ResultPage::heading(b, ControlBuilder::arrayName(QStringLiteral("lblHead"), 7), QStringLiteral("List of Examinations"),
-                        9420, 900, 4800);
-    mshflexNuclear = b.add<MSHFlexGrid>(QStringLiteral("mshflexNuclear"), 9420, 1200, 5415, 3795);
+                        5040, 900, 4800);
+    mshflexNuclear = b.add<MSHFlexGrid>(QStringLiteral("mshflexNuclear"), 5040, 1200, 9795, 3795);
     mshflexNuclear->setSelectionMode(MSHFlexGrid::SelectionByRow);
     layoutDataList(*mshflexNuclear, kReadingList);
     cmdNuclear = b.buttonArray(QStringLiteral("cmdNuclear"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 12705,

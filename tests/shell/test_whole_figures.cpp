@@ -12,6 +12,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
 #include "record/frmFinal.h"
+#include "results/ResultTabsArea.h"
 #include "registration/frmPendingRequest.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +214,33 @@ TEST_F(WholeFigures, EveryListShowsItsFiguresAndTimesWhole)
          },
          {},
          4},
+        {"the record's lists",
+         [](WholeFigures& t, const Measure& measure) {
+             frmFinal& record = t.openRecord(QStringLiteral("100109"));
+             std::set<const MSHFlexGrid*> seen;
+             auto measureShown = [&] {
+                 t.program->boxes().clear();
+                 for (const MSHFlexGrid* grid : record.findChildren<MSHFlexGrid*>())
+                     if (grid->isVisible() && !grid->isEmptyGrid() && seen.insert(grid).second)
+                         measure(*grid);
+             };
+             for (int tab = 0; tab < record.tabSSTab1->count(); ++tab) {
+                 if (!record.tabSSTab1->isTabEnabled(tab))
+                     continue;
+                 record.tabSSTab1->setCurrentIndex(tab);
+                 settle();
+                 measureShown();
+             }
+             for (int tab = 0; tab < record.results->tabSSTab2->count(); ++tab) {
+                 record.results->tabSSTab2->setCurrentIndex(tab);
+                 settle();
+                 measureShown();
+             }
+         },
+         {"ITEM DESCRIPTION", "REQUESTED BY", "PROCESSED BY", "RESULT BY", "REMARKS", "Description/s", "Remarks", "Exam. Name", "Section Name", "DR. Lastname", "DR. Firstname",
+          "DR. Middlename", "Interpretation", "ATTN. DOCTOR", "CARDIOLOGIST", "EXAM. NAME", "RESULT",
+          "INITIALEVALUATION", "ENDORSEMENT"},
+         -1},
         {"Confined Patients",
          [](WholeFigures& t, const Measure& measure) {
              onNextWindow<frmPickList>(t.program->boxes(), [&](frmPickList& list) {
@@ -244,7 +273,10 @@ TEST_F(WholeFigures, EveryListShowsItsFiguresAndTimesWhole)
                 faults << notWhole(*list, measured);
             }
         });
-        EXPECT_EQ(lists, c.lists);
+        if (c.lists >= 0)
+            EXPECT_EQ(lists, c.lists);
+        else
+            EXPECT_GT(lists, 0);
         EXPECT_GT(measured, 0);
         EXPECT_EQ(faults.join(u'\n').toStdString(), "");
         program.reset();
