@@ -12,8 +12,8 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
 #include "record/frmFinal.h"
-#include "results/ResultTabsArea.h"
 #include "registration/frmPendingRequest.h"
+#include "results/ResultTabsArea.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -115,7 +115,7 @@ public:
     }
     void TearDown() override { program.reset(); }
 
-    // A record from today's list, maximised as the nurse opens it.
+    // A record opened from today's list as the nurse opens it.
     frmFinal& openRecord(const QString& hospNum)
     {
         program->boxes().answer(vbNo);
