@@ -13,11 +13,18 @@ namespace {
 const QString kListProcedure = QStringLiteral("HEMODIALYSIS..List_All_HemoCharges");
 const QString kListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #");
 
-// The visible columns take shares of the grid's width.
+// The visible columns take shares of the grid's width, up to the date posted, who posted and the
+// net and discount; the line's location, discount type, payment, kind and key are the list's
+// working fields, never shown.
 std::vector<int> listWidths(int w)
 {
     const int c1 = w / 15;
-    return {1, c1, w / 13, int(std::nearbyint(c1 * 7.5)), w / 20, 2 * c1 + 60, 2 * c1 + 160, 2000};
+    std::vector<int> widths{1, c1, w / 13, int(std::nearbyint(c1 * 7.5)), w / 20, 2 * c1 + 60, 2 * c1 + 160, 2000};
+    widths.resize(PostedChargeRow::LineKey + 1, 0);
+    widths[PostedChargeRow::PostedBy] = 1500;
+    widths[PostedChargeRow::NetAmount] = 960;
+    widths[PostedChargeRow::Discount] = 960;
+    return widths;
 }
 } // namespace
 
@@ -26,6 +33,8 @@ void Load_PostedCharges(MSHFlexGrid& list, int gridWidth, const QString& hospNum
     list.Clear();
     list.setFixedCols(1);
     list.setLayout(kListFormat, listWidths(gridWidth));
+    list.setColFreeText(PostedChargeRow::Description);
+    list.setColFreeText(PostedChargeRow::PostedBy);
     Recordset rs = Db().CallProcedure(kListProcedure, {hospNum, admissionNum, QStringLiteral("DI")});
     fillDataList(list, rs, DataList{{}, DataList::Fill::Bound});
 }

@@ -30,10 +30,21 @@ std::vector<int> DataList::columnWidths() const
     return all;
 }
 
+namespace {
+// A list's texts are kept whole, its columns of free text giving way.
+void keepWhole(MSHFlexGrid& grid, const DataList& list)
+{
+    grid.setKeepTextsWhole(true);
+    for (size_t c = 0; c < list.columns.size() && list.gridColumn(c) < grid.Cols(); ++c)
+        grid.setColFreeText(list.gridColumn(c), list.columns[c].kind == DataList::Kind::FreeText);
+}
+} // namespace
+
 void layoutDataList(MSHFlexGrid& grid, const DataList& list)
 {
     grid.Clear();
     grid.setLayout(list.format(), list.columnWidths());
+    keepWhole(grid, list);
 }
 
 int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
@@ -45,6 +56,7 @@ int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
         if (!list.columns.empty())
             widths = list.columnWidths();
         grid.setDataSource(rows, widths);
+        keepWhole(grid, list);
         rows.Close();
         return count;
     }
@@ -52,6 +64,7 @@ int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
     auto shown = [&](const DataList::Field& field) {
         return field.name || (field.position >= 0 && field.position < fieldCount);
     };
+    keepWhole(grid, list);
     // Declared columns that the grid has room for.
     size_t columns = 0;
     while (columns < list.columns.size() && list.gridColumn(columns) < grid.Cols())

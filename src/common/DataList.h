@@ -25,6 +25,10 @@ struct DataList
         const char* name = nullptr;
         int position = -1;
     };
+    // What a column shows. Every list keeps its texts whole (MSHFlexGrid::setKeepTextsWhole):
+    // figures, dates, times, codes, reference numbers and names show whole within the grid's
+    // visible width, and a column of free text (a description, a remark) gives them its room.
+    enum class Kind { Whole, FreeText };
     struct Column
     {
         // The caption, led by its alignment mark ("<" left); unused with FieldNames. None (null):
@@ -32,6 +36,7 @@ struct DataList
         const char* header;
         int width;            // twips: the column's own, or beside column 0's (Widths::BesideBlank)
         Field field;
+        Kind kind = Kind::Whole;
     };
 
     // Where each record lands.
@@ -73,11 +78,13 @@ struct DataList
     int gridColumn(size_t c) const { return int(c) + (first == FirstColumn::Blank ? 1 : 0); }
 };
 
-// Clears the grid and lays it out for the list with two rows, the data row blank.
+// Clears the grid and lays it out for the list with two rows, the data row blank, its texts kept
+// whole and its free-text columns marked.
 void layoutDataList(MSHFlexGrid& grid, const DataList& list);
 // Writes every record left in the result set into the grid by the list's fill rule, each value as
 // text and a null as empty text, then closes the result set; gives the number of records read (a
-// bound list: the result set's records).
+// bound list: the result set's records). The grid keeps its texts whole, its free-text columns as
+// the list declares them.
 // `beforeRecord` (optional) sees the result set at each record before it is written. A failure
 // while reading passes to the caller; what was written stays.
 int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,

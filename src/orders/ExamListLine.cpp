@@ -1,7 +1,10 @@
 #include "orders/ExamListLine.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <memory>
@@ -81,6 +84,114 @@ QString code(const QListWidgetItem& item)
         return data.toString().trimmed();
     const QString text = item.text();
     return text.mid(kDeptPosition, 2) == QLatin1String("LB") ? readLaboratory(text).code : readDepartment(text).code;
+}
+
+namespace {
+
+// A line's name and what stands after its padding.
+std::pair<QString, QString> parts(const QString& line)
+{
+    static const QRegularExpression padding(QStringLiteral("\\s{2,}"));
+    const QString text = line.trimmed();
+    const QRegularExpressionMatch gap = padding.match(text);
+    if (!gap.hasMatch())
+        return {text, QString()};
+    return {text.left(gap.capturedStart()), text.mid(gap.capturedEnd())};
+}
+
+// The room a line's text takes in the viewport: the style's text room, never past the viewport's
+// right edge less the style's margin.
+QRect textRoom(const QListWidget& list, const QStyleOptionViewItem& opt)
+{
+    const QStyle* style = list.style();
+    QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, &list);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    room.setRight(std::min(room.right(), list.viewport()->width() - 1 - margin));
+    return room.adjusted(margin, 0, -margin, 0);
+}
+
+Drawn layOut(const QListWidget& list, const QStyleOptionViewItem& opt, const QString& line)
+{
+    const auto [name, rest] = parts(line);
+    const QFontMetrics metrics(opt.font);
+    const QRect room = textRoom(list, opt);
+    Drawn d;
+    d.rest = rest;
+    const int restWidth = rest.isEmpty() ? 0 : metrics.horizontalAdvance(rest);
+    d.restRoom = QRect(room.right() + 1 - restWidth, room.top(), restWidth, room.height());
+    const int gap = rest.isEmpty() ? 0 : metrics.horizontalAdvance(QStringLiteral("  "));
+    d.nameRoom = QRect(room.left(), room.top(), std::max(0, d.restRoom.left() - gap - room.left()), room.height());
+    d.name = metrics.elidedText(name, Qt::ElideRight, d.nameRoom.width());
+    return d;
+}
+
+class WholeLineDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WholeLineDelegate(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const Drawn d = layOut(*m_list, opt, opt.text);
+        // The panel, the selection, the tick box and the focus frame as the style draws them.
+        opt.text.clear();
+        const QStyle* style = m_list->style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_list);
+        painter->save();
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+        painter->setFont(opt.font);
+        painter->drawText(d.nameRoom, int(Qt::AlignLeft | Qt::AlignVCenter), d.name);
+        painter->drawText(d.restRoom, int(Qt::AlignRight | Qt::AlignVCenter), d.rest);
+        painter->restore();
+    }
+
+    // Never wider than the list shows: nothing to scroll to sideways.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), m_list->viewport()->width()));
+        return size;
+    }
+
+    Drawn drawnAt(int row) const
+    {
+        const QModelIndex index = m_list->model()->index(row, 0);
+        QStyleOptionViewItem opt;
+        opt.initFrom(m_list->viewport());
+        opt.font = m_list->font();
+        opt.rect = m_list->visualRect(index);
+        opt.features |= QStyleOptionViewItem::HasDisplay;
+        initStyleOption(&opt, index);
+        return layOut(*m_list, opt, opt.text);
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+} // namespace
+
+void showWhole(QListWidget& list)
+{
+    list.setItemDelegate(new WholeLineDelegate(&list));
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setResizeMode(QListView::Adjust);
+}
+
+Drawn drawn(const QListWidget& list, int row)
+{
+    if (const auto* whole = dynamic_cast<const WholeLineDelegate*>(list.itemDelegate()))
+        return whole->drawnAt(row);
+    // A list drawn by the style shows the line as one text from the left.
+    const QListWidgetItem* line = list.item(row);
+    const QRect rect = list.visualRect(list.model()->index(row, 0));
+    return {line ? line->text() : QString(), rect, QString(), QRect()};
 }
 
 QListWidgetItem* item(const QString& line, const QString& code)

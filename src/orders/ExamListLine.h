@@ -4,6 +4,7 @@
 // back into its list when the order is taken back. The item also carries its exam code as data:
 // a code longer than four characters makes the text longer than the fixed positions allow, and
 // every reader takes the code from the item, never from the positions.
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,22 @@ void tick(QListWidgetItem& item);
 // Makes an item's tick say whether its order stands: ticked, or put back unticked at its sorted
 // place. Returns the item as it now stands.
 QListWidgetItem* settle(QListWidget& list, QListWidgetItem* item, bool ordered);
+
+// Shows the list's lines as the nurse reads them: the name from the left, cut short with an ellipsis
+// where the list is too narrow for it, and what stands after the name's padding (the department,
+// the section, the code) whole at the list's right edge, so the list never scrolls sideways. The
+// lines' texts stay as they are.
+void showWhole(QListWidget& list);
+// Where a line is drawn, in the list's viewport, by showWhole: the name as shown (cut or whole)
+// and its room, and the rest (the department, section and code) and its room.
+struct Drawn
+{
+    QString name;
+    QRect nameRoom;
+    QString rest;
+    QRect restRoom;
+};
+Drawn drawn(const QListWidget& list, int row);
 
 // Runs `handler` for every tick or untick the user gives an item of the list (mouse or space bar),
 // once the list has finished handling the input: the handler may take items out and put them back

@@ -144,6 +144,7 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
                      member.height - kExitHeight - 3 * kMargin);
     list->setSortingEnabled(true);
     list->setFont(formFont(9.75, false, QStringLiteral("Courier New")));
+    ExamListLine::showWhole(*list);
     cmdExit = b.button(QString::fromLatin1(member.exitName), QStringLiteral("&Exit"),
                        member.width - kExitWidth - kMargin, member.height - kExitHeight - kMargin, kExitWidth,
                        kExitHeight);

@@ -34,18 +34,20 @@ const FullColumn kFullColumns[] = {
     {"REMARKS", 3000, 0},
 };
 // The component's field for each of columns 1 to 11, then the hidden key. The grid's layout follows
-// its width (layoutRequestGrid); the list declares only what fills it.
-const DataList kRequestList{{{nullptr, 0, "ITEM DESCRIPTION"},
+// its width (layoutRequestGrid); the list declares only what fills it, and which columns give their
+// room to the figures and times: the item, the staff's names and the remarks.
+constexpr DataList::Kind kFree = DataList::Kind::FreeText;
+const DataList kRequestList{{{nullptr, 0, "ITEM DESCRIPTION", kFree},
                              {nullptr, 0, "QTY"},
                              {nullptr, 0, "DEPT"},
                              {nullptr, 0, "Request Date/Time"},
                              {nullptr, 0, "code"},
-                             {nullptr, 0, "REQUESTED BY"},
+                             {nullptr, 0, "REQUESTED BY", kFree},
                              {nullptr, 0, "PROCESS DATE/TIME"},
-                             {nullptr, 0, "PROCESSED BY"},
+                             {nullptr, 0, "PROCESSED BY", kFree},
                              {nullptr, 0, "RESULT DATE/TIME"},
-                             {nullptr, 0, "RESULT BY"},
-                             {nullptr, 0, "Remarks"},
+                             {nullptr, 0, "RESULT BY", kFree},
+                             {nullptr, 0, "Remarks", kFree},
                              {nullptr, 0, "RequestKey"}},
                             DataList::Fill::FirstIntoBlankRow};
 
@@ -100,6 +102,7 @@ NurseActivityArea::NurseActivityArea(RecordWindow& window)
         const auto& g = grids[i];
         QLabel* heading = b.label(QString(), QString::fromLatin1(g.heading), g.left, g.top - 360, g.width, 330);
         heading->setFont(headingFont);
+        m_gridHeadings.push_back(heading);
         auto* grid = b.add<MSHFlexGrid>(ControlBuilder::arrayName(QStringLiteral("mshflexProcessed"), i), g.left,
                                         g.top, g.width, g.height);
         grid->setSelectionMode(MSHFlexGrid::SelectionByRow);
@@ -109,7 +112,8 @@ NurseActivityArea::NurseActivityArea(RecordWindow& window)
 
     // The reports and the buttons stand a little closer and higher than drawn, so that the last
     // link and the buttons stay on the page of a record shown at its drawn size.
-    b.label(QString(), QStringLiteral("Reports"), 6750, 3720, 2700, 330)->setFont(headingFont);
+    QLabel* reportsHeading = b.label(QString(), QStringLiteral("Reports"), 6750, 3720, 2700, 330);
+    reportsHeading->setFont(headingFont);
     const char* const captions[] = {"Diet List",
                                     "Census Report",
                                     "Discharges for the Day",
@@ -133,6 +137,40 @@ NurseActivityArea::NurseActivityArea(RecordWindow& window)
     cmdView = b.buttonArray(QStringLiteral("cmdView"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 9480,
                             5700, 855, 435, 1020);
     onArrayClicked(cmdView, this, [this](int index) { cmdView_Click(index); });
+
+    m_reportsDrawnAt.emplace_back(reportsHeading, reportsHeading->x());
+    for (QWidget* w : lblReports)
+        m_reportsDrawnAt.emplace_back(w, w->x());
+    for (QWidget* w : cmdView)
+        m_reportsDrawnAt.emplace_back(w, w->x());
+}
+
+void NurseActivityArea::resizeEvent(QResizeEvent* event)
+{
+    RecordArea::resizeEvent(event);
+    // As drawn: the lists' edge and gap, and the reports and buttons from their heading's left to
+    // the buttons' right.
+    const int edge = twips(60);
+    const int gap = twips(90);
+    const int reportsLeft = twips(6750);
+    const int reportsWidth = twips(11355) - reportsLeft;
+    const int room = width() - 2 * edge;
+    // Never narrower than drawn.
+    const int left = std::max(twips(5865), (room - gap) / 2);
+    const int right = std::max(twips(5625), room - gap - left);
+    const int results = std::max(twips(5955), room - gap - reportsWidth);
+    auto place = [this](int grid, int x, int w) {
+        MSHFlexGrid* g = mshflexProcessed[size_t(grid)];
+        g->setGeometry(x, g->y(), w, g->height());
+        QLabel* heading = m_gridHeadings[size_t(grid)];
+        heading->setGeometry(x, heading->y(), w, heading->height());
+    };
+    place(ProcessedGrid, edge, left);
+    place(PendingGrid, edge + left + gap, right);
+    place(ResultsGrid, edge, results);
+    const int shift = std::max(0, edge + results + gap - reportsLeft);
+    for (const auto& [w, drawnLeft] : m_reportsDrawnAt)
+        w->move(drawnLeft + shift, w->y());
 }
 
 // --- the request lists ------------------------------------------------------------------------------

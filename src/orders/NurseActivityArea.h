@@ -2,6 +2,7 @@
 #include "common/RecordArea.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class MSHFlexGrid;
@@ -57,6 +58,9 @@ public:
 protected:
     void Load() override { Load_RequestLists(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The lists take the page's width: a processed and a pending list side by side, the list
+    // with results below them beside the reports and the buttons, at the right edge.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class CancelOutcome { Cancelled, NotPending };
@@ -67,4 +71,9 @@ private:
     CancelOutcome cancelSelectedRequest();
     void printAdmissionReport(int index);
     void printProcessedRequests();
+
+    // Each list's heading, by Grid; the reports' heading, links and buttons, each with its left
+    // as drawn.
+    std::vector<QLabel*> m_gridHeadings;
+    std::vector<std::pair<QWidget*, int>> m_reportsDrawnAt;
 };

@@ -67,6 +67,7 @@ SendRequestsArea::SendRequestsArea(RecordWindow& window, Variant variant)
         // As wide as the frame allows, so that an exam's name shows whole.
         QListWidget* list = common.listBox(QString::fromLatin1(lists[i].name), left, top + 270, 3400, 1900);
         list->setSortingEnabled(true);
+        ExamListLine::showWhole(*list);
         // The cash window shows the catalogues but nothing in it can be ticked.
         list->setEnabled(m_variant.canOrder);
         *lists[i].list = list;

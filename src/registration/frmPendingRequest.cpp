@@ -21,7 +21,8 @@ const QString kRequestsProcedure = QStringLiteral("HEMODIALYSIS..sp_Get_Hemodial
 const QString kProcessedProcedure = QStringLiteral("HEMODIALYSIS..sp_Update_Hemodialysis_Request");
 const QString kRevokeProcedure = QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request");
 
-// The procedure's own columns under their own names; the list gives their widths.
+// The procedure's own columns under their own names; the list gives their widths, and the doctor
+// and the remarks give their room to the numbers, names, times and stations.
 const DataList kList{{{nullptr, 1000, 0},
                       {nullptr, 1000, 1},
                       {nullptr, 2500, 2},
@@ -29,9 +30,9 @@ const DataList kList{{{nullptr, 1000, 0},
                       {nullptr, 2000, 4},
                       {nullptr, 1000, 5},
                       {nullptr, 1000, 6},
-                      {nullptr, 1500, 7},
+                      {nullptr, 1500, 7, DataList::Kind::FreeText},
                       {nullptr, 1500, 8},
-                      {nullptr, 1000, 9},
+                      {nullptr, 1000, 9, DataList::Kind::FreeText},
                       {nullptr, 1000, 10}},
                      DataList::Fill::Bound,
                      0};
@@ -48,18 +49,20 @@ frmPendingRequest::frmPendingRequest(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmPendingRequest"));
     setWindowTitle(QStringLiteral("List of Pending Requests"));
-    setFixedSize(twipsSize(11550, 5640));
+    // As wide as the requests' numbers, names, times and stations need side by side at the
+    // workstation's 1366 pixels.
+    setFixedSize(twipsSize(15750, 5640));
     ControlBuilder b(this);
-    fraList = b.frame(QStringLiteral("fraList"), 120, 60, 11190, 4455);
+    fraList = b.frame(QStringLiteral("fraList"), 120, 60, 15390, 4455);
     fraList->setFrameShape(QFrame::Box);
     fraList->setStyleSheet(QStringLiteral("QFrame#fraList { color: blue; }"));
-    mshflexLsitHemodialysis = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexLsitHemodialysis"), 60, 60, 11070,
+    mshflexLsitHemodialysis = b.on(fraList).add<MSHFlexGrid>(QStringLiteral("mshflexLsitHemodialysis"), 60, 60, 15270,
                                                               4335);
     mshflexLsitHemodialysis->setSelectionMode(MSHFlexGrid::SelectionByRow);
     cmdPrint = b.button(QStringLiteral("cmdPrint"), QStringLiteral("Print Request Form"), 120, 4680, 2175, 435);
     cmdPrint->setEnabled(false);
     cmdOption = b.buttonArray(QStringLiteral("cmdOption"),
-                              {QStringLiteral("&Process"), QStringLiteral("&Revoke"), QStringLiteral("&Exit")}, 6975,
+                              {QStringLiteral("&Process"), QStringLiteral("&Revoke"), QStringLiteral("&Exit")}, 11175,
                               4680, 1335, 435, 1455);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);

@@ -27,7 +27,7 @@
 namespace {
 
 // The specimens an exam may take: the code hidden, the description under one wide caption.
-const DataList kSpecimenList{{{"", 0, "code"}, {"            List of Specimens", 5000, "Description"}},
+const DataList kSpecimenList{{{"", 0, "code"}, {"            List of Specimens", 5000, "Description", DataList::Kind::FreeText}},
                              DataList::Fill::FirstIntoBlankRow,
                              0};
 
@@ -208,7 +208,7 @@ void frmRemarks::Form_Load()
     mshflexStudy->Clear();
     Recordset rs = Db().OpenRecordset(kStudyAccountsSql);
     // The study accounts as the query names them: code and description.
-    fillDataList(*mshflexStudy, rs, DataList{{{nullptr, 1000, 0}, {nullptr, 10000, 1}}, DataList::Fill::Bound, 0});
+    fillDataList(*mshflexStudy, rs, DataList{{{nullptr, 1000, 0}, {nullptr, 10000, 1, DataList::Kind::FreeText}}, DataList::Fill::Bound, 0});
     showStudyRow(true);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // The procedure's columns by position, in the list's order.
 const DataList kLabList{{{"<CODE ", 800, 0},
-                         {"<DESCRIPTION                 ", 3000, 1},
+                         {"<DESCRIPTION                 ", 3000, 1, DataList::Kind::FreeText},
                          {"<CHARGE SLIP", 800, 2},
                          {"<CHARGE DATE/TIME    ", 2500, 3},
                          {"<SECTION", 800, 4},
@@ -23,7 +23,7 @@ const DataList kLabList{{{"<CODE ", 800, 0},
                          {"<DIALYSIS", 800, 7},
                          {"<TRANSPLANT", 800, 8},
                          {"<REQUESTNUM", 800, 9},
-                         {"<NURSE                    ", 2500, 10},
+                         {"<NURSE                    ", 2500, 10, DataList::Kind::FreeText},
                          {"<CNURSE", 800, 11}},
                         DataList::Fill::FirstIntoBlankRow,
                         0};

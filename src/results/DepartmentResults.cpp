@@ -21,12 +21,12 @@
 namespace {
 
 const DataList kHeartList = resultList({{"<Trans. No ", 1000, "Request No."},
-                                        {"<Exam. Name               ", 3000, "EXAMINATION NAME"},
+                                        {"<Exam. Name               ", 3000, "EXAMINATION NAME", DataList::Kind::FreeText},
                                         {"<Trans. Date        ", kDateTimeColumnWidth, "TRANS. DATE"},
                                         {"<Result Date       ", kDateTimeColumnWidth, "RESULT DATE"},
                                         {"<FORM ", 1000, "Form"},
-                                        {"<ATTN. DOCTOR             ", 4000, "ATTN. DOCTOR"},
-                                        {"<CARDIOLOGIST             ", 4000, "CARDIOLOGIST"}});
+                                        {"<ATTN. DOCTOR             ", 4000, "ATTN. DOCTOR", DataList::Kind::FreeText},
+                                        {"<CARDIOLOGIST             ", 4000, "CARDIOLOGIST", DataList::Kind::FreeText}});
 struct HeartCol
 {
     enum : int { RequestNo = 1, ExamName, TransDate, ResultDate, Form, AttnDoctor, Cardiologist };
@@ -34,11 +34,11 @@ struct HeartCol
 
 const DataList kRehabList = resultList({{"<REF. NO ", 1000, "REF. NO"},
                                         {"<REQ. NO ", 1000, "REQ. NO"},
-                                        {"<EXAM. NAME ", 2500, "EXAM. NAME"},
+                                        {"<EXAM. NAME ", 2500, "EXAM. NAME", DataList::Kind::FreeText},
                                         {"<RESULT DATE ", kDateTimeColumnWidth, "RESULT DATE"},
-                                        {"<RESULT ", 2000, "result"},
-                                        {"<INITIALEVALUATION ", 2000, "INITIALEVALUATION"},
-                                        {"<ENDORSEMENT ", 2000, "Endorsement"}});
+                                        {"<RESULT ", 2000, "result", DataList::Kind::FreeText},
+                                        {"<INITIALEVALUATION ", 2000, "INITIALEVALUATION", DataList::Kind::FreeText},
+                                        {"<ENDORSEMENT ", 2000, "Endorsement", DataList::Kind::FreeText}});
 struct RehabCol
 {
     enum : int { RefNo = 1, ReqNo, ExamName, ResultDate, Result, InitialEvaluation, Endorsement };
@@ -66,7 +66,7 @@ void showReading(const MSHFlexGrid& g, const std::vector<QLabel*>& boxes, QPlain
 }
 
 const DataList kNeuroList = resultList({{"<Exam. No  ", 1000, "code"},
-                                        {"<Exam. Name               ", 3000, "Description"},
+                                        {"<Exam. Name               ", 3000, "Description", DataList::Kind::FreeText},
                                         {"<Trans. Date        ", kDateTimeColumnWidth, "Request Date/Time"},
                                         {"<Charge Slip", 1000, "Charge Slip"},
                                         {"<Request No.", 1000, "Request No."},
@@ -228,11 +228,13 @@ void ResultTabsArea::buildNuclearTab()
                                   3400);
     ResultPage::heading(b, ControlBuilder::arrayName(QStringLiteral("lblHead"), 6), QStringLiteral("Interpretation"), 120,
                         900, 4800);
+    // As the pulmonary page: the list as wide as its number and two whole times need beside the
+    // interpretation.
     txtNucInterp = framedText(b, QStringLiteral("fraInterpretation"), QString(), QStringLiteral("txtNucInterp"), 120,
-                              1200, 9180, 3795);
+                              1200, 4800, 3795);
     ResultPage::heading(b, ControlBuilder::arrayName(QStringLiteral("lblHead"), 7), QStringLiteral("List of Examinations"),
-                        9420, 900, 4800);
-    mshflexNuclear = b.add<MSHFlexGrid>(QStringLiteral("mshflexNuclear"), 9420, 1200, 5415, 3795);
+                        5040, 900, 4800);
+    mshflexNuclear = b.add<MSHFlexGrid>(QStringLiteral("mshflexNuclear"), 5040, 1200, 9795, 3795);
     mshflexNuclear->setSelectionMode(MSHFlexGrid::SelectionByRow);
     layoutDataList(*mshflexNuclear, kReadingList);
     cmdNuclear = b.buttonArray(QStringLiteral("cmdNuclear"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")}, 12705,

@@ -23,8 +23,8 @@ namespace {
 const DataList kLabList = resultList({{"<Request No.", 1000, "RequestNum"},
                                       {"<Result Date/Time  ", kDateTimeColumnWidth, "Resultdate"},
                                       {"<Exam. Code  ", 1000, "LabExamID"},
-                                      {"<Exam. Name               ", 4000, "LabExam"},
-                                      {"<Section Name             ", 2000, "SectionName"},
+                                      {"<Exam. Name               ", 4000, "LabExam", DataList::Kind::FreeText},
+                                      {"<Section Name             ", 2000, "SectionName", DataList::Kind::FreeText},
                                       {"<Reference", 1000, "Reference"}});
 
 struct LabCol

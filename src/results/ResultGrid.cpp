@@ -10,13 +10,13 @@ DataList resultList(std::vector<DataList::Column> columns)
 DataList readingResultList(const char* keyField, bool middleName)
 {
     return resultList({{"<Trans. No ", 1000, keyField},
-                       {"<Exam. Name               ", 3000, "EXAM. NAME"},
+                       {"<Exam. Name               ", 3000, "EXAM. NAME", DataList::Kind::FreeText},
                        {"<Trans. Date        ", kDateTimeColumnWidth, "TRANS. DATE"},
                        {"<Result Date       ", kDateTimeColumnWidth, "RESULT DATE"},
-                       {"<DR. Lastname ", 1500, "DR. LASTNAME"},
-                       {"<DR. Firstname ", 1500, "DR. FIRSTNAME"},
-                       {"<DR. Middlename ", 1500, middleName ? "Dr. MiddleName" : nullptr},
-                       {"<Interpretation", 1500, "Interpretation"}});
+                       {"<DR. Lastname ", 1500, "DR. LASTNAME", DataList::Kind::FreeText},
+                       {"<DR. Firstname ", 1500, "DR. FIRSTNAME", DataList::Kind::FreeText},
+                       {"<DR. Middlename ", 1500, middleName ? "Dr. MiddleName" : nullptr, DataList::Kind::FreeText},
+                       {"<Interpretation", 1500, "Interpretation", DataList::Kind::FreeText}});
 }
 
 bool resultGridEmpty(const MSHFlexGrid& grid)

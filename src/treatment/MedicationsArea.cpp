@@ -28,7 +28,7 @@ const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Pre
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
 
 const DataList kList{{{"<Date/Time        ", kDateTimeColumnWidth, "Date/Time"},
-                      {"<Description/s                 ", 2550, "Description"},
+                      {"<Description/s                 ", 2550, "Description", DataList::Kind::FreeText},
                       {"<Dosage             ", 900, "Dosage"},
                       {"<Route        ", 950, "Route"},
                       {"<Initial", 500, "Initial"}}};

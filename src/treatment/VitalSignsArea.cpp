@@ -28,7 +28,7 @@ const DataList kList{{{"<Date/Time            ", kDateTimeColumnWidth, "Date/Tim
                       {"<VP  ", 600, "VP"},
                       {"<UFR ", 600, "UFR"},
                       {"<UFT ", 600, "UFT"},
-                      {"<Remarks", 2000, "Remarks"}},
+                      {"<Remarks", 2000, "Remarks", DataList::Kind::FreeText}},
                      DataList::Fill::FirstIntoBlankRow,
                      0};
 

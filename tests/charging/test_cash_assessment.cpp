@@ -555,7 +555,7 @@ TEST_F(CashAssessmentTest, TheListsAmountsStandWhereTheListShowsThem)
     const QRect cell = g.cellRect(1, AssessmentListRow::Amount);
     const int inSight = g.view()->viewport()->mapTo(&g, QPoint(g.view()->viewport()->width(), 0)).x();
     EXPECT_LT(cell.left() + g.fontMetrics().horizontalAdvance(QStringLiteral("6350.25")) + 8, inSight);
-    EXPECT_GT(cell.right(), inSight) << "the column runs beyond the window";
+    EXPECT_LE(cell.right(), inSight) << "the amount's column runs past what the list shows";
     for (int col : {int(AssessmentListRow::Amount), int(AssessmentListRow::Discount)})
         EXPECT_EQ(g.ColAlignment(col) & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << col;
 }

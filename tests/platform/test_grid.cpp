@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScrollBar>
@@ -251,6 +252,131 @@ TEST(Grid, ColWidthInTwipsHidesNarrowColumns)
     grid.setColWidth(1, 1500);
     EXPECT_FALSE(grid.view()->isColumnHidden(1));
     EXPECT_EQ(grid.view()->columnWidth(1), 100);
+}
+
+// --- texts kept whole ------------------------------------------------------------------------------
+
+// What a cell's text needs of its column: its width at the grid's font, the cell's margins and the
+// grid line.
+int needOf(const MSHFlexGrid& grid, const QString& text)
+{
+    const QTableView* view = grid.view();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return QFontMetrics(view->font()).horizontalAdvance(text) + 2 * margin + 1;
+}
+
+TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
+{
+    const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
+    const QString longName = QStringLiteral("HEMOGLOBIN / HEMATOCRIT WITH PLATELET COUNT AND SMEAR");
+    enum Col { Blank, Code, Description, Time, Note };
+    const struct
+    {
+        const char* name;
+        int gridWidth;             // pixels
+        std::vector<int> widths;   // twips, from column 0
+        std::vector<QStringList> rows;
+        bool noteIsFreeText;
+        std::function<void(const MSHFlexGrid&)> check;
+    } cases[] = {
+        {"a time wider than its column widens it, the description gives it the room", 380,
+         {0, 600, 3000, 600, 900}, {{"", "L011", longName, time, "x"}}, false,
+         [&](const MSHFlexGrid& g) {
+             EXPECT_EQ(g.view()->columnWidth(Time), needOf(g, time));
+             EXPECT_LT(g.view()->columnWidth(Description), twips(3000));
+             EXPECT_EQ(g.ColWidth(Time), 600) << "the declared width stays";
+         }},
+        {"blank room of a whole column goes before free text", 480,
+         {0, 3000, 2400, 2100, 900}, {{"", "L011", longName, time, "x"}}, false,
+         [&](const MSHFlexGrid& g) {
+             EXPECT_LT(g.view()->columnWidth(Code), twips(3000));
+             EXPECT_EQ(g.view()->columnWidth(Description), twips(2400));
+         }},
+        {"free text takes back the room left over, up to its whole text", 1400,
+         {0, 600, 1500, 600, 900}, {{"", "L011", longName, time, "x"}}, false,
+         [&](const MSHFlexGrid& g) {
+             EXPECT_EQ(g.view()->columnWidth(Description), needOf(g, longName));
+         }},
+        {"a column without text gives way too, and a second free text shares the cut", 300,
+         {0, 600, 3000, 2100, 3000}, {{"", "L011", longName, time, ""}}, true,
+         [&](const MSHFlexGrid& g) {
+             EXPECT_LT(g.view()->columnWidth(Note), twips(3000));
+             EXPECT_LT(g.view()->columnWidth(Description), twips(3000));
+         }},
+        {"a list wide enough keeps its declared widths", 900,
+         {0, 600, 3000, 2100, 900}, {{"", "L011", "CHEST PA", time, "x"}}, false,
+         [&](const MSHFlexGrid& g) {
+             for (int c : {Code, Description, Time, Note})
+                 EXPECT_EQ(g.view()->columnWidth(c), twips(g.ColWidth(c))) << c;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSHFlexGrid grid;
+        grid.resize(c.gridWidth, 200);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.setLayout(QStringLiteral(" |<Code|<Description|<Time|<Note"), c.widths, int(c.rows.size()) + 1);
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            for (int col = 0; col < int(c.rows[r].size()); ++col)
+                grid.setTextMatrix(int(r) + 1, col, c.rows[r][col]);
+        grid.setKeepTextsWhole(true);
+        grid.setColFreeText(Description);
+        grid.setColFreeText(Note, c.noteIsFreeText);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        // Every whole text fits its column; the columns end within the visible width.
+        int right = 0;
+        for (int col = 0; col < grid.Cols(); ++col) {
+            if (grid.view()->isColumnHidden(col))
+                continue;
+            right += grid.view()->columnWidth(col);
+            if (grid.ColFreeText(col))
+                continue;
+            for (int r = 1; r < grid.Rows(); ++r)
+                if (!grid.TextMatrix(r, col).isEmpty())
+                    EXPECT_GE(grid.view()->columnWidth(col), needOf(grid, grid.TextMatrix(r, col))) << "column " << col;
+        }
+        EXPECT_LE(right, grid.view()->viewport()->width());
+        c.check(grid);
+        // Back to the declared widths when texts need not be kept whole.
+        grid.setKeepTextsWhole(false);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.view()->columnWidth(Time), twips(grid.ColWidth(Time)));
+    }
+}
+
+TEST(Grid, FreeTextCutShortEndsInAnEllipsis)
+{
+    MSHFlexGrid grid;
+    grid.resize(260, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" |<Description|<Time"), {0, 4000, 2100});
+    grid.setTextMatrix(1, 1, QStringLiteral("HEMOGLOBIN / HEMATOCRIT WITH PLATELET COUNT"));
+    grid.setTextMatrix(1, 2, QStringLiteral("12/16/2026 07:35:00 AM"));
+    grid.setKeepTextsWhole(true);
+    grid.setColFreeText(1);
+    QApplication::processEvents();
+    // The description's cell as fitted, then its text ending in an ellipsis written in its place
+    // and drawn plainly at the same widths.
+    const QRect cell = grid.cellRect(1, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    const QImage drawn = grid.grab(cell).toImage();
+    const int description = grid.view()->columnWidth(1);
+    const int time = grid.view()->columnWidth(2);
+    ASSERT_LT(description, twips(4000));
+    grid.setKeepTextsWhole(false);
+    grid.setColFreeText(1, false);
+    grid.view()->setColumnWidth(1, description);
+    grid.view()->setColumnWidth(2, time);
+    const int margin = grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.view()) + 1;
+    const QString shown = QFontMetrics(grid.view()->font())
+                              .elidedText(grid.TextMatrix(1, 1), Qt::ElideRight, description - 1 - 2 * margin);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    grid.setTextMatrix(1, 1, shown);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.grab(grid.cellRect(1, 1)).toImage(), drawn);
 }
 
 TEST(Grid, RowHeightOfTheHeaderAndOfDataRows)

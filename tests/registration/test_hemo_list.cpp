@@ -696,7 +696,7 @@ TEST_F(HemoListTest, AfterTheRecordsExitTheListComesBackAsItWas)
 {
     // A small screen, so that the list scrolls both ways.
     mdiHemoMenu& main = mdiHemoMenu::Get();
-    main.resize(900, 300);
+    main.resize(640, 300);
     main.show();
     frmHemoList& list = openList();
     auto* listFrame = qobject_cast<QMdiSubWindow*>(list.parentWidget());

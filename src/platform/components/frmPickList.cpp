@@ -31,6 +31,7 @@ frmPickList::frmPickList(const QString& caption, Loader loader, bool searchable,
 
     mshflexList = b.add<MSHFlexGrid>(QStringLiteral("mshflexList"), 120, 570, 9360, 4000);
     mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
+    mshflexList->setKeepTextsWhole(true);
 
     lblCount = b.label(QStringLiteral("lblCount"), QString(), 120, 4800, 4000, 300);
     cmdOK = b.button(QStringLiteral("cmdOK"), QStringLiteral("&OK"), 6480, 4700, 1400, 420);

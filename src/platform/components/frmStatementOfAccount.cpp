@@ -89,6 +89,8 @@ void frmStatementOfAccount::Load_Statement(Connection& connection, const QString
     mshflexStatement->setFixedCols(0);
     mshflexStatement->setLayout(QStringLiteral("<Date Posted|<Ref. No.|<Dept.|<Description|>Qty|>Amount|>Discount|>Net Amount"),
                                 {2000, 900, 700, 2600, 500, 1100, 1000, 1150});
+    mshflexStatement->setKeepTextsWhole(true);
+    mshflexStatement->setColFreeText(StatementCol::Description);
     Money balance;
     for (; !lines.eof(); lines.MoveNext()) {
         const int row = mshflexStatement->fillOrAppendRow(StatementCol::DatePosted);

@@ -58,6 +58,9 @@ public:
     int fixedCols = 1;
     std::vector<RowData> rowData = std::vector<RowData>(2);
     std::vector<Qt::Alignment> alignments = std::vector<Qt::Alignment>(2);
+    // Columns of free text: where the grid keeps its texts whole, they give up their room and
+    // their texts are cut short with an ellipsis.
+    std::vector<char> freeText = std::vector<char>(2);
     QColor backFixed;
     QColor foreFixed;
     QFont boldFont;
@@ -151,6 +154,8 @@ public:
         if (rows > fixedRows)
             emit dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
     }
+
+    bool isFreeText(int col) const { return size_t(col) < freeText.size() && freeText[size_t(col)]; }
 
     static bool looksNumeric(const QString& s)
     {
@@ -247,12 +252,14 @@ public:
             beginInsertColumns({}, cols, n - 1);
             cols = n;
             alignments.resize(size_t(n));
+            freeText.resize(size_t(n));
             endInsertColumns();
         } else if (n < cols) {
             beginRemoveColumns({}, n, cols - 1);
             emptyColumnsFrom(n);
             cols = n;
             alignments.resize(size_t(n));
+            freeText.resize(size_t(n));
             endRemoveColumns();
         }
     }
@@ -332,6 +339,7 @@ public:
         cols = std::max(offset + fields, offset + 1);
         boundLimit = cols;
         alignments.resize(size_t(cols));
+        freeText.resize(size_t(cols));
         rows = 1 + records;
         rowData.clear();
         rowData.resize(size_t(rows));
@@ -354,6 +362,7 @@ public:
         fixedCols = newFixedCols;
         rowData.assign(size_t(rows), RowData());
         alignments.assign(size_t(cols), Qt::Alignment());
+        freeText.assign(size_t(cols), 0);
         endResetModel();
     }
 };
@@ -369,10 +378,20 @@ public:
 
     // The text where the style puts it: laid out in the cell less the style's margins, its lines
     // as many as fit, set vertically in the cell by their bounding box, each aligned in its width.
-    static void drawText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style)
+    // A text of free text wider than its cell is cut short with an ellipsis.
+    static void drawText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style, bool elide)
     {
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        if (elide) {
+            const QFontMetrics metrics(opt.font);
+            if (metrics.horizontalAdvance(opt.text) > textRect.width()) {
+                QStyleOptionViewItem cut = opt;
+                cut.text = metrics.elidedText(opt.text, Qt::ElideRight, textRect.width());
+                drawText(painter, cut, style, false);
+                return;
+            }
+        }
         QTextOption textOption;
         textOption.setWrapMode(opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
                                                                               : QTextOption::ManualWrap);
@@ -411,7 +430,7 @@ public:
                 group = QPalette::Inactive;
             painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                         : QPalette::Text));
-            drawText(painter, opt, style);
+            drawText(painter, opt, style, static_cast<const GridModel*>(index.model())->isFreeText(index.column()));
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -624,6 +643,18 @@ MSHFlexGrid::MSHFlexGrid(QWidget* parent)
     applyFixedRows();
     applyColWidths();
     syncView();
+
+    // Any change of the texts or the shape may call for other widths in a list that keeps its
+    // texts whole.
+    m_view->viewport()->installEventFilter(this);
+    const auto fit = [this] { scheduleFit(); };
+    connect(m_model.get(), &QAbstractItemModel::dataChanged, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::headerDataChanged, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::columnsInserted, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::columnsRemoved, this, fit);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, fit);
 }
 
 MSHFlexGrid::~MSHFlexGrid()
@@ -829,6 +860,7 @@ void MSHFlexGrid::setColWidth(int col, int widthTwips)
     m_view->setColumnHidden(col, px <= 0);
     if (px > 0)
         m_view->setColumnWidth(col, px);
+    scheduleFit();
 }
 
 void MSHFlexGrid::applyColWidths()
@@ -839,6 +871,173 @@ void MSHFlexGrid::applyColWidths()
         if (px > 0)
             m_view->setColumnWidth(c, px);
     }
+    scheduleFit();
+}
+
+// --- texts kept whole -----------------------------------------------------------------------------
+
+void MSHFlexGrid::setKeepTextsWhole(bool keep)
+{
+    if (keep == m_keepTextsWhole)
+        return;
+    m_keepTextsWhole = keep;
+    if (keep)
+        scheduleFit();
+    else
+        applyColWidths();
+}
+
+bool MSHFlexGrid::ColFreeText(int col) const
+{
+    requireCol(col);
+    return m_model->isFreeText(col);
+}
+
+void MSHFlexGrid::setColFreeText(int col, bool freeText)
+{
+    requireCol(col);
+    m_model->freeText[size_t(col)] = freeText;
+    m_model->allChanged();
+}
+
+void MSHFlexGrid::scheduleFit()
+{
+    if (!m_keepTextsWhole || m_fitPending || !m_view)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+void MSHFlexGrid::fitColumns()
+{
+    m_fitPending = false;
+    // A load writing with Redraw off fits once, when it turns Redraw on again.
+    if (!m_keepTextsWhole || !m_redraw)
+        return;
+    const QStyle* style = m_view->style();
+    QHeaderView* header = m_view->horizontalHeader();
+    // What a cell's text needs beside its own width: the margins the cell draws it within and the
+    // grid line; a caption, the header's margins.
+    const int cellPadding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
+                            + (m_view->showGrid() ? 1 : 0);
+    const int captionPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1;
+    const QFontMetrics plain(m_view->font());
+    const QFontMetrics bold(m_model->boldFont);
+    const QFontMetrics captions(header->font());
+    // The least a column that gives way keeps: a free text two letters and its ellipsis, a column
+    // without text its caption's ellipsis.
+    const int leastFreeText = plain.horizontalAdvance(QStringLiteral("MM…")) + cellPadding;
+    const int leastEmpty = captions.horizontalAdvance(QStringLiteral("…")) + captionPadding;
+
+    struct Column
+    {
+        int col;
+        int width;   // shown
+        int need;    // the widest text's, caption included
+        int least;   // the narrowest it may become
+        bool givesWay;
+        bool hasText;
+    };
+    std::vector<Column> columns;
+    for (int c = 0; c < m_model->cols; ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        const int declared = twips(m_colWidths[size_t(c)]);
+        int widest = 0;
+        bool anyText = false;
+        for (int r = m_model->fixedRows; r < m_model->rows; ++r) {
+            const QString text = m_model->text(r, c);
+            if (text.isEmpty())
+                continue;
+            anyText = true;
+            const CellFormat* f = m_model->format(r, c);
+            const QFontMetrics& metrics = f && (f->flags & CellFormat::Bold) ? bold : plain;
+            widest = std::max(widest, metrics.horizontalAdvance(text) + cellPadding);
+        }
+        if (m_model->fixedRows > 0) {
+            const QString caption = m_model->text(0, c).trimmed();
+            if (!caption.isEmpty())
+                widest = std::max(widest, captions.horizontalAdvance(caption) + captionPadding);
+        }
+        const bool givesWay = !anyText || m_model->isFreeText(c);
+        if (givesWay)
+            columns.push_back({c, declared, widest, std::min(declared, anyText ? leastFreeText : leastEmpty), true, anyText});
+        else
+            columns.push_back({c, std::max(declared, widest), widest, widest, false, true});
+    }
+
+    const int room = m_view->viewport()->width();
+    int total = 0;
+    for (const Column& k : columns)
+        total += k.width;
+    // First the blank room of columns wider than their texts, the most of it first.
+    if (total > room) {
+        auto blank = [](const Column& k) { return k.width - std::max(k.least, std::min(k.need, k.width)); };
+        std::vector<Column*> byBlank;
+        for (Column& k : columns)
+            byBlank.push_back(&k);
+        std::stable_sort(byBlank.begin(), byBlank.end(), [&](const Column* a, const Column* b) { return blank(*a) > blank(*b); });
+        for (Column* k : byBlank) {
+            const int given = std::min(total - room, blank(*k));
+            if (given <= 0)
+                break;
+            k->width -= given;
+            total -= given;
+        }
+    }
+    // Then the columns that give way, those without text before free text, the widest first: all
+    // that are wider than some level come down to it, none below its least.
+    auto giveWay = [&](bool withText) {
+        if (total <= room)
+            return;
+        int widest = 0;
+        int givingNow = 0;
+        for (const Column& k : columns)
+            if (k.givesWay && k.hasText == withText) {
+                widest = std::max(widest, k.width);
+                givingNow += k.width;
+            }
+        const int target = givingNow - (total - room);
+        auto at = [&](int level) {
+            int sum = 0;
+            for (const Column& k : columns)
+                if (k.givesWay && k.hasText == withText)
+                    sum += std::max(k.least, std::min(k.width, level));
+            return sum;
+        };
+        int low = 0;
+        int high = widest;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (at(mid) <= target)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        for (Column& k : columns)
+            if (k.givesWay && k.hasText == withText) {
+                const int width = std::max(k.least, std::min(k.width, low));
+                total -= k.width - width;
+                k.width = width;
+            }
+    };
+    giveWay(false);
+    giveWay(true);
+    // Room left over goes back to free text cut short, from the left, then to the captions of
+    // columns without text.
+    for (bool withText : {true, false})
+        for (Column& k : columns) {
+            if (total >= room)
+                break;
+            if (k.givesWay && k.hasText == withText && k.need > k.width) {
+                const int more = std::min(room - total, k.need - k.width);
+                k.width += more;
+                total += more;
+            }
+        }
+    for (const Column& k : columns)
+        if (m_view->columnWidth(k.col) != k.width)
+            m_view->setColumnWidth(k.col, k.width);
 }
 
 Qt::Alignment MSHFlexGrid::ColAlignment(int col) const
@@ -1321,6 +1520,7 @@ void MSHFlexGrid::applyFont()
     m_defaultRowHeight = pixelsToTwips(std::max(twips(240), fontRow));
     m_view->verticalHeader()->setDefaultSectionSize(twips(m_defaultRowHeight));
     applyRowHeights();
+    scheduleFit();
 }
 
 // --- painting -------------------------------------------------------------------------------------
@@ -1358,8 +1558,10 @@ void MSHFlexGrid::setRedraw(bool redraw)
     m_view->setUpdatesEnabled(redraw);
     // The rows a load added are laid out now, before the grid paints: left to the view's own
     // timer, the layout came after the first paint and painted everything a second time.
-    if (redraw)
+    if (redraw) {
         m_view->executeDelayedItemsLayout();
+        scheduleFit();
+    }
 }
 
 // --- what the user does ---------------------------------------------------------------------------
@@ -1441,6 +1643,8 @@ void MSHFlexGrid::userKeyReleased(QKeyEvent* event)
 // Clicks on the header row: MouseRow 0, and a Click or DblClick like any cell's.
 bool MSHFlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        scheduleFit();
     QHeaderView* hh = m_view ? m_view->horizontalHeader() : nullptr;
     if (hh && watched == hh->viewport()) {
         switch (event->type()) {

@@ -116,6 +116,21 @@ public:
     int MouseRow() const;
     int MouseCol() const;
 
+    // --- texts kept whole ----------------------------------------------------------------------
+    // A list whose figures, dates, times, codes and reference numbers are never cut: every shown
+    // column is at least as wide as its widest text, caption included, at the grid's font, and the
+    // room that takes is found within the grid's visible width, first in the blank room of columns
+    // wider than their texts, then in the columns holding no text at all, then in the columns of
+    // free text (setColFreeText), each widest first, a free text cut short with an ellipsis. Free
+    // text takes back what room is left, then the captions of the columns without text. The widths set (ColWidth) stay as set; the widths shown
+    // follow the texts, the grid's size and its scroll bar, fitted again after each change (once
+    // the events of the change are through, never while Redraw is off).
+    bool keepsTextsWhole() const { return m_keepTextsWhole; }
+    void setKeepTextsWhole(bool keep);
+    // A column of free text: a description, a remark, a name the list may cut.
+    bool ColFreeText(int col) const;
+    void setColFreeText(int col, bool freeText = true);
+
     // --- colours and fonts --------------------------------------------------------------------
     void setCellBackColor(int row, int col, const QColor& color);
     void setCellForeColor(int row, int col, const QColor& color);
@@ -242,6 +257,9 @@ private:
     void requireRow(int row) const;
     void requireCol(int col) const;
     void clampCurrent();
+    // Texts kept whole: a fit once the events of the present change are through, and the fit.
+    void scheduleFit();
+    void fitColumns();
 
     std::unique_ptr<flexgrid_detail::GridModel> m_model;
     flexgrid_detail::GridView* m_view = nullptr;
@@ -257,6 +275,8 @@ private:
     bool m_redraw = true;
     bool m_syncing = false;         // the view is being told, not telling
     bool m_pressed = false;
+    bool m_keepTextsWhole = false;
+    bool m_fitPending = false;
     SelectionMode m_selectionMode = SelectionFree;
     HighLightMode m_highlight = HighlightAlways;
     KeyClicks m_keyClicks = ClickOnMoveAndEnter;
