@@ -236,16 +236,6 @@ QString userText(unsigned uid)
     return QStringLiteral("user %1").arg(uid);
 }
 
-QString groupText(unsigned gid)
-{
-    struct group entry {};
-    struct group* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getgrgid_r(gid_t(gid), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QStringLiteral("group %1").arg(QString::fromLocal8Bit(found->gr_name));
-    return QStringLiteral("group %1").arg(gid);
-}
-
 namespace {
 
 // A group as a command takes it: by name where the system knows it, else by number.
@@ -260,6 +250,8 @@ QString groupArgument(gid_t gid)
 }
 
 } // namespace
+
+QString groupText(unsigned gid) { return QStringLiteral("group %1").arg(groupArgument(gid_t(gid))); }
 
 void checkSingleName(const QString& databasePath)
 {
