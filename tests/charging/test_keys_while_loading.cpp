@@ -216,6 +216,35 @@ TEST_F(KeysWhileLoading, TheLoadsOwnBoxWaitsForTheNurseAndTheKeysTypedAheadAreDr
     }
 }
 
+// SANTOS, ROGELIO's fund is spent. With the keyboard on Post Charges the nurse types Enter, a
+// department, Enter, an item and Enter in one go: Enter opens the window, whose box about the fund
+// then stands. The keys typed before it stood answer nothing, however late they reach the program;
+// the box waits for the nurse, and the window stays, its entry empty.
+TEST_F(KeysWhileLoading, KeysTypedInOneGoFromPostChargesLeaveTheFundsBoxToTheNurse)
+{
+    ASSERT_TRUE(program->started());
+    openRecord(QStringLiteral("100101"), QStringLiteral("512001"));
+    const QStringList record = recordTexts();
+    showRealBoxes();
+    QPushButton* button = postChargesButton();
+    main().activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main().isActiveWindow() && QApplication::focusWidget() == button; }, 5000))
+        << "the keyboard is not on Post Charges";
+    queueKeys(QStringLiteral("\nLB\nL011\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && QApplication::activeModalWidget() == nullptr; }, kReadingMs + 5000));
+    settle();
+    EXPECT_EQ(shownTexts(), QStringList{kNoFundLeft});
+    EXPECT_TRUE(shown.front().answeredByNurse) << "the box was answered before the nurse read it";
+    ASSERT_TRUE(frmCharge::Loaded()) << "Post Charges was closed";
+    frmCharge& w = frmCharge::Get();
+    EXPECT_TRUE(w.isVisible()) << "Post Charges was closed";
+    EXPECT_EQ(w.txtEntry->text(), QString());
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Dept), QString());
+    EXPECT_EQ(recordTexts(), record);
+    EXPECT_EQ(program->boxes().texts(), QStringList());
+}
+
 // The load fails (the department legend cannot be read): its box waits for the nurse, and the keys
 // typed meanwhile never press Post Charges again or land anywhere.
 TEST_F(KeysWhileLoading, AFailedLoadPressesNothingAgainWithTheKeysTypedAhead)
