@@ -64,6 +64,20 @@ void typeAhead(const QString& text)
     }
 }
 
+void type(const QString& text)
+{
+    if (!throughXServer()) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "no window has the keyboard";
+        QTest::keyClicks(target, text);
+        return;
+    }
+    KeysArrived arrived;
+    XKeys::type(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count >= text.size(); }, kKeyArrivesMs))
+        << "the keys never all reached the program: no window of it has the X keyboard";
+}
+
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (!throughXServer()) {

@@ -13,6 +13,9 @@ bool throughXServer();
 // going to whatever has the keyboard at that moment. "\n" is Enter.
 void typeAhead(const QString& text);
 
+// Typed where the keyboard is, each key handled by the program before this returns.
+void type(const QString& text);
+
 // One key pressed and released, and handled by the program before this returns.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
