@@ -10,8 +10,9 @@ packages=(
   fonts-liberation2 fontconfig
 )
 # tools/bench_table.sh measures the start-up and the memory on a virtual X display with a window
-# manager as well as offscreen.
-packages+=(xvfb openbox x11-utils qt6-qpa-plugins)
+# manager as well as offscreen; the keyboard tests run there too, typing through the X server's test
+# extension, and a box reads the X server's clock.
+packages+=(xvfb openbox x11-utils qt6-qpa-plugins libx11-dev libxtst-dev libxcb1-dev)
 # LLVM's linker lays the code the start and the sign-on run out together (tools/start.order).
 packages+=(lld-16)
 

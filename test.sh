@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test, in parallel and offscreen.
+# Builds the program and runs every test, in parallel and offscreen; the tests of where the keyboard
+# goes run on an X display too, each test process starting its own (test_xscreen).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./build.sh

@@ -351,26 +351,44 @@ public:
         : QObject(frame), m_opener(opener), m_maximised(opener->isMaximized()), m_geometry(opener->geometry())
     {
         frame->installEventFilter(this);
+        // Where the keyboard was in the opener when the frame came in front: the button that
+        // opened it, then wherever the user left the opener for it.
+        if (QWidget* focus = QApplication::focusWidget(); focus && opener->isAncestorOf(focus))
+            m_control = focus;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
+            if (m_opener && m_opener->focusWidget())
+                m_control = m_opener->focusWidget();
+        });
     }
     // The frame goes: once the workspace has let it go (until then it holds the main window's
-    // title as its own), the opener comes back when the frame was the one in front.
+    // title as its own), the opener comes back when the frame was the one in front, and the
+    // keyboard with it to the control that had it there.
     ~ReturnToOpener() override
     {
-        if (!m_leftInFront || !m_opener)
+        if (!m_opener || (!m_leftInFront && !m_closedInFront))
             return;
         QTimer::singleShot(0, m_opener, [opener = m_opener, maximised = m_maximised, geometry = m_geometry,
-                                         count = m_countWhenLeft] {
+                                         count = m_countWhenLeft, bringBack = m_leftInFront, control = m_control] {
             if (!opener || !opener->isVisible() || broughtForwardCount() != count)
                 return;
-            if (opener->isMinimized())
-                opener->showNormal();
-            if (maximised && !opener->isMaximized()) {
-                opener->showMaximized();
-            } else if (!maximised && opener->isMaximized()) {
-                opener->showNormal();
-                opener->setGeometry(geometry);
+            if (bringBack) {
+                if (opener->isMinimized())
+                    opener->showNormal();
+                if (maximised && !opener->isMaximized()) {
+                    opener->showMaximized();
+                } else if (!maximised && opener->isMaximized()) {
+                    opener->showNormal();
+                    opener->setGeometry(geometry);
+                }
+                bringForward(opener.data());
             }
-            bringForward(opener.data());
+            // Not where the window system's activation meanwhile put it: a frame closed while
+            // another window had the keyboard left the main window's with the first control of the
+            // Tab order, which the activation given back kept.
+            const QMdiArea* workspace = opener->mdiArea();
+            if (control && workspace && workspace->activeSubWindow() == opener && opener->isAncestorOf(control) &&
+                control->isVisible() && control->isEnabled())
+                control->setFocus(Qt::OtherFocusReason);
         });
     }
 
@@ -380,7 +398,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* frame = static_cast<QMdiSubWindow*>(watched);
-        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        if (event->type() == QEvent::Close) {
+            m_closedInFront = frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+            m_countWhenLeft = broughtForwardCount();
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
             m_leftInFront = frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
             m_countWhenLeft = broughtForwardCount();
         } else if (event->type() == QEvent::Show)
@@ -393,7 +414,9 @@ private:
     bool m_maximised;
     QRect m_geometry;
     bool m_leftInFront = false;
+    bool m_closedInFront = false;
     quint64 m_countWhenLeft = 0;
+    QPointer<QWidget> m_control;
 };
 
 // A frame that has only ever been maximised (opened so) has no size of its own: the first time it

@@ -34,8 +34,9 @@ constexpr int kNoLimit = 32767;
 // ready for them (shown, its box open for typing with the keyboard, nothing modal over it), keys
 // for any control but the box are held, and so are all that follow the first held one, to keep
 // their order; then they go to the box and to nothing else. A window that is never ready drops
-// them: a box or dialog over it (the box then takes the keys typed after it, as the nurse reads
-// it), the window closed or never shown, the box shut for typing, the time run out.
+// them: a box or dialog over it (the box then judges the keys that reach it, dropping those typed
+// before it stood, however late the window system hands them over), the window closed or never
+// shown, the box shut for typing, the time run out.
 class GridEntry::KeysWhileLoading : public QObject
 {
 public:
@@ -68,7 +69,7 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        // A key that reaches a box or dialog over the window was typed for it, as it stood there.
+        // A key that reaches a box or dialog over the window is the box's to take or drop.
         if (somethingOver()) {
             drop();
             return false;

@@ -1,7 +1,8 @@
 // Keys the nurse types while Post Charges loads, in the program as it starts: they wait for the
 // window and go, in order, into its entry box, wherever the keyboard was while the window loaded.
 // A window that never gets ready for them (a box of its own over it, a load that fails, the window
-// closed) drops them: they answer no box and press no button.
+// closed) drops them: they answer no box and press no button. Run offscreen and on an X display,
+// where the keys come through the X server and reach the program only when its event loop reads them.
 #include "base/DbError.h"
 #include "base/MsgBox.h"
 #include "charging/ChargeEntry.h"
@@ -13,18 +14,17 @@
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/Keyboard.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,19 +67,9 @@ protected:
 
     QPushButton* postChargesButton() { return frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges]; }
 
-    // Keys as the keyboard gives them: queued for the main window, each going to whatever control
-    // has the keyboard when the queue reaches it. "\n" is Enter.
-    void queueKeys(const QString& script)
-    {
-        QWindow* window = main().windowHandle();
-        for (QChar c : script) {
-            const bool enter = c == u'\n';
-            const int key = enter ? Qt::Key_Return : c == u' ' ? Qt::Key_Space : c.toUpper().unicode();
-            const QString text = enter ? QStringLiteral("\r") : QString(c);
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-        }
-    }
+    // Keys as the keyboard gives them, each going to whatever control has the keyboard when the
+    // program reads it. "\n" is Enter.
+    static void queueKeys(const QString& script) { Keyboard::typeAhead(script); }
 
     // The keys handed out while the window loads (its department legend read), when the button
     // clicked still has the keyboard; then `afterwards` (a failure thrown, a close asked). Every read
@@ -224,6 +214,35 @@ TEST_F(KeysWhileLoading, TheLoadsOwnBoxWaitsForTheNurseAndTheKeysTypedAheadAreDr
         frmFinal::Unload();
         settle();
     }
+}
+
+// SANTOS, ROGELIO's fund is spent. With the keyboard on Post Charges the nurse types Enter, a
+// department, Enter, an item and Enter in one go: Enter opens the window, whose box about the fund
+// then stands. The keys typed before it stood answer nothing, however late they reach the program;
+// the box waits for the nurse, and the window stays, its entry empty.
+TEST_F(KeysWhileLoading, KeysTypedInOneGoFromPostChargesLeaveTheFundsBoxToTheNurse)
+{
+    ASSERT_TRUE(program->started());
+    openRecord(QStringLiteral("100101"), QStringLiteral("512001"));
+    const QStringList record = recordTexts();
+    showRealBoxes();
+    QPushButton* button = postChargesButton();
+    main().activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main().isActiveWindow() && QApplication::focusWidget() == button; }, 5000))
+        << "the keyboard is not on Post Charges";
+    queueKeys(QStringLiteral("\nLB\nL011\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && QApplication::activeModalWidget() == nullptr; }, kReadingMs + 5000));
+    settle();
+    EXPECT_EQ(shownTexts(), QStringList{kNoFundLeft});
+    EXPECT_TRUE(shown.front().answeredByNurse) << "the box was answered before the nurse read it";
+    ASSERT_TRUE(frmCharge::Loaded()) << "Post Charges was closed";
+    frmCharge& w = frmCharge::Get();
+    EXPECT_TRUE(w.isVisible()) << "Post Charges was closed";
+    EXPECT_EQ(w.txtEntry->text(), QString());
+    EXPECT_EQ(w.mshflexEntry->TextMatrix(1, ChargeCol::Dept), QString());
+    EXPECT_EQ(recordTexts(), record);
+    EXPECT_EQ(program->boxes().texts(), QStringList());
 }
 
 // The load fails (the department legend cannot be read): its box waits for the nurse, and the keys

@@ -1,7 +1,7 @@
 // Clinical figures as the nurse reads them on the unit's 1366x768 workstation, in the program as it
 // starts with the demo's RAMOS, FELIPE open: a laboratory result printed apart from its normal
-// values, every time of the record shown whole, the keyboard back where it was when the laboratory
-// viewer closes, and the x-ray list showing it has the keyboard.
+// values, every time of the record shown whole, the keyboard taken into the laboratory tab, and the x-ray
+// list showing it has the keyboard.
 #include "platform/components/frmLabResultViewer.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportDocument.h"
@@ -310,54 +310,6 @@ TEST_F(ClinicalFigures, LaboratoryViewerShowsEveryCellWhole)
 }
 
 // --- where the keyboard is -----------------------------------------------------------------------
-
-TEST_F(ClinicalFigures, ClosedLaboratoryViewerGivesTheKeyboardBackToItsButton)
-{
-    openLaboratoryTab();
-    enum class Press { Enter, Space, Mouse };
-    enum class Close { Escape, CtrlF4, CloseBox };
-    // Per charge slip, then per exam (which prints at once and says where the print went), each
-    // pressed and closed every way the nurse may.
-    const struct
-    {
-        const char* name;
-        int button;
-        Press press;
-        Close close;
-    } cases[] = {
-        {"slip, Enter, Escape", 1, Press::Enter, Close::Escape},
-        {"slip, Space, Ctrl+F4", 1, Press::Space, Close::CtrlF4},
-        {"slip, mouse, close box", 1, Press::Mouse, Close::CloseBox},
-        {"exam, Enter, Escape", 0, Press::Enter, Close::Escape},
-        {"exam, Space, Ctrl+F4", 0, Press::Space, Close::CtrlF4},
-        {"exam, mouse, close box", 0, Press::Mouse, Close::CloseBox},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QPushButton* opener = results().cmdLabView[size_t(c.button)];
-        if (c.button == 0)
-            program->boxes().answer(vbOK);
-        if (c.press == Press::Mouse) {
-            // From the header's Patient Name box, where the keyboard may have been left.
-            record().txtPatient->setFocus(Qt::MouseFocusReason);
-            QTest::mouseClick(opener, Qt::LeftButton);
-            settle();
-        } else {
-            tabTo(opener);
-            key(c.press == Press::Enter ? Qt::Key_Return : Qt::Key_Space);
-        }
-        ASSERT_EQ(viewers().size(), 1u) << program->boxes().texts().join(u'|').toStdString();
-        program->boxes().clear();
-        switch (c.close) {
-        case Close::Escape: key(Qt::Key_Escape); break;
-        case Close::CtrlF4: key(Qt::Key_F4, Qt::ControlModifier); break;
-        case Close::CloseBox: viewers().front()->parentWidget()->close(); break;
-        }
-        settle();
-        EXPECT_TRUE(viewers().empty());
-        EXPECT_EQ(focus(), opener) << "the keyboard is on " << focusName();
-    }
-}
 
 TEST_F(ClinicalFigures, AltLOnTheOpenLaboratoryTabTakesTheKeyboardIntoItsPage)
 {

@@ -4,7 +4,7 @@
 // the list while the workspace's windows are maximised is maximised too. What she has typed stays
 // through a look at another tab until she saves it, and an Enter pressed by habit after a save
 // does no harm. The treatment sheet's boxes show which of them has the keyboard, and Tab walks
-// the sheet as it is drawn.
+// the sheet as it is drawn. Run offscreen and on an X display, the keys typed through the X server.
 #include "base/DateText.h"
 #include "base/Forms.h"
 #include "orders/SendRequestsArea.h"
@@ -21,6 +21,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/Keyboard.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
 #include "treatment/MedicationsArea.h"
@@ -60,14 +61,20 @@ protected:
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
         // The offscreen platform activates the announcement character as it shows; a window
         // manager leaves the main window active.
-        main().activateWindow();
-        settle();
+        backToTheMainWindow();
         program->boxes().clear();
     }
     void TearDown() override { program.reset(); }
 
     static void settle() { settleEvents(6, 5); }
     mdiHemoMenu& main() { return program->window(); }
+    // The keyboard given back to the main window, once the window system has it there.
+    void backToTheMainWindow()
+    {
+        main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return main().isActiveWindow(); }, 5000)) << "the main window stays inactive";
+        settle();
+    }
     QMdiArea* workspace() { return main().mdiArea; }
     static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
@@ -77,21 +84,21 @@ protected:
     static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         ASSERT_NE(focus(), nullptr);
-        QTest::keyClick(focus(), k, modifiers);
+        Keyboard::press(k, modifiers);
         settle();
     }
     // Tab, as often as it takes, to a box further on.
     static void tabTo(QWidget* box)
     {
         for (int i = 0; i < 200 && focus() && !holds(box); ++i)
-            QTest::keyClick(focus(), Qt::Key_Tab);
+            Keyboard::press(Qt::Key_Tab);
         ASSERT_TRUE(holds(box)) << "Tab reaches " << box->objectName().toStdString();
     }
     // Typed where the keyboard is.
     static void keys(const QString& text)
     {
         ASSERT_NE(focus(), nullptr);
-        QTest::keyClicks(focus(), text);
+        Keyboard::type(text);
         settle();
     }
     // Tab to a box, and type over what it holds.
@@ -140,7 +147,7 @@ protected:
     {
         QStringList walked;
         for (int i = 0; i < 120 && focus() && !holds(last); ++i) {
-            QTest::keyClick(focus(), Qt::Key_Tab);
+            Keyboard::press(Qt::Key_Tab);
             if (!focus() || !page->isAncestorOf(focus()))
                 continue;
             const QString name = controlOf(focus());
@@ -163,8 +170,7 @@ protected:
         EXPECT_EQ(program->boxes().boxes().size(), 1u) << program->boxes().texts().join(u'|').toStdString();
         program->boxes().clear();
         EXPECT_TRUE(frmFinal::Loaded());
-        main().activateWindow();
-        settle();
+        backToTheMainWindow();
         return frmFinal::Get();
     }
 
@@ -228,7 +234,7 @@ TEST_F(RecordTabs, ADateRefusedKeepsTheTab)
     key(Qt::Key_Space);
     DatePicker* hctDate = record.treatmentSheet->dtpBath[0];
     tabTo(hctDate);
-    QTest::keyClicks(focus(), QStringLiteral("02/30/2026"));
+    keys(QStringLiteral("02/30/2026"));
     key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(program->boxes().boxes().size(), 1u) << "the date is refused";
     EXPECT_EQ(record.tabSSTab1->currentIndex(), 5);
@@ -689,6 +695,10 @@ TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
 // habit: the keyboard is back on Save, which finds nothing more to send, never on Delete or Exit.
 TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
 {
+    // The remarks window is answered here outside its own event loop, which a window manager
+    // never hands the keyboard back from.
+    if (Keyboard::throughXServer())
+        GTEST_SKIP() << "the remarks window is answered outside its event loop";
     frmFinal& record = openChargeRecord();
     SendRequestsArea& orders = *record.sendRequests;
     record.tabSSTab1->setCurrentIndex(0);
@@ -702,18 +712,18 @@ TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
     onNextWindow<frmRemarks>(program->boxes(), [](frmRemarks&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
     key(Qt::Key_Space);
     ASSERT_FALSE(orders.mshflexOrders->TextMatrix(1, OrderCol::Dept).isEmpty()) << "an order to send";
-    main().activateWindow();
-    settle();
+    backToTheMainWindow();
     program->boxes().clear();
 
     tabTo(orders.cmdSave);
     key(Qt::Key_Return);
     ASSERT_TRUE(frmPrintRequestForm::Loaded()) << program->boxes().texts().join(u'|').toStdString();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmPrintRequestForm::Get().isActiveWindow(); }, 5000))
+        << "the request form never had the keyboard";
+    Keyboard::press(Qt::Key_Return);
     settle();
     ASSERT_FALSE(frmPrintRequestForm::Loaded());
-    main().activateWindow();
-    settle();
+    backToTheMainWindow();
     program->boxes().clear();
     EXPECT_EQ(focus(), orders.cmdSave) << "the keyboard is on " << (focus() ? controlOf(focus()).toStdString() : "nothing");
     key(Qt::Key_Return);

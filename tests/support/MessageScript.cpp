@@ -1,25 +1,15 @@
 #include "support/MessageScript.h"
 
+#include "support/Keyboard.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 MessageScript::MessageScript()
 {
-    MessageSeam::setBoxHandler([this](const MessageSeam::Box& box) {
-        m_boxes.push_back(box);
-        if (!m_answers.empty()) {
-            const int reply = m_answers.front();
-            m_answers.pop_front();
-            return reply;
-        }
-        switch (box.buttons()) {
-        case vbOKCancel: return int(vbOK);
-        case vbAbortRetryIgnore: return int(vbAbort);
-        case vbYesNoCancel:
-        case vbYesNo: return int(vbYes);
-        case vbRetryCancel: return int(vbRetry);
-        default: return int(vbOK);
-        }
-    });
+    installBoxHandler();
     MessageSeam::setDialogHandler([this](QDialog* dialog) {
         m_dialogs << dialog->objectName();
         if (!m_dialogHandlers.empty()) {
@@ -30,6 +20,49 @@ MessageScript::MessageScript()
         return int(QDialog::Rejected);
     });
 }
+
+void MessageScript::installBoxHandler()
+{
+    MessageSeam::setBoxHandler([this](const MessageSeam::Box& box) { return onBox(box); });
+}
+
+int MessageScript::onBox(const MessageSeam::Box& box)
+{
+    m_boxes.push_back(box);
+    if (m_shown && Keyboard::throughXServer()) {
+        QTimer nurse;
+        QObject::connect(&nurse, &QTimer::timeout, [&nurse] {
+            auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (up && up->isActiveWindow() && focus && up->isAncestorOf(focus)) {
+                nurse.stop();
+                Keyboard::press(Qt::Key_Return);
+            }
+        });
+        nurse.start(20);
+        // The box shown for real; this handler is taken away meanwhile, so nothing of it is used
+        // after the box until it is put back.
+        MessageSeam::setBoxHandler({});
+        const int answer = MsgBox(box.text, box.style, box.title);
+        installBoxHandler();
+        return answer;
+    }
+    if (!m_answers.empty()) {
+        const int reply = m_answers.front();
+        m_answers.pop_front();
+        return reply;
+    }
+    switch (box.buttons()) {
+    case vbOKCancel: return int(vbOK);
+    case vbAbortRetryIgnore: return int(vbAbort);
+    case vbYesNoCancel:
+    case vbYesNo: return int(vbYes);
+    case vbRetryCancel: return int(vbRetry);
+    default: return int(vbOK);
+    }
+}
+
+void MessageScript::answerShownBoxesWithEnter() { m_shown = true; }
 
 MessageScript::~MessageScript()
 {

@@ -20,6 +20,11 @@ public:
     void answer(int reply);
     // What to do with the next modal dialog: fill it, click it, return its result.
     void onDialog(std::function<int(QDialog*)> handler);
+    // From here, on an X display, the boxes are shown as the program shows them, modal windows of
+    // their own, and the nurse answers each with Enter through the keyboard once it has the
+    // keyboard; the window manager then gives the keyboard back. Offscreen, where nothing gives it
+    // back, they are answered as scripted. Recorded either way.
+    void answerShownBoxesWithEnter();
 
     const std::vector<MessageSeam::Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
@@ -29,7 +34,11 @@ public:
     void clear();
 
 private:
+    void installBoxHandler();
+    int onBox(const MessageSeam::Box& box);
+
     std::deque<int> m_answers;
+    bool m_shown = false;
     std::deque<std::function<int(QDialog*)>> m_dialogHandlers;
     std::vector<MessageSeam::Box> m_boxes;
     QStringList m_dialogs;

@@ -10,6 +10,8 @@
 #include "platform/reports/ReportPrinting.h"
 #include "platform/server/Connection.h"
 
+#include <QPointer>
+
 namespace {
 
 const QString kHospitalNameSql = QStringLiteral(R"sql(SELECT company FROM PATIENT_DATA..tbHospitalInfo LIMIT 1)sql");
@@ -38,22 +40,37 @@ void clsLabResultBrowser::Show_Results()
                           QLatin1Char('|') + (AutoPrint ? QStringLiteral("True") : QStringLiteral("False")));
     if (!SQLConnection)
         throw DbError(QStringLiteral("The laboratory result viewer has no connection to the laboratory's records."));
-    auto* window = new frmLabResultViewer();
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    // What the window of these results shows again, read afresh, and it comes to the front where the
+    // nurse left it: a window left behind the record is found by a press of its button again.
+    const QString shows = IDNumber + QLatin1Char('|') + CSnumber + QLatin1Char('|') + RequestNum;
+    std::erase_if(m_open, [](const auto& entry) { return entry.second.isNull(); });
+    QPointer<frmLabResultViewer>& open = m_open[shows];
+    const bool opened = !open;
+    frmLabResultViewer* window = opened ? new frmLabResultViewer() : open.data();
+    if (opened)
+        window->setAttribute(Qt::WA_DeleteOnClose);
     int count = 0;
     try {
         count = window->Load_Results(*SQLConnection, *this);
     } catch (...) {
-        delete window;
+        if (opened)
+            delete window;
         throw;
     }
     if (count == 0) {
-        delete window;
+        if (opened)
+            delete window;
+        else
+            window->close();
         MsgBox(nothingToShow(), vbInformation, kTitle);
         return;
     }
-    // Over the record, at its own size; Escape closes it, as Ctrl+F4 does.
-    Forms::showChild(window, {.closeOnEscape = true});
+    open = window;
+    if (opened)
+        // Over the record, at its own size; Escape closes it, as Ctrl+F4 does.
+        Forms::showChild(window, {.closeOnEscape = true});
+    else
+        Forms::bringForward(window);
     if (AutoPrint)
         printResults();
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <map>
 
 class Connection;
+class frmLabResultViewer;
 
 // Laboratory result viewing per exam and per charge slip. Created at start-up and released at
 // shutdown; a caller sets every member before each Show_Results.
@@ -28,6 +31,7 @@ public:
 
     // Opens the component's result window on what the members name, read on SQLConnection, and
     // with AutoPrint prints it at once; results there are none of, it says so and opens nothing.
+    // The window already open on the same results is read again and brought to the front.
     // Raises DbError, and ReportError when the print fails.
     void Show_Results();
 
@@ -36,4 +40,6 @@ private:
     void printResults();
 
     QString m_reportFile;
+    // The windows open, by the admission, slip and request they show.
+    std::map<QString, QPointer<frmLabResultViewer>> m_open;
 };

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <Qt>
+
+// The nurse's keys, as the screen the tests run on gives them: offscreen, straight to the window with
+// the keyboard; on an X display, through the X server to the window its window manager made active,
+// read by the program only when its event loop runs.
+namespace Keyboard {
+
+bool throughXServer();
+
+// Typed ahead: the keys wait in the window system until the program's event loop reads them, each then
+// going to whatever has the keyboard at that moment. "\n" is Enter.
+void typeAhead(const QString& text);
+
+// Typed where the keyboard is, each key handled by the program before this returns.
+void type(const QString& text);
+
+// One key pressed and released, and handled by the program before this returns.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace Keyboard

@@ -1,0 +1,40 @@
+#include "support/TestRun.h"
+
+#include "base/Controls.h"
+#include "shared/GuardedApplication.h"
+#include "support/XScreen.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+int runTests(int argc, char** argv, TestScreen screen)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<XScreen> display;
+    // Listing the tests needs no display.
+    if (screen == TestScreen::XDisplay && GTEST_FLAG_GET(list_tests)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (screen == TestScreen::XDisplay) {
+        display = std::make_unique<XScreen>();
+        if (!display->failure().isEmpty()) {
+            std::fprintf(stderr, "No X display for the tests: %s\n", qPrintable(display->failure()));
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The installation's access-code settings of a test run live and die with it.
+    QTemporaryDir settingsDir;
+    qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
+    int result = 0;
+    {
+        GuardedApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Corvanta-tests"));
+        setProgramFont();
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <Qt>
+
+#include <sys/types.h>
+
+// A virtual X display with a window manager of the test process's own: Xvfb on the first free
+// display, openbox with a home folder of its own, DISPLAY pointing at them. The keyboard and the
+// activation of windows are global to a display, so test processes run side by side each start one.
+// Made before the application object and ended after it: the display outlives the program's
+// connection.
+class XScreen
+{
+public:
+    XScreen();
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    // Empty when the display and its window manager stand; else why not.
+    QString failure() const { return m_failure; }
+
+private:
+    bool startServer();
+    bool startWindowManager();
+
+    QString m_home;
+    pid_t m_server = 0;
+    pid_t m_windowManager = 0;
+    QString m_failure;
+};
+
+// Keys as a keyboard gives them, through the X server (its test extension) to the window it gives
+// the keyboard: each reaches the program only when its event loop reads the connection. Returns once
+// the server has taken them all.
+namespace XKeys {
+
+// Plain characters ("\n" is Enter) typed one after the other.
+void type(const QString& text);
+// One key with its modifiers held.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace XKeys
