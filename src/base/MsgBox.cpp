@@ -94,7 +94,8 @@ std::optional<quint32> xServerTime()
 // which may be once the box is up: each would answer it unread (Enter its default button, a letter
 // the button it underlines). A box or dialog drops the keys the X server stamped before it appeared:
 // before it stood drawn with the keyboard, as the program takes it in (a key of the very millisecond
-// the program read that time included), a key held down since then too. The program's own keys carry
+// the program read that time included), a key held down since then too, and the keys typed on in
+// the same go until the typing pauses. The program's own keys carry
 // no stamp. The X server's clock wraps at 32 bits: times are compared by their difference.
 class KeysTypedBefore : public QObject
 {
@@ -111,7 +112,12 @@ protected:
             // before then was typed before the nurse could see the box with the keyboard.
             m_appearing = true;
             QMetaObject::invokeMethod(
-                this, [this] { m_appeared = xServerTime().value_or(0); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    m_appeared = xServerTime().value_or(0);
+                    m_lastTyped = *m_appeared;
+                },
+                Qt::QueuedConnection);
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
@@ -121,10 +127,17 @@ protected:
         const quint32 stamp = quint32(key->timestamp());
         const bool typedBefore = stamp != 0 && (!m_appeared || qint32(stamp - *m_appeared) <= 0);
         const bool heldSince = m_held.contains(key->nativeScanCode()) && (key->isAutoRepeat() || type != QEvent::KeyPress);
-        if (!typedBefore && !heldSince)
+        const bool stillTyping = !typedBefore && !heldSince && type != QEvent::KeyRelease && !key->isAutoRepeat()
+                                 && stamp != 0 && !m_read && qint32(stamp - m_lastTyped) < kBoxReadingPauseMs;
+        if (type == QEvent::KeyPress && !typedBefore && !heldSince && !stillTyping)
+            m_read = true;
+        if (!typedBefore && !heldSince && !stillTyping)
             return false;
-        if (type == QEvent::KeyPress && !key->isAutoRepeat())
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
             m_held.insert(key->nativeScanCode());
+            if (stamp != 0 && qint32(stamp - m_lastTyped) > 0)
+                m_lastTyped = stamp;
+        }
         else if (type == QEvent::KeyRelease && !key->isAutoRepeat() && watched == m_window.windowHandle())
             m_held.remove(key->nativeScanCode());
         // Taken as the window's own key, so that no shortcut acts on it; the key itself then goes.
@@ -144,6 +157,8 @@ private:
     QWidget& m_window;
     bool m_appearing = false;
     std::optional<quint32> m_appeared;
+    quint32 m_lastTyped = 0;
+    bool m_read = false;
     QSet<quint32> m_held;
 };
 

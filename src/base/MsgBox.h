@@ -28,6 +28,11 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 // The one place every message box and modal question is shown. The text is always plain text.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = AppTitle);
 
+// Where the window system stamps its keys with its own time (an X display), a box or dialog takes
+// no key the nurse typed before it appeared, nor one typed on in the same go: a key answers it only
+// after the typing has paused this long since it appeared.
+inline constexpr int kBoxReadingPauseMs = 500;
+
 // Shows a modal dialog and returns its result (QDialog::Accepted / Rejected, or what it set).
 int ShowModal(QDialog* dialog);
 

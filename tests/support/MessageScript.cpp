@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QTimer>
 
 MessageScript::MessageScript()
@@ -30,12 +31,20 @@ int MessageScript::onBox(const MessageSeam::Box& box)
 {
     m_boxes.push_back(box);
     if (m_shown && Keyboard::throughXServer()) {
+        // She reads the box before she answers it, and presses again if it is still up.
         QTimer nurse;
-        QObject::connect(&nurse, &QTimer::timeout, [&nurse] {
+        QElapsedTimer standing;
+        QObject::connect(&nurse, &QTimer::timeout, [&standing] {
             auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QWidget* focus = QApplication::focusWidget();
-            if (up && up->isActiveWindow() && focus && up->isAncestorOf(focus)) {
-                nurse.stop();
+            if (!up || !up->isActiveWindow() || !focus || !up->isAncestorOf(focus)) {
+                standing.invalidate();
+                return;
+            }
+            if (!standing.isValid())
+                standing.start();
+            else if (standing.elapsed() >= kBoxReadingPauseMs + 200) {
+                standing.restart();
                 Keyboard::press(Qt::Key_Return);
             }
         });
