@@ -1,7 +1,7 @@
 // The lists of the program as it starts, worked by keyboard alone once the keys are in the grid:
 // the arrows pick a row as a click does (the buttons a picked row enables come on, and nothing
 // opens and nothing is written), Enter picks the current row, and the button is then pressed by
-// its key.
+// its key. Run offscreen and on an X display, the keys typed through the X server.
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportPrinting.h"
@@ -14,6 +14,7 @@
 #include "results/ResultTabsArea.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/Keyboard.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
 
@@ -88,6 +89,8 @@ public:
         program = std::make_unique<RunningProgram>(options);
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
         program->window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return program->window().isActiveWindow(); }, 5000))
+            << "the main window stays inactive";
         settle();
         program->boxes().clear();
     }
@@ -97,9 +100,13 @@ public:
     mdiHemoMenu& main() { return program->window(); }
     MessageScript& boxes() { return program->boxes(); }
 
+    // A key pressed where the keyboard is, which must be `target`.
     static void press(QWidget* target, Qt::Key key)
     {
-        QTest::keyClick(target, key);
+        ASSERT_EQ(QApplication::focusWidget(), target)
+            << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        Keyboard::press(key);
         settle();
     }
 

@@ -695,10 +695,6 @@ TEST_F(RecordTabs, AnEnterAgainAfterASaveNeitherExitsNorAsksTo)
 // habit: the keyboard is back on Save, which finds nothing more to send, never on Delete or Exit.
 TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
 {
-    // The remarks window is answered here outside its own event loop, which a window manager
-    // never hands the keyboard back from.
-    if (Keyboard::throughXServer())
-        GTEST_SKIP() << "the remarks window is answered outside its event loop";
     frmFinal& record = openChargeRecord();
     SendRequestsArea& orders = *record.sendRequests;
     record.tabSSTab1->setCurrentIndex(0);
@@ -709,7 +705,10 @@ TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
             exams->setCurrentRow(i);
     ASSERT_NE(exams->currentItem(), nullptr);
     exams->setFocus();
-    onNextWindow<frmRemarks>(program->boxes(), [](frmRemarks&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    onNextWindow<frmRemarks>(program->boxes(), [](frmRemarks& remarks) {
+        Keyboard::press(Qt::Key_Return);
+        EXPECT_FALSE(remarks.isVisible()) << "Enter answers the remarks window";
+    });
     key(Qt::Key_Space);
     ASSERT_FALSE(orders.mshflexOrders->TextMatrix(1, OrderCol::Dept).isEmpty()) << "an order to send";
     backToTheMainWindow();

@@ -2,6 +2,7 @@
 // starts, on the two screens the unit's workstations have: each opens whole within the workspace
 // and in front, the record stays maximised behind it, the main window's title names the window in
 // front when that one is maximised, and Escape and Ctrl+F4 close the windows that show something.
+// Run offscreen and on an X display, the keys typed through the X server.
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "charging/frmInquireCharges.h"
@@ -14,6 +15,7 @@
 #include "reports/frmReportViewer.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/Keyboard.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
 
@@ -44,6 +46,7 @@ protected:
         // The offscreen platform activates the announcement character as it shows; a window
         // manager leaves the main window active.
         main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 5000)) << "the main window stays inactive";
         settle();
         program->boxes().clear();
     }
@@ -79,9 +82,8 @@ protected:
     // A key pressed where the keyboard is.
     static void press(QKeySequence key)
     {
-        QWidget* keys = QApplication::focusWidget();
-        ASSERT_NE(keys, nullptr);
-        QTest::keyClick(keys, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        Keyboard::press(Qt::Key(key[0].key()), key[0].keyboardModifiers());
         settle();
     }
     void openFromList(const QString& hospNum, const QString& idNum)
@@ -117,8 +119,7 @@ TEST_P(WindowsOverRecord, OpenWholeAndLeaveTheRecordMaximised)
     expectPlaces(&record, kRecordTitle, "the record opened");
 
     // The statement of account, from F11: at its own size over the record; Escape closes it.
-    QTest::keyClick(&record, Qt::Key_F11);
-    settle();
+    press(Qt::Key_F11);
     auto* statement = workspace()->findChild<frmStatementOfAccount*>();
     ASSERT_NE(statement, nullptr);
     expectPlaces(statement, QStringLiteral("Corvanta"), "the statement of account");

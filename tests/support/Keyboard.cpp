@@ -3,8 +3,11 @@
 #include "support/XScreen.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -90,6 +93,36 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     XKeys::press(key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
         << "the key never reached the program: no window of it has the X keyboard";
+}
+
+int atModalWindow(QDialog& window, const std::function<void()>& act)
+{
+    if (!throughXServer()) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        act();
+        return window.result();
+    }
+    bool acted = false;
+    QTimer nurse;
+    const QDeadlineTimer deadline(kKeyArrivesMs);
+    QObject::connect(&nurse, &QTimer::timeout, [&] {
+        QWidget* focus = QApplication::focusWidget();
+        const bool hasKeyboard = window.isActiveWindow() && focus && window.isAncestorOf(focus);
+        if (!hasKeyboard && !deadline.hasExpired())
+            return;
+        nurse.stop();
+        if (hasKeyboard) {
+            acted = true;
+            act();
+        }
+        if (window.isVisible())
+            window.done(window.result());
+    });
+    nurse.start(20);
+    const int result = window.exec();
+    EXPECT_TRUE(acted) << "the window " << window.objectName().toStdString() << " never had the keyboard";
+    return result;
 }
 
 } // namespace Keyboard

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <Qt>
+#include <functional>
+
+class QDialog;
 
 // The nurse's keys, as the screen the tests run on gives them: offscreen, straight to the window with
 // the keyboard; on an X display, through the X server to the window its window manager made active,
@@ -18,5 +21,11 @@ void type(const QString& text);
 
 // One key pressed and released, and handled by the program before this returns.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A modal window the program brings up, where the nurse works it: on an X display shown modal in an
+// event loop of its own until it closes, `act` done at it once the window manager has given it the
+// keyboard (a window still up after `act` is closed with the result it holds); offscreen shown and
+// made active at once, `act` done at it. The result it closed with.
+int atModalWindow(QDialog& window, const std::function<void()>& act);
 
 } // namespace Keyboard

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Keyboard.h"
 #include "support/MessageScript.h"
 
 #include <QApplication>
@@ -60,18 +61,15 @@ void openFromHemoList(RunningProgram& program, const QString& hospNum, const QSt
 void openLaboratoryResults(RunningProgram& program, const QString& hospNum);
 
 // The next modal window the script meets, which must be a W, shown and active as the nurse sees it,
-// then left to `act`.
+// then left to `act` (on an X display while it is up, in its own event loop: `Keyboard::atModalWindow`).
 template <typename W>
 void onNextWindow(MessageScript& boxes, std::function<void(W&)> act)
 {
     boxes.onDialog([act = std::move(act)](QDialog* dialog) {
         auto* window = qobject_cast<W*>(dialog);
         EXPECT_NE(window, nullptr);
-        if (window) {
-            window->show();
-            QApplication::setActiveWindow(window);
-            act(*window);
-        }
-        return dialog->result();
+        if (!window)
+            return dialog->result();
+        return Keyboard::atModalWindow(*window, [&] { act(*window); });
     });
 }
