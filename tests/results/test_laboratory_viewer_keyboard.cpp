@@ -61,11 +61,7 @@ protected:
     {
         program = std::make_unique<RunningProgram>();
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
-        mdiHemoMenu& main = program->window();
-        main.showNormal();
-        main.setGeometry(QRect(0, 0, 1366, 768));
-        main.activateWindow();
-        settle();
+        ASSERT_TRUE(program->showOnScreen()) << "the main window stays inactive";
         program->boxes().answer(vbNo);
         openFromHemoList(*program, QStringLiteral("100109"));
         program->boxes().clear();

@@ -332,7 +332,9 @@ TEST_F(RecordTabs, ARecordOpensMaximisedWhenTheWindowInFrontIs)
         openFromList(QString::fromLatin1(opening.hospNum), QString::fromLatin1(opening.idNum));
         // A record open for another patient starts over for this one once the list is done.
         const QString hospNum = QString::fromLatin1(opening.hospNum);
-        QTest::qWaitFor([&] { return frmCashFinal::Loaded() && frmCashFinal::Get().patient().HospNum == hospNum; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return frmCashFinal::Loaded() && frmCashFinal::Get().patient().HospNum == hospNum; }, 3000))
+            << "the record never came to the patient";
         settle();
         EXPECT_EQ(program->boxes().texts(), opening.freeLab ? QStringList{kFreeLab} : QStringList{});
         program->boxes().clear();

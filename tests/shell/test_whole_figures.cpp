@@ -107,11 +107,7 @@ public:
     {
         program = std::make_unique<RunningProgram>();
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
-        mdiHemoMenu& main = program->window();
-        main.showNormal();
-        main.setGeometry(QRect(0, 0, 1366, 768));
-        main.activateWindow();
-        settle();
+        ASSERT_TRUE(program->showOnScreen()) << "the main window stays inactive";
     }
     void TearDown() override { program.reset(); }
 

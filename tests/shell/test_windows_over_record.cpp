@@ -40,13 +40,7 @@ protected:
         program = std::make_unique<RunningProgram>();
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
         // The main window maximised on the workstation's screen.
-        mdiHemoMenu& main = program->window();
-        main.showNormal();
-        main.setGeometry(QRect(QPoint(0, 0), GetParam()));
-        // The offscreen platform activates the announcement character as it shows; a window
-        // manager leaves the main window active.
-        main.activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 5000)) << "the main window stays inactive";
+        EXPECT_TRUE(program->showOnScreen(GetParam())) << "the main window stays inactive";
         settle();
         program->boxes().clear();
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QUuid>
+#include <QTest>
 
 namespace {
 
@@ -87,6 +88,19 @@ RunningProgram::RunningProgram(const Options& options)
 }
 
 mdiHemoMenu& RunningProgram::window() { return mdiHemoMenu::Get(); }
+
+bool RunningProgram::showOnScreen(QSize size)
+{
+    mdiHemoMenu& main = window();
+    main.showNormal();
+    main.setGeometry(QRect(QPoint(0, 0), size));
+    // The offscreen platform activates the announcement character as it shows; a window manager
+    // leaves the main window active.
+    main.activateWindow();
+    const bool active = QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 5000);
+    settleEvents();
+    return active;
+}
 
 RunningProgram::~RunningProgram()
 {

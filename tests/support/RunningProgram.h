@@ -39,6 +39,9 @@ public:
     // False when the start-up refused or failed; the boxes say why.
     bool started() const { return m_started; }
     mdiHemoMenu& window();
+    // The main window at the workstation's screen size (maximised there), given the keyboard as a
+    // window manager leaves it at the start; false when the window system never made it active.
+    bool showOnScreen(QSize size = QSize(1366, 768));
     MessageScript& boxes() { return m_boxes; }
     QString databasePath() const { return m_databasePath; }
     QString printoutFolder() const { return m_dir.path() + QStringLiteral("/printouts"); }
