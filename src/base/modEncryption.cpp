@@ -1,5 +1,7 @@
 #include "base/modEncryption.h"
 
+#include "base/LeftoverParts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -273,33 +274,21 @@ bool ownerMayWrite(const struct stat& st, const QString& path, const QString& da
 // its part locked from its making to its naming.
 void removeLeftovers(const QString& path)
 {
-    const QByteArray folder = QFile::encodeName(folderOf(path));
-    const QByteArray prefix = QFile::encodeName(QFileInfo(path).fileName()) + ".part";
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    const Descriptor folder{::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
         return;
-    const int at = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || name.size() == prefix.size())
-            continue;
-        bool digits = true;
-        for (char c : name.mid(prefix.size()))
-            digits = digits && c >= '0' && c <= '9';
-        if (!digits)
-            continue;
-        const Descriptor part{::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-        struct stat st {};
-        if (part.fd < 0 || ::fstat(part.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-            || st.st_nlink != 1 || ::flock(part.fd, LOCK_EX | LOCK_NB) != 0)
-            continue;
-        // Still the part under that name once it is held: only that is removed.
-        struct stat named {};
-        if (::fstatat(at, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev
-            && named.st_ino == st.st_ino)
-            ::unlinkat(at, name.constData(), 0);
-    }
-    ::closedir(dir);
+    const QByteArray prefix = QFile::encodeName(QFileInfo(path).fileName()) + ".part";
+    LeftoverParts::removeUnheld(
+        folder.fd,
+        [&prefix](const QByteArray& name) {
+            if (!name.startsWith(prefix) || name.size() == prefix.size())
+                return false;
+            for (char c : name.mid(prefix.size()))
+                if (c < '0' || c > '9')
+                    return false;
+            return true;
+        },
+        O_RDONLY);
 }
 
 std::runtime_error foreignOwner(const QString& path, const struct stat& st, const QString& database)

@@ -1,5 +1,7 @@
 #include "platform/reports/PdfFile.h"
 
+#include "base/LeftoverParts.h"
+
 #include "platform/reports/ReportFile.h"
 
 #include <QByteArray>
@@ -11,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -134,34 +135,8 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // What this user's saves left in the folder when they were killed before naming their file (the
 // program ended by the system, a power cut): each holds part of a patient's report, so each that no
-// live save holds is removed. A save holds its passing file locked from its making to its naming;
-// another user's file, a link, or a file with a second name is never touched.
-void removeLeftovers(int folder)
-{
-    DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!isPassingName(name))
-            continue;
-        struct stat named {};
-        if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
-            || named.st_uid != ::geteuid() || named.st_nlink != 1)
-            continue;
-        // Opened for writing: where the lock is kept by the file's server, only a writer may take it.
-        const int fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held {}, still {};
-        // Still the file under that name once it is held: only that is removed.
-        if (::fstat(fd, &held) == 0 && sameFile(held, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(folder, name.constData(), &still, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(still, held))
-            ::unlinkat(folder, name.constData(), 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
+// live save holds is removed; another user's file, a link, or a file with a second name never.
+void removeLeftovers(int folder) { LeftoverParts::removeUnheld(folder, isPassingName, O_WRONLY); }
 
 // The permissions a file made with `mode` takes: the user's umask read without changing it, as
 // another thread may be making a file meanwhile.
