@@ -13,6 +13,9 @@ packages=(
 # manager as well as offscreen; the keyboard tests run there too, typing through the X server's test
 # extension, and a box reads the X server's clock.
 packages+=(xvfb openbox x11-utils qt6-qpa-plugins libx11-dev libxtst-dev libxcb1-dev)
+# Every key the window system hands the program passes one handler of Qt's events, which only Qt's
+# private headers declare.
+packages+=(qt6-base-private-dev)
 # LLVM's linker lays the code the start and the sign-on run out together (tools/start.order).
 packages+=(lld-16)
 

@@ -28,12 +28,13 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 // The one place every message box and modal question is shown. The text is always plain text.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = AppTitle);
 
-// Where the window system stamps its keys with its own time (an X display), a box or dialog takes
-// no key the nurse typed before it appeared, nor one typed on in the same go: a key answers it only
-// after the typing has paused this long since it appeared.
-inline constexpr int kBoxReadingPauseMs = 500;
+// Where the window system stamps its keys with its own time (an X display), a box takes no key the
+// nurse typed before it appeared, nor one of typing that runs on from those without a pause: the
+// first key after a pause answers it (base/ModalKeys.h).
 
-// Shows a modal dialog and returns its result (QDialog::Accepted / Rejected, or what it set).
+// Shows a modal dialog and returns its result (QDialog::Accepted / Rejected, or what it set). A dialog
+// that takes typing takes every key typed at it, in order, also those typed as it came up; a dialog
+// of buttons only is kept from keys typed ahead as a box is.
 int ShowModal(QDialog* dialog);
 
 // The seam itself: in the program it shows real boxes and runs dialogs; a test installs handlers
@@ -55,5 +56,8 @@ using DialogHandler = std::function<int(QDialog*)>;
 void setBoxHandler(BoxHandler handler);
 void setDialogHandler(DialogHandler handler);
 void reset();
+// A dialog shown as the program shows it, whatever handler stands in meanwhile: for a test that works
+// the real window.
+int showModalAsTheProgramDoes(QDialog* dialog);
 
 } // namespace MessageSeam

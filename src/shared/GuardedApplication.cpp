@@ -1,6 +1,7 @@
 #include "shared/GuardedApplication.h"
 
 #include "base/Controls.h"
+#include "base/ModalKeys.h"
 #include "platform/components/clsSignedOn.h"
 #include "shared/modGlobals.h"
 
@@ -46,6 +47,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
 #endif
     pressButtonsByKeyboard(*this);
+    ModalKeys::watchTyping(*this);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

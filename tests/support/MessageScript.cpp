@@ -1,5 +1,6 @@
 #include "support/MessageScript.h"
 
+#include "base/ModalKeys.h"
 #include "support/Keyboard.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ int MessageScript::onBox(const MessageSeam::Box& box)
             }
             if (!standing.isValid())
                 standing.start();
-            else if (standing.elapsed() >= kBoxReadingPauseMs + 200) {
+            else if (standing.elapsed() >= kTypingPauseMs + 200) {
                 standing.restart();
                 Keyboard::press(Qt::Key_Return);
             }

@@ -71,12 +71,15 @@ RunningProgram::RunningProgram(const Options& options)
     if (options.prepare)
         options.prepare(m_databasePath);
 
-    m_boxes.onDialog([user = options.user, password = options.password](QDialog* d) {
-        d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
-        d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
-        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        return d->result();
-    });
+    if (options.signOn)
+        m_boxes.onDialog(options.signOn);
+    else
+        m_boxes.onDialog([user = options.user, password = options.password](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
+            d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d->result();
+        });
     mdiHemoMenu& main = mdiHemoMenu::Get(mdiHemoMenu::Building::OnSignOn);
     main.setStartupOptions({m_databasePath,
                             QStringLiteral("corvanta-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces), {}});

@@ -30,6 +30,9 @@ public:
         QString password = QStringLiteral("corvanta");
         QString databasePath;
         std::function<void(const QString& databasePath)> prepare;
+        // How the sign-on dialog is answered: by default its boxes are filled with the user and
+        // password above and OK is clicked.
+        std::function<int(QDialog*)> signOn;
     };
 
     RunningProgram();

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -75,12 +76,13 @@ Display* keyboardConnection()
     return display;
 }
 
-void keyTo(Display* d, KeySym sym, bool down)
+// `afterMs`: the server takes the key that long after the one before it, on its own clock.
+void keyTo(Display* d, KeySym sym, bool down, unsigned long afterMs = CurrentTime)
 {
     const KeyCode code = XKeysymToKeycode(d, sym);
     if (code == 0)
         std::abort();
-    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(d, code, down ? True : False, afterMs);
 }
 
 struct Held
@@ -95,6 +97,8 @@ Held symbolFor(Display* d, uint32_t unicode)
         return {XK_Return, false};
     if (unicode == '\t')
         return {XK_Tab, false};
+    if (unicode == 0x1b)
+        return {XK_Escape, false};
     KeySym sym = unicode;
     bool shift = false;
     if (unicode >= 'A' && unicode <= 'Z') {
@@ -239,6 +243,27 @@ void type(const QString& text)
             keyTo(d, XK_Shift_L, false);
     }
     XSync(d, False);
+}
+
+void typeAtPace(const QString& text, int firstAfterMs, int gapMs)
+{
+    // How long a key is held down, within the gap to the next.
+    constexpr int kHeldMs = 30;
+    Display* d = keyboardConnection();
+    int wait = firstAfterMs;
+    for (const uint unicode : text.toUcs4()) {
+        const Held h = symbolFor(d, unicode);
+        if (h.needsShift) {
+            keyTo(d, XK_Shift_L, true, wait);
+            wait = 0;
+        }
+        keyTo(d, h.sym, true, wait);
+        keyTo(d, h.sym, false, kHeldMs);
+        if (h.needsShift)
+            keyTo(d, XK_Shift_L, false);
+        wait = std::max(gapMs - kHeldMs, 1);
+    }
+    XFlush(d);
 }
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)

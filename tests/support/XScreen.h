@@ -37,6 +37,10 @@ namespace XKeys {
 
 // Plain characters ("\n" is Enter) typed one after the other.
 void type(const QString& text);
+// Plain characters ("\n" Enter, "\x1b" Escape) typed at the nurse's pace, timed by the X server
+// itself: the first `firstAfterMs` from now, each next `gapMs` after the one before. Returns at once;
+// the keys come meanwhile, whatever the program is doing, stamped with the server's times.
+void typeAtPace(const QString& text, int firstAfterMs, int gapMs);
 // One key with its modifiers held.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
