@@ -805,6 +805,10 @@ void unload(QWidget* window)
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
         outer = frame;
     outer->hide();
+    // Hidden, it would keep the keyboard until it is deleted: a key meanwhile would press one of
+    // its buttons, out of sight.
+    if (QWidget* focus = QApplication::focusWidget(); focus && outer->isAncestorOf(focus))
+        focus->clearFocus();
     outer->deleteLater();
 }
 

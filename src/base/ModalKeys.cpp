@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <optional>
 #include <vector>
@@ -27,51 +28,6 @@ namespace {
 
 using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 using SystemKey = QWindowSystemInterfacePrivate::KeyEvent;
-
-// The X server's clock, which stamps every key it sends: read by changing a property of a window of a
-// connection of our own and taking the time of the change the server reports back. None where the
-// program does not run on an X display.
-std::optional<quint32> xServerTime()
-{
-    struct Clock
-    {
-        xcb_connection_t* connection = nullptr;
-        xcb_window_t window = 0;
-    };
-    static const Clock clock = [] {
-        Clock c;
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return c;
-        int screenNumber = 0;
-        xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection)) {
-            xcb_disconnect(connection);
-            return c;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
-            xcb_screen_next(&screens);
-        c.connection = connection;
-        c.window = xcb_generate_id(connection);
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, 0, c.window, screens.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        return c;
-    }();
-    if (!clock.connection)
-        return std::nullopt;
-    xcb_change_property(clock.connection, XCB_PROP_MODE_APPEND, clock.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
-                        nullptr);
-    xcb_flush(clock.connection);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(clock.connection)) {
-        const bool changed = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        const quint32 time = changed ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
-        free(event);
-        if (changed)
-            return time;
-    }
-    return std::nullopt;
-}
 
 // The X server's clock wraps at 32 bits: two of its times are compared by their difference.
 qint32 msBetween(quint32 earlier, quint32 later) { return qint32(later - earlier); }
@@ -232,6 +188,42 @@ private:
     QSet<quint32> m_held;
 };
 
+// Lives until the first key typed after its time, or until keys typed before then have long been read.
+class LateKeysDropped : public QObject
+{
+public:
+    explicit LateKeysDropped(quint32 until) : QObject(qApp), m_until(until)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kLateKeysMs, this, [this] { deleteLater(); });
+    }
+    ~LateKeysDropped() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        const quint32 stamp = quint32(static_cast<QKeyEvent*>(event)->timestamp());
+        if (stamp == 0 || m_done)
+            return false;
+        if (msBetween(m_until, stamp) > 0) {
+            m_done = true;
+            deleteLater();
+            return false;
+        }
+        event->accept();
+        return true;
+    }
+
+private:
+    // How late the window system may hand over a key typed before the time.
+    static constexpr int kLateKeysMs = 2000;
+    quint32 m_until;
+    bool m_done = false;
+};
+
 class TypingWindow : public QObject
 {
 public:
@@ -244,6 +236,50 @@ private:
 
 } // namespace
 
+// Read by changing a property of a window of a connection of our own and taking the time of the
+// change the server reports back.
+std::optional<quint32> xServerTime()
+{
+    struct Clock
+    {
+        xcb_connection_t* connection = nullptr;
+        xcb_window_t window = 0;
+    };
+    static const Clock clock = [] {
+        Clock c;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return c;
+        int screenNumber = 0;
+        xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return c;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
+            xcb_screen_next(&screens);
+        c.connection = connection;
+        c.window = xcb_generate_id(connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, 0, c.window, screens.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        return c;
+    }();
+    if (!clock.connection)
+        return std::nullopt;
+    xcb_change_property(clock.connection, XCB_PROP_MODE_APPEND, clock.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(clock.connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(clock.connection)) {
+        const bool changed = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        const quint32 time = changed ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+        free(event);
+        if (changed)
+            return time;
+    }
+    return std::nullopt;
+}
+
 void watchTyping(QCoreApplication& app)
 {
     // The handler is the application's own: installed once its window system stands.
@@ -254,6 +290,12 @@ void watchTyping(QCoreApplication& app)
 std::unique_ptr<QObject> keepTypedAheadFrom(QWidget& box)
 {
     return xServerTime() ? std::make_unique<KeysTypedBefore>(box) : nullptr;
+}
+
+void dropKeysTypedUntilNow()
+{
+    if (const std::optional<quint32> now = xServerTime())
+        new LateKeysDropped(*now);
 }
 
 std::unique_ptr<QObject> giveTypingTo(QDialog& window) { return std::make_unique<TypingWindow>(window); }

@@ -5,6 +5,7 @@
 // comes up may reach the program after it stands, or be sent to the window under it.
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 class QCoreApplication;
 class QDialog;
@@ -31,6 +32,15 @@ std::unique_ptr<QObject> keepTypedAheadFrom(QWidget& box);
 // every key typed at the program lands in it, in the order typed, also those typed before the window
 // manager gave it the keyboard, which the window system sent to the window under it.
 std::unique_ptr<QObject> giveTypingTo(QDialog& window);
+
+// The X server's time now, by which it stamps the keys it sends; none where the program does not run
+// on an X display. A key stamped before it was typed before now, however late it reaches the program.
+std::optional<quint32> xServerTime();
+
+// Drops every key the X server stamped before now that the program has yet to read, however late the
+// window system hands it over: keys typed for something that is gone would reach whatever has the
+// keyboard then. Ends at the first key typed after now. Nothing where keys carry no X server time.
+void dropKeysTypedUntilNow();
 
 // Whether a window holds a box that takes typing.
 bool takesTyping(const QWidget& window);

@@ -1,6 +1,7 @@
 #include "requests/GridEntry.h"
 
 #include "base/Controls.h"
+#include "base/ModalKeys.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsKeyFilter.h"
@@ -36,7 +37,9 @@ constexpr int kNoLimit = 32767;
 // their order; then they go to the box and to nothing else. A window that is never ready drops
 // them: a box or dialog over it (the box then judges the keys that reach it, dropping those typed
 // before it stood, however late the window system hands them over), the window closed or never
-// shown, the box shut for typing, the time run out.
+// shown, the box shut for typing, the time run out. The keys typed before the drop that the program
+// reads only after it go too, where the window system stamps them with its clock: each would reach
+// whatever has the keyboard then, the button that opened the window again.
 class GridEntry::KeysWhileLoading : public QObject
 {
 public:
@@ -49,6 +52,7 @@ public:
         if (m_holding)
             return;
         m_holding = true;
+        m_readySeen = false;
         m_shown = m_form.isVisible();
         qApp->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { giveWhenReady(); });
@@ -128,6 +132,13 @@ private:
                 QTimer::singleShot(10, this, [this] { giveWhenReady(); });
             return;
         }
+        // Ready once what was asked before it got ready has been done: a close asked while it
+        // loaded goes first, and the keys with it.
+        if (!m_readySeen) {
+            m_readySeen = true;
+            QMetaObject::invokeMethod(this, [this] { giveWhenReady(); }, Qt::QueuedConnection);
+            return;
+        }
         stop();
         std::vector<std::unique_ptr<QEvent>> held;
         held.swap(m_held);
@@ -142,6 +153,8 @@ private:
 
     void drop()
     {
+        if (m_holding)
+            ModalKeys::dropKeysTypedUntilNow();
         stop();
         m_held.clear();
     }
@@ -157,6 +170,7 @@ private:
     QWidget& m_form;
     QLineEdit& m_box;
     bool m_holding = false;
+    bool m_readySeen = false;
     bool m_shown = false;
     QElapsedTimer m_since;
     std::vector<std::unique_ptr<QEvent>> m_held;

@@ -71,23 +71,45 @@ protected:
     // program reads it. "\n" is Enter.
     static void queueKeys(const QString& script) { Keyboard::typeAhead(script); }
 
-    // The keys handed out while the window loads (its department legend read), when the button
-    // clicked still has the keyboard; then `afterwards` (a failure thrown, a close asked). Every read
-    // of the legend is counted: one for each time Post Charges runs.
-    void typeDuringLoad(const QString& script, std::function<void()> afterwards = {})
+    // The keys typed while the window loads (its department legend read), when the button clicked
+    // still has the keyboard, and read by the program there, every one of them, or left for it to
+    // read once the load is over; then `afterwards` (a failure thrown, a close asked). Every read of
+    // the legend is counted: one for each time Post Charges runs.
+    enum class Read { DuringTheLoad, AfterIt };
+    void typeDuringLoad(const QString& script, std::function<void()> afterwards = {}, Read read = Read::DuringTheLoad)
     {
         legendReads = 0;
-        ServerTrace::setHook([this, script, afterwards](const TraceEntry& e) {
+        ServerTrace::setHook([this, script, afterwards, read](const TraceEntry& e) {
             if (e.kind != TraceEntry::Kind::Procedure || !e.text.contains(QLatin1String(kChargingCodes)))
                 return;
             if (++legendReads > 1)
                 return;
+            KeysRead keys;
             queueKeys(script);
-            QCoreApplication::processEvents();
+            if (read == Read::DuringTheLoad)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return keys.count >= script.size(); }, 5000))
+                    << "the keys typed never reached the program during the load";
             if (afterwards)
                 afterwards();
         });
     }
+
+    // Counts the keys the program reads, each once, by its release reaching a window.
+    struct KeysRead : QObject
+    {
+        KeysRead() { qApp->installEventFilter(this); }
+        ~KeysRead() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyRelease && watched->isWindowType()) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt)
+                    ++count;
+            }
+            return false;
+        }
+        int count = 0;
+    };
 
     // The program's boxes shown as the program shows them, modal, with their own event loop, and
     // answered by the nurse only once she has read them, after any hold of keys has run out. (The
@@ -268,22 +290,39 @@ TEST_F(KeysWhileLoading, AFailedLoadPressesNothingAgainWithTheKeysTypedAhead)
     }
 }
 
-// The window closed before it was ready for the keys typed while it loaded: they are dropped.
+// The window closed before it was ready for the keys typed while it loaded: they are dropped,
+// whether the program read them while the window loaded or only once it had closed (on an X
+// display, where a key waits in the program's connection until its event loop reads it): none
+// reaches a button of the window gone, nor the record's button that opened it.
 TEST_F(KeysWhileLoading, KeysForAWindowClosedWhileItLoadsAreDropped)
 {
     ASSERT_TRUE(program->started());
-    openRecord();
-    const QStringList record = recordTexts();
-    program->boxes().clear();
-    typeDuringLoad(QStringLiteral("XR\n \n"), [] { QTimer::singleShot(0, [] { frmCharge::Unload(); }); });
-    QTest::mouseClick(postChargesButton(), Qt::LeftButton);
-    settle();
-    waitPastTheHold();
-    ServerTrace::clearHook();
-    EXPECT_FALSE(frmCharge::Loaded());
-    EXPECT_EQ(legendReads, 1) << "Post Charges ran again";
-    EXPECT_EQ(program->boxes().texts(), QStringList());
-    EXPECT_EQ(recordTexts(), record);
+    for (const Read read : {Read::DuringTheLoad, Read::AfterIt}) {
+        if (read == Read::AfterIt && !Keyboard::throughXServer())
+            continue;
+        SCOPED_TRACE(read == Read::DuringTheLoad ? "read while it loaded" : "read once it had closed");
+        openRecord();
+        const QStringList record = recordTexts();
+        program->boxes().clear();
+        typeDuringLoad(QStringLiteral("XR\n \n"), [] { QTimer::singleShot(0, [] { frmCharge::Unload(); }); }, read);
+        QTest::mouseClick(postChargesButton(), Qt::LeftButton);
+        // The close is taken in before any key the program has yet to read.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                return !frmCharge::Loaded();
+            },
+            5000));
+        settle();
+        waitPastTheHold();
+        ServerTrace::clearHook();
+        EXPECT_FALSE(frmCharge::Loaded());
+        EXPECT_EQ(legendReads, 1) << "Post Charges ran again";
+        EXPECT_EQ(program->boxes().texts(), QStringList());
+        EXPECT_EQ(recordTexts(), record);
+        frmFinal::Unload();
+        settle();
+    }
 }
 
 } // namespace

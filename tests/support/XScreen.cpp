@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,12 @@ bool XScreen::startServer()
                       "-nolisten", "tcp", "-noreset"},
                      pipeFds[1]);
     close(pipeFds[1]);
+    // A keyboard's keys are stamped by the system as they are struck, whatever else the machine is
+    // doing; the keys of the test extension by the server as it takes them. On a busy machine the
+    // server goes before the tests' own work (where the user may raise it), so that a key typed at
+    // a typist's pace is stamped at that pace.
+    if (m_server > 0)
+        setpriority(PRIO_PROCESS, id_t(m_server), -10);
     // The server writes its display's number once it takes connections.
     QByteArray number;
     pollfd wait{pipeFds[0], POLLIN, 0};
