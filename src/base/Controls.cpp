@@ -2,6 +2,7 @@
 
 #include "base/Forms.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,6 +199,21 @@ void setLocked(QPlainTextEdit* box, bool locked)
     if (locked)
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
+
+namespace {
+template <typename Box>
+void showOnlyBox(Box* box, bool showOnly)
+{
+    box->setReadOnly(showOnly);
+    // The box keeps the rest of its focus policy (a click, the wheel); only Tab leaves it.
+    const int policy = box->focusPolicy();
+    box->setFocusPolicy(Qt::FocusPolicy(showOnly ? policy & ~Qt::TabFocus : policy | Qt::TabFocus));
+}
+} // namespace
+
+void setShowOnly(QLineEdit* box, bool showOnly) { showOnlyBox(box, showOnly); }
+
+void setShowOnly(QAbstractSpinBox* box, bool showOnly) { showOnlyBox(box, showOnly); }
 
 void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
 {

@@ -94,7 +94,7 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     }
     // Nothing in the system fills these; they stay as they are and are saved empty.
     for (QLineEdit* box : {txtSTN, txtHD, txtTX, txtNurse1[0], txtNurse1[1], txtNurse1[2]})
-        box->setReadOnly(true);
+        setShowOnly(box);
     cmbList->setEnabled(false);
     cmbShift->setEnabled(false);
 
