@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -214,6 +215,26 @@ void showOnlyBox(Box* box, bool showOnly)
 void setShowOnly(QLineEdit* box, bool showOnly) { showOnlyBox(box, showOnly); }
 
 void setShowOnly(QAbstractSpinBox* box, bool showOnly) { showOnlyBox(box, showOnly); }
+
+namespace {
+// Escape reaches a dialog only when the control with the keys leaves it (a box's own popup keeps it).
+class StayOnEscape : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+};
+} // namespace
+
+void stayOnEscape(QDialog* window) { window->installEventFilter(new StayOnEscape(window)); }
 
 void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
 {

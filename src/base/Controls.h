@@ -19,6 +19,7 @@ class QAbstractSpinBox;
 class QCheckBox;
 class QCoreApplication;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QKeyEvent;
 class QGroupBox;
@@ -73,6 +74,10 @@ void setLocked(QPlainTextEdit* box, bool locked);
 // `showOnly` false opens it for typing again, and Tab stops at it once more.
 void setShowOnly(QLineEdit* box, bool showOnly = true);
 void setShowOnly(QAbstractSpinBox* box, bool showOnly = true);
+
+// A window without a cancel button takes Escape as no answer: it stays, with whatever was typed
+// into it, so a key pressed by habit never drops the typing. Its close box still closes it.
+void stayOnEscape(QDialog* window);
 
 // Disables a button that has just done its work (a save). When it has the keyboard, the keyboard
 // goes to `rest`, a control of its page on which an Enter pressed again by habit does no harm,

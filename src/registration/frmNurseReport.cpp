@@ -40,6 +40,8 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(9855, 7695));
+    // No cancel button: the close box alone leaves what was typed unsaved.
+    stayOnEscape(this);
 
     ControlBuilder b(this);
     fraPatient = b.groupBox(QStringLiteral("fraPatient"), QStringLiteral("Patient's Information"), 120, 60, 9615, 2295);

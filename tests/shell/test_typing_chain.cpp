@@ -1,7 +1,8 @@
 // Tab in the windows a nurse types into, in the program as it starts: it goes from a box she can
 // type into to the next and never stops at a box that takes no typing (the last treatment's
 // figures, a number the program issued, a name it looked up), which a click still reaches, to read
-// or copy. Run offscreen and on an X display, the keys typed through the X server.
+// or copy. The Nurse's Report, which has no cancel button, keeps what she typed when she presses
+// Escape. Run offscreen and on an X display, the keys typed through the X server.
 #include "base/Forms.h"
 #include "common/frmMessage.h"
 #include "platform/controls/DatePicker.h"
@@ -9,6 +10,7 @@
 #include "registration/GridClicks.h"
 #include "registration/frmCashPatient.h"
 #include "registration/frmCashRegister.h"
+#include "registration/frmNurseReport.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
 #include "shell/mdiHemoMenu.h"
@@ -253,6 +255,51 @@ TEST_F(TypingChain, TheRegistrationsStopOnlyWhereTypingLands)
         frmSearch::Get().lblProcedures[size_t(c.link)]->click();
         settle();
         EXPECT_TRUE(walked);
+        program->boxes().clear();
+        backToTheMainWindow();
+    }
+}
+
+// Escape in the Nurse's Report, with a name typed for the search or the highlights written: the
+// window stays with what she typed, as the windows without a cancel button do. Its close box
+// still closes it.
+TEST_F(TypingChain, EscapeInTheNursesReportKeepsWhatWasTyped)
+{
+    const struct
+    {
+        const char* what;
+        QLineEdit* frmNurseReport::*line;
+        QTextEdit* frmNurseReport::*text;
+        const char* typed;
+    } cases[] = {
+        {"a name typed for the search", &frmNurseReport::txtPatient, nullptr, "SANTOS"},
+        {"the highlights written", nullptr, &frmNurseReport::txtHighlights, "BP STABLE ALL THROUGH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stayed = false;
+        onNextWindow<frmNurseReport>(program->boxes(), [&](frmNurseReport& sheet) {
+            QWidget* box = c.line ? static_cast<QWidget*>(sheet.*c.line) : static_cast<QWidget*>(sheet.*c.text);
+            for (int i = 0; i < 40 && !holds(box); ++i)
+                press(Qt::Key_Tab);
+            ASSERT_TRUE(holds(box)) << "Tab reaches " << box->objectName().toStdString();
+            type(QString::fromLatin1(c.typed));
+            press(Qt::Key_Escape);
+            QTest::qWait(200);
+            stayed = sheet.isVisible();
+            EXPECT_TRUE(stayed) << "Escape closed the Nurse's Report";
+            EXPECT_EQ(textOf(box), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(holds(box)) << "the keyboard stays where she typed";
+            EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+            // The close box: what was not saved goes with the window.
+            sheet.close();
+            settle();
+            EXPECT_FALSE(sheet.isVisible()) << "the close box closes it";
+        });
+        main().mnuPatientSchedule->trigger();
+        settle();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(program->boxes().dialogs().count(QStringLiteral("frmNurseReport")), 1);
         program->boxes().clear();
         backToTheMainWindow();
     }
