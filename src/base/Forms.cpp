@@ -525,12 +525,15 @@ QWidget* keyboardControl(QWidget* window)
 
 // The window in front has the keyboard. The workspace gives an activated frame the focus its window
 // last had; a window opened from the menu bar, whose key held the focus for a moment, is left
-// without it: its keys dead, and Tab walking a window behind it and bringing that one forward.
+// without it: its keys dead, and Tab walking a window behind it and bringing that one forward. A
+// window opened afresh it gives the first control that takes the focus at all, a box that takes no
+// typing among them (the record's header): the keyboard goes on to where the Tab key starts.
 void giveKeyboard(QMdiSubWindow* frame)
 {
     QWidget* window = frame->widget();
-    const QWidget* keys = QApplication::focusWidget();
-    if (!window || (keys && frame->isAncestorOf(keys)) || frame->mdiArea()->activeSubWindow() != frame)
+    QWidget* keys = QApplication::focusWidget();
+    if (!window || (keys && frame->isAncestorOf(keys) && takesTabKeyWithin(window, keys))
+        || frame->mdiArea()->activeSubWindow() != frame)
         return;
     if (QWidget* control = keyboardControl(window))
         control->setFocus(Qt::ActiveWindowFocusReason);

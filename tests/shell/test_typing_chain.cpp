@@ -175,6 +175,8 @@ TEST_F(TypingChain, TheTreatmentSheetBeingEditedAndTheRecordsHeaderStopOnlyWhere
     frmFinal& record = frmFinal::Get();
     TreatmentSheetArea& sheet = *record.treatmentSheet;
     ASSERT_EQ(record.tabSSTab1->currentIndex(), 5);
+    EXPECT_EQ(focus(), Forms::firstTabStop(&record))
+        << "the record opens with the keyboard where Tab starts, not in " << nameOf(focus()).toStdString();
     sheet.cmdAssess[0]->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     ASSERT_EQ(focus(), sheet.txtAssessent[0]) << "Edit puts the keyboard in the first assessment";
