@@ -2,9 +2,11 @@
 
 #include "base/Forms.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -198,6 +200,41 @@ void setLocked(QPlainTextEdit* box, bool locked)
     if (locked)
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
+
+namespace {
+template <typename Box>
+void showOnlyBox(Box* box, bool showOnly)
+{
+    box->setReadOnly(showOnly);
+    // The box keeps the rest of its focus policy (a click, the wheel); only Tab leaves it.
+    const int policy = box->focusPolicy();
+    box->setFocusPolicy(Qt::FocusPolicy(showOnly ? policy & ~Qt::TabFocus : policy | Qt::TabFocus));
+}
+} // namespace
+
+void setShowOnly(QLineEdit* box, bool showOnly) { showOnlyBox(box, showOnly); }
+
+void setShowOnly(QAbstractSpinBox* box, bool showOnly) { showOnlyBox(box, showOnly); }
+
+namespace {
+// Escape reaches a dialog only when the control with the keys leaves it (a box's own popup keeps it).
+class StayOnEscape : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+};
+} // namespace
+
+void stayOnEscape(QDialog* window) { window->installEventFilter(new StayOnEscape(window)); }
 
 void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
 {

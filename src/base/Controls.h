@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+class QAbstractSpinBox;
 class QCheckBox;
 class QCoreApplication;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QKeyEvent;
 class QGroupBox;
@@ -65,6 +67,17 @@ private:
 // still shows the keyboard: its caret stands where the keyboard is, and the arrows move through
 // the text and Shift with them selects, as in a box that can be typed into.
 void setLocked(QPlainTextEdit* box, bool locked);
+
+// A one-line box that shows what the program put there (a number it issued, a name it looked up)
+// and takes no typing: read-only, and left out of the Tab chain, so that Tab goes from a box the
+// nurse can type into to the next. A click still reaches it, to read, select or copy its text.
+// `showOnly` false opens it for typing again, and Tab stops at it once more.
+void setShowOnly(QLineEdit* box, bool showOnly = true);
+void setShowOnly(QAbstractSpinBox* box, bool showOnly = true);
+
+// A window without a cancel button takes Escape as no answer: it stays, with whatever was typed
+// into it, so a key pressed by habit never drops the typing. Its close box still closes it.
+void stayOnEscape(QDialog* window);
 
 // Disables a button that has just done its work (a save). When it has the keyboard, the keyboard
 // goes to `rest`, a control of its page on which an Enter pressed again by habit does no harm,

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -524,12 +525,15 @@ QWidget* keyboardControl(QWidget* window)
 
 // The window in front has the keyboard. The workspace gives an activated frame the focus its window
 // last had; a window opened from the menu bar, whose key held the focus for a moment, is left
-// without it: its keys dead, and Tab walking a window behind it and bringing that one forward.
+// without it: its keys dead, and Tab walking a window behind it and bringing that one forward. A
+// window opened afresh it gives the first control that takes the focus at all, a box that takes no
+// typing among them (the record's header): the keyboard goes on to where the Tab key starts.
 void giveKeyboard(QMdiSubWindow* frame)
 {
     QWidget* window = frame->widget();
-    const QWidget* keys = QApplication::focusWidget();
-    if (!window || (keys && frame->isAncestorOf(keys)) || frame->mdiArea()->activeSubWindow() != frame)
+    QWidget* keys = QApplication::focusWidget();
+    if (!window || (keys && frame->isAncestorOf(keys) && takesTabKeyWithin(window, keys))
+        || frame->mdiArea()->activeSubWindow() != frame)
         return;
     if (QWidget* control = keyboardControl(window))
         control->setFocus(Qt::ActiveWindowFocusReason);
@@ -690,14 +694,29 @@ namespace {
 // Watches a window for its activation, and its workspace frame from the moment it has one: the
 // frame is made and activated before the window inside it gets its first Show event, and the
 // activation that opens the window is one of those the window must see.
+// A window's work on each activation. An activation that comes while showChild still places the
+// window's frame (the workspace activates a frame as it shows it) waits until the frame stands where
+// it opens: a box the work raises then stands over the window in its place, drawn whole, not over a
+// frame half laid out.
 class ActivationWatch : public QObject
 {
 public:
     ActivationWatch(QWidget* window, std::function<void()> activate)
         : QObject(window), m_window(window), m_activate(std::move(activate))
     {
+        setObjectName(QStringLiteral("ActivationWatch"));
         window->installEventFilter(this);
         followFrame();
+    }
+
+    // While `placing`, activations wait; placed, the one that came meanwhile runs.
+    void setPlacing(bool placing)
+    {
+        m_placing = placing;
+        if (placing || !m_waiting)
+            return;
+        m_waiting = false;
+        m_activate();
     }
 
 protected:
@@ -706,13 +725,21 @@ protected:
         if (watched != m_window)
             return false;
         if (event->type() == QEvent::WindowActivate && m_window->isWindow())
-            m_activate();
+            activate();
         if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
             followFrame();
         return false;
     }
 
 private:
+    void activate()
+    {
+        if (m_placing)
+            m_waiting = true;
+        else
+            m_activate();
+    }
+
     void followFrame()
     {
         auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
@@ -721,12 +748,39 @@ private:
         if (m_frame)
             disconnect(m_frame, nullptr, this, nullptr);
         m_frame = frame;
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { m_activate(); });
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { activate(); });
     }
 
     QWidget* m_window;
     std::function<void()> m_activate;
     QPointer<QMdiSubWindow> m_frame;
+    bool m_placing = false;
+    bool m_waiting = false;
+};
+
+// The activation work of a window held while showChild places its frame, and run once it is placed.
+class PlacingFrame
+{
+public:
+    explicit PlacingFrame(QWidget* window)
+    {
+        for (ActivationWatch* watch :
+             window->findChildren<ActivationWatch*>(QStringLiteral("ActivationWatch"), Qt::FindDirectChildrenOnly)) {
+            watch->setPlacing(true);
+            m_watches << watch;
+        }
+    }
+    ~PlacingFrame() { placed(); }
+
+    void placed()
+    {
+        for (const QPointer<ActivationWatch>& watch : std::exchange(m_watches, {}))
+            if (watch)
+                watch->setPlacing(false);
+    }
+
+private:
+    QList<QPointer<ActivationWatch>> m_watches;
 };
 } // namespace
 
@@ -741,6 +795,7 @@ void showChild(QWidget* window, const ChildFrame& options)
         window->activateWindow();
         return;
     }
+    PlacingFrame placing(window);
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame) {
         QMdiSubWindow* opener = a->activeSubWindow();
@@ -771,6 +826,7 @@ void showChild(QWidget* window, const ChildFrame& options)
     frame->show();
     bringForward(frame);
     giveKeyboard(frame);
+    placing.placed();
 }
 
 void bringForward(QMdiSubWindow* frame)

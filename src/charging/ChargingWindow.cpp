@@ -66,7 +66,7 @@ ChargingWindow::ChargingWindow(const Words& words)
             [this, s = source("mshflexList")] { runGuarded(s, [this] { mshflexList_DblClick(); }); });
     txtMessage = b.on(fraList).textBox(QStringLiteral("txtMessage"), 2640, 1200, 6600, 480);
     txtMessage->setText(words.emptyList);
-    txtMessage->setReadOnly(true);
+    setShowOnly(txtMessage);
     txtMessage->setFrame(false);
     txtMessage->setAlignment(Qt::AlignCenter);
     txtMessage->setFont(formFont(14.25, true, QStringLiteral("Arial")));

@@ -70,7 +70,8 @@ frmInquireCharges::frmInquireCharges()
                                 i == 0 ? DateText::kShortDateFormat : DateText::kTimeFormat,
                                 i == 0 ? QStringLiteral("the date registered") : QStringLiteral("the time registered"),
                                 i == 0 ? 1560 : 4680, 1650, 1560, 315);
-        d->setReadOnly(true);
+        // Written by the previous patients list, never typed.
+        setShowOnly(d);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         dtpChargeDate.push_back(d);
     }
@@ -86,7 +87,7 @@ frmInquireCharges::frmInquireCharges()
     mshflexList->setSelectionMode(MSHFlexGrid::SelectionByRow);
     txtMessage = list.textBox(QStringLiteral("txtMessage"), 2400, 1200, 6600, 480);
     txtMessage->setText(QStringLiteral("No Charges Entered........"));
-    txtMessage->setReadOnly(true);
+    setShowOnly(txtMessage);
     txtMessage->setFrame(false);
     txtMessage->setAlignment(Qt::AlignCenter);
     txtMessage->setFont(formFont(14.25, true));

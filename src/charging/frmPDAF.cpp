@@ -40,7 +40,7 @@ frmPDAF::frmPDAF(QWidget* owner) : QDialog(owner)
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setFont(formFont(8.25, false, QStringLiteral("Tahoma")));
         QLineEdit* box = f.textBox(names[i], 2520, 210 + i * 420, 1920, 345);
-        box->setReadOnly(true);
+        setShowOnly(box);
         box->setAlignment(Qt::AlignRight);
         box->setFont(formFont(9, false, QStringLiteral("Arial")));
         *boxes[i] = box;

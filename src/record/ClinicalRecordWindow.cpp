@@ -101,7 +101,8 @@ void ClinicalRecordWindow::buildHeader()
     // The header and the tabs take the window's width (the charge window opens maximised).
     followEdges(fraHeader, Qt::LeftEdge | Qt::RightEdge);
 
-    // Five columns, up to four rows; every box but the civil status is read-only.
+    // Five columns, up to four rows; every box but the civil status shows what the load read, and
+    // Tab passes it by.
     struct Box
     {
         QLineEdit** box;
@@ -145,7 +146,7 @@ void ClinicalRecordWindow::buildHeader()
         QLabel* label = header.label(QString(), QString::fromLatin1(entry.label), c.left, top + 30, c.labelWidth, 255);
         QLineEdit* box = header.textBox(QString::fromLatin1(entry.name), c.left + c.labelWidth, top, c.boxWidth, 315);
         box->setText(entry.blank ? kBlank : QString());
-        box->setReadOnly(true);
+        setShowOnly(box);
         label->setBuddy(box);
         // A long name or diagnosis shows its beginning.
         connect(box, &QLineEdit::textChanged, box, [box] {
@@ -155,7 +156,7 @@ void ClinicalRecordWindow::buildHeader()
         *entry.box = box;
     }
     // The civil status is the one box a nurse may correct.
-    txtStatus->setReadOnly(false);
+    setShowOnly(txtStatus, false);
     QFont small = txtDiagnosis->font();
     small.setPointSizeF(6.75);
     txtDiagnosis->setFont(small);

@@ -87,8 +87,8 @@ void ProgressNotesArea::build()
     past.label(QString(), QStringLiteral("Notes...."), 7500, 540, 1500, 255);
     txtPrevNotes = past.memo(QStringLiteral("txtPrevNotes"), 7500, 810, 7200, 4500);
     txtPrevNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtPrevDate->setReadOnly(true);
-    txtPrevShift->setReadOnly(true);
+    setShowOnly(txtPrevDate);
+    setShowOnly(txtPrevShift);
     txtPrevNotes->setReadOnly(true);
 
     cmdSaveNotes = b.button(QStringLiteral("cmdSaveNotes"), QStringLiteral("Save"), 12870, 6000, 975, 375);

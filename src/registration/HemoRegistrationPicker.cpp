@@ -28,7 +28,10 @@ HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* pa
     layout.searchBoxes = member.searchBoxes;
     layout.dateRegistered = true;
     buildFamilyLayout(this, layout);
-    setFixedSize(twipsSize(12735, 7200));
+    // Wider than the family draws its list: a registration's numbers, name, dates and codes side
+    // by side, whole, at the workstation's 1366 pixels, with room for a long name.
+    MSHFlexList->resize(twips(13500), MSHFlexList->height());
+    setFixedSize(MSHFlexList->geometry().right() + 1 + twips(120), twips(7200));
     Form_Load();
 }
 

@@ -128,7 +128,8 @@ void RegistrationWindow::buildLayout(const PickButtons& picks)
         hospital.label(QString(), numberCaptions[i], 120, 315 + row * 390, 1455, 255);
         txtHospital[i] = hospital.textBox(ControlBuilder::arrayName(QStringLiteral("txtHospital"), i), 1620,
                                           285 + row * 390, 1815, 315);
-        txtHospital[i]->setReadOnly(true);
+        // The numbers are shown, never typed.
+        setShowOnly(txtHospital[i]);
         ++row;
     }
     hospital.label(QString(), QStringLiteral("Date Registered"), 120, 1485, 1455, 255);
@@ -262,7 +263,7 @@ void RegistrationWindow::Clear_Entries()
     const QDateTime server = ServerNow();
     for (QLineEdit* box : txtName) {
         box->clear();
-        box->setReadOnly(false);
+        setShowOnly(box, false);
     }
     optSex[0]->setChecked(true);
     for (QRadioButton* option : optSex)
@@ -386,11 +387,10 @@ void RegistrationWindow::showClassification(const QString& letter)
 
 void RegistrationWindow::lockIdentity()
 {
+    // Locked, the identity is read, not typed: Tab passes it by.
     for (QLineEdit* box : txtName)
-        box->setReadOnly(true);
-    txtBirth[1]->setReadOnly(true);
-    for (int i : {0, 2, 3})
-        txtHospital[i]->setReadOnly(true);
+        setShowOnly(box);
+    setShowOnly(txtBirth[1]);
     for (QRadioButton* option : optSex)
         option->setEnabled(false);
 }

@@ -40,6 +40,8 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(9855, 7695));
+    // No cancel button: the close box alone leaves what was typed unsaved.
+    stayOnEscape(this);
 
     ControlBuilder b(this);
     fraPatient = b.groupBox(QStringLiteral("fraPatient"), QStringLiteral("Patient's Information"), 120, 60, 9615, 2295);
@@ -94,7 +96,7 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
     }
     // Nothing in the system fills these; they stay as they are and are saved empty.
     for (QLineEdit* box : {txtSTN, txtHD, txtTX, txtNurse1[0], txtNurse1[1], txtNurse1[2]})
-        box->setReadOnly(true);
+        setShowOnly(box);
     cmbList->setEnabled(false);
     cmbShift->setEnabled(false);
 

@@ -69,7 +69,7 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
     txtCompany = boxAt(QStringLiteral("txtCompany"), QStringLiteral("Company:"), 2400, 900, 900, 5940);
     for (QLineEdit* box : {txtIDNum, txthospNum, txtName, txtAge, txtSex, txtRoom, txtWard, txtdrID, txtdrName,
                            txtControlNum, txtCompany})
-        box->setReadOnly(true);
+        setShowOnly(box);
 
     fraCytology = b.frame(QStringLiteral("fraCytology"), 120, 2460, 9360, 5220);
     ControlBuilder c = b.on(fraCytology);
@@ -145,7 +145,7 @@ void frmCytology::Form_Load()
     cboFormType->setCurrentIndex(0);
     if (m_editMode) {
         fraPatient->setEnabled(false);
-        txtControlNum->setReadOnly(false);
+        setShowOnly(txtControlNum, false);
         if (txtControlNum->isVisible())
             txtControlNum->setFocus();
     }

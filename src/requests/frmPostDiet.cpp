@@ -41,7 +41,7 @@ frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
     b.label(QString(), QStringLiteral("Old Diet"), 120, 60, 1200, 285)->setFont(labelFont);
     QFrame* fraOld = b.frame(QStringLiteral("fraOldDiet"), 1320, 0, 3615, 420);
     txtOldDiet = b.on(fraOld).textBox(QStringLiteral("txtOldDiet"), 60, 45, 3495, 330);
-    txtOldDiet->setReadOnly(true);
+    setShowOnly(txtOldDiet);
     txtOldDiet->setFont(dietFont);
 
     b.label(QString(), QStringLiteral("New Diet"), 120, 540, 1200, 285)->setFont(labelFont);

@@ -102,7 +102,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
 
     b.label(QString(), QStringLiteral("Quantity"), 120, 1800, 1400, 255);
     txtQuantity = b.textBox(QStringLiteral("txtQuantity"), 1560, 1770, 900, 330);
-    txtQuantity->setReadOnly(true);
+    // The quantity follows its arrows; the box only shows it.
+    setShowOnly(txtQuantity);
     txtQuantity->setAlignment(Qt::AlignCenter);
     txtQuantity->setFont(formFont(11.25, true, QStringLiteral("Arial")));
     txtQuantity->setStyleSheet(QStringLiteral("color: #000080"));

@@ -225,7 +225,11 @@ void TreatmentSheetArea::buildAssessments(ControlBuilder& b)
             const int index = (col < 2 ? 0 : 12) + r * 2 + (col % 2);
             txtTreatment[size_t(index)] = b.textBox(ControlBuilder::arrayName(QStringLiteral("txtTreatment"), index),
                                                     (col < 2 ? 2500 : 5000) + (col % 2) * 1200, top, 1150, 300);
-            txtTreatment[size_t(index)]->setReadOnly(true);
+            // The last treatment's figures are read here, never typed; this treatment's open with Edit.
+            if (col < 2)
+                setShowOnly(txtTreatment[size_t(index)]);
+            else
+                txtTreatment[size_t(index)]->setReadOnly(true);
         }
     }
     txtTreatment[24] = b.textBox(QStringLiteral("txtTreatment(24)"), 1500, 4020, 900, 300);
@@ -388,10 +392,10 @@ void TreatmentSheetArea::Get_Treatment_Info()
         box->clear();
         setLocked(box, true);
     }
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 24; ++i)
         txtTreatment[size_t(i)]->clear();
+    for (int i = 12; i < 24; ++i)
         txtTreatment[size_t(i)]->setReadOnly(true);
-    }
     enableOtherData(false);
 
     readTreatment();

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScrollBar>
@@ -265,6 +266,13 @@ int needOf(const MSHFlexGrid& grid, const QString& text)
     return QFontMetrics(view->font()).horizontalAdvance(text) + 2 * margin + 1;
 }
 
+// The room a caption has in its column: the header's margins taken off.
+int captionRoom(const MSHFlexGrid& grid, int width)
+{
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    return width - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
 TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
 {
     const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
@@ -338,6 +346,15 @@ TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
                     EXPECT_GE(grid.view()->columnWidth(col), needOf(grid, grid.TextMatrix(r, col))) << "column " << col;
         }
         EXPECT_LE(right, grid.view()->viewport()->width());
+        // Every caption whole, or cut short with an ellipsis, within its column.
+        for (int col = 1; col < grid.Cols(); ++col) {
+            const QString caption = grid.TextMatrix(0, col);
+            const QString shown = grid.shownCaption(col);
+            EXPECT_TRUE(shown == caption || shown.endsWith(QChar(0x2026))) << "column " << col << " shows " << shown.toStdString();
+            EXPECT_LE(grid.view()->horizontalHeader()->fontMetrics().horizontalAdvance(shown),
+                      captionRoom(grid, grid.view()->columnWidth(col)))
+                << "column " << col;
+        }
         c.check(grid);
         // Back to the declared widths when texts need not be kept whole.
         grid.setKeepTextsWhole(false);
@@ -377,6 +394,58 @@ TEST(Grid, FreeTextCutShortEndsInAnEllipsis)
     grid.setTextMatrix(1, 1, shown);
     QApplication::processEvents();
     EXPECT_EQ(grid.grab(grid.cellRect(1, 1)).toImage(), drawn);
+}
+
+// A list narrower than its columns: the captions of the columns without text, which give their
+// room first, end in an ellipsis where they are cut; a caption with room is drawn as written.
+TEST(Grid, ACaptionCutShortEndsInAnEllipsis)
+{
+    MSHFlexGrid grid;
+    grid.resize(300, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" |<Code  |< ITEM DESCRIPTION    |<DiscountType|<Time"), {0, 900, 3000, 1500, 2100});
+    grid.setTextMatrix(1, 1, QStringLiteral("L011"));
+    grid.setTextMatrix(1, 4, QStringLiteral("12/16/2026 07:35:00 AM"));
+    grid.setKeepTextsWhole(true);
+    QApplication::processEvents();
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const QImage drawn = header->grab().toImage();
+    // Each caption as it should show at the width fitted: whole where it fits its room, else its
+    // words cut short before an ellipsis.
+    std::vector<int> widths;
+    QStringList expected;
+    int cut = 0;
+    for (int col = 0; col < grid.Cols(); ++col) {
+        const int width = grid.view()->columnWidth(col);
+        widths.push_back(width);
+        const QString caption = grid.TextMatrix(0, col);
+        QString words = caption;
+        while (!words.isEmpty() && words.back().isSpace())
+            words.chop(1);
+        const QFontMetrics metrics = header->fontMetrics();
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, width, header->height());
+        const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+        if (words.isEmpty() || metrics.horizontalAdvance(words) <= room) {
+            expected << caption;
+            continue;
+        }
+        expected << metrics.elidedText(words, Qt::ElideRight, room);
+        ++cut;
+        EXPECT_TRUE(expected.back().endsWith(QChar(0x2026))) << col;
+    }
+    ASSERT_GE(cut, 2) << "the empty columns' captions are cut";
+    EXPECT_EQ(grid.shownCaption(1), grid.TextMatrix(0, 1)) << "the code's caption has its room";
+    // The same widths, each caption written as it should show: drawn as the header drew it.
+    grid.setKeepTextsWhole(false);
+    for (int col = 0; col < grid.Cols(); ++col) {
+        grid.view()->setColumnWidth(col, widths[size_t(col)]);
+        grid.setTextMatrix(0, col, expected[col]);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(header->grab().toImage(), drawn);
 }
 
 TEST(Grid, RowHeightOfTheHeaderAndOfDataRows)

@@ -52,29 +52,10 @@ const QString kChargeIdNum = QStringLiteral("710001");
 const QString kFreeLab = QStringLiteral(
     "This Patient is now entitled for Free Laboratory Examination! Do you want to avail it now?");
 
-class RecordTabs : public ::testing::Test
+class RecordTabs : public RunningProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        program = std::make_unique<RunningProgram>();
-        ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
-        // The offscreen platform activates the announcement character as it shows; a window
-        // manager leaves the main window active.
-        backToTheMainWindow();
-        program->boxes().clear();
-    }
-    void TearDown() override { program.reset(); }
-
     static void settle() { settleEvents(6, 5); }
-    mdiHemoMenu& main() { return program->window(); }
-    // The keyboard given back to the main window, once the window system has it there.
-    void backToTheMainWindow()
-    {
-        main().activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return main().isActiveWindow(); }, 5000)) << "the main window stays inactive";
-        settle();
-    }
     QMdiArea* workspace() { return main().mdiArea; }
     static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
@@ -173,8 +154,6 @@ protected:
         backToTheMainWindow();
         return frmFinal::Get();
     }
-
-    std::unique_ptr<RunningProgram> program;
 };
 
 TEST_F(RecordTabs, CtrlPageDownAndUpGoThroughTheTabsFromAnyBoxOfTheRecord)
@@ -190,7 +169,7 @@ TEST_F(RecordTabs, CtrlPageDownAndUpGoThroughTheTabsFromAnyBoxOfTheRecord)
         int disabledTab;     // -1: every tab enabled
         int tab;
         RecordArea* loads;   // the area whose load the step runs, if any
-        QWidget* from = nullptr;  // the box the keyboard is put in first; none: where the last step left it
+        QWidget* from = nullptr;  // the box clicked first; none: where the last step left the keyboard
     } steps[] = {
         {"from the treatment sheet to the medications, which load", Qt::Key_PageDown, -1, 6, record.medications},
         {"to the vital signs, which load", Qt::Key_PageDown, -1, 7, record.vitalSigns},
@@ -207,8 +186,11 @@ TEST_F(RecordTabs, CtrlPageDownAndUpGoThroughTheTabsFromAnyBoxOfTheRecord)
         SCOPED_TRACE(step.what);
         for (int tab = 0; tab < record.tabSSTab1->count(); ++tab)
             record.tabSSTab1->setTabEnabled(tab, tab != step.disabledTab);
-        if (step.from)
-            tabTo(step.from);
+        if (step.from) {
+            QTest::mouseClick(step.from, Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(holds(step.from)) << "a click puts the keyboard in " << step.from->objectName().toStdString();
+        }
         ASSERT_TRUE(holds(&record)) << "the keyboard is in the record";
         std::unique_ptr<QSignalSpy> loaded;
         if (step.loads)
@@ -735,7 +717,8 @@ TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
 
 // The sheet in its view state, walked by Tab from its tab: the boxes row by row as drawn, the
 // dry weight above the table, then the buttons; in the edit state the right half follows the
-// left, each laboratory value followed by its date. A locked box with the keyboard shows it.
+// left, each laboratory value followed by its date. The last treatment's figures, never typed
+// into, are passed by in both. A locked box with the keyboard shows it.
 TEST_F(RecordTabs, TheSheetTabsAsItIsDrawnAndALockedBoxShowsTheKeyboard)
 {
     frmFinal& record = openChargeRecord();
@@ -748,7 +731,7 @@ TEST_F(RecordTabs, TheSheetTabsAsItIsDrawnAndALockedBoxShowsTheKeyboard)
         left << QStringLiteral("txtAssessent(%1)").arg(i);
     left << QStringLiteral("txtTreatment(24)");
     for (int row = 0; row < 6; ++row)
-        for (int index : {row * 2, row * 2 + 1, 12 + row * 2, 13 + row * 2})
+        for (int index : {12 + row * 2, 13 + row * 2})
             left << QStringLiteral("txtTreatment(%1)").arg(index);
     EXPECT_EQ(tabWalk(&sheet, sheet.cmdAssess[0]).join(u' ').toStdString(),
               (left.join(u' ') + QStringLiteral(" cmdAssess(3) cmdAssess(0)")).toStdString());
@@ -772,9 +755,9 @@ TEST_F(RecordTabs, TheSheetTabsAsItIsDrawnAndALockedBoxShowsTheKeyboard)
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     sheet.txtAssessent[4]->clear();
-    sheet.txtTreatment[4]->clear();
+    sheet.txtTreatment[16]->clear();
     for (QWidget* box : {static_cast<QWidget*>(sheet.txtAssessent[2]), static_cast<QWidget*>(sheet.txtAssessent[4]),
-                         static_cast<QWidget*>(sheet.txtTreatment[2]), static_cast<QWidget*>(sheet.txtTreatment[4])}) {
+                         static_cast<QWidget*>(sheet.txtTreatment[14]), static_cast<QWidget*>(sheet.txtTreatment[16])}) {
         SCOPED_TRACE(box->objectName().toStdString());
         ASSERT_TRUE(box->property("readOnly").toBool());
         tabTo(box);

@@ -3,6 +3,7 @@
 // within what the list shows without scrolling sideways. Only free text (a description, a remark,
 // a name of the staff) may be cut short.
 #include "charging/frmCharge.h"
+#include "charging/frmInquireCharges.h"
 #include "orders/ExamListLine.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/SSTab.h"
 #include "record/frmFinal.h"
 #include "registration/frmPendingRequest.h"
+#include "registration/frmPreviousPatient.h"
 #include "results/ResultTabsArea.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -38,13 +40,16 @@ namespace {
 void settle() { settleEvents(6, 5); }
 
 // What a list shows that is not whole: a text wider than its cell leaves it room (the cell's
-// margins and the grid line taken off), or a column of texts lying past the list's visible width.
-// Columns captioned as one of `freeText` may be cut. `measured` counts the texts measured.
+// margins and the grid line taken off), a column of texts lying past the list's visible width, or
+// a caption cut short without an ellipsis. Columns captioned as one of `freeText` may be cut, but
+// lie within the visible width too. `measured` counts the texts measured.
 QStringList notWhole(const MSHFlexGrid& grid, const QStringList& freeText, int& measured)
 {
     QStringList out;
     const QTableView* view = grid.view();
+    const QHeaderView* header = view->horizontalHeader();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int captionMargin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int line = view->showGrid() ? 1 : 0;
     const int visible = view->viewport()->width();
     int right = 0;
@@ -54,8 +59,28 @@ QStringList notWhole(const MSHFlexGrid& grid, const QStringList& freeText, int& 
         const int width = view->columnWidth(col);
         right += width;
         const QString caption = grid.TextMatrix(0, col).trimmed();
-        if (freeText.contains(caption))
+        const QString shown = grid.shownCaption(col).trimmed();
+        if (!caption.isEmpty()) {
+            const QString where = QStringLiteral("%1 caption \"%2\"").arg(grid.objectName(), caption);
+            if (shown != caption && !shown.endsWith(QChar(0x2026)))
+                out << where + QStringLiteral(" shows as \"%1\", cut without an ellipsis").arg(shown);
+            else if (header->fontMetrics().horizontalAdvance(shown) > width - 2 * captionMargin)
+                out << where + QStringLiteral(" shows as \"%1\", wider than its column's %2 px").arg(shown).arg(width);
+        }
+        if (freeText.contains(caption)) {
+            // Past the visible width only where the list has no room left: cut to two letters and
+            // an ellipsis.
+            const int least = QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("MM\u2026")) + 2 * margin + line;
+            for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+                if (!grid.TextMatrix(row, col).trimmed().isEmpty() && right > visible && width > least) {
+                    out << QStringLiteral("%1 \"%2\" ends at %3 px, the list shows %4")
+                               .arg(grid.objectName(), caption)
+                               .arg(right)
+                               .arg(visible);
+                    break;
+                }
             continue;
+        }
         for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
             const QString text = grid.TextMatrix(row, col);
             if (text.trimmed().isEmpty())
@@ -237,6 +262,22 @@ TEST_F(WholeFigures, EveryListShowsItsFiguresAndTimesWhole)
           "DR. Middlename", "Interpretation", "ATTN. DOCTOR", "CARDIOLOGIST", "EXAM. NAME", "RESULT",
           "INITIALEVALUATION", "ENDORSEMENT"},
          -1},
+        {"Hemodialysis Patient (Previous)",
+         [](WholeFigures& t, const Measure& measure) {
+             // Yesterday's registrations, as the inquiry of charges' search offers them.
+             onNextWindow<frmPreviousPatient>(t.program->boxes(), [&](frmPreviousPatient& list) {
+                 list.Command1[0]->click();
+                 settle();
+                 measure(*list.MSHFlexList);
+                 list.reject();
+             });
+             t.program->window().mnuPast->trigger();
+             settle();
+             frmInquireCharges::Get().cmdOption[0]->click();
+             settle();
+         },
+         {},
+         1},
         {"Confined Patients",
          [](WholeFigures& t, const Measure& measure) {
              onNextWindow<frmPickList>(t.program->boxes(), [&](frmPickList& list) {

@@ -3,6 +3,7 @@
 // and in front, the record stays maximised behind it, the main window's title names the window in
 // front when that one is maximised, and Escape and Ctrl+F4 close the windows that show something.
 // Run offscreen and on an X display, the keys typed through the X server.
+#include "base/MsgBox.h"
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "charging/frmInquireCharges.h"
@@ -24,8 +25,10 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +164,79 @@ TEST_P(WindowsOverRecord, OpenWholeAndLeaveTheRecordMaximised)
     settle();
     ASSERT_TRUE(frmCashAssessment::Loaded());
     expectPlaces(&frmCashAssessment::Get(), QStringLiteral("Corvanta"), "the cash assessment");
+}
+
+// SANTOS, ROGELIO's fund is spent: Post Charges says so in a box as it opens. While the box is up
+// the window already stands where it opens, maximised in its frame over the record, in front, the
+// main window's title naming it; answered, it stands there still.
+TEST_P(WindowsOverRecord, PostChargesStandsInItsPlaceWhileItsFundsBoxIsUp)
+{
+    openFromList(QStringLiteral("100101"), QStringLiteral("512001"));
+    ASSERT_TRUE(frmFinal::Loaded());
+    frmFinal& record = frmFinal::Get();
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    struct Place
+    {
+        bool shown = false;
+        bool framed = false;
+        bool maximised = false;
+        bool inFront = false;
+        QRect frame;
+        QRect window;
+        QString title;
+    };
+    auto placeNow = [this] {
+        Place p;
+        if (!frmCharge::Loaded())
+            return p;
+        frmCharge& charge = frmCharge::Get();
+        QMdiSubWindow* frame = frameOf(&charge);
+        p.shown = charge.isVisible() && !charge.visibleRegion().isEmpty();
+        p.framed = frame && frame->isVisible() && frame->widget() == &charge;
+        p.maximised = frame && frame->isMaximized();
+        p.inFront = frame && workspace()->activeSubWindow() == frame;
+        p.frame = frame ? frame->geometry() : QRect();
+        p.window = charge.geometry();
+        p.title = main().windowTitle();
+        return p;
+    };
+    // The box shown as the program shows it, modal in its own event loop; looked at a moment after
+    // it stood, then answered.
+    QStringList boxes;
+    Place whileUp;
+    MessageSeam::setBoxHandler([&](const MessageSeam::Box& box) {
+        boxes << box.text;
+        QTimer nurse;
+        nurse.setSingleShot(true);
+        QObject::connect(&nurse, &QTimer::timeout, [&] {
+            whileUp = placeNow();
+            if (auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* ok = up->defaultButton() ? up->defaultButton() : up->buttons().value(0))
+                    ok->click();
+        });
+        nurse.start(300);
+        const MessageSeam::BoxHandler self = [](const MessageSeam::Box&) { return int(vbOK); };
+        MessageSeam::setBoxHandler({});
+        const int answer = MsgBox(box.text, box.style, box.title);
+        MessageSeam::setBoxHandler(self);
+        return answer;
+    });
+    QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(boxes, QStringList{QStringLiteral("Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable "
+                                                "for the Fund.Contact Credit and Collection for Information")});
+    const Place placed = placeNow();
+    ASSERT_TRUE(placed.shown && placed.framed && placed.maximised && placed.inFront);
+    EXPECT_TRUE(whileUp.shown) << "Post Charges shows while its box is up";
+    EXPECT_TRUE(whileUp.framed) << "in its frame";
+    EXPECT_TRUE(whileUp.maximised) << "maximised over the record";
+    EXPECT_TRUE(whileUp.inFront) << "in front";
+    auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+    EXPECT_EQ(text(whileUp.frame), text(placed.frame)) << "the frame where it opens";
+    EXPECT_EQ(text(whileUp.window), text(placed.window)) << "the window where it stands in its frame";
+    EXPECT_EQ(whileUp.title.toStdString(), placed.title.toStdString());
+    EXPECT_EQ(placed.title, QStringLiteral("Corvanta - [%1]").arg(frmCharge::Get().windowTitle()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsOverRecord, ::testing::Values(QSize(1366, 768), QSize(1600, 1000)),

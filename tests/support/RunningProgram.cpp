@@ -124,6 +124,23 @@ RunningProgram::~RunningProgram()
         qputenv("CORVANTA_PRINTOUT_DIR", m_oldPrintouts);
 }
 
+void RunningProgramTest::SetUp()
+{
+    program = std::make_unique<RunningProgram>();
+    ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
+    // The offscreen platform activates the announcement character as it shows; a window manager
+    // leaves the main window active.
+    backToTheMainWindow();
+    program->boxes().clear();
+}
+
+void RunningProgramTest::backToTheMainWindow()
+{
+    main().activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main().isActiveWindow(); }, 5000)) << "the main window stays inactive";
+    settleEvents(6, 5);
+}
+
 void openFromHemoList(RunningProgram& program, const QString& hospNum, const QString& idNum)
 {
     program.window().mnuHemoList->trigger();

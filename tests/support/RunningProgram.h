@@ -58,6 +58,21 @@ private:
     bool m_started = false;
 };
 
+// A test of the program as `main` starts it, the keyboard with its main window as a window manager
+// leaves it after the start; the program ends after each test.
+class RunningProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override { program.reset(); }
+
+    mdiHemoMenu& main() { return program->window(); }
+    // The keyboard given back to the main window, once the window system has it there.
+    void backToTheMainWindow();
+
+    std::unique_ptr<RunningProgram> program;
+};
+
 // The hemodialysis list from the main window's menu, and the registration of these numbers (the
 // patient's first listed when no admission number is given) opened by a click and a double-click on
 // its row, as the nurse opens a record.

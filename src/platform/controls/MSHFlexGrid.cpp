@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTableView>
@@ -455,6 +456,42 @@ public:
     }
 };
 
+// A caption without the blanks that pad it on the right in a header format.
+QString captionText(const QString& caption)
+{
+    QString text = caption;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// A caption as its section shows it: as written where its words fit the section, else cut short
+// with an ellipsis, never cut off in the middle of a letter.
+QString captionShown(const QHeaderView& header, int section, const QString& caption)
+{
+    const QString text = captionText(caption);
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.rect = QRect(0, 0, header.sectionSize(section), header.height());
+    const int room = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
+    const QFontMetrics metrics = header.fontMetrics();
+    return metrics.horizontalAdvance(text) <= room ? caption : metrics.elidedText(text, Qt::ElideRight, room);
+}
+
+// The header row: each caption as captionShown gives it.
+class GridHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->text = captionShown(*this, logicalIndex, option->text);
+    }
+};
+
 // The table underneath: it reports what the user does to the grid, which decides what happens.
 class GridView : public QTableView
 {
@@ -595,6 +632,7 @@ MSHFlexGrid::MSHFlexGrid(QWidget* parent)
 {
     setFont(QFont(QStringLiteral("Arial"), 9));
     m_view = new GridView(this);
+    m_view->setHorizontalHeader(new flexgrid_detail::GridHeader(Qt::Horizontal, m_view));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -887,6 +925,12 @@ void MSHFlexGrid::setKeepTextsWhole(bool keep)
         applyColWidths();
 }
 
+QString MSHFlexGrid::shownCaption(int col) const
+{
+    requireCol(col);
+    return flexgrid_detail::captionShown(*m_view->horizontalHeader(), col, m_model->text(0, col));
+}
+
 bool MSHFlexGrid::ColFreeText(int col) const
 {
     requireCol(col);
@@ -955,7 +999,8 @@ void MSHFlexGrid::fitColumns()
             widest = std::max(widest, metrics.horizontalAdvance(text) + cellPadding);
         }
         if (m_model->fixedRows > 0) {
-            const QString caption = m_model->text(0, c).trimmed();
+            // Measured as its section shows it, the blanks before it included.
+            const QString caption = flexgrid_detail::captionText(m_model->text(0, c));
             if (!caption.isEmpty())
                 widest = std::max(widest, captions.horizontalAdvance(caption) + captionPadding);
         }

@@ -126,6 +126,9 @@ public:
     // follow the texts, the grid's size and its scroll bar, fitted again after each change (once
     // the events of the change are through, never while Redraw is off).
     bool keepsTextsWhole() const { return m_keepTextsWhole; }
+    // A column's caption as the header shows it at the column's width: whole, or cut short with
+    // an ellipsis.
+    QString shownCaption(int col) const;
     void setKeepTextsWhole(bool keep);
     // A column of free text: a description, a remark, a name the list may cut.
     bool ColFreeText(int col) const;
