@@ -1182,7 +1182,8 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
         {"a second name of another file", [](const char* place, const char* other) { return ::link(other, place); },
          "a second name of another file", "rm %2"},
     };
-    const std::pair<const char*, const char*> places[] = {{"-wal", "log"}, {"-shm", "log's index"}, {"-journal", "journal"}};
+    const std::pair<const char*, const char*> places[] = {
+        {"-wal", "the database's log"}, {"-shm", "the index of the database's log"}, {"-journal", "the database's journal"}};
     QTemporaryDir shared, home;
     const QByteArray folder = QFile::encodeName(shared.path());
     ASSERT_EQ(::chown(folder.constData(), 0, kGroup), 0);
@@ -1203,7 +1204,7 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
     const QByteArray notesBefore = fingerprint(other);
 
     for (const Case& c : cases)
-        for (const auto& [suffix, holds] : places) {
+        for (const auto& [suffix, role] : places) {
             SCOPED_TRACE(std::string(c.name) + " at " + suffix);
             const QString place = database + QLatin1String(suffix);
             ASSERT_EQ(c.plant(QFile::encodeName(place).constData(), QFile::encodeName(other).constData()), 0);
@@ -1211,11 +1212,11 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
             const auto notesState = placeState(other);
             const QByteArray databaseBefore = fingerprint(database);
             const QString said =
-                QStringLiteral("The hospital database %1 cannot be opened: %3 stands at %2, where the program keeps the "
-                               "database's %4; nothing was read or written through it. With every workstation "
-                               "stopped, the administrator must remove it (%5).%6")
-                    .arg(database, place, QString::fromLatin1(c.stands).replace(QStringLiteral("%3"), other), QLatin1String(holds),
-                         QString::fromLatin1(c.fix).replace(QStringLiteral("%2"), place),
+                QStringLiteral("The hospital database %1 cannot be opened: %3 stands at %2, where the program keeps %4; "
+                               "nothing was read or written through it. With every workstation stopped, the "
+                               "administrator must remove it (%5).%6")
+                    .arg(database, place, QString::fromLatin1(c.stands).replace(QStringLiteral("%3"), other),
+                         QLatin1String(role), QString::fromLatin1(c.fix).replace(QStringLiteral("%2"), place),
                          S_ISREG(std::get<0>(planted))
                              ? QStringLiteral(" Its other names keep what it holds (find / -xdev -samefile %1 lists "
                                               "them).")

@@ -32,13 +32,14 @@ constexpr int kMakingMs = 1000;
 sqlite3_vfs* baseVfs = nullptr;
 
 // The files the server keeps beside a database, by the suffix it gives their names, and what each
-// holds for the database.
+// is to the database.
 struct Beside
 {
     const char* suffix;
-    const char* holds;
+    const char* role;
 };
-constexpr Beside kBeside[] = {{"-wal", "log"}, {"-shm", "log's index"}, {"-journal", "journal"}};
+constexpr Beside kBeside[] = {
+    {"-wal", "the database's log"}, {"-shm", "the index of the database's log"}, {"-journal", "the database's journal"}};
 
 bool isBesideName(const char* name)
 {
@@ -492,9 +493,9 @@ bool lookAt(const QByteArray& place, struct stat& st)
                                                    .arg(file)
                                              : QString();
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 stands at %3, where the program keeps "
-                                 "the database's %4; nothing was read or written through it. With every workstation "
-                                 "stopped, the administrator must remove it (%5).%6")
-                      .arg(databasePath, stranger, file, QLatin1String(beside.holds), removal, kept));
+                                 "%4; nothing was read or written through it. With every workstation stopped, the "
+                                 "administrator must remove it (%5).%6")
+                      .arg(databasePath, stranger, file, QLatin1String(beside.role), removal, kept));
 }
 
 // The commands that make a file beside the database the database's and closed to everyone else: its
