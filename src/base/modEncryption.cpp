@@ -1,5 +1,6 @@
 #include "base/modEncryption.h"
 
+#include "base/FilePlace.h"
 #include "base/LeftoverParts.h"
 
 #include <QDir>
@@ -128,32 +129,6 @@ std::runtime_error cannot(const char* verb, const QString& path, int cause)
     }
     return std::runtime_error(
         QStringLiteral("Cannot %1 the access-code settings %2: %3").arg(QLatin1String(verb), path, why).toStdString());
-}
-
-// What stands at a settings file's place when it is not a regular file of its own, as whoever sets
-// up the workstation would call it; empty when it is one.
-QString strangerIn(const QByteArray& place, const struct stat& st)
-{
-    if (S_ISLNK(st.st_mode)) {
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t size = ::readlink(place.constData(), target.data(), size_t(target.size()));
-        return size < 0 ? QStringLiteral("a link")
-                        : QStringLiteral("a link to %1").arg(QFile::decodeName(target.left(size)));
-    }
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("a device");
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("a folder");
-    if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("a socket");
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("something other than a file");
-    // Tightening a file with other names would change the file under those names too.
-    if (st.st_nlink > 1)
-        return QStringLiteral("a second name of another file");
-    return {};
 }
 
 std::runtime_error refused(const QString& path, const QString& stranger)

@@ -136,6 +136,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     writePastFileSizeLimitFails();
     SharedFiles::checkSingleName(path);
+    SharedFiles::checkFilesBeside(path);
     std::unique_ptr<Connection> c(new Connection(path));
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,

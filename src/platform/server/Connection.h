@@ -20,9 +20,10 @@ struct Procedure;
 class Connection
 {
 public:
-    // Opens the database file at `path` (which must already hold the hospital's schema). From then
-    // on a write past the process's file-size limit fails as one on a full disk does, instead of
-    // ending the program.
+    // Opens the database file at `path` (which must already hold the hospital's schema). A file with
+    // a second path, or what stands beside it in a file's place, is refused in the start's words
+    // (SharedFiles). From then on a write past the process's file-size limit fails as one on a full
+    // disk does, instead of ending the program.
     static std::unique_ptr<Connection> open(const QString& path);
     // How long a statement may run, and so how long it waits behind another workstation's lock,
     // until the caller sets another time-out.

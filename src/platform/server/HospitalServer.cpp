@@ -29,10 +29,11 @@
 #include <thread>
 #include <utility>
 #include <sqlite3.h>
-#ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
 #endif
 
 namespace HospitalServer {
@@ -167,9 +168,17 @@ struct LogPages
 LogPages pagesInLog(const QString& path, qint64 pageSize)
 {
     LogPages out;
-    QFile log(path + QStringLiteral("-wal"));
-    if (!log.open(QIODevice::ReadOnly))
+    // Read only where a log of its own stands: never through a link, nor held by a FIFO put there.
+    const int fd = ::open(QFile::encodeName(SharedFiles::realFile(path) + QStringLiteral("-wal")).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    QFile log;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
+        || !log.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return out;
+    }
     const QByteArray header = log.read(32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != 0x377f0682u)
         return out;
@@ -383,7 +392,7 @@ void checkWritable(const QString& path)
     const QFileInfo file(path);
     if (file.isDir())
         throw DbError(QStringLiteral("The hospital database %1 is a folder, not a file.").arg(path));
-    const QFileInfo folder(file.absolutePath());
+    const QFileInfo folder(QFileInfo(SharedFiles::realFile(path)).absolutePath());
     if (!folder.isDir())
         throw DbError(QStringLiteral("The folder of the hospital database %1 cannot be made.").arg(path));
     // The server keeps its journal beside the file, so the folder must take new files too.
@@ -475,7 +484,7 @@ bool openInAnotherProgram(const QString& path)
 #ifdef Q_OS_LINUX
     constexpr qint64 kOpenByte = 128;
     struct stat index;
-    if (::stat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &index) != 0)
+    if (::stat(QFile::encodeName(SharedFiles::realFile(path) + QStringLiteral("-shm")).constData(), &index) != 0)
         return false;
     const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
     const QByteArray file = hex(major(index.st_dev)) + ':' + hex(minor(index.st_dev)) + ':'
@@ -503,7 +512,7 @@ bool openInAnotherProgram(const QString& path)
 bool leftUnclean(const QString& path)
 {
     // A log another program still works with is that program's to fold into the file.
-    const QFileInfo log(path + QStringLiteral("-wal"));
+    const QFileInfo log(SharedFiles::realFile(path) + QStringLiteral("-wal"));
     return log.exists() && log.size() > 0 && !openInAnotherProgram(path);
 }
 

@@ -10,24 +10,36 @@ namespace SharedFiles {
 // The name of the server's file layer every connection of the program opens its files through: the
 // system's own, but a file it makes beside a database takes the database's group and mode from its
 // first moment, whatever group its maker's user has or the folder gives, so that every member of the
-// database's group can open it. Registered at the first call, as the library's default too.
+// database's group can open it; and a file there that is no regular file or has a second name is
+// never read or written through. Registered at the first call, as the library's default too.
 const char* vfsName();
 
-// Refuses (DbError) a database file that has more than one name on its disk: the server keeps a log
-// beside each name, and two workstations writing through two names would damage it. Nothing is
-// opened or changed. A file that is not there passes.
+// The file the server opens for `databasePath`, and keeps its files beside: the path with every link
+// on the way followed (a file not there yet: its folder's). Every check below looks there, and names
+// the database as `databasePath` gives it.
+QString realFile(const QString& databasePath);
+
+// Refuses (DbError) a database file that has a second path: more than one name on its disk (hard
+// links), or the file mounted by itself at another path (a bind mount of the file alone, as the
+// system's table of mounts shows it; one of its whole folder is one file under one name). The server
+// keeps a log beside each path, and two workstations writing through two would damage it. Nothing
+// is opened or changed. A file that is not there passes.
 void checkSingleName(const QString& databasePath);
 
-// Refuses (DbError) a file beside the database that this user may not read and write (one an earlier
-// version, another program or a hand left with its maker's group), naming the file, its owner and
-// what the administrator must change. Nothing is opened, changed or deleted: a log may hold
-// committed work. A file another workstation is making at this very moment is waited for a moment.
+// Refuses (DbError) what stands where the server keeps a file beside the database when it is not a
+// file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to
+// remove, and a file there this user may not read and write (one an earlier version, another
+// program or a hand left with its maker's group), naming the file, its owner and the commands that
+// make it the database's owner's and group's alone. Nothing is opened, changed or deleted: a log may
+// hold committed work. A file another workstation is making at this very moment is waited for a
+// moment. The file layer itself never reads or writes through what this refuses, however it came
+// there after the check.
 void checkFilesBeside(const QString& databasePath);
 
 // Refuses (DbError) a folder of the database, or the database file, that another user may write
 // and this one may not, naming its owner, group and mode and what the administrator must change (the
-// server keeps its log files in the folder). What nobody may write is left to the caller to tell as
-// read-only.
+// server keeps its log files in the folder), and a folder above the database this user may not
+// enter. What nobody may write is left to the caller to tell as read-only.
 void checkFolderWritable(const QString& databasePath);
 
 // Makes the database file `databasePath` afresh (it must not be there yet), of no bytes: in a folder
