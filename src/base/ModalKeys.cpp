@@ -197,7 +197,12 @@ public:
         qApp->installEventFilter(this);
         QTimer::singleShot(kLateKeysMs, this, [this] { deleteLater(); });
     }
-    ~LateKeysDropped() override { qApp->removeEventFilter(this); }
+    ~LateKeysDropped() override
+    {
+        // Gone with the application itself too, after it has stopped being the instance.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override

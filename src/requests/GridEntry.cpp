@@ -122,6 +122,12 @@ private:
             drop();
             return;
         }
+        // Ready at the last look, and neither closed nor covered since: a close asked while it
+        // loaded has been done by now, and the keys gone with it.
+        if (m_readySeen) {
+            give();
+            return;
+        }
         if (!(boxTakesKeys() && QApplication::focusWidget() == &m_box)) {
             // Shown in front with its box shut or the keyboard elsewhere, the window will not be
             // ready for keys typed before: they go nowhere.
@@ -132,13 +138,13 @@ private:
                 QTimer::singleShot(10, this, [this] { giveWhenReady(); });
             return;
         }
-        // Ready once what was asked before it got ready has been done: a close asked while it
-        // loaded goes first, and the keys with it.
-        if (!m_readySeen) {
-            m_readySeen = true;
-            QMetaObject::invokeMethod(this, [this] { giveWhenReady(); }, Qt::QueuedConnection);
-            return;
-        }
+        // Ready once what was asked before it got ready has been done.
+        m_readySeen = true;
+        QMetaObject::invokeMethod(this, [this] { giveWhenReady(); }, Qt::QueuedConnection);
+    }
+
+    void give()
+    {
         stop();
         std::vector<std::unique_ptr<QEvent>> held;
         held.swap(m_held);
