@@ -8,7 +8,6 @@
 #include "shared/modGlobals.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +17,8 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ENTER Report Date"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(4365, 1155));
+    // No cancel button of Escape's: only CANCEL and the close box leave it unanswered.
+    stayOnEscape(this);
 
     ControlBuilder b(this);
     fraFrom = b.groupBox(QStringLiteral("fraFrom"), QString(), 60, 0, 2235, 615);
@@ -87,12 +88,3 @@ void frmReport::cmdOption_Click(int index)
     reject();
 }
 
-void frmReport::keyPressEvent(QKeyEvent* event)
-{
-    // The dialog has no cancel button of Escape's: only CANCEL and the close box leave it unanswered.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -3,7 +3,6 @@
 #include <vector>
 
 class DatePicker;
-class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -27,7 +26,6 @@ public:
     void cmdOption_Click(int index);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

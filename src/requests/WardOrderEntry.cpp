@@ -12,7 +12,6 @@
 #include "shared/modGlobals.h"
 #include "shared/modRequestChecks.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +56,7 @@ WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* 
     setWindowTitle(m_kind.caption);
     // No control box: Save and Cancel are the only ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    stayOnEscape(this);
     setFixedSize(twipsSize(8235, 5280));
 
     ControlBuilder b(this);
@@ -162,16 +162,6 @@ void WardOrderEntry::txtEntry_Change()
     const auto prompt = m_kind.prompts.find(mshflexEntry->Col());
     if (prompt != m_kind.prompts.end())
         lblMessage->setText(prompt->second);
-}
-
-void WardOrderEntry::keyPressEvent(QKeyEvent* event)
-{
-    // Without a control box the window closes through Save or Cancel only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void WardOrderEntry::cmdMedOption_Click(int index)

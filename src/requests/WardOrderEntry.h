@@ -77,7 +77,6 @@ protected:
     void setCell(int row, int col, const QString& text);
     const Kind& kind() const { return m_kind; }
 
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool onEnter(int col, int row);

@@ -34,6 +34,8 @@ frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
     setWindowTitle(QStringLiteral("Post New Diet"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(5070, 2535));
+    // Without a control box the window closes through its two buttons only.
+    stayOnEscape(this);
 
     const QFont labelFont = formFont(12, false, QStringLiteral("Arial"));
     const QFont dietFont = formFont(11.25, false, QStringLiteral("Arial"));
@@ -147,16 +149,6 @@ void frmPostDiet::focusMoved(QWidget* from, QWidget* to)
         return;
     QMetaObject::invokeMethod(
         this, [this] { runGuarded(QString(), [this] { searchDiet(txtNewDiet->text()); }); }, Qt::QueuedConnection);
-}
-
-void frmPostDiet::keyPressEvent(QKeyEvent* event)
-{
-    // Without a control box the window closes through its two buttons only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmPostDiet::Command1_Click(int index)

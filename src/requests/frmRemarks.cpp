@@ -73,6 +73,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Remarks Entry"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(5580, 4140));
+    // No way out but Enter: Escape does not close the dialog.
+    stayOnEscape(this);
     setFont(formFont(9.75, false, QStringLiteral("Arial")));
 
     ControlBuilder b(this);
@@ -340,10 +342,3 @@ void frmRemarks::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void frmRemarks::keyPressEvent(QKeyEvent* event)
-{
-    // No way out but Enter: Escape does not close the dialog.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
-}

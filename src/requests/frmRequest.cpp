@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +107,8 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     // Taller than drawn by the prompt's second line.
     setFixedSize(twipsSize(11520, 4710));
+    // Accept, Exit or the title bar close the window; Escape does not drop the lines.
+    stayOnEscape(this);
     setFont(formFont(8.25, false, QStringLiteral("Arial")));
 
     ControlBuilder b(this);
@@ -188,14 +189,6 @@ bool frmRequest::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         runGuarded(QStringLiteral("FrmRequest_Form_Activate"), [this] { Form_Activate(); });
     return QDialog::event(e);
-}
-
-void frmRequest::keyPressEvent(QKeyEvent* e)
-{
-    // Accept, Exit or the title bar close the window; Escape does not drop the lines.
-    if (e->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 bool frmRequest::Check_Code_Exist(const QString& code) const
