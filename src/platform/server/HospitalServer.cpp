@@ -625,6 +625,7 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     SharedFiles::checkSingleName(path);
     SharedFiles::checkFolderWritable(path);
     checkWritable(path);
+    SharedFiles::checkNoLogWithoutDatabase(path);
     if (!QFileInfo::exists(path) && !SharedFiles::makeDatabaseFile(path))
         throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
     SharedFiles::checkFilesBeside(path);

@@ -1,19 +1,23 @@
 #include "platform/server/SharedFiles.h"
 
 #include "base/DbError.h"
+#include "base/FileFix.h"
 #include "base/FilePlace.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <memory>
 #include <mutex>
+#include <poll.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -363,21 +367,109 @@ QByteArray unescaped(const QByteArray& field)
     return out;
 }
 
-std::vector<Mount> mountTable()
+QByteArray lastName(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The system's table of mounts of this program's mount namespace, as it stood when last read.
+struct MountTableText
 {
-    std::vector<Mount> table;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw"
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() < 5)
-            continue;
-        const QList<QByteArray> number = f[2].split(':');
-        if (number.size() == 2)
-            table.push_back({makedev(number[0].toUInt(), number[1].toUInt()), unescaped(f[3]), unescaped(f[4])});
+    int error = 0;   // why the table cannot be read; 0 when it was
+    std::vector<Mount> mounts;
+    // The mounts of something other than a filesystem's root (a folder or a file bound elsewhere, a
+    // file mounted by itself among them), by the last name of what they mount.
+    QMultiHash<QByteArray, size_t> byName;
+
+    std::vector<const Mount*> named(const QByteArray& name) const
+    {
+        std::vector<const Mount*> out;
+        for (auto it = byName.constFind(name); it != byName.cend() && it.key() == name; ++it)
+            out.push_back(&mounts[it.value()]);
+        return out;
     }
+};
+
+// The table, read again only when the system says it changed (its file is then ready to be read
+// "urgently") or the program moved to another mount namespace: a connection's check costs the same
+// with two thousand mounts as with twenty.
+class MountTable
+{
+public:
+    std::shared_ptr<const MountTableText> current()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        struct stat space {};
+        if (::stat("/proc/self/ns/mnt", &space) != 0)
+            return forget(errno);
+        if (m_fd >= 0 && space.st_ino == m_space) {
+            pollfd changed{m_fd, POLLPRI, 0};
+            if (::poll(&changed, 1, 0) == 0 || !(changed.revents & (POLLPRI | POLLERR)))
+                return m_text;
+        } else {
+            forget(0);
+            m_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            if (m_fd < 0)
+                return forget(errno);
+            m_space = space.st_ino;
+        }
+        return read();
+    }
+
+private:
+    std::shared_ptr<const MountTableText> forget(int error)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        auto text = std::make_shared<MountTableText>();
+        text->error = error;
+        m_text = text;
+        return m_text;
+    }
+
+    std::shared_ptr<const MountTableText> read()
+    {
+        QByteArray content;
+        char buffer[65536];
+        if (::lseek(m_fd, 0, SEEK_SET) != 0)
+            return forget(errno);
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return forget(errno);
+            if (got == 0)
+                break;
+            content.append(buffer, got);
+        }
+        auto text = std::make_shared<MountTableText>();
+        // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw"
+        for (const QByteArray& line : content.split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() < 5)
+                continue;
+            const QList<QByteArray> number = f[2].split(':');
+            if (number.size() != 2)
+                continue;
+            text->mounts.push_back({makedev(number[0].toUInt(), number[1].toUInt()), unescaped(f[3]), unescaped(f[4])});
+            if (text->mounts.back().root != "/")
+                text->byName.insert(lastName(text->mounts.back().root), text->mounts.size() - 1);
+        }
+        // Nothing readable is no table: a namespace always has its root mounted.
+        if (text->mounts.empty())
+            return forget(ENODATA);
+        m_text = text;
+        return m_text;
+    }
+
+    std::mutex m_mutex;
+    int m_fd = -1;
+    ino_t m_space = 0;
+    std::shared_ptr<const MountTableText> m_text;
+};
+
+MountTable& mountTable()
+{
+    static MountTable table;
     return table;
 }
 
@@ -388,42 +480,72 @@ bool isFile(const QByteArray& path, const struct stat& file)
            && st.st_ino == file.st_ino;
 }
 
+// Whether the kernel says `path` is where something is mounted: a file that is, is mounted by
+// itself there. Unknown where the kernel does not say.
+enum class MountRoot { No, Yes, Unknown };
+MountRoot mountRoot(const QByteArray& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.constData(), 0, STATX_TYPE, &st) != 0 || !(st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return MountRoot::Unknown;
+    return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? MountRoot::Yes : MountRoot::No;
+}
+
 // Where the database file is mounted by itself (a bind mount of the file alone), and its own path
-// where the table shows it: a path through a mount of a folder of its device that is not such a
-// mount. Only mounts of the file's own device are looked at.
+// where the table shows it: a path through a mount of a folder of the device the file's mounts are
+// of (an overlay's, where the file's own device is that of the layer holding it), which is no such
+// mount itself. The kernel tells whether the path the workstation names is such a mount even where
+// the table cannot be read; whether the file is mounted elsewhere only the table tells.
 struct FileMounts
 {
     std::vector<QByteArray> points;
     QByteArray ownPath;
+    int unreadable = 0;   // why the table could not be read
 };
 
 FileMounts fileMounts(const QByteArray& real, const struct stat& file)
 {
     FileMounts out;
-    const std::vector<Mount> table = mountTable();
+    const MountRoot here = mountRoot(real);
+    const std::shared_ptr<const MountTableText> table = mountTable().current();
+    if (table->error) {
+        out.unreadable = table->error;
+        if (here == MountRoot::Yes)
+            out.points.push_back(real);
+        return out;
+    }
+    // Through its own path, a mount of the file elsewhere mounts the file's own last name; through
+    // a path where it is mounted, that mount's does.
+    QByteArray name = lastName(real);
+    if (here != MountRoot::No)
+        for (const Mount& m : table->mounts)
+            if (m.point == real && m.root != "/")
+                name = lastName(m.root);
     std::vector<const Mount*> ofFile;
-    for (const Mount& m : table)
-        if (m.device == file.st_dev && isFile(m.point, file)) {
-            ofFile.push_back(&m);
-            out.points.push_back(m.point);
-        }
     const auto mountedAt = [&](const QByteArray& path) {
         return std::find(out.points.begin(), out.points.end(), path) != out.points.end();
     };
+    for (const Mount* m : table->named(name))
+        if (!mountedAt(m->point) && isFile(m->point, file)) {
+            ofFile.push_back(m);
+            out.points.push_back(m->point);
+        }
+    if (here == MountRoot::Yes && !mountedAt(real))
+        out.points.push_back(real);
     if (out.points.empty() || !mountedAt(real)) {
         out.ownPath = real;
         return out;
     }
     for (const Mount* mounted : ofFile)
-        for (const Mount& folder : table) {
-            if (folder.device != file.st_dev || mountedAt(folder.point))
+        for (const Mount& folder : table->mounts) {
+            if (folder.device != mounted->device || mountedAt(folder.point))
                 continue;
             const bool whole = folder.root == "/";
             if (!mounted->root.startsWith(whole ? QByteArray("/") : folder.root + '/'))
                 continue;
-            const QByteArray path = QFile::encodeName(
-                QDir::cleanPath(QFile::decodeName(folder.point + '/' + mounted->root.mid(whole ? 0 : folder.root.size()))));
-            if (!mountedAt(path) && isFile(path, file)) {
+            const QByteArray path = QFile::encodeName(QDir::cleanPath(
+                QFile::decodeName(folder.point + '/' + mounted->root.mid(whole ? 0 : folder.root.size()))));
+            if (!mountedAt(path) && isFile(path, file) && mountRoot(path) != MountRoot::Yes) {
                 out.ownPath = path;
                 return out;
             }
@@ -447,8 +569,16 @@ void checkSingleName(const QString& databasePath)
                           .arg(databasePath)
                           .arg(qulonglong(st.st_nlink)));
     const FileMounts mounts = fileMounts(real, st);
-    if (mounts.points.empty())
-        return;
+    if (mounts.points.empty()) {
+        if (!mounts.unreadable)
+            return;
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the system's table of mounts "
+                                     "(/proc/self/mountinfo) cannot be read (%2), so the program cannot tell whether "
+                                     "the file is also mounted by itself at a second path, where workstations would "
+                                     "each keep a log of their own beside it and damage it. The administrator must "
+                                     "let the program read it (mount /proc where it is hidden).")
+                          .arg(databasePath, QString::fromLocal8Bit(std::strerror(mounts.unreadable))));
+    }
     QStringList points, unmounts;
     for (const QByteArray& point : mounts.points) {
         points << QFile::decodeName(point);
@@ -481,13 +611,77 @@ bool lookAt(const QByteArray& place, struct stat& st)
     return seen;
 }
 
+// Whether the regular file looked at as `st` may be the database's log or journal with its work:
+// it begins as one does, or this user may not read it to tell.
+bool mayHoldWork(const QByteArray& place, const struct stat& st)
+{
+    const int fd = ::open(place.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct stat opened {};
+    const bool log = ::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev
+                     || FileFix::looksLikeALog(fd);
+    ::close(fd);
+    return log;
+}
+
+// Whether the system's list of users knows `uid` as a user not of the group `gid`. A user it does
+// not know (as on a network) cannot be told; root belongs everywhere.
+bool knownOutsider(uid_t uid, gid_t gid)
+{
+    if (uid == 0)
+        return false;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    if (found->pw_gid == gid)
+        return false;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+            return false;
+    }
+    groups.resize(size_t(count));
+    return std::find(groups.begin(), groups.end(), gid) == groups.end();
+}
+
+// A database the users of a group share: its folder is the group's to write and no one else's. There
+// no one outside the group but root may read or write the database or a file beside it.
+bool sharedFolder(const QByteArray& real, struct stat& folder)
+{
+    return ::stat(QFile::encodeName(QFileInfo(QFile::decodeName(real)).absolutePath()).constData(), &folder) == 0
+           && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
+}
+
+// Who a file of the database is given to by a fix: the database's owner, unless the system knows
+// that user as one outside the database's group, then root.
+uid_t keeperOf(const struct stat& db) { return knownOutsider(db.st_uid, db.st_gid) ? 0 : db.st_uid; }
+
 // Anything but a file of its own where the server keeps a file beside the database: nothing is read
-// or written through it. Removing it loses nothing of the database's: the server never opened it.
+// or written through it. A log or journal with a second name may hold the database's latest work,
+// written there before the name was made: a copy of one name is put in its place, its work kept.
+// Anything else the server never opened, and removing it loses nothing of the database's.
 [[noreturn]] void refuseStranger(const QString& databasePath, const QByteArray& place, const struct stat& st,
-                                 const Beside& beside, const QString& stranger)
+                                 const struct stat& db, const Beside& beside, const QString& stranger)
 {
     const QString file = QFile::decodeName(place);
-    const QString removal = S_ISDIR(st.st_mode) ? QStringLiteral("rmdir %1").arg(file) : QStringLiteral("rm %1").arg(file);
+    const bool log = qstrcmp(beside.suffix, "-shm") != 0;
+    if (S_ISREG(st.st_mode) && log && mayHoldWork(place, st))
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 %3 has a second name on its disk "
+                                     "(a hard link), through which it could be changed apart from the database, so "
+                                     "nothing was read or written through it. It may hold the database's latest "
+                                     "work: never delete it. With every workstation stopped, the administrator must "
+                                     "put a copy of it of one name in its place (%4); its other names keep the old "
+                                     "file, which no workstation uses.")
+                          .arg(databasePath, QLatin1String(beside.role), file,
+                               FileFix::command({file, st.st_ino, userArgument(keeperOf(db)),
+                                                 groupArgument(db.st_gid), kSharedMode, true})));
+    // A folder put there may hold files of its own.
+    const QString removal = S_ISDIR(st.st_mode) ? QStringLiteral("rm -r %1").arg(file) : QStringLiteral("rm %1").arg(file);
     const QString kept = S_ISREG(st.st_mode) ? QStringLiteral(" Its other names keep what it holds (find / -xdev "
                                                               "-samefile %1 lists them).")
                                                    .arg(file)
@@ -498,18 +692,29 @@ bool lookAt(const QByteArray& place, struct stat& st)
                       .arg(databasePath, stranger, file, QLatin1String(beside.role), removal, kept));
 }
 
-// The commands that make a file beside the database the database's and closed to everyone else: its
-// owner the database's (or root), its group the database's, mode 0660.
-QStringList makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db)
+// The fix that makes a file beside the database the database's and closed to everyone else: its
+// owner the database's (or root, where it is root's), its group the database's, mode 0660. Empty
+// where it is so already.
+QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db)
 {
-    QStringList fixes;
-    if (st.st_uid != db.st_uid && st.st_uid != 0)
-        fixes << QStringLiteral("chown %1:%2 %3").arg(userArgument(db.st_uid), groupArgument(db.st_gid), file);
-    else if (st.st_gid != db.st_gid)
-        fixes << QStringLiteral("chgrp %1 %2").arg(groupArgument(db.st_gid), file);
-    if ((st.st_mode & 07777) != kSharedMode)
-        fixes << QStringLiteral("chmod %1 %2").arg(modeText(kSharedMode), file);
-    return fixes;
+    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db);
+    if (owner == st.st_uid && st.st_gid == db.st_gid && (st.st_mode & 07777) == kSharedMode)
+        return {};
+    return FileFix::command({file, st.st_ino, userArgument(owner), groupArgument(db.st_gid), kSharedMode});
+}
+
+// The sentence that keeps the administrator from deleting a log.
+QString keepText(const Beside& kind)
+{
+    // A log holds committed work the database file lacks until it is folded in.
+    return qstrcmp(kind.suffix, "-shm") == 0 ? QString()
+                                             : QStringLiteral(" It holds the database's latest work: never delete it.");
+}
+
+[[noreturn]] void refuseReadOnly(const QString& databasePath)
+{
+    throw DbError(QStringLiteral("The folder of the hospital database %1 is read-only; the program needs to write there.")
+                      .arg(databasePath));
 }
 
 } // namespace
@@ -520,45 +725,60 @@ void checkFilesBeside(const QString& databasePath)
     struct stat db {};
     if (::stat(database.constData(), &db) != 0)
         return;
+    struct stat folder {};
+    const bool shared = sharedFolder(database, folder);
     for (const Beside& kind : kBeside) {
         const QByteArray beside = database + kind.suffix;
+        const QString file = QFile::decodeName(beside);
         struct stat st {};
         QElapsedTimer waited;
         waited.start();
-        bool usable = false;
+        bool usable = false, present = true;
         for (;;) {
             if (!lookAt(beside, st)) {
                 usable = true;
+                present = false;
                 break;
             }
             if (const QString stranger = strangerIn(beside, st); !stranger.isEmpty())
-                refuseStranger(databasePath, beside, st, kind, stranger);
+                refuseStranger(databasePath, beside, st, db, kind, stranger);
             if (::access(beside.constData(), R_OK | W_OK) == 0) {
                 usable = true;
                 break;
             }
+            if (errno == EROFS)
+                refuseReadOnly(databasePath);
             if (waited.elapsed() >= kMakingMs)
                 break;
             QThread::msleep(10);
         }
-        if (usable)
+        if (!usable) {
+            const QString fix = makeItTheDatabases(file, st, db);
+            throw DbError(
+                QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, %4 "
+                               "(mode %5), which %6 may not read and write. %7%8")
+                    .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
+                         userText(::geteuid()),
+                         fix.isEmpty() ? QStringLiteral("The administrator must add %1 to %2, the database's.")
+                                             .arg(userText(::geteuid()), groupText(db.st_gid))
+                                       : QStringLiteral("The administrator must make it the database's owner's and "
+                                                        "group's alone to read and write (%1).")
+                                             .arg(fix),
+                         keepText(kind)));
+        }
+        if (!shared || !present)
             continue;
-        const QString file = QFile::decodeName(beside);
-        const QStringList fixes = makeItTheDatabases(file, st, db);
-        // A log holds committed work the database file lacks until it is folded in.
-        const QString keep = qstrcmp(kind.suffix, "-shm") == 0 ? QString()
-                                                               : QStringLiteral(" It holds the database's latest work: "
-                                                                                "never delete it.");
-        const QString fix = fixes.isEmpty()
-                                ? QStringLiteral("The administrator must add %1 to %2, the database's.")
-                                      .arg(userText(::geteuid()), groupText(db.st_gid))
-                                : QStringLiteral("The administrator must make it the database's owner's and group's "
-                                                 "alone to read and write (%1).")
-                                      .arg(fixes.join(QStringLiteral(", then ")));
+        // Where the group shares the database, nobody outside it but root keeps a file of it.
+        const bool open = st.st_mode & 0007;
+        if (!open && !knownOutsider(st.st_uid, db.st_gid))
+            continue;
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
-                                     "%4 (mode %5), which %6 may not read and write. %7%8")
+                                     "%4 (mode %5), %6. The administrator must make it the database's owner's and "
+                                     "group's alone to read and write (%7).%8")
                           .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               userText(::geteuid()), fix, keep));
+                               open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
+                                    : QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid)),
+                               makeItTheDatabases(file, st, db), keepText(kind)));
     }
 }
 
@@ -632,31 +852,60 @@ void checkFolder(const QString& databasePath, const QString& real)
                            modeText(st.st_mode), groupArgument(group)));
 }
 
-// The database file itself, where another user may write it and this one may not.
+// Whether `uid` is known to be of the group `gid`: root, this workstation's user where it is of the
+// group, or a user the system's list of users puts in it.
+bool knownMember(uid_t uid, gid_t gid)
+{
+    if (uid == 0)
+        return true;
+    if (uid == ::geteuid()) {
+        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+        return ::getegid() == gid
+               || (::getgroups(int(groups.size()), groups.data()) >= 0
+                   && std::find(groups.begin(), groups.end(), gid) != groups.end());
+    }
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    return ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && !knownOutsider(uid, gid);
+}
+
+// The database file itself: where another user may write it and this one may not, and, where the
+// unit's group shares it, where someone outside the group may read or write it. Its fix gives it to
+// its owner where that user is known to be of the unit's group, else to root, with the unit's group
+// and mode 0660, so that no one outside the group keeps it.
 void checkDatabaseFile(const QString& databasePath, const QString& real)
 {
     const QByteArray name = QFile::encodeName(real);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & 0222)
-        || ::access(name.constData(), R_OK | W_OK) == 0 || errno != EACCES)
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const bool usable = ::access(name.constData(), R_OK | W_OK) == 0;
+    // What nobody may write, or a read-only disk, the start tells as read-only.
+    if (!usable && (errno != EACCES || !(st.st_mode & 0222)))
         return;
     struct stat folder {};
-    const gid_t unit = ::stat(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), &folder) == 0
-                           ? folder.st_gid
-                           : st.st_gid;
-    QStringList fixes;
-    if (st.st_gid != unit)
-        fixes << QStringLiteral("chgrp %1 %2").arg(groupArgument(unit), real);
-    if ((st.st_mode & 07777) != kSharedMode)
-        fixes << QStringLiteral("chmod %1 %2").arg(modeText(kSharedMode), real);
-    const QString fix = fixes.isEmpty()
-                            ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
-                            : QStringLiteral("let its owner and the unit's group alone read and write it (%1).")
-                                  .arg(fixes.join(QStringLiteral(", then ")));
-    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not read and write it (owner %3, "
-                                 "%4, mode %5). The administrator must %6")
-                      .arg(databasePath, userText(::geteuid()), userText(st.st_uid), groupText(st.st_gid),
-                           modeText(st.st_mode), fix));
+    const bool placed = ::stat(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), &folder) == 0;
+    const bool shared = placed && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
+    const gid_t unit = placed ? folder.st_gid : st.st_gid;
+    const bool open = shared && (st.st_mode & 0007);
+    const bool outsider = shared && knownOutsider(st.st_uid, unit);
+    if (usable && !open && !outsider)
+        return;
+    const uid_t owner = knownMember(st.st_uid, unit) ? st.st_uid : 0;
+    const bool right = owner == st.st_uid && st.st_gid == unit && (st.st_mode & 07777) == kSharedMode;
+    const QString whose = owner == st.st_uid ? QStringLiteral("its owner") : userText(owner);
+    const QString fix =
+        right ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
+              : QStringLiteral("let %1 and the unit's group alone read and write it (%2).")
+                    .arg(whose, FileFix::command({real, st.st_ino, userArgument(owner), groupArgument(unit), kSharedMode}));
+    const QString why = !usable ? QStringLiteral("%1 may not read and write it").arg(userText(::geteuid()))
+                        : open  ? QStringLiteral("users outside %1 may read or write it").arg(groupText(unit))
+                                : QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
+                                      .arg(userText(st.st_uid), groupText(unit));
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 (owner %3, %4, mode %5). The "
+                                 "administrator must %6")
+                      .arg(databasePath, why, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode), fix));
 }
 
 } // namespace
@@ -666,6 +915,70 @@ void checkFolderWritable(const QString& databasePath)
     const QString real = realFile(databasePath);
     checkFolder(databasePath, real);
     checkDatabaseFile(databasePath, real);
+}
+
+namespace {
+
+// Whether a program (this one too) holds a lock on the file looked at as `st`: every connection to a
+// database in write-ahead-log mode holds one on the log's index while it is open, and the system lets
+// go of it when its program ends, however it ends. Read from the system's table of locks, so that no
+// lock of this program's own connections is let go by opening the file to ask; where that table
+// cannot be read, asked of the file itself.
+bool lockedByAProgram(const QByteArray& place, const struct stat& st)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (locks.open(QIODevice::ReadOnly)) {
+        const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+        const QByteArray file = hex(major(st.st_dev)) + ':' + hex(minor(st.st_dev)) + ':'
+                                + QByteArray::number(quint64(st.st_ino));
+        // "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128"; a lock still waited for has "->" after
+        // its number and holds nothing yet.
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() == 8 && f[5] == file)
+                return true;
+        }
+        return false;
+    }
+    const int fd = ::open(place.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock ask {};
+    ask.l_type = F_WRLCK;
+    ask.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &ask) != 0 || ask.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+} // namespace
+
+void checkNoLogWithoutDatabase(const QString& databasePath)
+{
+    const QByteArray database = QFile::encodeName(realFile(databasePath));
+    struct stat st {};
+    if (lookAt(database, st) || errno != ENOENT)
+        return;
+    for (const Beside& kind : kBeside) {
+        const QByteArray beside = database + kind.suffix;
+        if (!lookAt(beside, st) || !S_ISREG(st.st_mode))
+            continue;
+        const bool index = qstrcmp(kind.suffix, "-shm") == 0;
+        // A log's header alone holds no work; a journal holds pages to put back from its first byte.
+        const bool work = !index && st.st_size > (qstrcmp(kind.suffix, "-wal") == 0 ? 32 : 0);
+        if (!work && !lockedByAProgram(beside, st))
+            continue;
+        const QString file = QFile::decodeName(beside);
+        throw DbError(QStringLiteral("The hospital database %1 is not there, but %2 %3 stands beside its name, %4: the "
+                                     "database was moved or renamed while a workstation worked on it, and a new "
+                                     "database made there would take it for its own, so nothing was made. Put the "
+                                     "database file back at %1, or stop the workstation still using it. Where the "
+                                     "database is lost for good, move %3 out of its way (mv %3 %3.old) before "
+                                     "starting again.")
+                          .arg(databasePath, QLatin1String(kind.role), file,
+                               work ? QStringLiteral("holding work not yet written into the database")
+                                    : QStringLiteral("in use by a program running now")));
+    }
 }
 
 bool makeDatabaseFile(const QString& databasePath)

@@ -20,27 +20,40 @@ const char* vfsName();
 QString realFile(const QString& databasePath);
 
 // Refuses (DbError) a database file that has a second path: more than one name on its disk (hard
-// links), or the file mounted by itself at another path (a bind mount of the file alone, as the
-// system's table of mounts shows it; one of its whole folder is one file under one name). The server
-// keeps a log beside each path, and two workstations writing through two would damage it. Nothing
-// is opened or changed. A file that is not there passes.
+// links), or the file mounted by itself at another path (a bind mount of the file alone; one of its
+// whole folder is one file under one name). The server keeps a log beside each path, and two
+// workstations writing through two would damage it. The kernel says whether the path named is such a
+// mount; the system's table of mounts whether the file is mounted elsewhere, read again only when it
+// changed, so the check costs the same however many mounts the machine has. Where that table cannot
+// be read, the program cannot tell, and refuses too. Nothing is opened or changed. A file that is not
+// there passes.
 void checkSingleName(const QString& databasePath);
 
 // Refuses (DbError) what stands where the server keeps a file beside the database when it is not a
-// file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to
-// remove, and a file there this user may not read and write (one an earlier version, another
-// program or a hand left with its maker's group), naming the file, its owner and the commands that
-// make it the database's owner's and group's alone. Nothing is opened, changed or deleted: a log may
-// hold committed work. A file another workstation is making at this very moment is waited for a
-// moment. The file layer itself never reads or writes through what this refuses, however it came
-// there after the check.
+// file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to do
+// (a log or journal with a second name may hold the database's latest work: a copy of one name is put
+// in its place; anything else is removed); a file there this user may not read and write (one an
+// earlier version, another program or a hand left with its maker's group); and, where the group
+// shares the database's folder, a file there someone outside the group may read or write (its mode
+// opens it to others, or the system knows its owner as one outside the group). A fix names the
+// program's own tool (`FileFix`), which changes only the file refused. Nothing is opened, changed or
+// deleted: a log may hold committed work. A file another workstation is making at this very moment is
+// waited for a moment. A read-only disk is told as such. The file layer itself never reads or writes
+// through what this refuses, however it came there after the check.
 void checkFilesBeside(const QString& databasePath);
 
 // Refuses (DbError) a folder of the database, or the database file, that another user may write
 // and this one may not, naming its owner, group and mode and what the administrator must change (the
-// server keeps its log files in the folder), and a folder above the database this user may not
-// enter. What nobody may write is left to the caller to tell as read-only.
+// server keeps its log files in the folder), a folder above the database this user may not enter,
+// and, where the group shares the database's folder, a database someone outside the group may read or
+// write. What nobody may write is left to the caller to tell as read-only.
 void checkFolderWritable(const QString& databasePath);
+
+// Refuses (DbError) to make the database `databasePath` anew where it is not there but the log or
+// journal of a database beside its name holds work, or the log's index is in use by a running
+// program: the database was moved or renamed while a workstation worked on it, and a new file
+// there would take that log for its own. Nothing is made, changed or deleted.
+void checkNoLogWithoutDatabase(const QString& databasePath);
 
 // Makes the database file `databasePath` afresh (it must not be there yet), of no bytes: in a folder
 // its group may write and others may not (a folder the unit's users share), the folder's group's to

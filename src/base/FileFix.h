@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <sys/types.h>
+
+// The mends the program tells the administrator to make on a file beside the hospital database (or
+// the database itself) are made by the program's own tool, `corvanta-fixfile`, run as root: it acts
+// on the regular file of one name the program named, by the number it had on its disk (its inode),
+// and on nothing a user put in its place since (a link, a FIFO, another file), which plain `chown`
+// and `chmod` would follow or change.
+namespace FileFix {
+
+// The tool as the administrator runs it: beside the program, else by its name.
+QString toolPath();
+
+// What the tool is asked to do to the file.
+struct Ask
+{
+    QString file;
+    ino_t inode = 0;
+    QString owner;   // a user as `chown` takes it: a name or a number
+    QString group;
+    mode_t mode = 0660;
+    // Put a copy of it of one name in its place (a log that has a second name), given as above,
+    // instead of giving the file itself.
+    bool copy = false;
+};
+
+// The command line for `ask`, its words quoted where a shell would split them.
+QString command(const Ask& ask);
+
+// Does what `ask` says, as the tool does. Empty when done; else the sentence saying what was not
+// done and why. Nothing is changed but the file named, and only while it is still the file the
+// program named: a regular file of one name (a copy: of any number of names), no link.
+QString apply(const Ask& ask);
+
+// Whether the file begins as a database's write-ahead log or rollback journal does. False also when
+// it cannot be read.
+bool looksLikeALog(int fd);
+
+} // namespace FileFix
