@@ -1,5 +1,6 @@
 #include "base/modEncryption.h"
 
+#include "base/FileFix.h"
 #include "base/FilePlace.h"
 #include "base/LeftoverParts.h"
 
@@ -280,15 +281,18 @@ std::runtime_error tooOpen(const QString& path, const struct stat& st, const Cip
     const QString owner = userName(st.st_uid);
     const QString readersText = readers.group ? QStringLiteral(" and the database's group") : QString();
     // Nobody can close a file on a read-only disk, its owner included.
-    if (cause == EROFS)
+    if (cause == EROFS) {
+        const mode_t mode = allowedMode(readers, st.st_gid);
         return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
                                                  "and the folder %4 is on a read-only disk, where they cannot be "
                                                  "closed: nothing is read from them. Give them mode %5 where the disk "
-                                                 "can be written (chmod %5 %1)")
+                                                 "can be written (%6)")
                                       .arg(path, owner, readersText, folderOf(path),
-                                           QStringLiteral("%1").arg(unsigned(allowedMode(readers, st.st_gid)), 4, 8,
-                                                                    QChar(u'0')))
+                                           QStringLiteral("%1").arg(unsigned(mode), 4, 8, QChar(u'0')),
+                                           FileFix::command({path, st.st_ino, FileFix::userWord(st.st_uid),
+                                                             FileFix::groupWord(st.st_gid), mode}))
                                       .toStdString());
+    }
     return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
                                              "and only %2 can close them: nothing is read from them")
                                   .arg(path, owner, readersText)
@@ -307,8 +311,10 @@ void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
     throw std::runtime_error(QStringLiteral("The access-code settings %1 are not made: the hospital database %2 may be "
                                             "written by any user of this computer (mode %3), so it has no group to "
                                             "share them with. The administrator must give the database the unit's "
-                                            "group and mode 0660 (chmod 0660 %2)")
-                                 .arg(path, readers.database, mode)
+                                            "group and mode 0660 (%4)")
+                                 .arg(path, readers.database, mode,
+                                      FileFix::command({readers.database, db.st_ino, FileFix::userWord(db.st_uid),
+                                                        FileFix::groupWord(db.st_gid), 0660}))
                                  .toStdString());
 }
 

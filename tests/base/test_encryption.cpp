@@ -1,4 +1,5 @@
 #include "base/modEncryption.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <string>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -17,6 +19,14 @@
 #include <unistd.h>
 
 namespace {
+
+// A file's number on its disk, as the program's tool takes it.
+qulonglong inodeOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_ino;
+}
 
 const CipherKey kKey{QStringLiteral("QWERTYUIOPASD"), 0x5A};
 
@@ -324,9 +334,13 @@ TEST_F(CipherFile, IsNotMadeBesideADatabaseAnyUserMayWrite)
                       QStringLiteral("The access-code settings %1 are not made: the hospital database %2 may be written "
                                      "by any user of this computer (mode 0%3), so it has no group to share them with. "
                                      "The administrator must give the database the unit's group and mode 0660 "
-                                     "(chmod 0660 %2)")
+                                     "(%4 --inode %5 --owner %6 --group %7 --mode 0660 %2)")
                           .arg(path, database)
-                          .arg(c.mode, 0, 8));
+                          .arg(c.mode, 0, 8)
+                          .arg(testPath(QStringLiteral("fixfile")))
+                          .arg(inodeOf(database))
+                          .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name),
+                               QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name)));
         }
         EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), c.made ? 2 : 1)
             << "no part, and the key file only where it was made";
@@ -394,9 +408,11 @@ TEST_F(CipherFile, OpenToOthersOnAReadOnlyDiskIsRefusedSayingTheDiskIsReadOnly)
             EXPECT_EQ(QString::fromUtf8(e.what()),
                       QStringLiteral("The access-code settings %1 are open to others than their owner root%2, and the "
                                      "folder %3 is on a read-only disk, where they cannot be closed: nothing is read "
-                                     "from them. Give them mode %4 where the disk can be written (chmod %4 %1)")
+                                     "from them. Give them mode %4 where the disk can be written (%5 --inode %6 "
+                                     "--owner root --group root --mode %4 %1)")
                           .arg(file, shared ? QStringLiteral(" and the database's group") : QString(), folder,
-                               shared ? QStringLiteral("0640") : QStringLiteral("0600")));
+                               shared ? QStringLiteral("0640") : QStringLiteral("0600"), testPath(QStringLiteral("fixfile")))
+                          .arg(inodeOf(file)));
         }
     }
     ::umount2(folderName.constData(), MNT_DETACH);

@@ -74,7 +74,9 @@ Start startProgram(const QString& databasePath, const QString& endAfter, const Q
     // The box's sentence, without what Qt itself may have said on the way.
     start.error = QString::fromUtf8(program.readAllStandardError());
     for (const QString& line : start.error.split(u'\n'))
-        if (line.startsWith(QStringLiteral("The hospital database")) || line == QStringLiteral("Program is already Loaded!"))
+        if (line.startsWith(QStringLiteral("The hospital database"))
+            || line.startsWith(QStringLiteral("The folder of the hospital database"))
+            || line == QStringLiteral("Program is already Loaded!"))
             start.said += line;
     return start;
 }

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
@@ -410,3 +412,430 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
 }
 
 } // namespace
+
+namespace {
+
+// A workstation at work on the database in a process of its own: it saves slips one after the other
+// and tells each save committed, until it is killed (-9) as a crash or a power cut kills it.
+class Writer
+{
+public:
+    explicit Writer(const QString& path, const char* before = nullptr)
+    {
+        if (::pipe(m_told) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_told[0]);
+            try {
+                auto c = Connection::open(path);
+                if (before)
+                    c->query(QString::fromLatin1(before));
+                int zero = 0;
+                if (::write(m_told[1], &zero, sizeof zero) != sizeof zero)
+                    ::_exit(1);
+                for (int slip = 1; !before; ++slip) {
+                    saveSlip(*c, slip);
+                    if (::write(m_told[1], &slip, sizeof slip) != sizeof slip)
+                        ::_exit(1);
+                }
+                ::pause();
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(m_told[1]);
+    }
+    ~Writer() { kill(); }
+
+    int told() const { return m_committed; }
+
+    // Waits until it told `saves` saves committed (0: until it is at work).
+    bool waitFor(int saves)
+    {
+        for (int slip = 0; ::read(m_told[0], &slip, sizeof slip) == sizeof slip;) {
+            m_committed = slip;
+            if (slip >= saves)
+                return true;
+        }
+        return false;
+    }
+
+    // Kills it; the saves it told committed.
+    int kill()
+    {
+        if (m_pid <= 0)
+            return m_committed;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+        for (int slip = 0; ::read(m_told[0], &slip, sizeof slip) == sizeof slip;)
+            m_committed = slip;
+        ::close(m_told[0]);
+        return m_committed;
+    }
+
+private:
+    int m_told[2] = {-1, -1};
+    pid_t m_pid = -1;
+    int m_committed = 0;
+};
+
+// A folder the unit's group shares, as the README sets one up (root's, the group's to write, mode
+// 0775, in a folder everyone may pass), with a hospital database of the group's in it.
+struct SharedFolder
+{
+    explicit SharedFolder(gid_t group)
+    {
+        EXPECT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 0, group), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+        hospitalWithNurse(database);
+        EXPECT_EQ(::chown(QFile::encodeName(database).constData(), 0, group), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+    }
+    QTemporaryDir top;
+    const QString folder = top.path() + QStringLiteral("/unit");
+    const QString database = folder + QStringLiteral("/hospital.sqlite");
+    const QString log = database + QStringLiteral("-wal");
+};
+
+// The tool run as the start names it, as root: its exit code and what it said.
+std::pair<int, QString> runTool(const QString& command)
+{
+    const QStringList words = command.split(u' ');
+    QProcess tool;
+    tool.start(words[0], words.mid(1));
+    tool.waitForFinished(60000);
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+// A member gives the database's log a second name while a workstation writes (`ln`, which any user
+// may where the system lets anyone link another's file), then that workstation is killed with its
+// work in the log. Every start refuses it, says that it may hold the latest work and gives the
+// command that puts a copy of one name in its place; run as root, that command keeps every save
+// the killed workstation told committed, and the same member starts. While the workstation still
+// has the database open, the command copies nothing.
+TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWithEveryToldSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    constexpr gid_t kGroup = 61020;
+    constexpr uid_t kNurse = 61022;
+    const SharedFolder unit(kGroup);
+    Writer writer(unit.database);
+    ASSERT_TRUE(writer.waitFor(150));
+    QTemporaryDir elsewhere;
+    const QString secondName = elsewhere.path() + QStringLiteral("/x");
+    ASSERT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
+    ASSERT_TRUE(writer.waitFor(writer.told() + 50));
+
+    const QString copy = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61020"), true);
+    const QString said =
+        QStringLiteral("The hospital database %1 cannot be opened: the database's log %2 has a second name on its disk "
+                       "(a hard link), through which it could be changed apart from the database, so nothing was read "
+                       "or written through it. It may hold the database's latest work: never delete it. With every "
+                       "workstation stopped, the administrator must put a copy of it of one name in its place (%3); "
+                       "its other names keep the old file, which no workstation uses.")
+            .arg(unit.database, unit.log, copy);
+    // While the workstation still writes, the command copies nothing.
+    const auto [busyCode, busySaid] = runTool(copy);
+    EXPECT_EQ(busyCode, 1);
+    EXPECT_EQ(busySaid, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
+                                       "stop every workstation first.")
+                            .arg(unit.database));
+    EXPECT_EQ(std::get<3>(placeState(unit.log)), nlink_t(2));
+    const int told = writer.kill();
+    const QByteArray logBefore = fingerprint(unit.log);
+    const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+    EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+    EXPECT_EQ(fingerprint(unit.log), logBefore);
+
+    const auto [code, toolSaid] = runTool(copy);
+    EXPECT_EQ(code, 0) << toolSaid.toStdString();
+    EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+    EXPECT_EQ(fingerprint(unit.log), logBefore);
+    EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
+    const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+    EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+    EXPECT_GE(slipsSaved(unit.database), told);
+}
+
+// Between the start's refusal and the administrator's fix, a member (who may rename in the group's
+// folder) puts something else where the refused file stood: a link to a file of root's, a FIFO, a
+// second name of root's file (where the system lets anyone link another's file), or a file of her
+// own. The command the start gave changes nothing then, neither root's file nor what stands there,
+// and says why; put back, the file is mended by the same command.
+TEST(ProgramStart, NoFixTheStartGivesChangesWhatAMemberPutInTheFilesPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users takes root";
+    constexpr gid_t kGroup = 61040;
+    constexpr uid_t kMember = 61041;
+    const SharedFolder unit(kGroup);
+    ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
+    QTemporaryDir roots;
+    const QString secret = roots.path() + QStringLiteral("/secret");
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("root's own\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const QByteArray secretBefore = fingerprint(secret);
+
+    struct Swap
+    {
+        const char* name;
+        std::function<int(const char* place)> put;
+    };
+    const QByteArray secretName = QFile::encodeName(secret);
+    const Swap swaps[] = {
+        {"a link to root's file", [&](const char* place) { return ::symlink(secretName.constData(), place); }},
+        {"a FIFO", [](const char* place) { return ::mkfifo(place, 0666); }},
+        {"a second name of root's file", [&](const char* place) { return ::link(secretName.constData(), place); }},
+        {"a file of her own",
+         [](const char* place) {
+             const int fd = ::open(place, O_WRONLY | O_CREAT | O_EXCL, 0644);
+             return fd >= 0 && ::fchown(fd, kMember, kMember) == 0 && ::close(fd) == 0 ? 0 : -1;
+         }},
+    };
+    struct Fix
+    {
+        const char* name;
+        QString file;
+        std::function<void()> refuse;   // leaves the file as the start refuses it
+        bool copy;
+    };
+    const QString database = unit.database, log = unit.log;
+    const Fix fixes[] = {
+        {"the log given to the database's owner", log,
+         [&] { ASSERT_EQ(::chown(QFile::encodeName(log).constData(), kMember, kMember), 0); }, false},
+        {"the log of a second name copied in place", log,
+         [&] {
+             ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(log + QStringLiteral(".2")).constData()), 0);
+         },
+         true},
+        {"the database given to root and the group", database,
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0644), 0); }, false},
+    };
+    for (const Fix& fix : fixes) {
+        fix.refuse();
+        const QString command = fixCommand(fix.file, QStringLiteral("root"), QStringLiteral("61040"), fix.copy);
+        const QString kept = fix.file + QStringLiteral(".kept");
+        for (const Swap& swap : swaps) {
+            SCOPED_TRACE(std::string(fix.name) + ", " + swap.name);
+            ASSERT_EQ(::rename(QFile::encodeName(fix.file).constData(), QFile::encodeName(kept).constData()), 0);
+            ASSERT_EQ(swap.put(QFile::encodeName(fix.file).constData()), 0);
+            const auto standing = placeState(fix.file);
+            const auto [code, said] = runTool(command);
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(said.startsWith(QStringLiteral("corvanta-fixfile: Nothing was done: "))) << said.toStdString();
+            const auto [mode, owner, group, names] = placeState(secret);
+            EXPECT_EQ(std::tuple(mode, owner, group), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0)));
+            EXPECT_EQ(fingerprint(secret), secretBefore);
+            EXPECT_EQ(placeState(fix.file), standing);
+            ASSERT_EQ(::unlink(QFile::encodeName(fix.file).constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(kept).constData(), QFile::encodeName(fix.file).constData()), 0);
+        }
+        const auto [code, said] = runTool(command);
+        EXPECT_EQ(code, 0) << fix.name << ": " << said.toStdString();
+        EXPECT_EQ(placeState(fix.file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1))) << fix.name;
+        QFile::remove(log + QStringLiteral(".2"));
+    }
+    EXPECT_TRUE(startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kMember, kGroup}).signOnShown());
+}
+
+// A member renames the database while another workstation works on it. A start on the old name
+// finds no database but its log and index beside the name: it makes nothing there, says that the
+// database is missing while its log is there and what to do. Put back, the database holds every
+// save the workstation told committed, however it ended. A log of no work that no program holds is
+// no obstacle: the start makes the new database.
+TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
+{
+    QTemporaryDir dir;
+    const QString database = dir.path() + QStringLiteral("/hospital.sqlite");
+    const QString moved = dir.path() + QStringLiteral("/hospital-renamed.sqlite");
+    hospitalWithNurse(database);
+    const auto rename = [](const QString& from, const QString& to) {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const QString missing = QStringLiteral(
+        "The hospital database %1 is not there, but %2 %3 stands beside its name, %4: the database was moved or "
+        "renamed while a workstation worked on it, and a new database made there would take it for its own, so "
+        "nothing was made. Put the database file back at %1, or stop the workstation still using it. Where the "
+        "database is lost for good, move %3 out of its way (mv %3 %3.old) before starting again.");
+    {
+        SCOPED_TRACE("renamed while a workstation saves");
+        Writer writer(database);
+        ASSERT_TRUE(writer.waitFor(40));
+        ASSERT_TRUE(rename(database, moved));
+        const Start refused = startProgram(database);
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{1, missing.arg(database, QStringLiteral("the database's log"),
+                                                                 database + QStringLiteral("-wal"),
+                                                                 QStringLiteral("holding work not yet written into the "
+                                                                                "database"))}));
+        EXPECT_FALSE(QFileInfo::exists(database)) << "a database was made beside the log";
+        const int told = writer.kill();
+        ASSERT_TRUE(rename(moved, database));
+        EXPECT_TRUE(startProgram(database).signOnShown());
+        EXPECT_GE(slipsSaved(database), told);
+    }
+    {
+        SCOPED_TRACE("renamed while a workstation holds it open, its log folded in");
+        Writer holder(database, "PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(holder.waitFor(0));
+        ASSERT_EQ(QFileInfo(database + QStringLiteral("-wal")).size(), 0);
+        ASSERT_TRUE(rename(database, moved));
+        EXPECT_THROW(
+            try { HospitalServer::prepare(database); } catch (const DbError& e) {
+                EXPECT_EQ(e.Description(),
+                          missing.arg(database, QStringLiteral("the index of the database's log"),
+                                      database + QStringLiteral("-shm"), QStringLiteral("in use by a program running now")));
+                throw;
+            },
+            DbError);
+        EXPECT_FALSE(QFileInfo::exists(database));
+        holder.kill();
+        ASSERT_TRUE(rename(moved, database));
+        EXPECT_TRUE(startProgram(database).signOnShown());
+    }
+    {
+        SCOPED_TRACE("an empty log and an index no program holds");
+        ASSERT_TRUE(rename(database, moved));
+        QFile(database + QStringLiteral("-wal")).open(QIODevice::WriteOnly);
+        QFile(database + QStringLiteral("-shm")).open(QIODevice::WriteOnly);
+        EXPECT_NO_THROW(HospitalServer::prepare(database));
+        EXPECT_EQ(slipsSaved(database), 0);
+    }
+}
+
+// The database's whole folder mounted read-only at a second path: every connection through it says
+// that the disk is read-only, as the start does, never that the member must join a group she is in.
+TEST(ProgramStart, AReadOnlyMountOfTheFolderIsToldAsReadOnlyByEveryConnection)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting takes root";
+    constexpr gid_t kGroup = 61050;
+    constexpr uid_t kNurse = 61052;
+    const SharedFolder unit(kGroup);
+    ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
+    const OwnMounts mounts;
+    ASSERT_TRUE(mounts.ready);
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(bindMount(unit.folder, readOnly.path()));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(readOnly.path()).constData(), nullptr,
+                      MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+              0);
+    const QString through = readOnly.path() + QStringLiteral("/hospital.sqlite");
+    const QString said =
+        QStringLiteral("The folder of the hospital database %1 is read-only; the program needs to write there.").arg(through);
+    // The member's own connection, in a process of her own.
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t member = ::fork();
+    if (member == 0) {
+        const gid_t groups[] = {kGroup};
+        QByteArray text = "opened";
+        if (::setgroups(1, groups) != 0 || ::setgid(kNurse) != 0 || ::setuid(kNurse) != 0)
+            ::_exit(126);
+        try {
+            Connection::open(through);
+        } catch (const DbError& e) {
+            text = e.Description().toUtf8();
+        }
+        const ssize_t written = ::write(answer[1], text.constData(), size_t(text.size()));
+        ::_exit(written == text.size() ? 0 : 1);
+    }
+    ::close(answer[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(answer[0]);
+    ::waitpid(member, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(told), said);
+    const Start start = startProgram(through, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+    EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, said}));
+    EXPECT_EQ(::umount2(QFile::encodeName(readOnly.path()).constData(), 0), 0);
+}
+
+// The database file mounted by itself at a second path is refused whatever the filesystem and
+// whether or not the system's table of mounts can be read. On an overlay whose upper layer is on
+// another filesystem, the file's device is not the mount's: it is refused through both paths all
+// the same. Where the table cannot be read (hidden under a filesystem mounted over /proc), the path
+// that is such a mount is refused by what the kernel says of it, and the file's own path, through
+// which the program cannot tell, is refused saying why. With one path left, it starts.
+TEST(ProgramStart, AFileMountedByItselfIsRefusedOnAnOverlayAndWithoutATableOfMounts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting takes root";
+    const OwnMounts mounts;
+    ASSERT_TRUE(mounts.ready);
+    QTemporaryDir top;
+    // Its mounts go before its folder does.
+    const std::shared_ptr<void> unmounted(nullptr, [&](void*) {
+        for (const char* folder : {"/elsewhere/hospital.sqlite", "/merged", "/layers"})
+            ::umount2(QFile::encodeName(top.path() + QLatin1String(folder)).constData(), MNT_DETACH);
+    });
+    const QString lower = top.path() + QStringLiteral("/lower"), layers = top.path() + QStringLiteral("/layers"),
+                  merged = top.path() + QStringLiteral("/merged"), elsewhere = top.path() + QStringLiteral("/elsewhere");
+    for (const QString& folder : {lower, layers, merged, elsewhere})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::mount("layers", QFile::encodeName(layers).constData(), "tmpfs", 0, nullptr), 0);
+    ASSERT_TRUE(QDir().mkpath(layers + QStringLiteral("/upper")) && QDir().mkpath(layers + QStringLiteral("/work")));
+    const QByteArray options = QFile::encodeName(QStringLiteral("lowerdir=%1,upperdir=%2/upper,workdir=%2/work").arg(lower, layers));
+    ASSERT_EQ(::mount("overlay", QFile::encodeName(merged).constData(), "overlay", 0, options.constData()), 0);
+    const QString own = merged + QStringLiteral("/hospital.sqlite");
+    const QString second = elsewhere + QStringLiteral("/hospital.sqlite");
+    hospitalWithNurse(own);
+    struct stat file {}, overlay {};
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &file), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(merged).constData(), &overlay), 0);
+    EXPECT_NE(file.st_dev, overlay.st_dev) << "the file's device is its upper layer's, not the overlay's";
+    ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly) && bindMount(own, second));
+    const QByteArray before = fingerprint(own);
+
+    const auto refusedThrough = [&](const QString& name, const QString& said) {
+        SCOPED_TRACE(name.toStdString());
+        const Start start = startProgram(name);
+        EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, said}));
+        try {
+            Connection::open(name);
+            ADD_FAILURE() << "a connection opened it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), said);
+        }
+    };
+    const QString mountedAlone = QStringLiteral(
+        "The hospital database %1 is mounted by itself at %2 (a bind mount of the file alone%3): workstations writing "
+        "through two paths would each keep a log of their own beside it and damage it, so nothing was opened. The "
+        "administrator must unmount it there (umount %2), point every workstation at %4, and mount the database's "
+        "whole folder where a second path is needed.");
+    refusedThrough(own, mountedAlone.arg(own, second, QString(), own));
+    refusedThrough(second, mountedAlone.arg(second, second, QStringLiteral("; its own path is %1").arg(own), own));
+    {
+        SCOPED_TRACE("no table of mounts");
+        ASSERT_EQ(::mount("hidden", "/proc", "tmpfs", 0, nullptr), 0);
+        refusedThrough(second, mountedAlone.arg(second, second, QString(), QStringLiteral("the file's own path")));
+        refusedThrough(own, QStringLiteral("The hospital database %1 cannot be opened: the system's table of mounts "
+                                           "(/proc/self/mountinfo) cannot be read (No such file or directory), so the "
+                                           "program cannot tell whether the file is also mounted by itself at a second "
+                                           "path, where workstations would each keep a log of their own beside it and "
+                                           "damage it. The administrator must let the program read it (mount /proc "
+                                           "where it is hidden).")
+                                .arg(own));
+        ASSERT_EQ(::umount2("/proc", 0), 0);
+    }
+    EXPECT_EQ(fingerprint(own), before);
+    for (const QString& path : {own, second})
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << "a file made beside " << path.toStdString();
+    ASSERT_EQ(::umount2(QFile::encodeName(second).constData(), 0), 0);
+    EXPECT_TRUE(startProgram(own).signOnShown());
+}

@@ -300,22 +300,8 @@ QString knownUser(uid_t uid)
     return {};
 }
 
-// A user or group as a command takes it: by name where the system knows it, else by number.
-QString userArgument(uid_t uid)
-{
-    const QString name = knownUser(uid);
-    return name.isEmpty() ? QString::number(uid) : name;
-}
-
-QString groupArgument(gid_t gid)
-{
-    struct group entry {};
-    struct group* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(gid);
-}
+QString userArgument(uid_t uid) { return FileFix::userWord(uid); }
+QString groupArgument(gid_t gid) { return FileFix::groupWord(gid); }
 
 } // namespace
 
