@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <functional>
+#include <sqlite3.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -59,22 +61,39 @@ void BM_SaveOnAConnectionOfItsOwn(benchmark::State& state)
                         {++slip});
             });
         };
-        qint64 fewNs = 0, manyNs = 0;
+        // The twin: the same save through the bare library on a plain connection of its own, which
+        // looks at nothing; what the mounts cost it is the system's own, in every path it walks.
+        const QByteArray path = db.path().toUtf8();
+        const auto bareSave = [&] {
+            sqlite3* bare = nullptr;
+            sqlite3_open_v2(path.constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(bare, "PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE; INSERT INTO "
+                               "\"HEMODIALYSIS..tbBenchSaves\" (Slip, Amount) VALUES (0, 250000); COMMIT",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(bare);
+        };
+        qint64 ours[2] = {}, bare[2] = {};
+        const auto round = [](const std::function<void()>& one) {
+            one();
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kSavesARound; ++i)
+                one();
+            return timer.nsecsElapsed();
+        };
         for (auto _ : state) {
             for (const int space : {few, many}) {
                 ::setns(space, CLONE_NEWNS);
-                save();
-                QElapsedTimer timer;
-                timer.start();
-                for (int i = 0; i < kSavesARound; ++i)
-                    save();
-                (space == few ? fewNs : manyNs) += timer.nsecsElapsed();
+                const int at = space == few ? 0 : 1;
+                ours[at] += round(save);
+                bare[at] += round(bareSave);
             }
         }
         const double saves = double(state.iterations()) * kSavesARound;
-        state.counters["few_per_s"] = saves / (double(fewNs) / 1e9);
-        state.counters["2000_per_s"] = saves / (double(manyNs) / 1e9);
-        state.counters["2000_over_few"] = double(manyNs) / double(fewNs);
+        state.counters["few_per_s"] = saves / (double(ours[0]) / 1e9);
+        state.counters["2000_per_s"] = saves / (double(ours[1]) / 1e9);
+        state.counters["2000_over_few"] = double(ours[1]) / double(ours[0]);
+        state.counters["bare_2000_over_few"] = double(bare[1]) / double(bare[0]);
     }
     // The mounts go before their folder does; the namespaces go with the last thing in them.
     for (const QByteArray& point : made)
@@ -84,6 +103,6 @@ void BM_SaveOnAConnectionOfItsOwn(benchmark::State& state)
         if (fd >= 0)
             ::close(fd);
 }
-BENCHMARK(BM_SaveOnAConnectionOfItsOwn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOnAConnectionOfItsOwn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
