@@ -233,26 +233,6 @@ QString toolPath()
     return !folder.isEmpty() && QFileInfo::exists(beside) ? beside : QString::fromLatin1(kToolName);
 }
 
-QString userWord(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
-QString groupWord(gid_t gid)
-{
-    struct group entry {};
-    struct group* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(gid);
-}
-
 QString command(const Ask& ask)
 {
     QStringList words{toolPath()};

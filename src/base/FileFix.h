@@ -12,10 +12,6 @@ namespace FileFix {
 // The tool as the administrator runs it: beside the program, else by its name.
 QString toolPath();
 
-// A user or group as a command takes it: by name where the system knows it, else by number.
-QString userWord(uid_t uid);
-QString groupWord(gid_t gid);
-
 // What the tool is asked to do to the file.
 struct Ask
 {

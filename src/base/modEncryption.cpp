@@ -3,6 +3,7 @@
 #include "base/FileFix.h"
 #include "base/FilePlace.h"
 #include "base/LeftoverParts.h"
+#include "base/SystemUsers.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,12 +90,8 @@ bool validKey(const QString& key)
 // A user as whoever sets up the workstation knows them: by name, else by number.
 QString userName(uid_t uid)
 {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
+    const QString name = SystemUsers::knownName(uid);
+    return name.isEmpty() ? QStringLiteral("user %1").arg(uid) : name;
 }
 
 QString folderOf(const QString& path)
@@ -205,22 +202,8 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
 // others may not write it, so there the file's maker is a member unless it is the folder's owner.
 bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
 {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-        if (found->pw_gid == group)
-            return true;
-        int count = 64;
-        std::vector<gid_t> groups(static_cast<size_t>(count));
-        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
-            groups.resize(size_t(count));
-            if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
-                return false;
-        }
-        groups.resize(size_t(count));
-        return std::find(groups.begin(), groups.end(), group) != groups.end();
-    }
+    if (const std::optional<bool> listed = SystemUsers::listedMember(user, group))
+        return *listed;
     struct stat folder {};
     if (::stat(QFile::encodeName(folderOf(filePath)).constData(), &folder) != 0)
         return false;
@@ -289,8 +272,8 @@ std::runtime_error tooOpen(const QString& path, const struct stat& st, const Cip
                                                  "can be written (%6)")
                                       .arg(path, owner, readersText, folderOf(path),
                                            QStringLiteral("%1").arg(unsigned(mode), 4, 8, QChar(u'0')),
-                                           FileFix::command({path, st.st_ino, FileFix::userWord(st.st_uid),
-                                                             FileFix::groupWord(st.st_gid), mode}))
+                                           FileFix::command({path, st.st_ino, SystemUsers::userWord(st.st_uid),
+                                                             SystemUsers::groupWord(st.st_gid), mode}))
                                       .toStdString());
     }
     return std::runtime_error(QStringLiteral("The access-code settings %1 are open to others than their owner %2%3, "
@@ -313,8 +296,8 @@ void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
                                             "share them with. The administrator must give the database the unit's "
                                             "group and mode 0660 (%4)")
                                  .arg(path, readers.database, mode,
-                                      FileFix::command({readers.database, db.st_ino, FileFix::userWord(db.st_uid),
-                                                        FileFix::groupWord(db.st_gid), 0660}))
+                                      FileFix::command({readers.database, db.st_ino, SystemUsers::userWord(db.st_uid),
+                                                        SystemUsers::groupWord(db.st_gid), 0660}))
                                  .toStdString());
 }
 

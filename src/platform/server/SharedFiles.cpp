@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "base/FileFix.h"
 #include "base/FilePlace.h"
+#include "base/SystemUsers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -289,25 +290,14 @@ const char* vfsName()
 
 namespace {
 
-// A user's name where the system knows it, else empty.
-QString knownUser(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return {};
-}
-
-QString userArgument(uid_t uid) { return FileFix::userWord(uid); }
-QString groupArgument(gid_t gid) { return FileFix::groupWord(gid); }
+QString userArgument(uid_t uid) { return SystemUsers::userWord(uid); }
+QString groupArgument(gid_t gid) { return SystemUsers::groupWord(gid); }
 
 } // namespace
 
 QString userText(unsigned uid)
 {
-    const QString name = knownUser(uid_t(uid));
+    const QString name = SystemUsers::knownName(uid_t(uid));
     return name.isEmpty() ? QStringLiteral("user %1").arg(uid) : name;
 }
 
@@ -613,27 +603,7 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
 
 // Whether the system's list of users knows `uid` as a user not of the group `gid`. A user it does
 // not know (as on a network) cannot be told; root belongs everywhere.
-bool knownOutsider(uid_t uid, gid_t gid)
-{
-    if (uid == 0)
-        return false;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return false;
-    if (found->pw_gid == gid)
-        return false;
-    int count = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
-        groups.resize(size_t(count));
-        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
-            return false;
-    }
-    groups.resize(size_t(count));
-    return std::find(groups.begin(), groups.end(), gid) == groups.end();
-}
+bool knownOutsider(uid_t uid, gid_t gid) { return uid != 0 && SystemUsers::listedMember(uid, gid) == false; }
 
 // A database the users of a group share: its folder is the group's to write and no one else's. There
 // no one outside the group but root may read or write the database or a file beside it.
@@ -850,10 +820,7 @@ bool knownMember(uid_t uid, gid_t gid)
                || (::getgroups(int(groups.size()), groups.data()) >= 0
                    && std::find(groups.begin(), groups.end(), gid) != groups.end());
     }
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    return ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && !knownOutsider(uid, gid);
+    return SystemUsers::listedMember(uid, gid) == true;
 }
 
 // The database file itself: where another user may write it and this one may not, and, where the
