@@ -370,6 +370,9 @@ TEST_F(GridEntryTest, KeysTypedWhileTheWindowLoadsGoToItsBoxOrNowhere)
         QTest::keyClick(opener, Qt::Key_Return);
         c.then(host);
         QTest::qWait(100);
+        // Keys the window takes may be handed over later on a busy machine; keys it must not take
+        // have had their time by now.
+        QTest::qWaitFor([&] { return host.cells(1).toStdString() == c.cells; }, 5000);
         EXPECT_EQ(host.cells(1).toStdString(), c.cells);
         EXPECT_EQ(pressed, 0);
     }
