@@ -372,10 +372,10 @@ public:
     std::shared_ptr<const MountTableText> current()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // Where the namespace cannot be told, the table is read every time.
         struct stat space {};
-        if (::stat("/proc/self/ns/mnt", &space) != 0)
-            return forget(errno);
-        if (m_fd >= 0 && space.st_ino == m_space) {
+        const bool known = ::stat("/proc/self/ns/mnt", &space) == 0;
+        if (m_fd >= 0 && known && space.st_ino == m_space) {
             pollfd changed{m_fd, POLLPRI, 0};
             if (::poll(&changed, 1, 0) == 0 || !(changed.revents & (POLLPRI | POLLERR)))
                 return m_text;
@@ -384,7 +384,7 @@ public:
             m_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
             if (m_fd < 0)
                 return forget(errno);
-            m_space = space.st_ino;
+            m_space = known ? space.st_ino : 0;
         }
         return read();
     }
