@@ -172,6 +172,9 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     constexpr gid_t kGroup = 61010;
     constexpr uid_t kMaker = 61011, kNurse = 61012, kOutsider = 61013;
     ASSERT_EQ(::getpwuid(kNurse), nullptr) << "a user unknown to the system, as on a network";
+    const struct passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "a user the system knows";
+    const uid_t kKnownOutsider = nobody->pw_uid;
     struct Case
     {
         const char* name;
@@ -227,6 +230,16 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         {"a database an outsider keeps", "", kOutsider, kGroup, 0640,
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
          "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
+         "%F"},
+        {"a log of a user the system knows outside the group", "-wal", kKnownOutsider, kGroup, 0660,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61010 (mode "
+         "0660), who is not of group 61010, the database's. The administrator must make it the database's owner's and "
+         "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
+         "%F"},
+        {"a database of a user the system knows outside the group", "", kKnownOutsider, kGroup, 0660,
+         "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's "
+         "group (owner nobody, group 61010, mode 0660). The administrator must let root and the unit's group alone "
+         "read and write it (%F).",
          "%F"},
         {"a database open to everyone", "", 0, kGroup, 0666,
          "The hospital database %1 cannot be opened: users outside group 61010 may read or write it (owner root, "
@@ -298,6 +311,8 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
             ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
             EXPECT_TRUE(st.st_uid == db.st_uid || st.st_uid == 0) << "owner " << st.st_uid;
             EXPECT_NE(db.st_uid, kOutsider);
+            EXPECT_NE(st.st_uid, kKnownOutsider);
+            EXPECT_NE(db.st_uid, kKnownOutsider);
             EXPECT_EQ(std::tuple(st.st_gid, st.st_mode & 07777), std::tuple(kGroup, mode_t(0660)));
         }
         const Start fixed = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
