@@ -3,6 +3,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "base/Controls.h"
 #include "base/FirstPaint.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 
 #include <QLabel>
@@ -19,6 +20,7 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
 {
     setObjectName(QStringLiteral("frmSignOn"));
     setWindowTitle(QStringLiteral("Sign On"));
+    Forms::setTitleBar(this);
     setFixedSize(twips(4800), twips(2300));
 
     ControlBuilder b(this);
