@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -165,6 +166,31 @@ private:
         return count == 1 ? found : Target{};
     }
 };
+
+// A click on a tab takes the keyboard onto the tabs where it was in a box outside the tab control
+// (the record's header): what the nurse types next never lands in a box away from the page she
+// looks at, and from the tabs the arrows and Tab go on as the keys do. A keyboard already in the tab
+// control is left to it: the page shown takes it from the page that goes.
+class KeyboardOntoClickedTabs : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* bar = qobject_cast<QTabBar*>(watched);
+        auto* tabs = bar ? qobject_cast<QTabWidget*>(bar->parentWidget()) : nullptr;
+        if (!tabs || !bar->isEnabled() || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        // Before the tabs take the click: a page shown then does not take the keyboard from the bar.
+        if (QWidget* keys = bar->window()->focusWidget(); !keys || !tabs->isAncestorOf(keys))
+            bar->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+};
 } // namespace
 
 KeyClaim::Answer KeyClaim::ask(QWidget* box, const QKeyEvent& key)
@@ -192,6 +218,11 @@ void pressButtonsByKeyboard(QCoreApplication& app)
 {
     app.installEventFilter(new EnterPressesButton(&app));
     app.installEventFilter(new FrontWindowTakesItsLetters(&app));
+}
+
+void keyboardOntoClickedTabs(QCoreApplication& app)
+{
+    app.installEventFilter(new KeyboardOntoClickedTabs(&app));
 }
 
 void setLocked(QPlainTextEdit* box, bool locked)

@@ -4,6 +4,8 @@
 #include <QBackingStore>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -11,17 +13,25 @@
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QShortcut>
+#include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
+#include <QStylePainter>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <qpa/qplatformwindow_p.h>
+#include <xcb/xcb.h>
 
 namespace Forms {
 namespace {
@@ -874,6 +884,211 @@ QWidget* firstTabStop(QWidget* within)
         if (takesTabKeyWithin(within, w))
             return w;
     return nullptr;
+}
+
+namespace {
+// What the window manager of the display draws on a title bar, whatever the hints ask: openbox
+// draws the minimise and maximise boxes on every window (a fixed one's maximise box inert) but on a
+// toolbar, which has the close box alone. Other window managers draw the boxes the hints ask for.
+bool drawsBoxesWhateverTheHints()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const auto atom = [c](const QByteArray& name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        QByteArray value;
+        if (xcb_get_property_reply_t* reply =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 64), nullptr)) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+        return value;
+    };
+    // The window manager names itself on a window of its own, which the root window points at.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() < int(sizeof(xcb_window_t)))
+        return false;
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.constData(), sizeof manager);
+    return property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")) == "Openbox";
+}
+
+// A window with a close box and no other: where the window manager draws every box whatever the
+// hints ask, the window is shown as a toolbar, the one kind it draws with the close box alone. Told
+// before the window is mapped, as the window manager reads it once when it takes the window.
+class CloseBoxAlone : public QObject
+{
+public:
+    explicit CloseBoxAlone(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        using XcbWindow = QNativeInterface::Private::QXcbWindow;
+        if (event->type() != QEvent::Show || watched != parent())
+            return false;
+        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
+            if (auto* xcb = handle->nativeInterface<XcbWindow>(); xcb && drawsBoxesWhateverTheHints())
+                xcb->setWindowType(XcbWindow::Toolbar);
+        return false;
+    }
+};
+
+// The bar the program draws over a window without a control box: the caption, in the look of the
+// workspace's frames, active while the window is; a movable window goes where the bar is dragged.
+class CaptionBar : public QWidget
+{
+public:
+    CaptionBar(QWidget* window, bool movable) : QWidget(window), m_window(window), m_movable(movable)
+    {
+        setObjectName(QStringLiteral("qt_caption_bar"));
+        setFocusPolicy(Qt::NoFocus);
+        window->installEventFilter(this);
+    }
+    int barHeight() const
+    {
+        const QStyleOptionTitleBar bar = option();
+        return style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        painter.drawComplexControl(QStyle::CC_TitleBar, option());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window
+            && (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
+            update();
+        return false;
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_movable && event->button() == Qt::LeftButton)
+            m_grip = event->globalPosition().toPoint() - m_window->pos();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_grip && (event->buttons() & Qt::LeftButton))
+            m_window->move(event->globalPosition().toPoint() - *m_grip);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_grip.reset(); }
+
+private:
+    QStyleOptionTitleBar option() const
+    {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(this);
+        bar.rect = rect();
+        bar.text = m_window->windowTitle();
+        // The caption alone: no menu, no box.
+        bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
+        bar.subControls = QStyle::SC_TitleBarLabel;
+        bar.activeSubControls = QStyle::SC_None;
+        // As the workspace's frames tell the style which of them is active.
+        bar.titleBarState = int(m_window->windowState());
+        if (m_window->isActiveWindow()) {
+            bar.state |= QStyle::State_Active;
+            bar.titleBarState |= QStyle::State_Active;
+            bar.palette.setCurrentColorGroup(QPalette::Active);
+        } else {
+            bar.state &= ~QStyle::State_Active;
+            bar.palette.setCurrentColorGroup(QPalette::Inactive);
+        }
+        return bar;
+    }
+
+    QWidget* m_window;
+    bool m_movable;
+    std::optional<QPoint> m_grip;
+};
+
+// The fixed border round a window whose title bar the program draws, as the workspace's frames have.
+class WindowBorder : public QWidget
+{
+public:
+    explicit WindowBorder(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("qt_window_border"));
+        setFocusPolicy(Qt::NoFocus);
+    }
+    int lineWidth() const { return std::max(1, style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.lineWidth = lineWidth();
+        frame.state |= QStyle::State_Active;
+        QStylePainter painter(this);
+        painter.drawPrimitive(QStyle::PE_FrameWindow, frame);
+    }
+};
+
+void drawOwnTitleBar(QWidget* window, bool movable)
+{
+    // The window as drawn, its controls placed by twips on it: they go into a part of the window of
+    // that size under the bar, each where it was, as shown or hidden as it was, in the Tab order it had.
+    const QSize inner = window->size();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    QList<QWidget*> controls;
+    for (QObject* child : window->children())
+        if (auto* control = qobject_cast<QWidget*>(child); control && !control->isWindow())
+            controls << control;
+    auto* border = new WindowBorder(window);
+    auto* bar = new CaptionBar(window, movable);
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("qt_caption_client"));
+    for (QWidget* control : std::as_const(controls)) {
+        const QRect at = control->geometry();
+        const bool hidden = control->isHidden();
+        control->setParent(client);
+        control->setGeometry(at);
+        control->setVisible(!hidden);
+    }
+    const int line = border->lineWidth();
+    const int height = bar->barHeight();
+    bar->setGeometry(line, line, inner.width(), height);
+    client->setGeometry(line, line + height, inner.width(), inner.height());
+    const QSize outer(inner.width() + 2 * line, inner.height() + height + 2 * line);
+    if (fixed)
+        window->setFixedSize(outer);
+    else
+        window->resize(outer);
+    border->setGeometry(QRect(QPoint(0, 0), outer));
+    border->lower();
+}
+} // namespace
+
+void setTitleBar(QWidget* window, const TitleBar& bar)
+{
+    const Qt::WindowFlags type = bar.toolWindow ? Qt::Tool : Qt::Dialog;
+    if (bar.closeBox) {
+        window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                               | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        new CloseBoxAlone(window);
+        return;
+    }
+    window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint);
+    drawOwnTitleBar(window, bar.movable);
+}
+
+QWidget* captionBar(const QWidget* window)
+{
+    return window->findChild<QWidget*>(QStringLiteral("qt_caption_bar"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace Forms

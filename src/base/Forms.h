@@ -43,6 +43,23 @@ struct ChildFrame
     std::optional<QPoint> keepAt;
 };
 
+// The title bar of a window of its own (a dialog, a list): a fixed border and no minimise or maximise
+// box. With a close box, the window manager draws the bar and its one box closes the window as the
+// window's close does. Without one (no control box), the window manager draws nothing and the
+// program draws the bar over the window: the caption alone, in the look of the workspace's frames,
+// the window's controls below it as drawn. Set once, when the window is built, after its controls.
+struct TitleBar
+{
+    bool closeBox = true;
+    // A bar of the program's own moves the window where it is dragged; otherwise it stays.
+    bool movable = false;
+    // A tool window's: not shown in the task bar.
+    bool toolWindow = false;
+};
+void setTitleBar(QWidget* window, const TitleBar& bar = {});
+// The bar the program draws over a window without a control box; none for any other window.
+QWidget* captionBar(const QWidget* window);
+
 // Shows a modeless working window as a child of the workspace, or brings it to the front. The
 // frame's options are set here and only here, when the frame is made; a window brought to the front
 // keeps the frame it has. A frame opens whole within the workspace, and the window in front has the

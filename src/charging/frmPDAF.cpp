@@ -1,6 +1,7 @@
 #include "charging/frmPDAF.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/Twips.h"
 #include "charging/ChargeEntry.h"
 #include "charging/clsPDAF.h"
@@ -15,7 +16,7 @@ frmPDAF::frmPDAF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmPDAF"));
     setWindowTitle(QStringLiteral("Viewing"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     setFixedSize(twipsSize(4905, 3630));
     ControlBuilder b(this);
 

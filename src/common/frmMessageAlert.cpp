@@ -1,6 +1,7 @@
 #include "common/frmMessageAlert.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "platform/controls/VbColor.h"
 #include "shared/modGlobals.h"
 
@@ -15,8 +16,9 @@ const QString frmMessageAlert::kMessage = QStringLiteral(
     "request now                                  Press No Button to cancel the request.");
 
 frmMessageAlert::frmMessageAlert(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
+    Forms::setTitleBar(this);
     setObjectName(QStringLiteral("frmMessageAlert"));
     setWindowTitle(QStringLiteral("IMPORTANT MESSAGE"));
     setFixedSize(twips(7575), twips(1830));

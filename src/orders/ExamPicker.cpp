@@ -130,10 +130,6 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
 {
     setObjectName(QString::fromLatin1(member.window));
     setWindowTitle(QString::fromLatin1(member.caption));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (member.closeBox)
-        flags |= Qt::WindowCloseButtonHint;
-    setWindowFlags(flags);
     setFixedSize(twipsSize(member.width, member.height));
     if (member.left >= 0)
         move(twipsPoint(member.left, member.top));
@@ -153,6 +149,7 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
 
     ExamListLine::onUserTick(*list, this, [this](int row, const QString& line) { list_Click(row, line); });
     connect(cmdExit, &QPushButton::clicked, this, guarded(QString(), [this] { cmdExit_Click(); }));
+    Forms::setTitleBar(this, {.closeBox = member.closeBox, .movable = member.movable});
 }
 
 void ExamPicker::showFor(const QString& othersLine)

@@ -1,6 +1,7 @@
 #include "registration/HemoRegistrationPicker.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/DateText.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -21,8 +22,7 @@ HemoRegistrationPicker::HemoRegistrationPicker(const Member& member, QWidget* pa
         m_list.columns.push_back({nullptr, 960, "RoomID"});
     setObjectName(member.objectName);
     setWindowTitle(member.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     FamilyLayout layout;
     layout.title = QStringLiteral("Hemo Patient Searching");
     layout.searchBoxes = member.searchBoxes;

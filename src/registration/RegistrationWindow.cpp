@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "base/Forms.h"
 #include "base/Twips.h"
 #include "common/frmMessage.h"
 #include "platform/components/clsCodeLookup.h"
@@ -68,8 +69,9 @@ void clearOptions(const std::vector<QRadioButton*>& options)
 
 RegistrationWindow::RegistrationWindow(const QString& objectName, const QString& caption, const PickButtons& picks,
                                        QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
+    Forms::setTitleBar(this);
     setObjectName(objectName);
     setWindowTitle(caption);
     buildLayout(picks);

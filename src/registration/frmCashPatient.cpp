@@ -1,6 +1,7 @@
 #include "registration/frmCashPatient.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/modGlobals.h"
 
@@ -29,8 +30,7 @@ frmCashPatient::frmCashPatient(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCashPatient"));
     setWindowTitle(QStringLiteral("List Of Cash Patients"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     FamilyLayout layout;
     layout.title = QStringLiteral("Cash Patient Searching");
     layout.searchBoxes = 2;

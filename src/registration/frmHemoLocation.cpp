@@ -1,6 +1,7 @@
 #include "registration/frmHemoLocation.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmHemoList.h"
 #include "shared/Database.h"
@@ -34,8 +35,7 @@ frmHemoLocation::frmHemoLocation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHemoLocation"));
     setWindowTitle(QStringLiteral("Update Hemo Location"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     setFixedSize(twipsSize(5775, 3615));
 
     ControlBuilder b(this);

@@ -1,6 +1,7 @@
 #include "registration/frmNurseReport.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/DateText.h"
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/controls/DatePicker.h"
@@ -37,8 +38,7 @@ frmNurseReport::frmNurseReport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNurseReport"));
     setWindowTitle(QStringLiteral("Nurse's Report"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     setFixedSize(twipsSize(9855, 7695));
     // No cancel button: the close box alone leaves what was typed unsaved.
     stayOnEscape(this);

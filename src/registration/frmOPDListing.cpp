@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "base/Forms.h"
 #include "common/DataList.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "shared/Database.h"
@@ -22,8 +23,9 @@ const QString kListFormat =
 } // namespace
 
 frmOPDListing::frmOPDListing(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner)
 {
+    Forms::setTitleBar(this, {.toolWindow = true});
     setObjectName(QStringLiteral("frmOPDListing"));
     setWindowTitle(QStringLiteral("Search Engine"));
     setFixedSize(twipsSize(8400, 5520));

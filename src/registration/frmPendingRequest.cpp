@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "base/Forms.h"
 #include "common/DataList.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -44,9 +45,9 @@ enum : int { Process = 0, Revoke = 1, Exit = 2 };
 } // namespace
 
 frmPendingRequest::frmPendingRequest(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
+    Forms::setTitleBar(this);
     setObjectName(QStringLiteral("frmPendingRequest"));
     setWindowTitle(QStringLiteral("List of Pending Requests"));
     // As wide as the requests' numbers, names, times and stations need side by side at the

@@ -5,6 +5,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/SearchText.h"
 #include "platform/controls/VbColor.h"
 #include "shared/Database.h"
@@ -56,7 +57,7 @@ frmDisplayOutPatient::frmDisplayOutPatient()
 {
     setObjectName(QStringLiteral("frmDisplayOutPatient"));
     setWindowTitle(QStringLiteral("Displayer Window"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this, {.toolWindow = true});
     setModal(true);
     setFixedSize(twipsSize(8415, 6750));
 

@@ -3,6 +3,7 @@
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "shared/Database.h"
 #include "base/DateText.h"
 #include "shared/modGlobals.h"
@@ -57,7 +58,7 @@ frmQuarterly::frmQuarterly(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmQuarterly"));
     setWindowTitle(QStringLiteral("Patient's Quarterly"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this, {.toolWindow = true});
     setFixedSize(twipsSize(5265, 2670));
 
     ControlBuilder b(this);

@@ -1,6 +1,7 @@
 #include "reports/frmReport.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/DateText.h"
 #include "base/MsgBox.h"
 #include "platform/controls/DatePicker.h"
@@ -15,7 +16,7 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("ENTER Report Date"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     setFixedSize(twipsSize(4365, 1155));
     // No cancel button of Escape's: only CANCEL and the close box leave it unanswered.
     stayOnEscape(this);

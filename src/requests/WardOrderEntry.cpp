@@ -1,6 +1,7 @@
 #include "requests/WardOrderEntry.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "common/RecordWindow.h"
@@ -54,8 +55,6 @@ WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* 
 {
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
-    // No control box: Save and Cancel are the only ways out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     stayOnEscape(this);
     setFixedSize(twipsSize(8235, 5280));
 
@@ -78,6 +77,8 @@ WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* 
     }
     onArrayClicked(cmdMedOption, this, [this](int index) { cmdMedOption_Click(index); });
     connect(txtEntry, &QLineEdit::textChanged, this, [this] { txtEntry_Change(); });
+    // No control box: Save and Cancel are the only ways out.
+    Forms::setTitleBar(this, {.closeBox = false});
 }
 
 int WardOrderEntry::dosageCaptionWidth() const

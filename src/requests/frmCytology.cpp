@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/DateText.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "platform/components/clsSignedOn.h"
@@ -38,7 +39,6 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCytology"));
     setWindowTitle(QStringLiteral(" "));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(9600, 8400));
 
     ControlBuilder b(this);
@@ -132,6 +132,8 @@ frmCytology::frmCytology(QWidget* parent) : QDialog(parent)
     connect(PreCytology, &QCheckBox::toggled, dtpPreCytology, &QWidget::setEnabled);
     connect(cmdSave, &QPushButton::clicked, this, &frmCytology::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    // No control box: Save and Print and Close are the ways out.
+    Forms::setTitleBar(this, {.closeBox = false});
 }
 
 void frmCytology::Form_Load()

@@ -1,6 +1,7 @@
 #include "requests/frmPostDiet.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 #include "common/frmTransaction_UserValidation.h"
@@ -32,7 +33,6 @@ frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPostDiet"));
     setWindowTitle(QStringLiteral("Post New Diet"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(5070, 2535));
     // Without a control box the window closes through its two buttons only.
     stayOnEscape(this);
@@ -75,6 +75,8 @@ frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
     connect(cmdSearchDiet, &QPushButton::clicked, this, [this] { runGuarded(QString(), [this] { cmdSearchDiet_Click(); }); });
     txtNewDiet->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &frmPostDiet::focusMoved);
+    // No control box: Save New diet and Cancel are the ways out.
+    Forms::setTitleBar(this, {.closeBox = false});
 }
 
 void frmPostDiet::Form_Load()

@@ -1,6 +1,7 @@
 #include "requests/frmPrintRequestForm.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "common/RecordWindow.h"
 #include "requests/LabRequestForm.h"
 #include "shared/modGlobals.h"
@@ -13,8 +14,6 @@ frmPrintRequestForm::frmPrintRequestForm()
 {
     setObjectName(QStringLiteral("frmPrintRequestForm"));
     setWindowTitle(QStringLiteral("Printing of Request Form"));
-    // A fixed border without a control box: OK or REPRINT is the way out.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(6240, 3390));
 
     ControlBuilder b(this);
@@ -49,6 +48,8 @@ frmPrintRequestForm::frmPrintRequestForm()
     // Enter answers OK unless REPRINT has the focus.
     cmdOption[OK]->setDefault(true);
     onArrayClicked(cmdOption, this, [this](int index) { cmdOption_Click(index); });
+    // A fixed border without a control box: OK or REPRINT is the way out.
+    Forms::setTitleBar(this, {.closeBox = false, .toolWindow = true});
 }
 
 void frmPrintRequestForm::ShowFor(RecordWindow& record)

@@ -1,6 +1,7 @@
 #include "requests/frmRemarks.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "common/DataList.h"
 #include "common/RecordWindow.h"
@@ -71,7 +72,6 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRemarks"));
     setWindowTitle(QStringLiteral("Remarks Entry"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsSize(5580, 4140));
     // No way out but Enter: Escape does not close the dialog.
     stayOnEscape(this);
@@ -159,6 +159,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     connect(mshflexStudy, &MSHFlexGrid::DblClick, this, [this] { mshflexStudy_DblClick(); });
     connect(chkAMPickUp, &QCheckBox::clicked, this, guarded(QString(), [this] { chkAMPickUp_Click(); }));
     connect(Command1, &QPushButton::clicked, this, guarded(QString(), [this] { Command1_Click(); }));
+    // No control box: Enter is the only way out.
+    Forms::setTitleBar(this, {.closeBox = false});
 }
 
 void frmRemarks::showStudyRow(bool shown)

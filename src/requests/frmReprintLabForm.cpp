@@ -1,6 +1,7 @@
 #include "requests/frmReprintLabForm.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "common/DataList.h"
 #include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -42,7 +43,7 @@ frmReprintLabForm::frmReprintLabForm(RecordWindow& record, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmReprintLabForm"));
     setWindowTitle(QStringLiteral("List of Posted Laboratory Exams"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     setFixedSize(twipsSize(11520, 6000));
 
     ControlBuilder b(this);

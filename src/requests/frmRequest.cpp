@@ -1,6 +1,7 @@
 #include "requests/frmRequest.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "common/RecordWindow.h"
 #include "platform/components/clsCodeLookup.h"
@@ -103,8 +104,7 @@ void frmRequest::Open(const QString& caption, const QString& deptCode)
 frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequest"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    Forms::setTitleBar(this);
     // Taller than drawn by the prompt's second line.
     setFixedSize(twipsSize(11520, 4710));
     // Accept, Exit or the title bar close the window; Escape does not drop the lines.

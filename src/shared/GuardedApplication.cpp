@@ -47,6 +47,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
 #endif
     pressButtonsByKeyboard(*this);
+    keyboardOntoClickedTabs(*this);
     ModalKeys::watchTyping(*this);
 }
 

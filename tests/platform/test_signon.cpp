@@ -117,9 +117,70 @@ TEST_F(SignOn, DialogRefusesClearsThePasswordAndClosesAfterThreeTries)
     component.ShowMain();
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(component.Connected());
-    ASSERT_EQ(boxes.boxes().size(), 3u);
-    EXPECT_EQ(boxes.last().text, clsSignedOn::kInvalidCredentials);
-    EXPECT_FALSE(boxes.last().text.contains("guess"));
+    // The refusals that leave a try ask her to try again; the last says the program closes.
+    EXPECT_EQ(boxes.texts().join(u'|').toStdString(),
+              QStringList({clsSignedOn::kInvalidCredentials, clsSignedOn::kInvalidCredentials, frmSignOn::kLastTryRefused})
+                  .join(u'|')
+                  .toStdString());
+    EXPECT_FALSE(boxes.last().text.contains("try again")) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains("program will now close")) << boxes.last().text.toStdString();
+    EXPECT_FALSE(boxes.texts().join(u' ').contains("guess"));
+}
+
+// OK (or Enter) with a box left empty is no try: the dialog asks for what is missing, puts the
+// keyboard there, checks nothing and counts nothing; the nurse still has her three tries.
+TEST_F(SignOn, AnEmptyBoxIsNoTry)
+{
+    const struct
+    {
+        const char* what;
+        const char* user;
+        const char* password;
+        QString asked;
+        const char* keyboard;
+    } empties[] = {
+        {"Enter before the password was typed", "NURSE", "", frmSignOn::kTypePassword, "txtPassword"},
+        {"no user name", "", "guess", frmSignOn::kTypeUserName, "txtUserID"},
+        {"a user name of blanks", "   ", "guess", frmSignOn::kTypeUserName, "txtUserID"},
+    };
+    MessageScript boxes;
+    clsSignedOn component(db.path());
+    component.setPasswordDeptCode("9");
+    boxes.onDialog([&](QDialog* dialog) {
+        auto* user = dialog->findChild<QLineEdit*>("txtUserID");
+        auto* password = dialog->findChild<QLineEdit*>("txtPassword");
+        auto* ok = dialog->findChild<QPushButton*>("cmdOK");
+        dialog->show();
+        for (const auto& empty : empties) {
+            SCOPED_TRACE(empty.what);
+            boxes.clear();
+            user->setText(empty.user);
+            password->setText(empty.password);
+            ok->click();
+            EXPECT_EQ(boxes.texts().join(u'|').toStdString(), empty.asked.toStdString());
+            EXPECT_EQ((dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString()).toStdString(),
+                      empty.keyboard);
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays";
+        }
+        EXPECT_EQ(db.count("Password..tbSignOnFailure"), 0) << "nothing was tried";
+        // Her three tries, the last refused with the closing words.
+        boxes.clear();
+        for (int i = 0; i < frmSignOn::kMaxAttempts; ++i) {
+            EXPECT_TRUE(dialog->isVisible()) << "try " << i + 1;
+            user->setText("NURSE");
+            password->setText("guess");
+            ok->click();
+        }
+        EXPECT_EQ(boxes.texts().join(u'|').toStdString(),
+                  QStringList({clsSignedOn::kInvalidCredentials, clsSignedOn::kInvalidCredentials,
+                               frmSignOn::kLastTryRefused})
+                      .join(u'|')
+                      .toStdString());
+        return dialog->result();
+    });
+    component.ShowMain();
+    EXPECT_FALSE(component.Connected());
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), frmSignOn::kMaxAttempts);
 }
 
 TEST_F(SignOn, DialogAcceptsTheRightUser)

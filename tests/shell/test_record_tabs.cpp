@@ -15,6 +15,7 @@
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
+#include "results/ResultTabsArea.h"
 #include "registration/frmHemoList.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRemarks.h"
@@ -275,6 +276,69 @@ TEST_F(RecordTabs, TheTabBarTakesTheArrowsAndShowsThatItHasTheKeyboard)
         EXPECT_TRUE(holds(bar));
     }
     EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+// The keyboard in the header's Status box, the one header box that takes typing: a click on a
+// tab's caption, of the record's tabs or of the tabs within a page, and what the nurse types next
+// lands on the tabs clicked, never in the header. The civil status stays as loaded, in the window
+// and in the database.
+TEST_F(RecordTabs, TypingAfterAClickOnATabNeverLandsInTheHeader)
+{
+    frmFinal& record = openChargeRecord();
+    record.progressNotes->ensureBuilt();
+    record.results->ensureBuilt();
+    const auto storedStatus = [&] {
+        Recordset rs = Db().OpenRecordset(
+            QStringLiteral("SELECT cs.CivilStatus FROM PATIENT_DATA..tbMaster m JOIN BUILD_FILE..tbCoCivilStatus cs "
+                           "ON cs.CivilStatusID = m.CivilStatusID WHERE m.HospNum = ?"),
+            {kChargeHospNum});
+        return rs.eof() ? QString() : rs.text(0);
+    };
+    const QString status = record.txtStatus->text();
+    ASSERT_FALSE(status.trimmed().isEmpty());
+    ASSERT_EQ(status, storedStatus());
+    MultiRowTabBar* recordTabs = record.tabSSTab1->rowTabBar();
+
+    struct Click
+    {
+        QString what;
+        int recordTab;       // the record's tab shown when the caption is clicked
+        QTabBar* bar;
+        int tab;
+        QRect caption;
+    };
+    std::vector<Click> clicks;
+    for (int tab = 0; tab < record.tabSSTab1->count(); ++tab)
+        clicks.push_back({QStringLiteral("the record's tab %1").arg(record.tabSSTab1->tabText(tab)), -1, recordTabs, tab,
+                          recordTabs->rowTabRect(tab)});
+    QTabBar* noteTabs = record.progressNotes->SSNotebookNotes->tabBar();
+    clicks.push_back({QStringLiteral("the past notes"), 4, noteTabs, 1, {}});
+    QTabBar* resultTabs = record.results->tabSSTab2->tabBar();
+    for (int tab : {ResultTab::Laboratory, ResultTab::Ultrasound})
+        clicks.push_back({QStringLiteral("the results' tab %1").arg(resultTabs->tabText(tab)), 8, resultTabs, tab, {}});
+
+    for (Click& click : clicks) {
+        SCOPED_TRACE(click.what.toStdString());
+        if (click.recordTab >= 0) {
+            record.tabSSTab1->setCurrentIndex(click.recordTab);
+            settle();
+        }
+        if (!click.caption.isValid())
+            click.caption = click.bar->tabRect(click.tab);
+        Mouse::click(record.txtStatus, record.txtStatus->rect().center());
+        settle();
+        ASSERT_TRUE(holds(record.txtStatus)) << "a click puts the keyboard in Status";
+        Mouse::click(click.bar, click.caption.center());
+        settle();
+        EXPECT_EQ(click.bar->currentIndex(), click.tab);
+        keys(QStringLiteral("pt stable"));
+        EXPECT_EQ(record.txtStatus->text().toStdString(), status.toStdString());
+        EXPECT_TRUE(holds(click.bar)) << "the keyboard is on "
+                                      << (focus() ? controlOf(focus()).toStdString() : "nothing");
+        EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+        program->boxes().clear();
+    }
+    EXPECT_EQ(storedStatus(), status);
 }
 
 TEST_F(RecordTabs, ARecordOpensMaximisedWhenTheWindowInFrontIs)

@@ -36,6 +36,23 @@ protected:
     }
 };
 
+// Counts the clicks the window system hands the program's windows, by their release.
+class ClicksArrived : public QObject
+{
+public:
+    ClicksArrived() { qApp->installEventFilter(this); }
+    ~ClicksArrived() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && event->spontaneous() && watched->isWindowType())
+            ++count;
+        return false;
+    }
+};
+
 QWindow* windowWithKeyboard()
 {
     if (QWindow* w = QGuiApplication::focusWindow())
@@ -126,3 +143,19 @@ int atModalWindow(QDialog& window, const std::function<void()>& act)
 }
 
 } // namespace Keyboard
+
+namespace Mouse {
+
+void click(QWidget* widget, QPoint at)
+{
+    if (!Keyboard::throughXServer()) {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        return;
+    }
+    ClicksArrived arrived;
+    XMouse::click(widget->mapToGlobal(at));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
+        << "the click never reached the program: no window of it stands there";
+}
+
+} // namespace Mouse

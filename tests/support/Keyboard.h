@@ -1,9 +1,11 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <Qt>
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // The nurse's keys, as the screen the tests run on gives them: offscreen, straight to the window with
 // the keyboard; on an X display, through the X server to the window its window manager made active,
@@ -29,3 +31,13 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 int atModalWindow(QDialog& window, const std::function<void()>& act);
 
 } // namespace Keyboard
+
+// The nurse's mouse: offscreen a click straight to the widget; on an X display a click through the X
+// server at the widget's place on the screen, which the window manager and whatever stands there see
+// first.
+namespace Mouse {
+
+// A left click at `at` in `widget`, handled by the program before this returns.
+void click(QWidget* widget, QPoint at);
+
+} // namespace Mouse

@@ -2,6 +2,7 @@
 
 #include "base/ModalKeys.h"
 #include "support/Keyboard.h"
+#include "support/XScreen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,7 +47,8 @@ int MessageScript::onBox(const MessageSeam::Box& box)
                 standing.start();
             else if (standing.elapsed() >= kTypingPauseMs + 200) {
                 standing.restart();
-                Keyboard::press(Qt::Key_Return);
+                // Not waited for: the Enter closes the box, and its release may go with it.
+                XKeys::press(Qt::Key_Return);
             }
         });
         nurse.start(20);

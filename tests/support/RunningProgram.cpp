@@ -71,6 +71,8 @@ RunningProgram::RunningProgram(const Options& options)
     if (options.prepare)
         options.prepare(m_databasePath);
 
+    if (options.boxesShown)
+        m_boxes.answerShownBoxesWithEnter();
     if (options.signOn)
         m_boxes.onDialog(options.signOn);
     else

@@ -33,6 +33,9 @@ public:
         // How the sign-on dialog is answered: by default its boxes are filled with the user and
         // password above and OK is clicked.
         std::function<int(QDialog*)> signOn;
+        // On an X display, every box from the start (the sign-on's and the start-up's too) shown
+        // as the program shows it and answered with Enter (MessageScript::answerShownBoxesWithEnter).
+        bool boxesShown = false;
     };
 
     RunningProgram();

@@ -292,3 +292,18 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 }
 
 } // namespace XKeys
+
+namespace XMouse {
+
+void click(QPoint global)
+{
+    // How long the button is held, as a hand holds it.
+    constexpr unsigned long kHeldMs = 40;
+    Display* d = keyboardConnection();
+    XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(d, Button1, False, kHeldMs);
+    XSync(d, False);
+}
+
+} // namespace XMouse

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -45,3 +46,11 @@ void typeAtPace(const QString& text, int firstAfterMs, int gapMs);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 } // namespace XKeys
+
+// The mouse as a hand moves it, through the X server to the window under it.
+namespace XMouse {
+
+// A click of the left button at a point of the screen. Returns once the server has taken it.
+void click(QPoint global);
+
+} // namespace XMouse

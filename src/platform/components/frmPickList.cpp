@@ -2,6 +2,7 @@
 
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/SearchText.h"
 
 #include <QKeyEvent>
@@ -19,6 +20,7 @@ frmPickList::frmPickList(const QString& caption, Loader loader, bool searchable,
 {
     setObjectName(look.objectName);
     setWindowTitle(caption);
+    Forms::setTitleBar(this);
     setFixedSize(twips(9600), twips(5400));
 
     ControlBuilder b(this);

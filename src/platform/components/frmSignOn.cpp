@@ -3,17 +3,24 @@
 #include "platform/components/clsSignedOn.h"
 #include "base/Controls.h"
 #include "base/FirstPaint.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+const QString frmSignOn::kTypeUserName = QStringLiteral("Please type your user name.");
+const QString frmSignOn::kTypePassword = QStringLiteral("Please type your password.");
+const QString frmSignOn::kLastTryRefused =
+    QStringLiteral("The user name or password is not correct. That was the last try, so the program will now close.");
+
 frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
     : QDialog(owner), m_component(component)
 {
     setObjectName(QStringLiteral("frmSignOn"));
     setWindowTitle(QStringLiteral("Sign On"));
+    Forms::setTitleBar(this);
     setFixedSize(twips(4800), twips(2300));
 
     ControlBuilder b(this);
@@ -39,14 +46,32 @@ frmSignOn::frmSignOn(clsSignedOn* component, QWidget* owner)
 
 void frmSignOn::cmdOK_Click()
 {
+    // A box left empty (an Enter pressed before the password was typed) is no try: nothing is
+    // checked, the name's tries are not counted, and the keyboard goes to the box to fill.
+    // A name is taken without its blanks; a password as typed.
+    QLineEdit* empty = txtUserID->text().trimmed().isEmpty() ? txtUserID
+                       : txtPassword->text().isEmpty()       ? txtPassword
+                                                             : nullptr;
+    if (empty) {
+        MsgBox(empty == txtUserID ? kTypeUserName : kTypePassword, vbExclamation, QStringLiteral("Sign On"));
+        empty->setFocus();
+        return;
+    }
     const QString refusal = m_component->signOn(txtUserID->text(), txtPassword->text());
     txtPassword->clear();
     if (refusal.isEmpty()) {
         accept();
         return;
     }
-    MsgBox(refusal, vbExclamation, QStringLiteral("Sign On"));
-    if (++m_attempts >= kMaxAttempts) {
+    // After the last try the program ends: the refusal says so instead of asking her to try again.
+    const bool last = ++m_attempts >= kMaxAttempts;
+    if (!last)
+        MsgBox(refusal, vbExclamation, QStringLiteral("Sign On"));
+    else if (refusal == clsSignedOn::kInvalidCredentials)
+        MsgBox(kLastTryRefused, vbExclamation, QStringLiteral("Sign On"));
+    else
+        MsgBox(refusal + QStringLiteral("\n\nThe program will now close."), vbExclamation, QStringLiteral("Sign On"));
+    if (last) {
         reject();
         return;
     }

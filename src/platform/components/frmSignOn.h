@@ -21,6 +21,11 @@ public:
     QPushButton* cmdCancel;
 
     static constexpr int kMaxAttempts = 3;
+    // What the dialog says when a box is empty: no try is used up.
+    static const QString kTypeUserName;
+    static const QString kTypePassword;
+    // The refusal after the last try, after which the program ends.
+    static const QString kLastTryRefused;
 
 private:
     void cmdOK_Click();
