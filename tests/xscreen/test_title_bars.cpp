@@ -76,8 +76,8 @@ Framed askWindowManager(QWidget* window)
 {
     Framed framed;
     std::vector<unsigned long> extents;
-    // The window manager writes both once it has framed the window.
-    QTest::qWaitFor(
+    // The window manager writes both once it has framed the window; one it never framed reads empty.
+    [[maybe_unused]] const bool framedInTime = QTest::qWaitFor(
         [&] {
             extents = property(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
             return extents.size() == 4 && !property(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM).empty();
