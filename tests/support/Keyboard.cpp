@@ -16,26 +16,6 @@ namespace {
 
 constexpr int kKeyArrivesMs = 5000;
 
-// Counts the keys the window system hands the program's windows, each once, by its release.
-class KeysArrived : public QObject
-{
-public:
-    KeysArrived() { qApp->installEventFilter(this); }
-    ~KeysArrived() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyRelease && event->spontaneous() && watched->isWindowType()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
-                ++count;
-        }
-        return false;
-    }
-};
-
 QWindow* windowWithKeyboard()
 {
     if (QWindow* w = QGuiApplication::focusWindow())
@@ -49,6 +29,35 @@ QWindow* windowWithKeyboard()
 namespace Keyboard {
 
 bool throughXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+KeysHandled::KeysHandled() { qApp->installEventFilter(this); }
+KeysHandled::~KeysHandled() { qApp->removeEventFilter(this); }
+
+int KeysHandled::count() const
+{
+    int handled = m_released;
+    for (const QPointer<QWindow>& window : m_pressedAt)
+        if (!window || !window->isVisible())
+            ++handled;
+    return handled;
+}
+
+bool KeysHandled::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !event->spontaneous() || !watched->isWindowType())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    if (key->isAutoRepeat() || code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
+        code == Qt::Key_Meta)
+        return false;
+    if (type == QEvent::KeyPress)
+        m_pressedAt.insert(key->nativeScanCode(), static_cast<QWindow*>(watched));
+    else if (m_pressedAt.remove(key->nativeScanCode()))
+        ++m_released;
+    return false;
+}
 
 void typeAhead(const QString& text)
 {
@@ -75,9 +84,9 @@ void type(const QString& text)
         QTest::keyClicks(target, text);
         return;
     }
-    KeysArrived arrived;
+    KeysHandled handled;
     XKeys::type(text);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count >= text.size(); }, kKeyArrivesMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.count() >= text.size(); }, kKeyArrivesMs))
         << "the keys never all reached the program: no window of it has the X keyboard";
 }
 
@@ -89,9 +98,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
         return;
     }
-    KeysArrived arrived;
+    KeysHandled handled;
     XKeys::press(key, modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.count() > 0; }, kKeyArrivesMs))
         << "the key never reached the program: no window of it has the X keyboard";
 }
 

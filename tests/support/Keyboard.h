@@ -1,5 +1,9 @@
 #pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWindow>
 #include <Qt>
 #include <functional>
 
@@ -11,6 +15,26 @@ class QDialog;
 namespace Keyboard {
 
 bool throughXServer();
+
+// Counts the keys the window system hands the program's windows while it lives, each once, by its
+// release after its press; or by its press alone where that closed the window it went to: the
+// release then goes to a window that is no more and never reaches the program. Shift, Control, Alt
+// and Meta are not counted.
+class KeysHandled : public QObject
+{
+public:
+    KeysHandled();
+    ~KeysHandled() override;
+    int count() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_released = 0;
+    // The keys pressed and not yet released, by the window each went to.
+    QHash<quint32, QPointer<QWindow>> m_pressedAt;
+};
 
 // Typed ahead: the keys wait in the window system until the program's event loop reads them, each then
 // going to whatever has the keyboard at that moment. "\n" is Enter.
