@@ -7,6 +7,8 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -289,6 +291,54 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         if (modifiers & modifier)
             keyTo(d, sym, false);
     XSync(d, False);
+}
+
+Stamps::Stamps() : m_display(XOpenDisplay(nullptr))
+{
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    // The raw presses: every key the server takes, whichever window it then sends it to, or none.
+    if (!m_display || !XQueryExtension(m_display, "XInputExtension", &m_xinput, &event, &error) ||
+        XIQueryVersion(m_display, &major, &minor) != Success)
+        std::abort();
+    unsigned char bits[XIMaskLen(XI_RawKeyPress)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+    // Listening before a key is sent.
+    XSync(m_display, False);
+}
+
+Stamps::~Stamps() { XCloseDisplay(m_display); }
+
+QList<quint32> Stamps::presses(qsizetype count, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    read();
+    pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+    while (m_presses.size() < count && !deadline.hasExpired()) {
+        poll(&wait, 1, int(deadline.remainingTime()));
+        read();
+    }
+    return m_presses;
+}
+
+void Stamps::read()
+{
+    while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != m_xinput || !XGetEventData(m_display, &cookie))
+            continue;
+        const auto* key = static_cast<const XIRawEvent*>(cookie.data);
+        if (key->evtype == XI_RawKeyPress && !(key->flags & XIKeyRepeat) &&
+            !IsModifierKey(XkbKeycodeToKeysym(m_display, KeyCode(key->detail), 0, 0)))
+            m_presses.push_back(quint32(key->time));
+        XFreeEventData(m_display, &cookie);
+    }
 }
 
 } // namespace XKeys
