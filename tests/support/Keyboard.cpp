@@ -45,17 +45,27 @@ int KeysHandled::count() const
 bool KeysHandled::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !event->spontaneous() || !watched->isWindowType())
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key();
-    if (key->isAutoRepeat() || code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
+    // Not by autorepeat: the same key typed twice in one millisecond of the server's clock is taken
+    // for one held down, and both are counted.
+    if (key->nativeScanCode() == 0 || code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
         code == Qt::Key_Meta)
         return false;
-    if (type == QEvent::KeyPress)
-        m_pressedAt.insert(key->nativeScanCode(), static_cast<QWindow*>(watched));
-    else if (m_pressedAt.remove(key->nativeScanCode()))
-        ++m_released;
+    if (type == QEvent::KeyRelease) {
+        if (event->spontaneous() && watched->isWindowType()) {
+            m_pressedAt.remove(key->nativeScanCode());
+            ++m_released;
+        }
+    } else if (type == QEvent::KeyPress) {
+        if (event->spontaneous() && watched->isWindowType())
+            m_pressedAt.insert(key->nativeScanCode(), static_cast<QWindow*>(watched));
+    } else if (auto* control = qobject_cast<QWidget*>(watched); control && control->window()->windowHandle()) {
+        // A press a shortcut takes reaches no window: only its override, at the control with the keyboard.
+        m_pressedAt.insert(key->nativeScanCode(), control->window()->windowHandle());
+    }
     return false;
 }
 

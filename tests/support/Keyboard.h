@@ -16,10 +16,10 @@ namespace Keyboard {
 
 bool throughXServer();
 
-// Counts the keys the window system hands the program's windows while it lives, each once, by its
-// release after its press; or by its press alone where that closed the window it went to: the
-// release then goes to a window that is no more and never reaches the program. Shift, Control, Alt
-// and Meta are not counted.
+// Counts the keys the program has had from the window system while it lives, each once: by its
+// release, or by its press alone where that closed the window it went to, as Enter closes a form:
+// the release then never reaches the program (it goes to a window that is no more, or to wherever
+// the keyboard went meanwhile). Shift, Control, Alt and Meta are not counted.
 class KeysHandled : public QObject
 {
 public:
