@@ -68,6 +68,21 @@ void end(pid_t& pid)
     pid = 0;
 }
 
+// Why a process started has not come up: it ended, and how (it is then no more to end), or it is
+// still starting.
+QString whyNotUp(pid_t& pid)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
+        return QStringLiteral("it framed no window within %1 s").arg(kStartMs / 1000);
+    pid = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return QStringLiteral("it could not be run (is it installed? setup.sh installs it)");
+    if (WIFSIGNALED(status))
+        return QStringLiteral("it was ended by signal %1").arg(WTERMSIG(status));
+    return QStringLiteral("it ended with status %1").arg(WEXITSTATUS(status));
+}
+
 Display* keyboardConnection()
 {
     static Display* display = [] {
@@ -233,7 +248,7 @@ bool XScreen::startWindowManager()
     XDestroyWindow(d, probe);
     XCloseDisplay(d);
     if (!up)
-        m_failure = QStringLiteral("openbox did not start on the display (is it installed? setup.sh installs it)");
+        m_failure = QStringLiteral("openbox did not start on the display: %1").arg(whyNotUp(m_windowManager));
     return up;
 }
 
