@@ -30,6 +30,12 @@ namespace Keyboard {
 
 bool throughXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+bool hasKeyboard(const QWidget& window)
+{
+    const QWidget* top = window.window();
+    return top->isActiveWindow() && (!throughXServer() || XKeys::focusWindow() == top->internalWinId());
+}
+
 KeysHandled::KeysHandled() { qApp->installEventFilter(this); }
 KeysHandled::~KeysHandled() { qApp->removeEventFilter(this); }
 
@@ -127,11 +133,11 @@ int atModalWindow(QDialog& window, const std::function<void()>& act)
     const QDeadlineTimer deadline(kKeyArrivesMs);
     QObject::connect(&nurse, &QTimer::timeout, [&] {
         QWidget* focus = QApplication::focusWidget();
-        const bool hasKeyboard = window.isActiveWindow() && focus && window.isAncestorOf(focus);
-        if (!hasKeyboard && !deadline.hasExpired())
+        const bool keyboardThere = hasKeyboard(window) && focus && window.isAncestorOf(focus);
+        if (!keyboardThere && !deadline.hasExpired())
             return;
         nurse.stop();
-        if (hasKeyboard) {
+        if (keyboardThere) {
             acted = true;
             act();
         }

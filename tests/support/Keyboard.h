@@ -16,6 +16,12 @@ namespace Keyboard {
 
 bool throughXServer();
 
+// Whether the nurse's keys go to this window now: the program's active window, and on an X display
+// the window the X server sends the keys to, which the program learns of only after the fact: a
+// window it already takes for active may not have the keyboard yet, and a key typed then goes
+// wherever the keyboard still is.
+bool hasKeyboard(const QWidget& window);
+
 // Counts the keys the program has had from the window system while it lives, each once: by its
 // release, or by its press alone where that closed the window it went to, as Enter closes a form:
 // the release then never reaches the program (it goes to a window that is no more, or to wherever

@@ -330,6 +330,14 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     XSync(d, False);
 }
 
+quintptr focusWindow()
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(keyboardConnection(), &focus, &revertTo);
+    return focus;
+}
+
 Stamps::Stamps() : m_display(XOpenDisplay(nullptr))
 {
     int event = 0;

@@ -44,6 +44,9 @@ void type(const QString& text);
 void typeAtPace(const QString& text, int firstAfterMs, int gapMs);
 // One key with its modifiers held.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The window the X server sends the keys to now (its input focus), by its id; none, or the pointer's,
+// as the server names those.
+quintptr focusWindow();
 
 // The keys the X server takes from the tests' keyboard while it lives, each press by the time the
 // server stamped on it, which the program reads on the key: held up on a busy machine, the server

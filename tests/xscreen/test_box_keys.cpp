@@ -6,6 +6,7 @@
 #include "base/MsgBox.h"
 #include "support/KeyPace.h"
 #include "support/XScreen.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,7 +105,7 @@ TEST(BoxOnXDisplay, AKeyTypedBeforeTheBoxAppearedAnswersNothing)
     main.resize(600, 400);
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, kWindowSystemMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs));
     Guard guard;
 
     const struct
@@ -174,7 +175,7 @@ public:
         button->setFocus();
     }
 
-    bool ready() { return QTest::qWaitFor([this] { return main.isActiveWindow(); }, kWindowSystemMs); }
+    bool ready() { return QTest::qWaitFor([this] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs); }
 
     // The keys of `run`: those that raise the box typed in one go, then those at the box after a pause.
     static KeyPace::Pace pace(const QString& raising, int raisingGapMs, const QString& atTheBox, int gapMs)

@@ -24,7 +24,7 @@ TEST(KeyboardOnXDisplay, AKeyWhosePressClosedItsWindowWasHandled)
     main.resize(600, 400);
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, kWindowSystemMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs));
 
     QPointer<QDialog> form = new QDialog(&main, Qt::Tool);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +34,7 @@ TEST(KeyboardOnXDisplay, AKeyWhosePressClosedItsWindowWasHandled)
     (new QVBoxLayout(form))->addWidget(ok);
     form->show();
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, kWindowSystemMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(*form); }, kWindowSystemMs));
 
     Keyboard::KeysHandled handled;
     // Held a moment, as a keyboard's key: the release comes once the form has gone.
