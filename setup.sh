@@ -11,8 +11,9 @@ packages=(
 )
 # tools/bench_table.sh measures the start-up and the memory on a virtual X display with a window
 # manager as well as offscreen; the keyboard tests run there too, typing through the X server's test
-# extension, and a box reads the X server's clock.
-packages+=(xvfb openbox x11-utils qt6-qpa-plugins libx11-dev libxtst-dev libxcb1-dev)
+# extension, reading the times it stamps on the keys through its input extension, and a box reads
+# the X server's clock.
+packages+=(xvfb openbox x11-utils qt6-qpa-plugins libx11-dev libxtst-dev libxi-dev libxcb1-dev)
 # Every key the window system hands the program passes one handler of Qt's events, which only Qt's
 # private headers declare.
 packages+=(qt6-base-private-dev)

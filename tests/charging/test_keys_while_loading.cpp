@@ -251,7 +251,8 @@ TEST_F(KeysWhileLoading, KeysTypedInOneGoFromPostChargesLeaveTheFundsBoxToTheNur
     QPushButton* button = postChargesButton();
     main().activateWindow();
     button->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main().isActiveWindow() && QApplication::focusWidget() == button; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Keyboard::hasKeyboard(main()) && QApplication::focusWidget() == button; }, 5000))
         << "the keyboard is not on Post Charges";
     queueKeys(QStringLiteral("\nLB\nL011\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && QApplication::activeModalWidget() == nullptr; }, kReadingMs + 5000));

@@ -49,7 +49,7 @@ std::vector<frmLabResultViewer*> viewers()
 void settle()
 {
     (void)QTest::qWaitFor(
-        [] { return QApplication::activeModalWidget() == nullptr && mdiHemoMenu::Get().isActiveWindow(); },
+        [] { return QApplication::activeModalWidget() == nullptr && Keyboard::hasKeyboard(mdiHemoMenu::Get()); },
         kWindowSystemMs);
     settleEvents(6, 5);
 }
@@ -152,7 +152,7 @@ TEST_F(LaboratoryViewerKeyboard, ClosedViewerGivesTheKeyboardBackToItsButton)
             away.resize(300, 200);
             away.show();
             away.activateWindow();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return away.isActiveWindow(); }, kWindowSystemMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(away); }, kWindowSystemMs));
             viewers().front()->parentWidget()->close();
             settleEvents(6, 5);
             away.close();

@@ -89,7 +89,7 @@ public:
         program = std::make_unique<RunningProgram>(options);
         ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
         program->window().activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return program->window().isActiveWindow(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Keyboard::hasKeyboard(program->window()); }, 5000))
             << "the main window stays inactive";
         settle();
         program->boxes().clear();

@@ -765,7 +765,7 @@ TEST_F(RecordTabs, AnEnterAgainAfterSendingOrdersPressesSaveOnly)
     tabTo(orders.cmdSave);
     key(Qt::Key_Return);
     ASSERT_TRUE(frmPrintRequestForm::Loaded()) << program->boxes().texts().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return frmPrintRequestForm::Get().isActiveWindow(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return Keyboard::hasKeyboard(frmPrintRequestForm::Get()); }, 5000))
         << "the request form never had the keyboard";
     Keyboard::press(Qt::Key_Return);
     settle();

@@ -16,26 +16,6 @@ namespace {
 
 constexpr int kKeyArrivesMs = 5000;
 
-// Counts the keys the window system hands the program's windows, each once, by its release.
-class KeysArrived : public QObject
-{
-public:
-    KeysArrived() { qApp->installEventFilter(this); }
-    ~KeysArrived() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyRelease && event->spontaneous() && watched->isWindowType()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
-                ++count;
-        }
-        return false;
-    }
-};
-
 // Counts the clicks the window system hands the program's windows, by their release.
 class ClicksArrived : public QObject
 {
@@ -67,6 +47,51 @@ namespace Keyboard {
 
 bool throughXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+bool hasKeyboard(const QWidget& window)
+{
+    const QWidget* top = window.window();
+    return top->isActiveWindow() && (!throughXServer() || XKeys::focusWindow() == top->internalWinId());
+}
+
+KeysHandled::KeysHandled() { qApp->installEventFilter(this); }
+KeysHandled::~KeysHandled() { qApp->removeEventFilter(this); }
+
+int KeysHandled::count() const
+{
+    int handled = m_released;
+    for (const QPointer<QWindow>& window : m_pressedAt)
+        if (!window || !window->isVisible())
+            ++handled;
+    return handled;
+}
+
+bool KeysHandled::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    // Not by autorepeat: the same key typed twice in one millisecond of the server's clock is taken
+    // for one held down, and both are counted.
+    if (key->nativeScanCode() == 0 || code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
+        code == Qt::Key_Meta)
+        return false;
+    if (type == QEvent::KeyRelease) {
+        if (event->spontaneous() && watched->isWindowType()) {
+            m_pressedAt.remove(key->nativeScanCode());
+            ++m_released;
+        }
+    } else if (type == QEvent::KeyPress) {
+        if (event->spontaneous() && watched->isWindowType())
+            m_pressedAt.insert(key->nativeScanCode(), static_cast<QWindow*>(watched));
+    } else if (auto* control = qobject_cast<QWidget*>(watched); control && control->window()->windowHandle()) {
+        // A press a shortcut takes reaches no window: only its override, at the control with the keyboard.
+        m_pressedAt.insert(key->nativeScanCode(), control->window()->windowHandle());
+    }
+    return false;
+}
+
 void typeAhead(const QString& text)
 {
     if (throughXServer()) {
@@ -92,9 +117,9 @@ void type(const QString& text)
         QTest::keyClicks(target, text);
         return;
     }
-    KeysArrived arrived;
+    KeysHandled handled;
     XKeys::type(text);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count >= text.size(); }, kKeyArrivesMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.count() >= text.size(); }, kKeyArrivesMs))
         << "the keys never all reached the program: no window of it has the X keyboard";
 }
 
@@ -106,9 +131,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
         return;
     }
-    KeysArrived arrived;
+    KeysHandled handled;
     XKeys::press(key, modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.count() > 0; }, kKeyArrivesMs))
         << "the key never reached the program: no window of it has the X keyboard";
 }
 
@@ -125,11 +150,11 @@ int atModalWindow(QDialog& window, const std::function<void()>& act)
     const QDeadlineTimer deadline(kKeyArrivesMs);
     QObject::connect(&nurse, &QTimer::timeout, [&] {
         QWidget* focus = QApplication::focusWidget();
-        const bool hasKeyboard = window.isActiveWindow() && focus && window.isAncestorOf(focus);
-        if (!hasKeyboard && !deadline.hasExpired())
+        const bool keyboardThere = hasKeyboard(window) && focus && window.isAncestorOf(focus);
+        if (!keyboardThere && !deadline.hasExpired())
             return;
         nurse.stop();
-        if (hasKeyboard) {
+        if (keyboardThere) {
             acted = true;
             act();
         }

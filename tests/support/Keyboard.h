@@ -1,6 +1,10 @@
 #pragma once
+#include <QHash>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QWindow>
 #include <Qt>
 #include <functional>
 
@@ -13,6 +17,32 @@ class QWidget;
 namespace Keyboard {
 
 bool throughXServer();
+
+// Whether the nurse's keys go to this window now: the program's active window, and on an X display
+// the window the X server sends the keys to, which the program learns of only after the fact: a
+// window it already takes for active may not have the keyboard yet, and a key typed then goes
+// wherever the keyboard still is.
+bool hasKeyboard(const QWidget& window);
+
+// Counts the keys the program has had from the window system while it lives, each once: by its
+// release, or by its press alone where that closed the window it went to, as Enter closes a form:
+// the release then never reaches the program (it goes to a window that is no more, or to wherever
+// the keyboard went meanwhile). Shift, Control, Alt and Meta are not counted.
+class KeysHandled : public QObject
+{
+public:
+    KeysHandled();
+    ~KeysHandled() override;
+    int count() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_released = 0;
+    // The keys pressed and not yet released, by the window each went to.
+    QHash<quint32, QPointer<QWindow>> m_pressedAt;
+};
 
 // Typed ahead: the keys wait in the window system until the program's event loop reads them, each then
 // going to whatever has the keyboard at that moment. "\n" is Enter.

@@ -39,7 +39,7 @@ int MessageScript::onBox(const MessageSeam::Box& box)
         QObject::connect(&nurse, &QTimer::timeout, [&standing] {
             auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QWidget* focus = QApplication::focusWidget();
-            if (!up || !up->isActiveWindow() || !focus || !up->isAncestorOf(focus)) {
+            if (!up || !Keyboard::hasKeyboard(*up) || !focus || !up->isAncestorOf(focus)) {
                 standing.invalidate();
                 return;
             }

@@ -102,7 +102,7 @@ bool RunningProgram::showOnScreen(QSize size)
     // The offscreen platform activates the announcement character as it shows; a window manager
     // leaves the main window active.
     main.activateWindow();
-    const bool active = QTest::qWaitFor([&main] { return main.isActiveWindow(); }, 5000);
+    const bool active = QTest::qWaitFor([&main] { return Keyboard::hasKeyboard(main); }, 5000);
     settleEvents();
     return active;
 }
@@ -139,7 +139,8 @@ void RunningProgramTest::SetUp()
 void RunningProgramTest::backToTheMainWindow()
 {
     main().activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return main().isActiveWindow(); }, 5000)) << "the main window stays inactive";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Keyboard::hasKeyboard(main()); }, 5000))
+        << "the main window stays inactive";
     settleEvents(6, 5);
 }
 

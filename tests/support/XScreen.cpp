@@ -7,13 +7,17 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 namespace {
 
 constexpr int kStartMs = 15000;
+constexpr int kWindowManagerStarts = 3;
 
 pid_t spawn(const QList<QByteArray>& argv, int keepFd = -1, const QList<std::pair<QByteArray, QByteArray>>& env = {})
 {
@@ -64,6 +69,27 @@ void end(pid_t& pid)
         QThread::msleep(10);
     }
     pid = 0;
+}
+
+// How a process started has ended, where it has (it is then no more to end); nothing while it runs.
+std::optional<int> endedWith(pid_t& pid)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
+        return std::nullopt;
+    pid = 0;
+    return status;
+}
+
+bool couldNotRun(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 127; }
+
+QString howItEnded(int status)
+{
+    if (couldNotRun(status))
+        return QStringLiteral("it could not be run (is it installed? setup.sh installs it)");
+    if (WIFSIGNALED(status))
+        return QStringLiteral("it was ended by signal %1").arg(WTERMSIG(status));
+    return QStringLiteral("it ended with status %1").arg(WEXITSTATUS(status));
 }
 
 Display* keyboardConnection()
@@ -199,11 +225,6 @@ bool XScreen::startServer()
 
 bool XScreen::startWindowManager()
 {
-    // Its settings and caches in a home of its own: nothing of the user's configuration.
-    const QByteArray home = m_home.toUtf8();
-    m_windowManager = spawn({"openbox", "--sm-disable"}, -1,
-                            {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_CACHE_HOME", home + "/cache"},
-                             {"XDG_DATA_HOME", home + "/data"}});
     // Up once it frames a window mapped: it names itself on the root window before it has read its
     // settings and theme, and a window shown meanwhile waits for it.
     Display* d = XOpenDisplay(nullptr);
@@ -217,21 +238,39 @@ bool XScreen::startWindowManager()
                                        CopyFromParent, CWEventMask, &attributes);
     XMapWindow(d, probe);
     XFlush(d);
-    const QDeadlineTimer deadline(kStartMs);
+    // Its settings and caches in a home of its own: nothing of the user's configuration.
+    const QByteArray home = m_home.toUtf8();
     bool up = false;
-    while (!up && !deadline.hasExpired()) {
-        while (!up && XPending(d)) {
-            XEvent event;
-            XNextEvent(d, &event);
-            up = event.type == ReparentNotify;
+    std::optional<int> ended;
+    // Started again where it ended before it framed the window, a few times at most: on a machine shared
+    // with other work it has been seen ended at its start by a signal none of the tests sent.
+    for (int start = 0; start < kWindowManagerStarts && !up && !(ended && couldNotRun(*ended)); ++start) {
+        if (ended)
+            std::fprintf(stderr, "openbox did not start on the display: %s; started again\n",
+                         qPrintable(howItEnded(*ended)));
+        m_windowManager = spawn({"openbox", "--sm-disable"}, -1,
+                                {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"},
+                                 {"XDG_CACHE_HOME", home + "/cache"}, {"XDG_DATA_HOME", home + "/data"}});
+        ended.reset();
+        const QDeadlineTimer deadline(kStartMs);
+        while (!up && !ended && !deadline.hasExpired()) {
+            while (!up && XPending(d)) {
+                XEvent event;
+                XNextEvent(d, &event);
+                up = event.type == ReparentNotify;
+            }
+            if (!up && !(ended = endedWith(m_windowManager)))
+                QThread::msleep(10);
         }
-        if (!up)
-            QThread::msleep(10);
+        if (!up && !ended)
+            break;
     }
     XDestroyWindow(d, probe);
     XCloseDisplay(d);
     if (!up)
-        m_failure = QStringLiteral("openbox did not start on the display (is it installed? setup.sh installs it)");
+        m_failure = QStringLiteral("openbox did not start on the display: %1")
+                        .arg(ended ? howItEnded(*ended)
+                                   : QStringLiteral("it framed no window within %1 s").arg(kStartMs / 1000));
     return up;
 }
 
@@ -289,6 +328,62 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         if (modifiers & modifier)
             keyTo(d, sym, false);
     XSync(d, False);
+}
+
+quintptr focusWindow()
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(keyboardConnection(), &focus, &revertTo);
+    return focus;
+}
+
+Stamps::Stamps() : m_display(XOpenDisplay(nullptr))
+{
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    // The raw presses: every key the server takes, whichever window it then sends it to, or none.
+    if (!m_display || !XQueryExtension(m_display, "XInputExtension", &m_xinput, &event, &error) ||
+        XIQueryVersion(m_display, &major, &minor) != Success)
+        std::abort();
+    unsigned char bits[XIMaskLen(XI_RawKeyPress)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+    // Listening before a key is sent.
+    XSync(m_display, False);
+}
+
+Stamps::~Stamps() { XCloseDisplay(m_display); }
+
+QList<quint32> Stamps::presses(qsizetype count, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    read();
+    pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+    while (m_presses.size() < count && !deadline.hasExpired()) {
+        poll(&wait, 1, int(deadline.remainingTime()));
+        read();
+    }
+    return m_presses;
+}
+
+void Stamps::read()
+{
+    while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != m_xinput || !XGetEventData(m_display, &cookie))
+            continue;
+        const auto* key = static_cast<const XIRawEvent*>(cookie.data);
+        if (key->evtype == XI_RawKeyPress && !(key->flags & XIKeyRepeat) &&
+            !IsModifierKey(XkbKeycodeToKeysym(m_display, KeyCode(key->detail), 0, 0)))
+            m_presses.push_back(quint32(key->time));
+        XFreeEventData(m_display, &cookie);
+    }
 }
 
 } // namespace XKeys

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <Qt>
@@ -44,6 +45,33 @@ void type(const QString& text);
 void typeAtPace(const QString& text, int firstAfterMs, int gapMs);
 // One key with its modifiers held.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The window the X server sends the keys to now (its input focus), by its id; none, or the pointer's,
+// as the server names those.
+quintptr focusWindow();
+
+// The keys the X server takes from the tests' keyboard while it lives, each press by the time the
+// server stamped on it, which the program reads on the key: held up on a busy machine, the server
+// stamps a gap where the keys were sent at a typist's pace. Shift, Control and Alt are left out: they
+// come with the key they modify.
+class Stamps
+{
+public:
+    Stamps();
+    ~Stamps();
+    Stamps(const Stamps&) = delete;
+    Stamps& operator=(const Stamps&) = delete;
+
+    // The times of the presses taken since it was made, once `count` have been taken or after `waitMs`.
+    QList<quint32> presses(qsizetype count, int waitMs);
+
+private:
+    void read();
+
+    // A connection of its own, listening on the root window for every key the server takes.
+    struct _XDisplay* m_display = nullptr;
+    int m_xinput = 0;
+    QList<quint32> m_presses;
+};
 
 } // namespace XKeys
 

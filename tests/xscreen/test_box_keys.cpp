@@ -1,9 +1,12 @@
 // A box on an X display, where a key waits in the program's connection until its event loop reads
 // it: a key typed before the box appeared answers nothing, however late the program reads it, nor
-// do the keys typed on in the same go; the nurse's key after a pause answers it at once.
+// do the keys typed on in the same go; the nurse's key after a pause answers it at once. Each case
+// counts only when the X server stamped its keys at the pace it names (KeyPace).
 #include "base/ModalKeys.h"
 #include "base/MsgBox.h"
+#include "support/KeyPace.h"
 #include "support/XScreen.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,12 +34,15 @@ constexpr int kTypingMs = 120;
 class TypistAtTheBox : public QObject
 {
 public:
-    TypistAtTheBox(Qt::Key ahead, Qt::Key answer, QList<Qt::Key> onTheGo = {})
+    TypistAtTheBox(Qt::Key ahead, Qt::Key answer, QString onTheGo = {})
         : m_ahead(ahead), m_answer(answer), m_onTheGo(std::move(onTheGo))
     {
         qApp->installEventFilter(this);
     }
     ~TypistAtTheBox() override { qApp->removeEventFilter(this); }
+
+    // The keys typed ahead in one go, then the answer after a pause.
+    static KeyPace::Pace pace(const QString& onTheGo) { return {{1 + onTheGo.size(), kTypingMs}, {1}}; }
 
     bool stoodAfterTheKeysTypedAhead = false;
 
@@ -49,14 +55,14 @@ protected:
             // Ahead of every filter the box put up, to see the key reach the program at all.
             qApp->removeEventFilter(this);
             qApp->installEventFilter(this);
+            // Taken by the server before the box reads its clock; the rest at a typist's pace after it.
             XKeys::press(m_ahead);
+            if (!m_onTheGo.isEmpty())
+                XKeys::typeAtPace(m_onTheGo, kTypingMs, kTypingMs);
         } else if (m_box && watched == m_box->windowHandle() && event->type() == QEvent::KeyRelease &&
                    event->spontaneous() && !m_answered) {
-            if (!m_onTheGo.isEmpty()) {
-                const Qt::Key next = m_onTheGo.takeFirst();
-                QTimer::singleShot(kTypingMs, this, [next] { XKeys::press(next); });
+            if (++m_keysRead < 1 + m_onTheGo.size())
                 return false;
-            }
             m_answered = true;
             // She answers once she has read it.
             QTimer::singleShot(kReadingMs, this, [this] {
@@ -70,8 +76,9 @@ protected:
 private:
     Qt::Key m_ahead;
     Qt::Key m_answer;
-    QList<Qt::Key> m_onTheGo;
+    QString m_onTheGo;
     QPointer<QDialog> m_box;
+    qsizetype m_keysRead = 0;
     bool m_answered = false;
 };
 
@@ -98,7 +105,7 @@ TEST(BoxOnXDisplay, AKeyTypedBeforeTheBoxAppearedAnswersNothing)
     main.resize(600, 400);
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, kWindowSystemMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs));
     Guard guard;
 
     const struct
@@ -108,7 +115,7 @@ TEST(BoxOnXDisplay, AKeyTypedBeforeTheBoxAppearedAnswersNothing)
         Qt::Key ahead;
         Qt::Key answer;
         int expected;
-        QList<Qt::Key> onTheGo;
+        QString onTheGo;
     } boxes[] = {
         {"Enter ahead of OK", vbOKOnly, Qt::Key_Return, Qt::Key_Space, vbOK, {}},
         {"N ahead of Yes or No", vbYesNo | vbQuestion, Qt::Key_N, Qt::Key_Y, vbYes, {}},
@@ -116,26 +123,32 @@ TEST(BoxOnXDisplay, AKeyTypedBeforeTheBoxAppearedAnswersNothing)
         {"Escape ahead of OK or Cancel", vbOKCancel, Qt::Key_Escape, Qt::Key_Return, vbOK, {}},
         // Enter, "LB", Enter, "L011", Enter typed in one go from Post Charges: the box came up
         // after the first, and the rest were typed on without a look at it.
-        {"a code typed on in one go", vbOKCancel, Qt::Key_L, Qt::Key_Escape, vbCancel,
-         {Qt::Key_B, Qt::Key_Return, Qt::Key_L, Qt::Key_0, Qt::Key_1, Qt::Key_1, Qt::Key_Return}},
+        {"a code typed on in one go", vbOKCancel, Qt::Key_L, Qt::Key_Escape, vbCancel, QStringLiteral("b\nl011\n")},
     };
+    bool atPace = true;
     for (const auto& c : boxes) {
         SCOPED_TRACE(c.name);
-        TypistAtTheBox typist(c.ahead, c.answer, c.onTheGo);
-        EXPECT_EQ(MsgBox(QStringLiteral("Cannot post charges."), c.style), c.expected);
-        EXPECT_TRUE(typist.stoodAfterTheKeysTypedAhead) << "a key typed ahead answered the box";
+        atPace &= KeyPace::runAtPace(TypistAtTheBox::pace(c.onTheGo), [&] {
+            TypistAtTheBox typist(c.ahead, c.answer, c.onTheGo);
+            EXPECT_EQ(MsgBox(QStringLiteral("Cannot post charges."), c.style), c.expected);
+            EXPECT_TRUE(typist.stoodAfterTheKeysTypedAhead) << "a key typed ahead answered the box";
+        });
     }
 
     // A modal dialog shown through the same seam: Enter typed ahead presses nothing, the nurse's
     // Escape closes it.
-    QDialog dialog(&main);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    (new QVBoxLayout(&dialog))->addWidget(ok);
-    TypistAtTheBox typist(Qt::Key_Return, Qt::Key_Escape);
-    EXPECT_EQ(ShowModal(&dialog), QDialog::Rejected);
-    EXPECT_TRUE(typist.stoodAfterTheKeysTypedAhead) << "the key typed ahead pressed OK";
+    atPace &= KeyPace::runAtPace(TypistAtTheBox::pace({}), [&] {
+        QDialog dialog(&main);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        (new QVBoxLayout(&dialog))->addWidget(ok);
+        TypistAtTheBox typist(Qt::Key_Return, Qt::Key_Escape);
+        EXPECT_EQ(ShowModal(&dialog), QDialog::Rejected);
+        EXPECT_TRUE(typist.stoodAfterTheKeysTypedAhead) << "the key typed ahead pressed OK";
+    });
+    if (!atPace)
+        GTEST_SKIP() << "the X server kept no run of a case at its pace";
 }
 
 // The program's window with the keyboard on a button that raises a box, as Post Charges raises the
@@ -162,7 +175,13 @@ public:
         button->setFocus();
     }
 
-    bool ready() { return QTest::qWaitFor([this] { return main.isActiveWindow(); }, kWindowSystemMs); }
+    bool ready() { return QTest::qWaitFor([this] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs); }
+
+    // The keys of `run`: those that raise the box typed in one go, then those at the box after a pause.
+    static KeyPace::Pace pace(const QString& raising, int raisingGapMs, const QString& atTheBox, int gapMs)
+    {
+        return {{raising.size(), raisingGapMs}, {atTheBox.size(), gapMs}};
+    }
 
     // Types `raising` (its first key raises the box), then `atTheBox` from `afterMs` after the box
     // appeared, `gapMs` apart; returns once every key has come and gone.
@@ -230,18 +249,23 @@ TEST(BoxOnXDisplay, TheFirstKeyAfterAPauseAnswersTheBoxAtOnce)
         {"Enter again and again, 0.45 s apart", QStringLiteral("\n\n\n\n"), 300, 450, 2},
         {"Enter 0.6 s after", QStringLiteral("\n"), 600, 0, 1},
     };
+    bool atPace = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RaisingWindow window;
-        ASSERT_TRUE(window.ready());
-        Guard guard;
-        window.run(QStringLiteral("\n"), 0, c.keys, c.afterMs, c.gapMs);
-        EXPECT_EQ(window.answer, vbOK) << "the nurse's Enter never answered the box";
-        EXPECT_GE(window.keysAtTheBox, 1);
-        EXPECT_LE(window.keysAtTheBox, c.mostKeys) << "the box stayed up through the nurse's presses";
-        EXPECT_GE(window.answeredAfterKeyMs, 0);
-        EXPECT_LT(window.answeredAfterKeyMs, 250) << "the box waited after the key that answered it";
+        atPace &= KeyPace::runAtPace(RaisingWindow::pace(QStringLiteral("\n"), 0, c.keys, c.gapMs), [&] {
+            RaisingWindow window;
+            ASSERT_TRUE(window.ready());
+            Guard guard;
+            window.run(QStringLiteral("\n"), 0, c.keys, c.afterMs, c.gapMs);
+            EXPECT_EQ(window.answer, vbOK) << "the nurse's Enter never answered the box";
+            EXPECT_GE(window.keysAtTheBox, 1);
+            EXPECT_LE(window.keysAtTheBox, c.mostKeys) << "the box stayed up through the nurse's presses";
+            EXPECT_GE(window.answeredAfterKeyMs, 0);
+            EXPECT_LT(window.answeredAfterKeyMs, 250) << "the box waited after the key that answered it";
+        });
     }
+    if (!atPace)
+        GTEST_SKIP() << "the X server kept no run of a case at its pace";
 }
 
 // Enter, "LB", Enter, "L011", Enter typed in one go from Post Charges at a typist's pace: the first
@@ -249,16 +273,22 @@ TEST(BoxOnXDisplay, TheFirstKeyAfterAPauseAnswersTheBoxAtOnce)
 // Escape after a pause answers it.
 TEST(BoxOnXDisplay, KeysTypedOnFromTheKeyThatRaisedItLeaveTheBoxUp)
 {
+    const QString typedOn = QStringLiteral("\nLB\nL011\n");
+    const QString escape = QStringLiteral("\x1b");
+    bool atPace = true;
     for (const int gapMs : {90, 200}) {
         SCOPED_TRACE(gapMs);
-        RaisingWindow window;
-        ASSERT_TRUE(window.ready());
-        Guard guard;
-        const QString typedOn = QStringLiteral("\nLB\nL011\n");
-        // Her Escape after a pause: timed from the box, once the keys typed on are done.
-        window.run(typedOn, gapMs, QStringLiteral("\x1b"), int(typedOn.size()) * gapMs + kReadingMs, 0);
-        EXPECT_EQ(window.answer, vbCancel) << "a key typed on from the one that raised the box answered it";
+        atPace &= KeyPace::runAtPace(RaisingWindow::pace(typedOn, gapMs, escape, 0), [&] {
+            RaisingWindow window;
+            ASSERT_TRUE(window.ready());
+            Guard guard;
+            // Her Escape after a pause: timed from the box, once the keys typed on are done.
+            window.run(typedOn, gapMs, escape, int(typedOn.size()) * gapMs + kReadingMs, 0);
+            EXPECT_EQ(window.answer, vbCancel) << "a key typed on from the one that raised the box answered it";
+        });
     }
+    if (!atPace)
+        GTEST_SKIP() << "the X server kept no run of a case at its pace";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/WindowTeardown.h"
 #include "support/XScreen.h"
 #include "treatment/MedicationsArea.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,7 +76,7 @@ TEST(TypingWindowOnXDisplay, TheKeysTypedAsItComesUpLandInItsBoxInOrder)
     main.show();
     main.activateWindow();
     open->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, kWindowSystemMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs));
 
     const struct
     {
@@ -105,7 +106,7 @@ TEST(TypingWindowOnXDisplay, TheKeysTypedAsItComesUpLandInItsBoxInOrder)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !typed.isEmpty(); }, 10000));
         QObject::disconnect(opening);
         EXPECT_EQ(typed, QStringLiteral("PARA"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, kWindowSystemMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowSystemMs));
         open->setFocus();
     }
 }
@@ -151,7 +152,8 @@ TEST(TypingWindowOnXDisplay, TheMedicinesPickerTakesTheWordTypedAsItOpens)
         record.medications->cmdMedication[0]->click();
         QPushButton* search = record.medications->cmdSearch[0];
         search->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus() && record.isActiveWindow(); }, kWindowSystemMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return search->hasFocus() && Keyboard::hasKeyboard(record); }, kWindowSystemMs));
 
         QString typed;
         QString picker;
