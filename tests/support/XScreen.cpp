@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,7 +24,6 @@
 namespace {
 
 constexpr int kStartMs = 15000;
-constexpr int kWindowManagerStarts = 3;
 
 pid_t spawn(const QList<QByteArray>& argv, int keepFd = -1, const QList<std::pair<QByteArray, QByteArray>>& env = {})
 {
@@ -71,21 +68,15 @@ void end(pid_t& pid)
     pid = 0;
 }
 
-// How a process started has ended, where it has (it is then no more to end); nothing while it runs.
-std::optional<int> endedWith(pid_t& pid)
+// Why a process started has not come up: it ended, and how (it is then no more to end), or it is
+// still starting.
+QString whyNotUp(pid_t& pid)
 {
     int status = 0;
     if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
-        return std::nullopt;
+        return QStringLiteral("it framed no window within %1 s").arg(kStartMs / 1000);
     pid = 0;
-    return status;
-}
-
-bool couldNotRun(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 127; }
-
-QString howItEnded(int status)
-{
-    if (couldNotRun(status))
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
         return QStringLiteral("it could not be run (is it installed? setup.sh installs it)");
     if (WIFSIGNALED(status))
         return QStringLiteral("it was ended by signal %1").arg(WTERMSIG(status));
@@ -225,6 +216,11 @@ bool XScreen::startServer()
 
 bool XScreen::startWindowManager()
 {
+    // Its settings and caches in a home of its own: nothing of the user's configuration.
+    const QByteArray home = m_home.toUtf8();
+    m_windowManager = spawn({"openbox", "--sm-disable"}, -1,
+                            {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_CACHE_HOME", home + "/cache"},
+                             {"XDG_DATA_HOME", home + "/data"}});
     // Up once it frames a window mapped: it names itself on the root window before it has read its
     // settings and theme, and a window shown meanwhile waits for it.
     Display* d = XOpenDisplay(nullptr);
@@ -238,39 +234,21 @@ bool XScreen::startWindowManager()
                                        CopyFromParent, CWEventMask, &attributes);
     XMapWindow(d, probe);
     XFlush(d);
-    // Its settings and caches in a home of its own: nothing of the user's configuration.
-    const QByteArray home = m_home.toUtf8();
+    const QDeadlineTimer deadline(kStartMs);
     bool up = false;
-    std::optional<int> ended;
-    // Started again where it ended before it framed the window, a few times at most: on a machine shared
-    // with other work it has been seen ended at its start by a signal none of the tests sent.
-    for (int start = 0; start < kWindowManagerStarts && !up && !(ended && couldNotRun(*ended)); ++start) {
-        if (ended)
-            std::fprintf(stderr, "openbox did not start on the display: %s; started again\n",
-                         qPrintable(howItEnded(*ended)));
-        m_windowManager = spawn({"openbox", "--sm-disable"}, -1,
-                                {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"},
-                                 {"XDG_CACHE_HOME", home + "/cache"}, {"XDG_DATA_HOME", home + "/data"}});
-        ended.reset();
-        const QDeadlineTimer deadline(kStartMs);
-        while (!up && !ended && !deadline.hasExpired()) {
-            while (!up && XPending(d)) {
-                XEvent event;
-                XNextEvent(d, &event);
-                up = event.type == ReparentNotify;
-            }
-            if (!up && !(ended = endedWith(m_windowManager)))
-                QThread::msleep(10);
+    while (!up && !deadline.hasExpired()) {
+        while (!up && XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            up = event.type == ReparentNotify;
         }
-        if (!up && !ended)
-            break;
+        if (!up)
+            QThread::msleep(10);
     }
     XDestroyWindow(d, probe);
     XCloseDisplay(d);
     if (!up)
-        m_failure = QStringLiteral("openbox did not start on the display: %1")
-                        .arg(ended ? howItEnded(*ended)
-                                   : QStringLiteral("it framed no window within %1 s").arg(kStartMs / 1000));
+        m_failure = QStringLiteral("openbox did not start on the display: %1").arg(whyNotUp(m_windowManager));
     return up;
 }
 
