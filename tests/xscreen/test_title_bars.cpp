@@ -16,6 +16,7 @@
 #include "support/WindowTeardown.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QImage>
 #include <QMdiArea>
@@ -113,7 +114,7 @@ void pressCloseBox(QWidget* window)
 
 // How much is drawn on the window manager's title bar of a window: the pixels that stand apart from
 // the bar's own shade in their row (its caption, icon and boxes).
-int titleBarInk(QWidget* window, const Framed& framed)
+int inkOnce(QWidget* window, const Framed& framed)
 {
     const QRect client = window->geometry();
     const QImage bar = QGuiApplication::primaryScreen()
@@ -131,6 +132,23 @@ int titleBarInk(QWidget* window, const Framed& framed)
         ink += int(std::count_if(shades.begin(), shades.end(), [shade](int s) { return std::abs(s - shade) > 64; }));
     }
     return ink;
+}
+
+// The same, once the window manager has done drawing the bar: on a busy machine it draws the bar
+// of a window it has just made active a moment after the keyboard went there, so a look too soon
+// sees it half drawn or in its colours of a window in the background.
+int titleBarInk(QWidget* window, const Framed& framed)
+{
+    int last = inkOnce(window, framed);
+    int alike = 0;
+    const QDeadlineTimer deadline(kWindowManagerMs);
+    while (alike < 3 && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        const int now = inkOnce(window, framed);
+        alike = now == last ? alike + 1 : 0;
+        last = now;
+    }
+    return last;
 }
 
 class TitleBars : public RunningProgramTest
