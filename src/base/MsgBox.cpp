@@ -1,6 +1,7 @@
 #include "base/MsgBox.h"
 
 #include "base/FirstPaint.h"
+#include "base/Forms.h"
 #include "base/ModalKeys.h"
 
 #include <QApplication>
@@ -45,6 +46,9 @@ int showRealBox(const MessageSeam::Box& box)
     QMessageBox mb(QApplication::activeWindow());
     mb.setObjectName(QStringLiteral("MsgBox"));
     mb.setWindowTitle(box.title);
+    // A box has its close box alone: minimised, it would take the windows it stands over with it
+    // and leave the program waiting on a box no one can see.
+    Forms::setTitleBar(&mb);
     mb.setTextFormat(Qt::PlainText);
     mb.setText(box.text);
     switch (box.icon()) {

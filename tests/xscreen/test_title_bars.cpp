@@ -4,6 +4,7 @@
 // supply entries and the pickers without a control box carry no box, their caption drawn by the
 // program; and the report date dialog in its year form, narrower, still shows its caption whole.
 #include "base/Forms.h"
+#include "base/MsgBox.h"
 #include "orders/ExamPicker.h"
 #include "orders/SendRequestsArea.h"
 #include "record/frmFinal.h"
@@ -21,10 +22,13 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -292,6 +296,55 @@ TEST_F(TitleBars, TheReportDateDialogHasACloseBoxAloneAndItsCaptionWholeInItsYea
     // nothing of the caption cut away.
     EXPECT_GT(ink[0], 0);
     EXPECT_NEAR(ink[1], ink[0], ink[0] / 10) << "the year form's caption is cut short";
+}
+
+// A box has its close box alone: minimised, it would take the window it stands over with it and
+// leave the program waiting on a box no one sees. Its close box gives the cancelling answer, or
+// the only one.
+TEST(BoxTitleBar, ABoxHasItsCloseBoxAloneAndItGivesTheCancellingAnswer)
+{
+    QWidget main;
+    main.resize(600, 400);
+    (new QVBoxLayout(&main))->addWidget(new QPushButton(QStringLiteral("Post Charges")));
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowManagerMs));
+    const struct {
+        int style;
+        int expected;
+    } boxes[] = {{vbOKOnly, vbOK}, {vbOKCancel, vbCancel}, {vbYesNo, vbNo}, {vbYesNoCancel, vbCancel}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.style);
+        Framed framed;
+        bool looked = false;
+        QTimer nurse;
+        QObject::connect(&nurse, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || !Keyboard::hasKeyboard(*shown))
+                return;
+            nurse.stop();
+            looked = true;
+            framed = askWindowManager(shown);
+            pressCloseBox(shown);
+        });
+        nurse.start(20);
+        // Shut by the test's deadline, should the close box do nothing.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] {
+            if (auto* left = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                left->done(-1);
+        });
+        deadline.start(3 * kWindowManagerMs);
+        const int answer = MsgBox(QStringLiteral("Cannot post charges."), box.style);
+        ASSERT_TRUE(looked) << "the box never had the keyboard";
+        EXPECT_GT(framed.top, framed.left) << "the window manager draws the title bar";
+        EXPECT_TRUE(framed.actions.contains(QStringLiteral("CLOSE"))) << framed.actions.join(u' ').toStdString();
+        for (const char* button : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+            EXPECT_FALSE(framed.actions.contains(QLatin1String(button))) << button;
+        EXPECT_EQ(answer, box.expected) << "the close box gave the answer";
+        QTest::qWaitFor([&] { return Keyboard::hasKeyboard(main); }, kWindowManagerMs);
+    }
 }
 
 } // namespace
