@@ -65,12 +65,10 @@ void frmSignOn::cmdOK_Click()
     }
     // After the last try the program ends: the refusal says so instead of asking her to try again.
     const bool last = ++m_attempts >= kMaxAttempts;
-    if (!last)
-        MsgBox(refusal, vbExclamation, QStringLiteral("Sign On"));
-    else if (refusal == clsSignedOn::kInvalidCredentials)
-        MsgBox(kLastTryRefused, vbExclamation, QStringLiteral("Sign On"));
-    else
-        MsgBox(refusal + QStringLiteral("\n\nThe program will now close."), vbExclamation, QStringLiteral("Sign On"));
+    MsgBox(!last                                           ? refusal
+           : refusal == clsSignedOn::kInvalidCredentials ? kLastTryRefused
+                                                         : refusal + QStringLiteral("\n\nThe program will now close."),
+           vbExclamation, QStringLiteral("Sign On"));
     if (last) {
         reject();
         return;

@@ -288,20 +288,13 @@ const char* vfsName()
     return kVfsName;
 }
 
-namespace {
-
-QString userArgument(uid_t uid) { return SystemUsers::userWord(uid); }
-QString groupArgument(gid_t gid) { return SystemUsers::groupWord(gid); }
-
-} // namespace
-
 QString userText(unsigned uid)
 {
     const QString name = SystemUsers::knownName(uid_t(uid));
     return name.isEmpty() ? QStringLiteral("user %1").arg(uid) : name;
 }
 
-QString groupText(unsigned gid) { return QStringLiteral("group %1").arg(groupArgument(gid_t(gid))); }
+QString groupText(unsigned gid) { return QStringLiteral("group %1").arg(SystemUsers::groupWord(gid_t(gid))); }
 
 QString realFile(const QString& databasePath)
 {
@@ -605,13 +598,15 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
 // not know (as on a network) cannot be told; root belongs everywhere.
 bool knownOutsider(uid_t uid, gid_t gid) { return uid != 0 && SystemUsers::listedMember(uid, gid) == false; }
 
+// The folder a file of the database stands in, looked at.
+bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
+{
+    return ::stat(QFile::encodeName(QFileInfo(QFile::decodeName(real)).absolutePath()).constData(), &folder) == 0;
+}
+
 // A database the users of a group share: its folder is the group's to write and no one else's. There
 // no one outside the group but root may read or write the database or a file beside it.
-bool sharedFolder(const QByteArray& real, struct stat& folder)
-{
-    return ::stat(QFile::encodeName(QFileInfo(QFile::decodeName(real)).absolutePath()).constData(), &folder) == 0
-           && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
-}
+bool groupShares(const struct stat& folder) { return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH); }
 
 // Who a file of the database is given to by a fix: the database's owner, unless the system knows
 // that user as one outside the database's group, then root.
@@ -634,8 +629,8 @@ uid_t keeperOf(const struct stat& db) { return knownOutsider(db.st_uid, db.st_gi
                                      "put a copy of it of one name in its place (%4); its other names keep the old "
                                      "file, which no workstation uses.")
                           .arg(databasePath, QLatin1String(beside.role), file,
-                               FileFix::command({file, st.st_ino, userArgument(keeperOf(db)),
-                                                 groupArgument(db.st_gid), kSharedMode, true})));
+                               FileFix::command({file, st.st_ino, SystemUsers::userWord(keeperOf(db)),
+                                                 SystemUsers::groupWord(db.st_gid), kSharedMode, true})));
     // A folder put there may hold files of its own.
     const QString removal = S_ISDIR(st.st_mode) ? QStringLiteral("rm -r %1").arg(file) : QStringLiteral("rm %1").arg(file);
     const QString kept = S_ISREG(st.st_mode) ? QStringLiteral(" Its other names keep what it holds (find / -xdev "
@@ -656,7 +651,7 @@ QString makeItTheDatabases(const QString& file, const struct stat& st, const str
     const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db);
     if (owner == st.st_uid && st.st_gid == db.st_gid && (st.st_mode & 07777) == kSharedMode)
         return {};
-    return FileFix::command({file, st.st_ino, userArgument(owner), groupArgument(db.st_gid), kSharedMode});
+    return FileFix::command({file, st.st_ino, SystemUsers::userWord(owner), SystemUsers::groupWord(db.st_gid), kSharedMode});
 }
 
 // The sentence that keeps the administrator from deleting a log.
@@ -682,7 +677,7 @@ void checkFilesBeside(const QString& databasePath)
     if (::stat(database.constData(), &db) != 0)
         return;
     struct stat folder {};
-    const bool shared = sharedFolder(database, folder);
+    const bool shared = lookAtFolderOf(database, folder) && groupShares(folder);
     for (const Beside& kind : kBeside) {
         const QByteArray beside = database + kind.suffix;
         const QString file = QFile::decodeName(beside);
@@ -754,6 +749,15 @@ QString folderNotEntered(const QString& folder)
     return {};
 }
 
+// Whether this workstation's user is of the group `gid`, as the system counts it for this program.
+bool thisUserIn(gid_t gid)
+{
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    return ::getegid() == gid
+           || (::getgroups(int(groups.size()), groups.data()) >= 0
+               && std::find(groups.begin(), groups.end(), gid) != groups.end());
+}
+
 // A folder above the database this user may not enter: the server cannot reach the file.
 void checkEntered(const QString& databasePath, const QString& folder)
 {
@@ -762,11 +766,9 @@ void checkEntered(const QString& databasePath, const QString& folder)
     if (closed.isEmpty() || ::stat(QFile::encodeName(closed).constData(), &st) != 0)
         return;
     // The bits the system looks at for this user: its owner's, its group's, or everyone else's.
-    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-    const bool member = st.st_gid == ::getegid()
-                        || (::getgroups(int(groups.size()), groups.data()) >= 0
-                            && std::find(groups.begin(), groups.end(), st.st_gid) != groups.end());
-    const QString who = st.st_uid == ::geteuid() ? QStringLiteral("u") : member ? QStringLiteral("g") : QStringLiteral("o");
+    const QString who = st.st_uid == ::geteuid() ? QStringLiteral("u")
+                        : thisUserIn(st.st_gid)  ? QStringLiteral("g")
+                                                 : QStringLiteral("o");
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not enter the folder %3 above it "
                                  "(owner %4, %5, mode %6). The administrator must let %2 pass through it (chmod %7+x "
                                  "%3).")
@@ -805,7 +807,7 @@ void checkFolder(const QString& databasePath, const QString& real)
                                  "administrator must give the folder the database's group and let that group write "
                                  "it (chgrp %7 %3, then chmod g+rwx %3).")
                       .arg(databasePath, userText(::geteuid()), folder, userText(st.st_uid), groupText(st.st_gid),
-                           modeText(st.st_mode), groupArgument(group)));
+                           modeText(st.st_mode), SystemUsers::groupWord(group)));
 }
 
 // Whether `uid` is known to be of the group `gid`: root, this workstation's user where it is of the
@@ -814,12 +816,8 @@ bool knownMember(uid_t uid, gid_t gid)
 {
     if (uid == 0)
         return true;
-    if (uid == ::geteuid()) {
-        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-        return ::getegid() == gid
-               || (::getgroups(int(groups.size()), groups.data()) >= 0
-                   && std::find(groups.begin(), groups.end(), gid) != groups.end());
-    }
+    if (uid == ::geteuid())
+        return thisUserIn(gid);
     return SystemUsers::listedMember(uid, gid) == true;
 }
 
@@ -838,8 +836,8 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
     if (!usable && (errno != EACCES || !(st.st_mode & 0222)))
         return;
     struct stat folder {};
-    const bool placed = ::stat(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), &folder) == 0;
-    const bool shared = placed && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
+    const bool placed = lookAtFolderOf(name, folder);
+    const bool shared = placed && groupShares(folder);
     const gid_t unit = placed ? folder.st_gid : st.st_gid;
     const bool open = shared && (st.st_mode & 0007);
     const bool outsider = shared && knownOutsider(st.st_uid, unit);
@@ -851,7 +849,7 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
     const QString fix =
         right ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
               : QStringLiteral("let %1 and the unit's group alone read and write it (%2).")
-                    .arg(whose, FileFix::command({real, st.st_ino, userArgument(owner), groupArgument(unit), kSharedMode}));
+                    .arg(whose, FileFix::command({real, st.st_ino, SystemUsers::userWord(owner), SystemUsers::groupWord(unit), kSharedMode}));
     const QString why = !usable ? QStringLiteral("%1 may not read and write it").arg(userText(::geteuid()))
                         : open  ? QStringLiteral("users outside %1 may read or write it").arg(groupText(unit))
                                 : QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
@@ -942,8 +940,7 @@ bool makeDatabaseFile(const QString& databasePath)
     if (fd < 0)
         return errno == EEXIST;
     struct stat folder {};
-    const bool shared = ::stat(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), &folder) == 0
-                        && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
+    const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
     if (shared && ::fchown(fd, uid_t(-1), folder.st_gid) == 0) {
         [[maybe_unused]] const int moded = ::fchmod(fd, kSharedMode);
     }
