@@ -25,12 +25,6 @@ constexpr std::array<CatalogueSource, size_t(Catalogue::Count)> kSources{{
     {"STATION..NeuroExams", "NE", false},
 }};
 
-std::array<std::function<QListWidget*()>, size_t(Catalogue::Count)>& pickerReach()
-{
-    static std::array<std::function<QListWidget*()>, size_t(Catalogue::Count)> reach;
-    return reach;
-}
-
 } // namespace
 
 const CatalogueSource& catalogueSource(Catalogue catalogue) { return kSources.at(size_t(catalogue)); }
@@ -82,16 +76,3 @@ void Fill_ExamList(QListWidget& list, Catalogue catalogue)
     }
     rs.Close();
 }
-
-void setExamPickerList(Catalogue catalogue, std::function<QListWidget*()> reach)
-{
-    pickerReach().at(size_t(catalogue)) = std::move(reach);
-}
-
-QListWidget* examPickerList(Catalogue catalogue)
-{
-    const auto& reach = pickerReach().at(size_t(catalogue));
-    return reach ? reach() : nullptr;
-}
-
-bool hasExamPickerList(Catalogue catalogue) { return bool(pickerReach().at(size_t(catalogue))); }

@@ -3,8 +3,6 @@
 // of the record window's "&Send Requests" tab and the list of each department's exam picker.
 #include <QString>
 
-#include <functional>
-
 class QListWidget;
 
 enum class Catalogue : int {
@@ -34,10 +32,3 @@ const CatalogueSource& catalogueSource(Catalogue catalogue);
 // list's click handling. A catalogue that cannot be read raises DbError with the list as far as
 // it got.
 void Fill_ExamList(QListWidget& list, Catalogue catalogue);
-
-// The department exam pickers own the seven lists from PT on. Each picker window installs how its
-// list is reached (loading the picker, hidden, when it is not loaded); a catalogue with no picker
-// installed yet has no list to fill.
-void setExamPickerList(Catalogue catalogue, std::function<QListWidget*()> reach);
-QListWidget* examPickerList(Catalogue catalogue);
-bool hasExamPickerList(Catalogue catalogue);

@@ -41,21 +41,6 @@ const std::array<ExamPicker::Member, 7> kMembers{{
      4815, 7080, -1, -1, false, true},
 }};
 
-std::array<QPointer<ExamPicker>, kMembers.size()>& instances()
-{
-    static std::array<QPointer<ExamPicker>, kMembers.size()> pickers;
-    return pickers;
-}
-
-size_t slotOf(const ExamPicker::Member& m) { return size_t(&m - kMembers.data()); }
-
-// The charge record the pickers order for; the pickers order nothing without it.
-SendRequestsArea* chargeOrders()
-{
-    RecordWindow* record = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
-    return record ? record->area<SendRequestsArea>() : nullptr;
-}
-
 } // namespace
 
 const ExamPicker::Member* ExamPicker::member(Catalogue catalogue)
@@ -84,49 +69,13 @@ const ExamPicker::Member* ExamPicker::memberOfList(const QString& listName)
 
 ExamPicker& ExamPicker::Get(Catalogue catalogue)
 {
-    const Member* m = member(catalogue);
-    Q_ASSERT(m);
-    QPointer<ExamPicker>& slot = instances()[slotOf(*m)];
-    if (!slot) {
-        slot = new ExamPicker(*m);
-        Forms::registerLoaded(slot);
-    }
-    return *slot;
+    auto* orders = RecordWindow::instance(RecordWindow::Kind::Charge).area<SendRequestsArea>();
+    Q_ASSERT(orders);
+    return orders->picker(catalogue);
 }
 
-bool ExamPicker::Loaded(Catalogue catalogue)
-{
-    const Member* m = member(catalogue);
-    return m && instances()[slotOf(*m)];
-}
-
-void ExamPicker::UnloadAll(bool withNeurology)
-{
-    for (const Member& m : kMembers)
-        if (m.catalogue != Catalogue::Neuro || withNeurology)
-            Unload(m.catalogue);
-}
-
-void ExamPicker::Unload(Catalogue catalogue)
-{
-    const Member* m = member(catalogue);
-    if (!m)
-        return;
-    if (QPointer<ExamPicker>& slot = instances()[slotOf(*m)]) {
-        ExamPicker* picker = slot;
-        slot = nullptr;
-        Forms::unload(picker);
-    }
-}
-
-void ExamPicker::installLists()
-{
-    for (const Member& m : kMembers)
-        if (!hasExamPickerList(m.catalogue))
-            setExamPickerList(m.catalogue, [catalogue = m.catalogue] { return Get(catalogue).list; });
-}
-
-ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member)
+ExamPicker::ExamPicker(const Member& member, SendRequestsArea& orders)
+    : QDialog(nullptr), m_member(member), m_orders(&orders)
 {
     setObjectName(QString::fromLatin1(member.window));
     setWindowTitle(QString::fromLatin1(member.caption));
@@ -155,7 +104,7 @@ ExamPicker::ExamPicker(const Member& member) : QDialog(nullptr), m_member(member
 void ExamPicker::showFor(const QString& othersLine)
 {
     deptBox->setText(othersLine);
-    const QWidget* owner = RecordWindow::loadedInstance(RecordWindow::Kind::Charge);
+    const QWidget* owner = m_orders ? &m_orders->window() : nullptr;
     if (m_member.left < 0 && owner)
         move(owner->mapToGlobal(owner->rect().center()) - rect().center());
     ShowModal(this);
@@ -163,7 +112,7 @@ void ExamPicker::showFor(const QString& othersLine)
 
 void ExamPicker::list_Click(int row, const QString& line)
 {
-    SendRequestsArea* area = chargeOrders();
+    SendRequestsArea* area = m_orders;
     if (!area)
         return;
     MSHFlexGrid& orders = *area->mshflexOrders;
@@ -191,8 +140,8 @@ void ExamPicker::list_Click(int row, const QString& line)
 
 void ExamPicker::orderLine(const QString& code)
 {
-    SendRequestsArea& area = *chargeOrders();
-    const QString admission = RecordWindow::instance(RecordWindow::Kind::Charge).txtId->text();
+    SendRequestsArea& area = *m_orders;
+    const QString admission = area.window().txtId->text();
     const QString dept = QString::fromLatin1(m_member.dept);
     if (Check_PendingRequest(admission, code, dept))
         return;
@@ -222,7 +171,7 @@ void ExamPicker::orderLine(const QString& code)
 
 void ExamPicker::cmdExit_Click()
 {
-    if (SendRequestsArea* area = chargeOrders()) {
+    if (SendRequestsArea* area = m_orders) {
         QListWidget& others = *area->lstListOthers;
         const QString mine = deptBox->text().trimmed();
         for (int i = 0; i < others.count(); ++i)

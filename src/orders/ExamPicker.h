@@ -6,14 +6,18 @@
 // exam's details, prices it and writes an order into the charge record's orders grid; an untick
 // takes that order back. Exit (and, for neurology, its close box) unticks the record's
 // other-departments line that opened the picker and hides it, keeping its ticks for the next time.
-// The pickers are shared by both record windows; the record's Initialize fills their lists.
+// Each picker belongs to one record window's "&Send Requests" area, which loads it, fills its list
+// and unloads it (SendRequestsArea::picker): a record never empties or takes away the pickers of
+// another, nor of the window that took its place for the next patient.
 #include "orders/ExamCatalogues.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SendRequestsArea;
 
 class ExamPicker : public QDialog
 {
@@ -41,15 +45,10 @@ public:
     static const Member* memberOfDept(const QString& dept);
     static const Member* memberOfList(const QString& listName);
 
-    // The picker of a member, loaded (hidden) on first use.
+    // The charge record's picker of a member (the one that orders), loaded (hidden) when needed.
     static ExamPicker& Get(Catalogue catalogue);
-    static bool Loaded(Catalogue catalogue);
-    // Unloads the pickers: their lines and ticks go. Neurology only when asked.
-    static void UnloadAll(bool withNeurology);
-    // Unloads one picker, when loaded.
-    static void Unload(Catalogue catalogue);
-    // Lets the record's Initialize reach every picker's list, unless something else already does.
-    static void installLists();
+    // A picker of the record whose area this is, hidden; its area loads it.
+    ExamPicker(const Member& member, SendRequestsArea& orders);
 
     const Member& config() const { return m_member; }
 
@@ -69,11 +68,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit ExamPicker(const Member& member);
     // The tick: the request checks, the details, the price and the row. False when refused.
     void orderLine(const QString& code);
 
     const Member& m_member;
+    // The area the picker orders into; gone only when the picker is about to go too.
+    QPointer<SendRequestsArea> m_orders;
     QString PickedLine;
     bool OrderFound = false;
 };

@@ -9,6 +9,7 @@
 #include "requests/frmReprintLabForm.h"
 #include "requests/frmRequest.h"
 
+#include "base/Forms.h"
 #include "base/Twips.h"
 #include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
@@ -137,6 +138,34 @@ SendRequestsArea::SendRequestsArea(RecordWindow& window, Variant variant)
     }
 }
 
+SendRequestsArea::~SendRequestsArea()
+{
+    for (const QPointer<ExamPicker>& loaded : m_pickers)
+        Forms::unload(loaded);
+}
+
+ExamPicker& SendRequestsArea::picker(Catalogue catalogue)
+{
+    const ExamPicker::Member* member = ExamPicker::member(catalogue);
+    Q_ASSERT(member);
+    QPointer<ExamPicker>& slot = m_pickers.at(size_t(catalogue));
+    if (!slot) {
+        slot = new ExamPicker(*member, *this);
+        Forms::registerLoaded(slot);
+    }
+    return *slot;
+}
+
+ExamPicker* SendRequestsArea::loadedPicker(Catalogue catalogue) const { return m_pickers.at(size_t(catalogue)); }
+
+void SendRequestsArea::unloadPicker(Catalogue catalogue)
+{
+    QPointer<ExamPicker>& slot = m_pickers.at(size_t(catalogue));
+    ExamPicker* picker = slot;
+    slot = nullptr;
+    Forms::unload(picker);
+}
+
 bool SendRequestsArea::launcherPresent(int index) const
 {
     const auto& absent = m_variant.absentLaunchers;
@@ -153,16 +182,14 @@ void SendRequestsArea::Initialize()
     if (mshflexProfileList)
         setUpProfileList(*mshflexProfileList);
 
-    ExamPicker::installLists();
     // Every list is emptied before any is read, so a catalogue that cannot be read leaves the
     // lists after it empty rather than holding an earlier patient's ticks.
     std::vector<std::pair<QListWidget*, Catalogue>> lists;
-    for (Catalogue picker : {Catalogue::Audio, Catalogue::HS, Catalogue::Nuclear, Catalogue::PT, Catalogue::RTS,
-                             Catalogue::CT, Catalogue::Neuro}) {
-        if (picker == Catalogue::Neuro && !m_variant.neurologyList)
+    for (Catalogue department : {Catalogue::Audio, Catalogue::HS, Catalogue::Nuclear, Catalogue::PT, Catalogue::RTS,
+                                 Catalogue::CT, Catalogue::Neuro}) {
+        if (department == Catalogue::Neuro && !m_variant.neurologyList)
             continue;
-        if (QListWidget* list = examPickerList(picker))
-            lists.emplace_back(list, picker);
+        lists.emplace_back(picker(department).list, department);
     }
     lists.insert(lists.begin(), {{lstListLaboratory, Catalogue::Laboratory},
                                  {lstListXray, Catalogue::Xray},
@@ -234,7 +261,10 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
 void SendRequestsArea::Close_ExamPickers(bool withNeurology)
 {
     const bool neurology = withNeurology && m_variant.neurologyList;
-    ExamPicker::UnloadAll(neurology);
+    for (const Catalogue department : {Catalogue::Audio, Catalogue::CT, Catalogue::HS, Catalogue::Nuclear,
+                                       Catalogue::PT, Catalogue::RTS, Catalogue::Neuro})
+        if (department != Catalogue::Neuro || neurology)
+            unloadPicker(department);
     emit examPickersClosed(neurology);
 }
 
@@ -411,16 +441,16 @@ void SendRequestsArea::lstListOthers_Click(int row, const QString& line)
             frmRequest::Open(trimmed.left(trimmed.size() - 2), code);
             return;
         }
-        ExamPicker& picker = ExamPicker::Get(member->catalogue);
+        ExamPicker& shown = picker(member->catalogue);
         if (member->catalogue != Catalogue::Neuro) {
-            picker.deptBox->setText(line);
+            shown.deptBox->setText(line);
             const DepartmentCode& dept = *findDepartment(code);
             if (!gates.departmentClearance(dept) || !gates.cashBasis(dept)) {
                 putBack = true;
                 return;
             }
         }
-        picker.showFor(line);
+        shown.showFor(line);
     });
     if (!ran || putBack) {
         if (QListWidgetItem* item = lineItem(list, line))
@@ -460,7 +490,8 @@ QListWidget* SendRequestsArea::sourceList(const QString& listName) const
             return own;
     // A picker not loaded holds no lines to put back.
     const ExamPicker::Member* member = ExamPicker::memberOfList(listName);
-    return member && ExamPicker::Loaded(member->catalogue) ? ExamPicker::Get(member->catalogue).list : nullptr;
+    ExamPicker* loaded = member ? loadedPicker(member->catalogue) : nullptr;
+    return loaded ? loaded->list : nullptr;
 }
 
 void SendRequestsArea::mshflexOrders_DblClick()

@@ -1,11 +1,15 @@
 #pragma once
 #include "common/RecordArea.h"
+#include "orders/ExamCatalogues.h"
 #include "requests/OrderRow.h"
 #include "shared/NurseLogBook.h"
 
+#include <QPointer>
+#include <array>
 #include <functional>
 #include <vector>
 
+class ExamPicker;
 class MSHFlexGrid;
 struct OrderValues;
 class QListWidget;
@@ -34,6 +38,8 @@ public:
     };
 
     SendRequestsArea(RecordWindow& window, Variant variant);
+    // The area's exam pickers go with it.
+    ~SendRequestsArea() override;
 
     const Variant& variant() const { return m_variant; }
 
@@ -89,6 +95,15 @@ public:
     // Closes the exam pickers this area fills; the neurology picker only when asked, as the
     // charge window's exit does.
     void Close_ExamPickers(bool withNeurology);
+
+    // --- the exam pickers: this record's own ------------------------------------------------------
+    // Its picker of a department (a catalogue from PT on), loaded hidden when it is not. Initialize
+    // fills it; the exit, a send and the area's end unload it. Another record, or the one that
+    // takes this one's place for the next patient, has pickers of its own.
+    ExamPicker& picker(Catalogue catalogue);
+    // Its picker of a department while loaded, else null.
+    ExamPicker* loadedPicker(Catalogue catalogue) const;
+    void unloadPicker(Catalogue catalogue);
 
     // --- ordering exams (the charge window) -------------------------------------------------------
     // A tick or untick of a catalogue list's line: the gates, the request checks, the details, the
@@ -158,4 +173,5 @@ private:
     bool ExamAlreadyOrdered = false;
 
     Variant m_variant;
+    std::array<QPointer<ExamPicker>, size_t(Catalogue::Count)> m_pickers;
 };

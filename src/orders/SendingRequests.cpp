@@ -175,8 +175,8 @@ void SendRequestsArea::Print_SentForm(const QString& sendID)
 
 void SendRequestsArea::Reset_Orders()
 {
-    for (Catalogue picker : kPickersClosedBySend)
-        ExamPicker::Unload(picker);
+    for (Catalogue department : kPickersClosedBySend)
+        unloadPicker(department);
     Initialize();
     // The reset puts the codes back to "0"; the next send carries the patient's own again.
     runGuarded(QString(), [this] { Get_PatientOtherInfo(window().txtId->text(), &window()); });

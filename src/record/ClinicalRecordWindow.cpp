@@ -88,11 +88,9 @@ ClinicalRecordWindow::ClinicalRecordWindow(Kind kind, const Areas& areas, QWidge
     qApp->installEventFilter(this);
 }
 
-ClinicalRecordWindow::~ClinicalRecordWindow()
-{
-    // Whenever the window goes, the exam pickers it filled go with it.
-    sendRequests->Close_ExamPickers(false);
-}
+// The exam pickers the window filled are its orders area's, and go with it: never those of the
+// window that takes its place for the next patient, whichever of the two goes first.
+ClinicalRecordWindow::~ClinicalRecordWindow() = default;
 
 void ClinicalRecordWindow::buildHeader()
 {

@@ -66,14 +66,9 @@ protected:
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kOrderingFixture) + extraFixture());
         components = std::make_unique<ProgramComponents>();
-        // Another test of this program may have pointed the record at lists of its own.
-        for (Catalogue c : {Catalogue::PT, Catalogue::CT, Catalogue::RTS, Catalogue::Audio, Catalogue::HS,
-                            Catalogue::Nuclear, Catalogue::Neuro})
-            setExamPickerList(c, {});
     }
     void TearDown() override
     {
-        ExamPicker::UnloadAll(true);
         unloadAllWindows();
         components.reset();
         session.reset();

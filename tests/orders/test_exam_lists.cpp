@@ -1,5 +1,6 @@
 #include "orders/ExamCatalogues.h"
 #include "orders/ExamListLine.h"
+#include "orders/ExamPicker.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "record/frmCashFinal.h"
@@ -122,20 +123,17 @@ protected:
     void SetUp() override
     {
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kCatalogues));
-        setExamPickerList(Catalogue::HS, [this] { return &heart; });
-        setExamPickerList(Catalogue::Neuro, [this] { return &neuro; });
     }
     void TearDown() override
     {
-        setExamPickerList(Catalogue::HS, {});
-        setExamPickerList(Catalogue::Neuro, {});
         unloadAllWindows();
         session.reset();
     }
 
+    // A record's picker list of a department, as its Initialize left it.
+    static QListWidget& pickerList(SendRequestsArea& area, Catalogue catalogue) { return *area.picker(catalogue).list; }
+
     std::unique_ptr<ProgramSession> session;
-    QListWidget heart;
-    QListWidget neuro;
 };
 
 TEST_F(ExamListsTest, InitializeFillsEveryListWithTheQualifyingLinesOnce)
@@ -152,20 +150,33 @@ TEST_F(ExamListsTest, InitializeFillsEveryListWithTheQualifyingLinesOnce)
     // Every row of the other departments, trimmed and sorted.
     EXPECT_EQ(texts(*area.lstListOthers), (QStringList{"CT-SCAN" + blanks(30) + "CT", "HEART STATION" + blanks(30) + "HS",
                                                        "NEUROLOGY" + blanks(30) + "NE"}));
+    const QListWidget& heart = pickerList(area, Catalogue::HS);
     ASSERT_EQ(heart.count(), 1);
     EXPECT_EQ(heart.item(0)->text(), "Two dimensional echocardiography with doppler" + blanks(5) + "HS H0001");
     EXPECT_EQ(ExamListLine::code(*heart.item(0)), QStringLiteral("H0001"));
-    EXPECT_EQ(neuro.count(), 1);
+    EXPECT_EQ(pickerList(area, Catalogue::Neuro).count(), 1);
     EXPECT_EQ(area.lstListLaboratory->item(0)->flags() & Qt::ItemIsUserCheckable, Qt::ItemIsUserCheckable);
 }
 
-TEST_F(ExamListsTest, CashWindowLeavesTheNeurologyListAlone)
+TEST_F(ExamListsTest, TheCashWindowFillsPickersOfItsOwnWithoutNeurologyAndLeavesTheChargeWindowsAlone)
 {
-    neuro.addItem(QStringLiteral("left by the charge window"));
+    SendRequestsArea& charge = *frmFinal::Get().sendRequests;
+    QListWidget& chargeHeart = pickerList(charge, Catalogue::HS);
+    const QStringList heartLines = texts(chargeHeart);
+    chargeHeart.addItem(QStringLiteral("left by the charge window"));
     SendRequestsArea& cash = *frmCashFinal::Get().sendRequests;
-    EXPECT_EQ(texts(neuro), QStringList{"left by the charge window"});
-    EXPECT_EQ(heart.count(), 1);
     EXPECT_EQ(cash.lstListLaboratory->count(), 2);
+    EXPECT_EQ(cash.loadedPicker(Catalogue::Neuro), nullptr);
+    ASSERT_NE(cash.loadedPicker(Catalogue::HS), charge.loadedPicker(Catalogue::HS));
+    EXPECT_EQ(texts(pickerList(cash, Catalogue::HS)), heartLines);
+    EXPECT_EQ(chargeHeart.count(), 2);
+
+    // Gone, the cash window takes its own pickers only.
+    frmCashFinal::Unload();
+    settleEvents();
+    ASSERT_EQ(charge.loadedPicker(Catalogue::HS), &ExamPicker::Get(Catalogue::HS));
+    EXPECT_EQ(texts(chargeHeart), heartLines + QStringList{"left by the charge window"});
+    EXPECT_EQ(pickerList(charge, Catalogue::Neuro).count(), 1);
 }
 
 TEST_F(ExamListsTest, ACatalogueThatCannotBeReadStopsTheFillWithTheServersWords)
@@ -177,7 +188,7 @@ TEST_F(ExamListsTest, ACatalogueThatCannotBeReadStopsTheFillWithTheServersWords)
         << session->boxes().last().text.toStdString();
     EXPECT_EQ(area.lstListUltra->count(), 1);   // read before the failure
     EXPECT_EQ(area.lstListOthers->count(), 0);
-    EXPECT_EQ(heart.count(), 0);               // after it
+    EXPECT_EQ(pickerList(area, Catalogue::HS).count(), 0);   // after it
     EXPECT_EQ(area.mshflexOrders->Rows(), 2);
 }
 

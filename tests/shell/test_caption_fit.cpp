@@ -385,7 +385,6 @@ protected:
     void SetUp() override { components.emplace(); }
     void TearDown() override
     {
-        ExamPicker::UnloadAll(true);
         unloadAllWindows();
         components.reset();
     }
