@@ -49,13 +49,13 @@ QWidget* ResultTabsArea::page(int tab) const { return tabSSTab2->widget(tab); }
 
 void ResultTabsArea::Load()
 {
-    if (CurrentPatient.ReloadResults[ResultTab::Xray])
+    if (loadDue(ResultTab::Xray))
         loadResults(ResultTab::Xray);
 }
 
 void ResultTabsArea::tabSSTab2_Click(int tab)
 {
-    if (tab == ResultTab::Xray || tab < 0 || tab >= ResultTab::Count || !CurrentPatient.ReloadResults[size_t(tab)])
+    if (tab == ResultTab::Xray || tab < 0 || tab >= ResultTab::Count || !loadDue(tab))
         return;
     // The action lasts until the failure box, if any, is closed.
     RecordWindow::Action action(window());
@@ -67,5 +67,11 @@ void ResultTabsArea::loadResults(int tab)
     m_loaders[size_t(tab)]();
     // Lowered only now: a load that failed part-way is tried again at the tab's next selection.
     CurrentPatient.ReloadResults[size_t(tab)] = false;
+    m_loadedHere[size_t(tab)] = true;
     emit resultsLoaded(tab);
+}
+
+bool ResultTabsArea::loadDue(int tab) const
+{
+    return !m_loadedHere[size_t(tab)] || CurrentPatient.ReloadResults[size_t(tab)];
 }

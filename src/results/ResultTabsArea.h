@@ -16,7 +16,10 @@ class QTabWidget;
 // Tab 8 "View Results": the departments' results in a tab set of their own, tabSSTab2. Each
 // result tab loads once per opened patient, when it is first shown: the patient list raises every
 // tab's flag in CurrentPatient.ReloadResults, and a tab's load lowers it only once it has run to
-// its end, so a load that failed is tried again at the next selection. The x-ray tab loads when
+// its end, so a load that failed is tried again at the next selection. The flags are shared by
+// both record windows, which may be open for two patients at once: a tab this window has not yet
+// loaded loads whatever the flags say, so the other window lowering a flag never leaves this
+// one's patient without results. The x-ray tab loads when
 // "View Results" itself is selected, not when its own tab is. A tab's Refresh loads it again
 // whatever its flag says. Every list is a DataList (common/DataList.h), keyed by the
 // admission the window was opened for; the tabs only read, but for the staging row of a printed
@@ -163,6 +166,8 @@ private:
 
     // Runs a tab's loader, then lowers its flag.
     void loadResults(int tab);
+    // A tab's load is due: its flag raised, or the tab not yet loaded in this window.
+    bool loadDue(int tab) const;
     void Get_XrayResults() { loadRadiology(ResultTab_Xray); }
     void Get_UltrasoundResults() { loadRadiology(ResultTab_Ultrasound); }
     void Get_CTResults() { loadRadiology(ResultTab_CTScan); }
@@ -179,5 +184,6 @@ private:
 
     Variant m_variant;
     std::array<std::function<void()>, 9> m_loaders;
+    std::array<bool, 9> m_loadedHere{};   // by ResultTab
     std::array<RadiologyTab, 3> m_radiology;
 };
