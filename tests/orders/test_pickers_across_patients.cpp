@@ -26,11 +26,11 @@
 
 namespace {
 
-const Catalogue kDepartments[] = {Catalogue::Audio,   Catalogue::CT, Catalogue::HS,   Catalogue::Nuclear,
-                                  Catalogue::PT,      Catalogue::RTS, Catalogue::Neuro};
+const Catalogue kDepartments[] = {Catalogue::Audio, Catalogue::CT,  Catalogue::HS,   Catalogue::Nuclear,
+                                  Catalogue::PT,    Catalogue::RTS, Catalogue::Neuro};
 
-// How the nurse opens a row of the list.
-enum class Opener { DoubleClick, Enter, SendRequestsLink, ResultsLink };
+// How the nurse opens a row of the list: every way the list opens a record.
+enum class Opener { DoubleClick, Enter, SendRequestsLink, ResultsLink, SummaryLink };
 
 struct Step
 {
@@ -86,6 +86,7 @@ protected:
             break;
         case Opener::SendRequestsLink: QTest::mouseClick(list.lblProcedures[0], Qt::LeftButton); break;
         case Opener::ResultsLink: QTest::mouseClick(list.lblProcedures[1], Qt::LeftButton); break;
+        case Opener::SummaryLink: QTest::mouseClick(list.lblProcedures[2], Qt::LeftButton); break;
         }
         settle();
     }
@@ -229,7 +230,7 @@ TEST_F(PickersAcrossPatients, EveryPickerIsFullForEachPatientOpenedInTurnAndOrde
           {Step::ExitCash}, open(kVillanueva, Opener::ResultsLink)}},
         {"cash, charge, the cash gone, a second cash, a second charge",
          {open(kPanganiban, Opener::Enter), open(kFourthCharge, Opener::DoubleClick), {Step::ExitCash},
-          open(kCashSecond, Opener::SendRequestsLink), {Step::BackToCharge}, open(kGonzales, Opener::DoubleClick)}},
+          open(kCashSecond, Opener::SummaryLink), {Step::BackToCharge}, open(kGonzales, Opener::DoubleClick)}},
     };
     for (const Visits& visits : cases) {
         SCOPED_TRACE(visits.name);
@@ -242,6 +243,9 @@ TEST_F(PickersAcrossPatients, EveryPickerIsFullForEachPatientOpenedInTurnAndOrde
                 openFromList(step);
                 const bool cash = QString::fromLatin1(step.hospNum).startsWith(u'C');
                 ASSERT_TRUE(cash ? frmCashFinal::Loaded() : frmFinal::Loaded()) << at;
+                ClinicalRecordWindow& record = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get())
+                                                    : static_cast<ClinicalRecordWindow&>(frmFinal::Get());
+                EXPECT_EQ(record.txtId->text(), QLatin1String(step.idNum)) << at;
                 boxes().clear();
                 if (!cash) {
                     charge = step;
