@@ -3,7 +3,7 @@
 // its own on "&Send Requests" (audiometry, CT scan, heart station, nuclear medicine, rehabilitation
 // medicine, pulmonary, neurology). One class, one member per department (ExamPicker::Member). A
 // picker holds its department's catalogue as a check-list: a tick runs the request checks, asks the
-// exam's details, prices it and writes an order into the charge record's orders grid; an untick
+// exam's details, prices it and writes an order into its record's orders grid; an untick
 // takes that order back. Exit (and, for neurology, its close box) unticks the record's
 // other-departments line that opened the picker and hides it, keeping its ticks for the next time.
 // Each picker belongs to one record window's "&Send Requests" area, which loads it, fills its list
@@ -47,7 +47,8 @@ public:
 
     // The charge record's picker of a member (the one that orders), loaded (hidden) when needed.
     static ExamPicker& Get(Catalogue catalogue);
-    // A picker of the record whose area this is, hidden; its area loads it.
+    // A hidden picker of the record whose "&Send Requests" area `orders` is; only that area makes
+    // one (SendRequestsArea::picker).
     ExamPicker(const Member& member, SendRequestsArea& orders);
 
     const Member& config() const { return m_member; }

@@ -261,10 +261,9 @@ void SendRequestsArea::cmdNextPatient_Click(int index)
 void SendRequestsArea::Close_ExamPickers(bool withNeurology)
 {
     const bool neurology = withNeurology && m_variant.neurologyList;
-    for (const Catalogue department : {Catalogue::Audio, Catalogue::CT, Catalogue::HS, Catalogue::Nuclear,
-                                       Catalogue::PT, Catalogue::RTS, Catalogue::Neuro})
-        if (department != Catalogue::Neuro || neurology)
-            unloadPicker(department);
+    for (size_t department = 0; department < m_pickers.size(); ++department)
+        if (Catalogue(department) != Catalogue::Neuro || neurology)
+            unloadPicker(Catalogue(department));
     emit examPickersClosed(neurology);
 }
 
