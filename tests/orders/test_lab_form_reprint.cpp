@@ -113,6 +113,19 @@ TEST_F(LabFormReprintTest, ReprintBoxClosesWithItsRecordWindow)
     reporttest::settle();
     reporttest::settle();
     EXPECT_FALSE(frmPrintRequestForm::Loaded());
+
+    // Shown again for the record that took the place of one still going, the box is the new
+    // record's: the one going after it leaves it open.
+    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    frmFinal::Unload();
+    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    reporttest::settle();
+    reporttest::settle();
+    EXPECT_TRUE(frmPrintRequestForm::Loaded());
+    frmFinal::Unload();
+    reporttest::settle();
+    reporttest::settle();
+    EXPECT_FALSE(frmPrintRequestForm::Loaded());
 }
 
 TEST_F(LabFormReprintTest, ListWindowReprintsThePickedSlipDirectly)
