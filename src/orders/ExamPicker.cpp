@@ -192,7 +192,7 @@ void ExamPicker::list_Click(int row, const QString& line)
 void ExamPicker::orderLine(const QString& code)
 {
     SendRequestsArea& area = *chargeOrders();
-    const QString admission = RecordWindow::instance(RecordWindow::Kind::Charge).txtId->text();
+    const QString admission = area.window().txtId->text();
     const QString dept = QString::fromLatin1(m_member.dept);
     if (Check_PendingRequest(admission, code, dept))
         return;
@@ -203,7 +203,7 @@ void ExamPicker::orderLine(const QString& code)
     const ExamListLine::Fields fields = ExamListLine::readDepartment(PickedLine);
     OrderValues row;
     if (m_member.priced)
-        row.amount = pesoText(Get_ExamAmount(fields.dept, code), PesoForm::SignPosition);
+        row.amount = pesoText(Get_ExamAmount(fields.dept, code, area.patient().RoomClass), PesoForm::SignPosition);
     row.dept = fields.dept;
     row.code = code;
     row.description = fields.description;

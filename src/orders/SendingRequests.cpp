@@ -53,7 +53,7 @@ NurseLogBookEntry SendRequestsArea::orderLogBookEntry(int row) const
     e.SectionID = cell(OrderCol::Section);
     e.RequestDate = Session.ServerDate;
     e.RevenueID = cell(OrderCol::Dept);
-    e.DoctorID = HeaderInfo.AttendingDoctor1Code;
+    e.DoctorID = w.patient().AttendingDoctorCode;
     e.RequestedBy = SignedOnEmployeeCode();
     e.Remarks = cell(OrderCol::Remarks);
     e.Description = cell(OrderCol::Description);
