@@ -248,6 +248,8 @@ void ClinicalRecordWindow::Timer1_Timer()
         return;
     }
     m_loading = true;
+    // The list that opened the patient has just written the current patient: taken now, once,
+    // since a later click in a list or the other record's opening writes it over.
     if (m_patient.isEmpty()) {
         m_patient.HospNum = txtPno->text();
         m_patient.IDNum = txtId->text();
