@@ -51,7 +51,7 @@ PatientDiscountState Classify_Discount(const RecordWindow& record)
 // A charging window still holding unsaved lines of another patient is only brought forward, with
 // a word, since its lines belong to that patient: they are neither dropped nor given to the
 // record's patient. True when it is so.
-bool Held_ForAnother(ChargingWindow& entry, bool open, const RecordWindow& record, const QString& entryName,
+bool heldForAnother(ChargingWindow& entry, bool open, const RecordWindow& record, const QString& entryName,
                      const QString& action, const Forms::ChildFrame& frame)
 {
     if (!open || !entry.holdsLines() || entry.patient().IDNum.trimmed() == record.txtId->text().trimmed())
@@ -68,7 +68,7 @@ void Post_CashAssessment(const RecordWindow& record)
 {
     const bool open = frmCashAssessment::Loaded();
     frmCashAssessment& assessment = frmCashAssessment::Get();
-    if (Held_ForAnother(assessment, open, record, QStringLiteral("Cash Assessment Entry"), QStringLiteral("assessing"),
+    if (heldForAnother(assessment, open, record, QStringLiteral("Cash Assessment Entry"), QStringLiteral("assessing"),
                         frmCashAssessment::kFrame))
         return;
     Fill_ChargingLegend(assessment.lblDepartment);
@@ -89,7 +89,7 @@ void SendRequestsArea::Post_Charges()
         runGuarded({}, [&] { Post_CashAssessment(record); });
         return;
     }
-    if (frmCharge::Loaded() && Held_ForAnother(frmCharge::Get(), true, record, QStringLiteral("Post Charges Entry"),
+    if (frmCharge::Loaded() && heldForAnother(frmCharge::Get(), true, record, QStringLiteral("Post Charges Entry"),
                                                QStringLiteral("charging"), frmCharge::kFrame))
         return;
     if (!Pass_AccountGates(true))

@@ -72,9 +72,14 @@ protected:
     MessageScript& boxes() { return program->boxes(); }
     mdiHemoMenu& main() { return program->window(); }
     QString said() { return boxes().texts().join(u'|'); }
+    void expectNoBox(const char* step)
+    {
+        EXPECT_TRUE(boxes().boxes().empty()) << step << ": " << said().toStdString();
+        boxes().clear();
+    }
 
-    // The rewrite of the case, done while the record of `mine` stays open; `other` is the record
-    // window of the other kind, opened for `otherPatient` when that is the rewrite.
+    // The case's rewrite, done while a record stays open; the other record window is opened, when
+    // that is the rewrite, for the patient of these numbers.
     void rewrite(Rewrite how, const QString& otherHospNum, const QString& otherIdNum)
     {
         switch (how) {
@@ -202,6 +207,7 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     QTest::mouseClick(charge.Command1[frmCharge::Save], Qt::LeftButton);
     settle();
     const QStringList posted = rows(postedSql, {kTorresAdm}).mid(postedBefore);
+    expectNoBox("the charge posted");
     ASSERT_EQ(posted.size(), 1) << said().toStdString();
     const QString slip = posted.first().section(u'|', 0, 0);
     EXPECT_EQ(posted.first().section(u'|', 1), kTorres + QStringLiteral("|DI01|260000|0|I"));
@@ -276,6 +282,7 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     QTest::mouseClick(assessment.Command1[frmCashAssessment::Save], Qt::LeftButton);
     settle();
     const QStringList assessed = rows(assessedSql, {kPanganibanAdm}).mid(before.size());
+    expectNoBox("the assessment saved");
     ASSERT_EQ(assessed.size(), 1) << said().toStdString();
     // Class A's rate, a fifth off for the senior citizen.
     EXPECT_EQ(assessed.first().section(u'|', 1), kPanganiban + QStringLiteral("|DI01|450000|90000|SM"));
