@@ -158,6 +158,57 @@ protected:
         return text;
     }
 
+    // A laboratory exam ticked on the record's list as the nurse ticks it, the details dialog
+    // answered with Enter (routine); the grid's row of it.
+    int orderLaboratory(frmFinal& record, const QString& exam)
+    {
+        QListWidget& lab = *record.sendRequests->lstListLaboratory;
+        int line = -1;
+        for (int i = 0; i < lab.count() && line < 0; ++i)
+            if (lab.item(i)->text().startsWith(exam, Qt::CaseInsensitive))
+                line = i;
+        EXPECT_GE(line, 0) << exam.toStdString();
+        if (line < 0)
+            return 0;
+        boxes().onDialog([](QDialog* d) {
+            auto* remarks = qobject_cast<frmRemarks*>(d);
+            EXPECT_TRUE(remarks) << d->objectName().toStdString();
+            if (!remarks)
+                return int(QDialog::Rejected);
+            remarks->Option1[0]->setChecked(true);
+            QTest::mouseClick(remarks->Command1, Qt::LeftButton);
+            return remarks->result();
+        });
+        lab.setCurrentRow(line);
+        QTest::keyClick(&lab, Qt::Key_Space);
+        settle();
+        const MSHFlexGrid& orders = *record.sendRequests->mshflexOrders;
+        for (int r = 1; r < orders.Rows(); ++r)
+            if (orders.TextMatrix(r, OrderCol::Description).trimmed().compare(exam, Qt::CaseInsensitive) == 0)
+                return r;
+        ADD_FAILURE() << exam.toStdString() << " is not ordered: " << said().toStdString();
+        return 0;
+    }
+    // Save on "&Send Requests"; the laboratory form it prints closed.
+    void send(frmFinal& record)
+    {
+        QTest::mouseClick(record.sendRequests->cmdSave, Qt::LeftButton);
+        settle();
+        for (QMdiSubWindow* frame : main().mdiArea->subWindowList())
+            if (qobject_cast<frmReportViewer*>(frame->widget()))
+                frame->close();
+        settle();
+    }
+    // The log-book line sent today for the admission and exam: hospital number, patient type,
+    // amount, doctor, transplant and dialysis marks.
+    QStringList logBookLine(const QString& idNum, const QString& item)
+    {
+        return rows(QStringLiteral("SELECT HospNum, PatientType, Amount, DoctorID, TransplantID, DialysisID "
+                                   "FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? "
+                                   "AND RequestDate >= date(GETDATE())"),
+                    {idNum, item});
+    }
+
     QStringList rows(const QString& sql, const QVariantList& values)
     {
         QStringList out;
@@ -178,11 +229,20 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     ASSERT_TRUE(program->started()) << said().toStdString();
     const Rewrite how = GetParam().rewrite;
 
-    // --- The charge record: TORRES, then the rewrite, then his charges and an exam. ---
+    // The cash patient has transplant and dialysis marks of his own, which his record's load reads.
+    Db().exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID) VALUES (?, '1', '2')"),
+              {kPanganibanAdm});
+
+    // --- The charge record: TORRES, a creatinine ordered, then the rewrite, then his charges, the
+    // creatinine sent and an exam ordered and sent. ---
     openFromHemoList(*program, kTorres, kTorresAdm);
     ASSERT_TRUE(frmFinal::Loaded()) << said().toStdString();
     frmFinal& record = frmFinal::Get();
     ASSERT_EQ(record.patient().IDNum, kTorresAdm);
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    boxes().clear();
+    ASSERT_GT(orderLaboratory(record, QStringLiteral("Creatinine")), 0);
     rewrite(how, kPanganiban, kPanganibanAdm);
     ASSERT_TRUE(frmFinal::Loaded());
     ASSERT_EQ(&frmFinal::Get(), &record);
@@ -219,40 +279,18 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     QTest::mouseClick(charge.Command1[frmCharge::Exit], Qt::LeftButton);
     settle();
 
-    // A complete blood count: priced at class E in the grid, sent with his doctor.
+    // The creatinine ordered before goes with his doctor and his own marks (no transplant,
+    // before dialysis); a complete blood count ordered now is priced at class E, sent so too.
     boxes().clear();
-    QListWidget& lab = *record.sendRequests->lstListLaboratory;
-    int cbc = -1;
-    for (int i = 0; i < lab.count() && cbc < 0; ++i)
-        if (lab.item(i)->text().startsWith(QStringLiteral("Complete blood count"), Qt::CaseInsensitive))
-            cbc = i;
-    ASSERT_GE(cbc, 0);
-    boxes().onDialog([](QDialog* d) {
-        auto* remarks = qobject_cast<frmRemarks*>(d);
-        EXPECT_TRUE(remarks) << d->objectName().toStdString();
-        if (!remarks)
-            return int(QDialog::Rejected);
-        remarks->Option1[0]->setChecked(true);
-        QTest::mouseClick(remarks->Command1, Qt::LeftButton);
-        return remarks->result();
-    });
-    lab.setCurrentRow(cbc);
-    QTest::keyClick(&lab, Qt::Key_Space);
-    settle();
-    const MSHFlexGrid& orders = *record.sendRequests->mshflexOrders;
-    ASSERT_EQ(orders.TextMatrix(1, OrderCol::Code).trimmed(), QStringLiteral("L001")) << said().toStdString();
-    EXPECT_EQ(orders.TextMatrix(1, OrderCol::Amount).trimmed(), QStringLiteral("150"));
-    QTest::mouseClick(record.sendRequests->cmdSave, Qt::LeftButton);
-    settle();
-    EXPECT_EQ(rows(QStringLiteral("SELECT HospNum, PatientType, Amount, DoctorID FROM STATION..tbNurseLogBook "
-                                  "WHERE IDNum = ? AND ItemID = 'L001' AND RequestDate >= date(GETDATE())"),
-                   {kTorresAdm}),
-              QStringList{kTorres + QStringLiteral("|I|15000|D004")})
+    send(record);
+    EXPECT_EQ(logBookLine(kTorresAdm, QStringLiteral("L011")), QStringList{kTorres + QStringLiteral("|I|15000|D004|0|1")})
         << said().toStdString();
-    for (QMdiSubWindow* frame : main().mdiArea->subWindowList())
-        if (qobject_cast<frmReportViewer*>(frame->widget()))
-            frame->close();
-    settle();
+    const int cbc = orderLaboratory(record, QStringLiteral("Complete blood count"));
+    ASSERT_GT(cbc, 0);
+    EXPECT_EQ(record.sendRequests->mshflexOrders->TextMatrix(cbc, OrderCol::Amount).trimmed(), QStringLiteral("150"));
+    send(record);
+    EXPECT_EQ(logBookLine(kTorresAdm, QStringLiteral("L001")), QStringList{kTorres + QStringLiteral("|I|15000|D004|0|1")})
+        << said().toStdString();
 
     // --- The cash record: PANGANIBAN, then the rewrite, then his assessment. ---
     boxes().clear();
