@@ -98,7 +98,7 @@ struct ChargeBench
 
         frmCharge& w = frmCharge::Get();
         w.lblDeptCode->setText(Session.UnitDeptCode);
-        w.setPatient(ChargePatient::of(record));
+        w.setPatient(ChargePatient::of(record, PatientDiscount));
     }
 
     // Twenty complete lines in the entry grid, as the resolver leaves them.

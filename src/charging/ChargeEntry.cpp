@@ -140,26 +140,27 @@ bool ChargePatient::discountApplies() const
     return !DiscountName.isEmpty() && PatientType == QLatin1String("O") && !DiscountType.isEmpty();
 }
 
-ChargePatient ChargePatient::of(const RecordWindow& record)
+ChargePatient ChargePatient::of(const RecordWindow& record, const PatientDiscountState& discount)
 {
+    const RecordPatient& opened = record.patient();
     ChargePatient p;
     p.HospNum = record.txtPno->text();
     p.IDNum = record.txtId->text();
     p.Name = record.txtPatient->text();
     p.Room = record.txtRoom->text();
-    // The charge slip prints the age and sex the program holds of the current patient; the
-    // assessment slip what the cash record's header shows.
+    // The charge slip prints the age and sex the list found when it opened the record's patient;
+    // the assessment slip what the cash record's header shows.
     const bool cash = record.kind() == RecordWindow::Kind::Cash;
-    p.Age = cash ? record.txtAge->text() : CurrentPatient.CurrentAge;
-    p.Sex = cash ? record.txtSex->text() : CurrentPatient.CurrentSex;
+    p.Age = cash ? record.txtAge->text() : opened.Age;
+    p.Sex = cash ? record.txtSex->text() : opened.Sex;
     p.Doctor = record.txtDoctor1->text();
-    p.PatientType = CurrentPatient.CurrentPatientType;
-    p.RoomClass = CurrentPatient.CurrentRoomClass;
-    p.AccountNum = CurrentPatient.CurrentAccountNum;
-    p.AccountName = CurrentPatient.CurrentAccountName;
-    p.ClassText = CurrentPatient.CurrentClassText;
-    p.DiscountName = PatientDiscount.PatientDiscountName;
-    p.DiscountType = PatientDiscount.PatientDiscountType;
+    p.PatientType = opened.PatientType;
+    p.RoomClass = opened.RoomClass;
+    p.AccountNum = opened.AccountNum;
+    p.AccountName = opened.AccountName;
+    p.ClassText = opened.ClassText;
+    p.DiscountName = discount.PatientDiscountName;
+    p.DiscountType = discount.PatientDiscountType;
     return p;
 }
 
@@ -167,17 +168,12 @@ ChargePatient ChargeEntry::patient() const
 {
     if (m_opened)
         return *m_opened;
-    ChargePatient p;
+    // Before a patient is handed over: the record's, without a discount, which only the
+    // launcher asks for.
     const RecordWindow::Kind kind = m_serves.record == Record::Cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge;
-    if (const RecordWindow* record = RecordWindow::loadedInstance(kind)) {
-        p = ChargePatient::of(*record);
-    } else {
-        p.PatientType = CurrentPatient.CurrentPatientType;
-        p.RoomClass = CurrentPatient.CurrentRoomClass;
-        p.DiscountName = PatientDiscount.PatientDiscountName;
-        p.DiscountType = PatientDiscount.PatientDiscountType;
-    }
-    return p;
+    if (const RecordWindow* record = RecordWindow::loadedInstance(kind))
+        return ChargePatient::of(*record, {});
+    return {};
 }
 
 std::vector<QLabel*> ChargeEntry::layLegend(ControlBuilder& b, QWidget* frame)

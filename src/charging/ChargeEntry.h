@@ -12,6 +12,7 @@
 #include <vector>
 
 class RecordWindow;
+struct PatientDiscountState;
 class ControlBuilder;
 class GridEntry;
 class MSHFlexGrid;
@@ -65,8 +66,8 @@ struct TypedPrice
 TypedPrice typedPrice(const QString& text);
 } // namespace ChargeNumber
 
-// The patient a charging window was opened for, as the record window and the program state
-// described them at that moment. A later click in a patient list, or the record window moving to
+// The patient a charging window was opened for, as the record window that opened it holds its
+// own patient at that moment. A later click in a patient list, or the record window moving to
 // another patient, changes none of it: the lines typed stay priced and posted for this patient.
 struct ChargePatient
 {
@@ -87,8 +88,9 @@ struct ChargePatient
 
     // The out-patient discount applies: an out-patient with both a discount name and type.
     bool discountApplies() const;
-    // The patient a record window shows now, with the program's current patient and discount.
-    static ChargePatient of(const RecordWindow& record);
+    // The patient a record window was opened for, with that patient's discount as the launcher
+    // asked it.
+    static ChargePatient of(const RecordWindow& record, const PatientDiscountState& discount);
 };
 
 class ChargeEntry : public QObject

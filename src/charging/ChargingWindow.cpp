@@ -6,6 +6,7 @@
 #include "base/Forms.h"
 #include "base/Twips.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "requests/GridEntry.h"
 #include "shared/modGlobals.h"
 
 #include <QGroupBox>
@@ -77,6 +78,14 @@ ChargingWindow::ChargingWindow(const Words& words)
 
     m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment, words.name, words.serves);
     Forms::onActivate(this, [this, s = source("Form_Activate")] { runGuarded(s, [this] { Form_Activate(); }); });
+}
+
+bool ChargingWindow::holdsLines() const
+{
+    for (int row = 1; row < mshflexEntry->Rows(); ++row)
+        if (m_entry->grid().QualifiedRow(row))
+            return true;
+    return false;
 }
 
 void ChargingWindow::Form_Load()

@@ -68,14 +68,6 @@ frmCashAssessment::frmCashAssessment()
     Form_Load();
 }
 
-bool frmCashAssessment::holdsLines()
-{
-    for (int row = 1; row < mshflexEntry->Rows(); ++row)
-        if (m_entry->grid().QualifiedRow(row))
-            return true;
-    return false;
-}
-
 void frmCashAssessment::Command1_Click(int index)
 {
     switch (index) {

@@ -42,9 +42,6 @@ public:
     static constexpr int ListOfAssessments = List;
     static constexpr int Revoke = Cancel;
 
-    // True while the entry grid holds a typed line not yet saved.
-    bool holdsLines();
-
     void Command1_Click(int index) override;
     // Loads the admission's assessment lines into the list.
     void Get_Charges();

@@ -150,9 +150,10 @@ void frmCharge::Command1_Click(int index)
 
 void frmCharge::setPatient(const ChargePatient& patient)
 {
-    // Lines typed for one admission were priced for that patient: they never go to another. The
-    // patient is handed over before the grid is loaded again, since the load gives the grid the
-    // keyboard and so activates the window: the list and the fund gate are the new patient's.
+    // Lines typed for one admission were priced for that patient: they never go to another (the
+    // opener keeps the window for them). The patient is handed over before the grid is loaded
+    // again, since the load gives the grid the keyboard and so activates the window: the list and
+    // the fund gate are the new patient's.
     const bool another = m_entry->hasPatient() && patient.IDNum.trimmed() != m_entry->patient().IDNum.trimmed();
     m_entry->setPatient(patient);
     if (another) {

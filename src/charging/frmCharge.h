@@ -33,7 +33,8 @@ public:
 
     // The patient charged, as the opener hands it over: the entry grid's one opened patient, so a
     // click in a patient list elsewhere never moves the window's lines, prices, slip or postings to
-    // another patient. Handed another admission, the window drops the lines typed for the first.
+    // another patient. The opener never hands another admission over while lines are typed (it
+    // brings the window forward with a word instead); handed one, the window starts its grid again.
     void setPatient(const ChargePatient& patient);
     QString PatientName() const { return patient().Name; }
     QString PatientIDNum() const { return patient().IDNum; }

@@ -8,8 +8,10 @@
 class RecordWindow;
 
 // The patient a record window was opened for, copied once when it is opened. Every load and save
-// of the window keys by this copy: the patient lists rewrite the shared current-patient fields
-// whenever one of their rows is clicked, also while the window stays open on another patient.
+// of the window, and every window it opens (charging, exam prices, requests), keys by this copy:
+// the patient lists rewrite the shared current-patient fields whenever one of their rows is
+// clicked, and the other record window's opening rewrites them too, also while this window stays
+// open on another patient.
 struct RecordPatient
 {
     QString HospNum;       // as the opener wrote it into txtPno
@@ -18,6 +20,15 @@ struct RecordPatient
     QString PatientType;   // "I" in-patient, anything else: the other patients
     QString OPDStatus;     // "H" charge, "C" cash
     QString AccountNum;
+    QString AccountName;   // the patient's name for a personal account, else the company's
+    QString ClassText;     // "PAY PATIENT", "SERVICE PATIENT" or empty
+    QString Age;           // as the list's load found them
+    QString Sex;
+    // The class exams and packages are priced at; the header load sets it again.
+    QString RoomClass;
+    // The first attending doctor's code, which every request sent carries; the header load sets
+    // it (in-patients only, so empty for the others).
+    QString AttendingDoctorCode;
     bool isEmpty() const { return HospNum.isEmpty() && IDNum.isEmpty(); }
 };
 

@@ -29,12 +29,13 @@ void Fill_ChargingLegend(const std::vector<QLabel*>& legend)
                            rs.text(QStringLiteral("ItemName")).trimmed());
 }
 
-// An out-patient's discount classification, asked of the discount component for the record's
-// numbers; any other patient keeps what the shared answers hold.
-void Classify_Discount(const RecordWindow& record)
+// The discount classification of the record's own patient, asked of the discount component for
+// the record's numbers when that patient is an out-patient; no other patient has one. The shared
+// answers are set as well, as the component's last answer.
+PatientDiscountState Classify_Discount(const RecordWindow& record)
 {
-    if (CurrentPatient.CurrentPatientType != QLatin1String("O"))
-        return;
+    if (record.patient().PatientType != QLatin1String("O"))
+        return {};
     clsDiscountCalculator& discount = *DiscountCalculator;
     discount.IDNum = record.txtId->text();
     discount.HospNum = record.txtPno->text();
@@ -44,28 +45,38 @@ void Classify_Discount(const RecordWindow& record)
     PatientDiscount.PatientDiscountName = discount.DiscountName();
     PatientDiscount.PatientDiscountType = discount.DiscountType();
     PatientDiscount.PatientMSSClass = discount.MSSClassification();
+    return PatientDiscount;
 }
 
-// The cash record's: the assessment window for the patient the record shows. A window still
-// holding unsaved lines of another patient is brought forward as it is, since its lines belong to
-// that patient.
+// A charging window still holding unsaved lines of another patient is only brought forward, with
+// a word, since its lines belong to that patient: they are neither dropped nor given to the
+// record's patient. True when it is so.
+bool heldForAnother(ChargingWindow& entry, bool open, const RecordWindow& record, const QString& entryName,
+                     const QString& action, const Forms::ChildFrame& frame)
+{
+    if (!open || !entry.holdsLines() || entry.patient().IDNum.trimmed() == record.txtId->text().trimmed())
+        return false;
+    MsgBox(QStringLiteral("The ") + entryName + QStringLiteral(" holds lines of ") + entry.patient().Name.trimmed() +
+               QStringLiteral(" not yet saved. Save or ignore them before ") + action + QStringLiteral(" another patient."),
+           vbExclamation);
+    Forms::showChild(&entry, frame);
+    return true;
+}
+
+// The cash record's: the assessment window for the patient the record shows.
 void Post_CashAssessment(const RecordWindow& record)
 {
     const bool open = frmCashAssessment::Loaded();
     frmCashAssessment& assessment = frmCashAssessment::Get();
-    if (open && assessment.holdsLines() &&
-        assessment.patient().IDNum.trimmed() != record.txtId->text().trimmed()) {
-        MsgBox(QStringLiteral("The Cash Assessment Entry holds lines of ") + assessment.patient().Name.trimmed() +
-                   QStringLiteral(" not yet saved. Save or ignore them before assessing another patient."),
-               vbExclamation);
-        Forms::showChild(&assessment, frmCashAssessment::kFrame);
+    if (heldForAnother(assessment, open, record, QStringLiteral("Cash Assessment Entry"), QStringLiteral("assessing"),
+                        frmCashAssessment::kFrame))
         return;
-    }
     Fill_ChargingLegend(assessment.lblDepartment);
-    Classify_Discount(record);
+    const PatientDiscountState discount = Classify_Discount(record);
     assessment.lblDeptCode->setText(Session.UnitDeptCode);
-    assessment.setWindowTitle(QStringLiteral("Cash Assessment Entry"));
-    assessment.entry().setPatient(ChargePatient::of(record));
+    assessment.setWindowTitle(QStringLiteral("Cash Assessment Entry") + QString(30, u' ') +
+                              QStringLiteral("Patient Name : ") + record.txtPatient->text());
+    assessment.entry().setPatient(ChargePatient::of(record, discount));
     Forms::showChild(&assessment, frmCashAssessment::kFrame);
 }
 
@@ -78,16 +89,19 @@ void SendRequestsArea::Post_Charges()
         runGuarded({}, [&] { Post_CashAssessment(record); });
         return;
     }
+    if (frmCharge::Loaded() && heldForAnother(frmCharge::Get(), true, record, QStringLiteral("Post Charges Entry"),
+                                               QStringLiteral("charging"), frmCharge::kFrame))
+        return;
     if (!Pass_AccountGates(true))
         return;
     runGuarded({}, [&] {
         frmCharge& charge = frmCharge::Get();
         Fill_ChargingLegend(charge.lblDepartment);
-        Classify_Discount(record);
+        const PatientDiscountState discount = Classify_Discount(record);
         charge.lblDeptCode->setText(Session.UnitDeptCode);
         charge.setWindowTitle(QStringLiteral("POST CHARGES ENTRY") + QString(30, u' ') + QStringLiteral("Patient Name : ") +
                               record.txtPatient->text());
-        charge.setPatient(ChargePatient::of(record));
+        charge.setPatient(ChargePatient::of(record, discount));
         Forms::showChild(&charge, frmCharge::kFrame);
     });
 }

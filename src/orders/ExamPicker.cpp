@@ -152,7 +152,7 @@ void ExamPicker::orderLine(const QString& code)
     const ExamListLine::Fields fields = ExamListLine::readDepartment(PickedLine);
     OrderValues row;
     if (m_member.priced)
-        row.amount = pesoText(Get_ExamAmount(fields.dept, code), PesoForm::SignPosition);
+        row.amount = pesoText(Get_ExamAmount(fields.dept, code, area.patient().RoomClass), PesoForm::SignPosition);
     row.dept = fields.dept;
     row.code = code;
     row.description = fields.description;

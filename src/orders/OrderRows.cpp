@@ -61,10 +61,10 @@ void Remove_OrderRow(MSHFlexGrid& orders, int row)
     orders.blankRow(row, OrderCol::Section);
 }
 
-std::optional<Money> Get_ExamAmount(const QString& dept, const QString& code)
+std::optional<Money> Get_ExamAmount(const QString& dept, const QString& code, const QString& roomClass)
 {
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                      {dept.trimmed(), CurrentPatient.CurrentRoomClass, code.trimmed()});
+                                      {dept.trimmed(), roomClass, code.trimmed()});
     std::optional<Money> amount;
     // A price the hospital left empty is no price.
     if (!rs.eof() && !rs.isNull(QStringLiteral("Amount")))

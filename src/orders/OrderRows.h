@@ -37,6 +37,6 @@ bool Check_OrderExists(const MSHFlexGrid& orders, const QString& dept, const QSt
 // until the next order fills the row.
 void Remove_OrderRow(MSHFlexGrid& orders, int row);
 
-// The exam's price for the current patient's room class; none when the hospital has no rate for
-// it. Raises DbError.
-std::optional<Money> Get_ExamAmount(const QString& dept, const QString& code);
+// The exam's price at a room class (that of the patient whose record orders it); none when the
+// hospital has no rate for it. Raises DbError.
+std::optional<Money> Get_ExamAmount(const QString& dept, const QString& code, const QString& roomClass);

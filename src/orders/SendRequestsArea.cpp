@@ -358,7 +358,7 @@ void SendRequestsArea::orderLaboratoryExam(QListWidget& list, QListWidgetItem& i
         return;
     const ExamListLine::Fields fields = ExamListLine::readLaboratory(PickedListText);
     OrderValues row;
-    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode), PesoForm::SignPosition);
+    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode, patient().RoomClass), PesoForm::SignPosition);
     row.dept = fields.dept;
     row.code = PickedExamCode;
     row.description = fields.description;
@@ -398,7 +398,7 @@ void SendRequestsArea::orderDepartmentExam(QListWidget& list, QListWidgetItem& i
         return;
     const ExamListLine::Fields fields = ExamListLine::readDepartment(PickedListText);
     OrderValues row;
-    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode), PesoForm::SignPosition);
+    row.amount = pesoText(Get_ExamAmount(fields.dept, PickedExamCode, patient().RoomClass), PesoForm::SignPosition);
     if (trimCells) {
         row.dept = fields.dept;
         row.code = PickedExamCode;

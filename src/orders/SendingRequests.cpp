@@ -53,7 +53,7 @@ NurseLogBookEntry SendRequestsArea::orderLogBookEntry(int row) const
     e.SectionID = cell(OrderCol::Section);
     e.RequestDate = Session.ServerDate;
     e.RevenueID = cell(OrderCol::Dept);
-    e.DoctorID = HeaderInfo.AttendingDoctor1Code;
+    e.DoctorID = w.patient().AttendingDoctorCode;
     e.RequestedBy = SignedOnEmployeeCode();
     e.Remarks = cell(OrderCol::Remarks);
     e.Description = cell(OrderCol::Description);
@@ -119,6 +119,12 @@ void SendRequestsArea::Check_PatientRoom()
 QString SendRequestsArea::Send_Orders()
 {
     const RecordWindow& w = window();
+    // Every line and the laboratory form carry the transplant and dialysis marks of this record's
+    // patient, as the details dialog stored them: the other record's load reads its own patient's
+    // into the shared ones. An admission without stored marks has none.
+    ExamChecks.TransplantID = QStringLiteral("0");
+    ExamChecks.DialysisID = QStringLiteral("0");
+    Get_PatientOtherInfo(w.txtId->text(), nullptr);
     QString sendID;
     InTransaction([&] {
         Get_ServerDate();

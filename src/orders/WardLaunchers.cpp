@@ -54,7 +54,7 @@ bool SendRequestsArea::Pass_AccountGates(bool quietWithoutDischargeDate)
 {
     RecordWindow& w = window();
     const QString admission = w.txtId->text();
-    const QString patientType = patient().isEmpty() ? CurrentPatient.CurrentPatientType : patient().PatientType;
+    const QString patientType = patient().PatientType;
     try {
         clsAdmission& stay = PatientFinder->Admission;
         clsOutPatientRecord& visit = PatientFinder->PatientClass.clsOutPatient;
@@ -139,7 +139,7 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
             bool charges = pharmacy ? stay.OkeyPH : stay.OkeyCS;
             // An out-patient's number names a visit, of which the index holds no admission: no
             // billing officer has placed it under cash basis, and its own billing date closes it.
-            const QString patientType = patient().isEmpty() ? CurrentPatient.CurrentPatientType : patient().PatientType;
+            const QString patientType = patient().PatientType;
             if (!held && patientType != QLatin1String("I")) {
                 clsOutPatientRecord& visit = PatientFinder->PatientClass.clsOutPatient;
                 closed = visit.OpenOutPatient(w.txtId->text(), w.txtPno->text()) && DateText::isSet(visit.BillingDate);
@@ -166,10 +166,10 @@ void SendRequestsArea::Request_WardOrders(const QString& deptCode)
         }
     }
     if (pharmacy) {
-        frmPHEntry entry(&w);
+        frmPHEntry entry(w);
         ShowModal(&entry);
     } else {
-        frmCSREntry entry(&w);
+        frmCSREntry entry(w);
         ShowModal(&entry);
     }
     Load_RequestLists();

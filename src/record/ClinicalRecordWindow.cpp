@@ -246,6 +246,8 @@ void ClinicalRecordWindow::Timer1_Timer()
         return;
     }
     m_loading = true;
+    // The list that opened the patient has just written the current patient: taken now, once,
+    // since a later click in a list or the other record's opening writes it over.
     if (m_patient.isEmpty()) {
         m_patient.HospNum = txtPno->text();
         m_patient.IDNum = txtId->text();
@@ -253,6 +255,11 @@ void ClinicalRecordWindow::Timer1_Timer()
         m_patient.PatientType = CurrentPatient.CurrentPatientType;
         m_patient.OPDStatus = CurrentPatient.CurrentOPDStatus;
         m_patient.AccountNum = CurrentPatient.CurrentAccountNum;
+        m_patient.AccountName = CurrentPatient.CurrentAccountName;
+        m_patient.ClassText = CurrentPatient.CurrentClassText;
+        m_patient.Age = CurrentPatient.CurrentAge;
+        m_patient.Sex = CurrentPatient.CurrentSex;
+        m_patient.RoomClass = CurrentPatient.CurrentRoomClass;
     }
     Load_PatientInfo();
     treatmentSheet->runLoad();
@@ -269,6 +276,7 @@ void ClinicalRecordWindow::Load_PatientInfo()
 {
     // The doctor code goes with every request line: it must never be an earlier patient's.
     HeaderInfo.AttendingDoctor1Code.clear();
+    m_patient.AttendingDoctorCode.clear();
     try {
         if (m_patient.PatientType == QLatin1String("I"))
             loadInPatient();
@@ -322,10 +330,12 @@ void ClinicalRecordWindow::loadInPatient()
     txtRoom->setText(adm.Room.RoomID);
     CurrentPatient.CurrentRoomClass = adm.Room.RoomClassID;
     CurrentPatient.CurrentRoomRate = adm.Room.RoomRate;
+    m_patient.RoomClass = adm.Room.RoomClassID;
     txtDateAdmitted->setText(withTime(adm.AdmissionDate));
     txtDateDischarged->setText(withTime(adm.DischargeDate));
     patientProfile->setAdmissionText(Admission::MannerOfAdmission, adm.HowAdmitted.Description);
     HeaderInfo.AttendingDoctor1Code = adm.AttendingDoctor1.code;
+    m_patient.AttendingDoctorCode = adm.AttendingDoctor1.code;
     txtDoctor2->setText(adm.AttendingDoctor1.CompleteName);
     txtDoctor3->setText(adm.AttendingDoctor2.CompleteName);
     txtDoctor1->setText(adm.AdmittingDoctor.CompleteName);
@@ -353,6 +363,7 @@ void ClinicalRecordWindow::loadChargeOutPatient()
     }
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
     CurrentPatient.CurrentRoomRate.reset();
+    m_patient.RoomClass = QStringLiteral("A");
     CurrentPatient.CurrentAdmissionDate = plainDateText(visit.AdmissionDate);
     CurrentPatient.CurrentDischargeDate = plainDateText(visit.DischargeDate);
     CurrentPatient.CurrentRoomID = QStringLiteral("OPD");
@@ -380,6 +391,7 @@ void ClinicalRecordWindow::loadCashPatient()
         return;
     const QDateTime admitted = storedDate(rs.text(QStringLiteral("AdmDate")));
     CurrentPatient.CurrentRoomClass = QStringLiteral("A");
+    m_patient.RoomClass = QStringLiteral("A");
     CurrentPatient.CurrentRoomRate.reset();
     CurrentPatient.CurrentAdmissionDate = plainDateText(admitted);
     CurrentPatient.CurrentDischargeDate.clear();

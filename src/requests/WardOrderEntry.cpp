@@ -20,17 +20,6 @@
 
 #include <limits>
 
-namespace {
-
-RecordWindow& recordOfCurrentPatient()
-{
-    if (CurrentPatient.CurrentOPDStatus == QLatin1String("H"))
-        return RecordWindow::instance(RecordWindow::Kind::Charge);
-    return RecordWindow::instance(RecordWindow::Kind::Cash);
-}
-
-} // namespace
-
 LeadingNumber LeadingNumber::of(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral(R"(^\s*(\d*)(?:\.(\d*))?)"));
@@ -50,8 +39,8 @@ LeadingNumber LeadingNumber::of(const QString& text)
     return n;
 }
 
-WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_record(record ? record : &recordOfCurrentPatient())
+WardOrderEntry::WardOrderEntry(const Kind& kind, RecordWindow& record, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_record(&record)
 {
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
@@ -201,8 +190,8 @@ bool WardOrderEntry::rowsToSend(std::vector<int>& rows) const
 NurseLogBookEntry WardOrderEntry::lineOf(int row) const
 {
     const RecordPatient& shown = m_record->patient();
-    const QString patientType = shown.isEmpty() ? CurrentPatient.CurrentPatientType : shown.PatientType;
-    const QString status = shown.isEmpty() ? CurrentPatient.CurrentOPDStatus : shown.OPDStatus;
+    const QString& patientType = shown.PatientType;
+    const QString& status = shown.OPDStatus;
     NurseLogBookEntry line;
     line.HospNum = m_record->txtPno->text();
     line.IDNum = m_record->txtId->text();

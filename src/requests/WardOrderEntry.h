@@ -52,9 +52,8 @@ public:
     };
 
 protected:
-    // The record window whose header names the patient: the one of the current patient's kind,
-    // unless the opener names its own.
-    WardOrderEntry(const Kind& kind, RecordWindow* record, QWidget* parent);
+    // The record window whose header names the patient: the one that opens the entry.
+    WardOrderEntry(const Kind& kind, RecordWindow& record, QWidget* parent);
 
     // The window's load: the grid laid out with row 1 numbered, the box on its Code cell.
     void Form_Load(GridEntry::Setup setup);

@@ -32,7 +32,7 @@ WardOrderEntry::Kind centralSupply()
 
 } // namespace
 
-frmCSREntry::frmCSREntry(RecordWindow* record, QWidget* parent)
+frmCSREntry::frmCSREntry(RecordWindow& record, QWidget* parent)
     : WardOrderEntry(centralSupply(), record, parent)
 {
     GridEntry::Setup s;

@@ -16,7 +16,7 @@ public:
     // The central supply's inventory location.
     static inline const QString kLocation = QStringLiteral("21");
 
-    explicit frmCSREntry(RecordWindow* record = nullptr, QWidget* parent = nullptr);
+    explicit frmCSREntry(RecordWindow& record, QWidget* parent = nullptr);
 
 protected:
     bool enterColumn(int col, int row) override;

@@ -36,7 +36,7 @@ WardOrderEntry::Kind pharmacy()
 
 } // namespace
 
-frmPHEntry::frmPHEntry(RecordWindow* record, QWidget* parent) : WardOrderEntry(pharmacy(), record, parent)
+frmPHEntry::frmPHEntry(RecordWindow& record, QWidget* parent) : WardOrderEntry(pharmacy(), record, parent)
 {
     GridEntry::Setup s;
     s.format = kind().format;

@@ -16,9 +16,8 @@ public:
         enum : int { GenericMark = 7, UnitPrice = 8, Count = 9 };
     };
 
-    // Opened for the record window that names the patient; without one, the record of the
-    // current patient's kind.
-    explicit frmPHEntry(RecordWindow* record = nullptr, QWidget* parent = nullptr);
+    // Opened for the record window that names the patient.
+    explicit frmPHEntry(RecordWindow& record, QWidget* parent = nullptr);
 
     // Once a code other than "00" has been entered, Item Description is skipped: the medicine's
     // own name fills it. The mark holds for the rest of the run.

@@ -245,7 +245,7 @@ bool frmRequest::enterCode(int row)
     entry->LoadTextBox(exam.boxCode);
     grid.setTextMatrix(row, Col::Code, exam.code);
     grid.setTextMatrix(row, Col::Description, exam.name);
-    if (const auto rate = exam.rates->forRoomClass(CurrentPatient.CurrentRoomClass.trimmed()))
+    if (const auto rate = exam.rates->forRoomClass(RecordWindow::instance(RecordWindow::Kind::Charge).patient().RoomClass.trimmed()))
         grid.setTextMatrix(row, Col::Amount, pesoText(*rate, PesoForm::Plain));
     const bool laboratory = dept == kLaboratory;
     if (laboratory || dept == kXRay || dept == kUltrasound) {

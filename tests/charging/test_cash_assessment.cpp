@@ -153,7 +153,9 @@ TEST_F(CashAssessmentTest, TheCashRecordsButtonOpensTheWindowForItsPatient)
     settle();
     ASSERT_TRUE(frmCashAssessment::Loaded());
     frmCashAssessment& w = frmCashAssessment::Get();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cash Assessment Entry"));
+    // The caption names the patient the lines are for, as the charge posting's does.
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cash Assessment Entry") + QString(30, u' ') +
+                                   QStringLiteral("Patient Name : ") + record.txtPatient->text());
     EXPECT_EQ(w.lblDeptCode->text(), QStringLiteral("DI"));
     EXPECT_EQ(w.lblDepartment[2]->text(), QStringLiteral("OM - MEDICINES"));
     // The out-patient's discount is classified for the window.

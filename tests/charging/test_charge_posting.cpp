@@ -515,24 +515,40 @@ TEST_F(ChargePostingTest, LinesTypedAfterAnotherPatientIsPickedArePricedForTheOp
     }
 }
 
-TEST_F(ChargePostingTest, HandedAnotherPatientTheWindowDropsTheLinesTypedForTheFirst)
+TEST_F(ChargePostingTest, HandedAnotherPatientWhileLinesAreTypedTheWindowKeepsThemAndSaysWhose)
 {
     frmCharge& w = postCharges();
     line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(w, QStringLiteral("1"));
     ASSERT_EQ(w.mshflexEntry->Rows(), 3);
-    EXPECT_EQ(w.patient().PatientType, QStringLiteral("I"));
-    // "Post Charges" on the record of another patient reaches the same window, still open.
+    const QStringList typed = cells(w, 1);
+    const QString firstName = w.PatientName().trimmed();
+    ASSERT_FALSE(firstName.isEmpty());
+    // "Post Charges" on the record of another patient reaches the same window, still open: it
+    // stays the first patient's, lines and all, and says so.
     frmFinal::Unload();
     settle();
     frmCharge& again = postCharges(QStringLiteral("100201"), QStringLiteral("710001"), QStringLiteral("O"));
     EXPECT_EQ(&again, &w);
+    EXPECT_EQ(session->boxes().texts(),
+              QStringList{"The Post Charges Entry holds lines of " + firstName +
+                          " not yet saved. Save or ignore them before charging another patient."});
+    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("512001"));
+    EXPECT_EQ(w.patient().PatientType, QStringLiteral("I"));
+    EXPECT_EQ(cells(w, 1), typed);
+    EXPECT_TRUE(w.windowTitle().endsWith(firstName)) << w.windowTitle().toStdString();
+
+    // Ignored, the lines go; the next "Post Charges" gives the window the other patient.
+    QTest::mouseClick(w.Command1[frmCharge::Ignore], Qt::LeftButton);
+    settle();
+    session->boxes().clear();
+    QTest::mouseClick(frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session->boxes().texts(), QStringList());
     EXPECT_EQ(w.PatientIDNum(), QStringLiteral("710001"));
     EXPECT_EQ(w.patient().PatientType, QStringLiteral("O"));
     EXPECT_EQ(w.patient().DiscountType, QStringLiteral("SM"));
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
-    EXPECT_EQ(cells(w, 1).join(QString()), QString());
-    session->boxes().clear();
     save(w);
     EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());

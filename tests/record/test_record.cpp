@@ -253,6 +253,9 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         EXPECT_EQ(CurrentPatient.CurrentRoomClass, QString::fromLatin1(c.roomClass));
         EXPECT_EQ(CurrentPatient.CurrentRoomID, QString::fromLatin1(c.roomId));
         EXPECT_EQ(HeaderInfo.AttendingDoctor1Code, QString::fromLatin1(c.doctorCode));
+        // The record keeps its own copy, which its charges, prices and requests read.
+        EXPECT_EQ(w.patient().RoomClass, QString::fromLatin1(c.roomClass));
+        EXPECT_EQ(w.patient().AttendingDoctorCode, QString::fromLatin1(c.doctorCode));
         // The request lists load whatever the path found, then the treatment sheet.
         ASSERT_GE(calls.size(), 2);
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"requests", "treatment"}));

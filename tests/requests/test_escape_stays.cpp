@@ -54,7 +54,7 @@ TEST_F(EscapeStays, AnEntryWindowWithoutACancelButtonKeepsWhatWasTyped)
         {"request entry", [] { return std::make_unique<frmRequest>(); }},
         {"remarks", [] { return std::make_unique<frmRemarks>(); }},
         {"new diet", [] { return std::make_unique<frmPostDiet>(&frmFinal::Get()); }},
-        {"pharmacy request", [] { return std::make_unique<frmPHEntry>(&frmFinal::Get()); }},
+        {"pharmacy request", [] { return std::make_unique<frmPHEntry>(frmFinal::Get()); }},
         {"report date", [] { return std::make_unique<frmReport>(); }},
     };
     for (const auto& w : windows) {

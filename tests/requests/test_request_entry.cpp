@@ -13,6 +13,7 @@
 #include "support/ProgramComponents.h"
 #include "support/KeyScript.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,9 +76,20 @@ public:
         ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
         session = std::make_unique<ProgramSession>(QString::fromUtf8(kFixture));
         components = std::make_unique<ProgramComponents>();
+        openRecordAtClass(QStringLiteral("B"));
+    }
+    // The charge record opened as the list opens it, for a patient the list found at this room
+    // class (the hospital's index knows no admission "A1", so the header load leaves it).
+    void openRecordAtClass(const QString& roomClass)
+    {
+        frmFinal::Unload();
+        CurrentPatient.CurrentRoomClass = roomClass;
+        ClinicalRecordWindow& w = openRecordAsTheListDoes(false, {QStringLiteral("H1"), QStringLiteral("A1"), {},
+                                                                  QStringLiteral("I"), QStringLiteral("H")});
+        ASSERT_TRUE(waitForItsPatient(w));
+        ASSERT_EQ(w.patient().RoomClass, roomClass);
+        session->boxes().clear();
         record = frmFinal::Get().sendRequests;
-        frmFinal::Get().txtId->setText(QStringLiteral("A1"));
-        CurrentPatient.CurrentRoomClass = QStringLiteral("B");
     }
     void TearDown() override
     {
@@ -368,8 +380,7 @@ TEST_F(RequestEntryTest, OtherDepartmentsLongCodesAndRoomClasses)
     // Another department's services: only its own are found; quantity and priority come from the
     // details dialog, no section. A room class none of "A" to "E" gives no amount, so the line
     // stays incomplete and no line follows it; Accept still copies it.
-    record->Initialize();
-    CurrentPatient.CurrentRoomClass = QStringLiteral("S");
+    openRecordAtClass(QStringLiteral("S"));
     int rows = 0;
     open(QStringLiteral("RS"), [&](frmRequest& w) {
         type(w, QStringLiteral("NEB{Enter}"));

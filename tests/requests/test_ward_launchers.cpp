@@ -10,6 +10,7 @@
 #include "base/Forms.h"
 #include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ protected:
         ClinicalRecordWindow& w = cash ? static_cast<ClinicalRecordWindow&>(frmCashFinal::Get()) : frmFinal::Get();
         w.txtPno->setText(QStringLiteral("100101"));
         w.txtId->setText(QStringLiteral("512001"));
+        Forms::showChild(&w, ClinicalRecordWindow::frameFor(w.kind()));
+        EXPECT_TRUE(waitForItsPatient(w));
         return w;
     }
     void press(ClinicalRecordWindow& w, int launcher) { w.sendRequests->cmdNextPatient[size_t(launcher)]->click(); }
@@ -147,10 +150,11 @@ TEST_F(WardLaunchersTest, FunctionKeysRunOnlyTheAccountCheck)
 {
     exec("INSERT INTO STATION..tbNurseDischargeNotice (IDnum) VALUES ('512001')");
     ClinicalRecordWindow& w = record();
+    const int before = reloads(w);
     key(w, Qt::Key_F6);
     EXPECT_TRUE(session->boxes().texts().isEmpty());
     EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmPHEntry"});
-    EXPECT_EQ(reloads(w), 1);
+    EXPECT_EQ(reloads(w) - before, 1);
 
     exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-13 08:00:00'");
     key(w, Qt::Key_F7);
@@ -186,11 +190,12 @@ TEST_F(WardLaunchersTest, TheCashWindowOpensTheEntryAtOnce)
 {
     exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-13 08:00:00'");
     ClinicalRecordWindow& w = record(true);
+    const int before = reloads(w);
     EXPECT_FALSE(w.sendRequests->cmdNextPatient[SendRequestsArea::NewDiet]->isVisible());
     press(w, SendRequestsArea::CentralSupply);
     EXPECT_TRUE(session->boxes().texts().isEmpty());
     EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmCSREntry"});
-    EXPECT_EQ(reloads(w), 1);
+    EXPECT_EQ(reloads(w) - before, 1);
 }
 
 TEST_F(WardLaunchersTest, NewDietReadsTheDietAgainWhateverTheDialogDid)

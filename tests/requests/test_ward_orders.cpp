@@ -14,6 +14,7 @@
 #include "base/Forms.h"
 #include "support/ProgramComponents.h"
 #include "support/ProgramSession.h"
+#include "support/RecordOpening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,21 +81,25 @@ protected:
         session.reset();
     }
 
-    // As the patient list leaves a record open: the numbers in its header.
-    void openRecord(const QString& status, const QString& type)
+    // As the patient list leaves a record open: the numbers in its header, the window shown and
+    // its patient taken at its first tick.
+    void openRecord(const QString& status, const QString& type, const QString& hospNum = QStringLiteral("100101"))
     {
         CurrentPatient.CurrentOPDStatus = status;
         CurrentPatient.CurrentPatientType = type;
-        ClinicalRecordWindow& record = status == QLatin1String("H") ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
-                                                                      : frmCashFinal::Get();
-        record.txtPno->setText(QStringLiteral("100101"));
-        record.txtId->setText(QStringLiteral("512001"));
+        ClinicalRecordWindow& shown = status == QLatin1String("H") ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
+                                                                     : frmCashFinal::Get();
+        shown.txtPno->setText(hospNum);
+        shown.txtId->setText(QStringLiteral("512001"));
+        Forms::showChild(&shown, ClinicalRecordWindow::frameFor(shown.kind()));
+        ASSERT_TRUE(waitForItsPatient(shown));
+        record = &shown;
     }
 
     template <typename Window>
     Window& open()
     {
-        window = std::make_unique<Window>();
+        window = std::make_unique<Window>(*record);
         window->show();
         return static_cast<Window&>(*window);
     }
@@ -131,6 +136,7 @@ protected:
     std::unique_ptr<ProgramSession> session;
     std::unique_ptr<ProgramComponents> components;
     std::unique_ptr<WardOrderEntry> window;
+    ClinicalRecordWindow* record = nullptr;
 };
 
 // Pharmacy and central supply open for typing: the first keys go into the entry box over the code.
@@ -182,8 +188,7 @@ TEST_F(WardOrdersTest, PharmacyLineCarriesEveryPlaceToTheLogBook)
 TEST_F(WardOrdersTest, SupplyLineForACashPatient)
 {
     frmFinal::Unload();
-    openRecord(QStringLiteral("C"), QStringLiteral("O"));
-    frmCashFinal::Get().txtPno->setText(QStringLiteral("C0000004"));
+    openRecord(QStringLiteral("C"), QStringLiteral("O"), QStringLiteral("C0000004"));
     open<frmCSREntry>();
     EXPECT_EQ(window->windowTitle(), "Central Supply Request Entry");
     type(QStringLiteral("20002{Enter}"));

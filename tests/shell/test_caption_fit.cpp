@@ -512,9 +512,9 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
         Forms::showChild(&frmCharge::Get(), frmCharge::kFrame);
         walk(QStringLiteral("frmCharge"), &frmCharge::Get());
         walk(QStringLiteral("frmPrintRequestForm"), &frmPrintRequestForm::Get());
-        frmPHEntry pharmacy(&w);
+        frmPHEntry pharmacy(w);
         walk(QStringLiteral("frmPHEntry"), &pharmacy);
-        frmCSREntry supply(&w);
+        frmCSREntry supply(w);
         walk(QStringLiteral("frmCSREntry"), &supply);
         frmPostDiet diet(&w);
         walk(QStringLiteral("frmPostDiet"), &diet);

@@ -6,6 +6,7 @@
 #include "shared/modGlobals.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 ListedPatient demoPatient(bool cash)
 {
@@ -30,4 +31,11 @@ ClinicalRecordWindow& openRecordAsTheListDoes(bool cash, const ListedPatient& pa
     w.tabSSTab1->setCurrentIndex(5);
     Forms::showChild(&w, ClinicalRecordWindow::frameFor(w.kind()));
     return w;
+}
+
+bool waitForItsPatient(const ClinicalRecordWindow& record)
+{
+    for (int i = 0; i < 400 && record.patient().isEmpty(); ++i)
+        QTest::qWait(5);
+    return !record.patient().isEmpty();
 }

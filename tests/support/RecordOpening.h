@@ -21,3 +21,6 @@ ListedPatient demoPatient(bool cash);
 // fields, the numbers written into the header, the treatment tab selected and the window shown as
 // the list shows it. The header loads at the window's first tick; the caller lets events run.
 ClinicalRecordWindow& openRecordAsTheListDoes(bool cash, const ListedPatient& patient);
+
+// Lets events run until the record has taken its patient at its first tick; false when it never did.
+bool waitForItsPatient(const ClinicalRecordWindow& record);

@@ -1,0 +1,347 @@
+// A record works for the patient opened into it, whatever was done meanwhile in the lists or the
+// other record window: the charge slip, the cash assessment and an exam request made afterwards
+// in the record carry its own patient's account, class, discount, age, patient type, price and
+// doctor, on the slip, in the grid and in the database. On the demo hospital, in the program as it
+// starts, through its lists, records and entries.
+#include "charging/ChargeEntry.h"
+#include "charging/frmCashAssessment.h"
+#include "charging/frmCharge.h"
+#include "charging/frmInquireCharges.h"
+#include "orders/SendRequestsArea.h"
+#include "platform/controls/MSHFlexGrid.h"
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
+#include "record/frmCashFinal.h"
+#include "record/frmFinal.h"
+#include "registration/GridClicks.h"
+#include "registration/frmHemoList.h"
+#include "registration/frmPreviousPatient.h"
+#include "reports/frmReportViewer.h"
+#include "requests/OrderRow.h"
+#include "requests/frmRemarks.h"
+#include "shared/Database.h"
+#include "shell/mdiHemoMenu.h"
+#include "support/RunningProgram.h"
+#include "support/WindowTeardown.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The charge record's patient: an in-patient in a service ward (class E), 51, of Dr. Mendoza.
+const QString kTorres = QStringLiteral("100105");
+const QString kTorresAdm = QStringLiteral("512005");
+const QString kTorresName = QStringLiteral("TORRES ,BENJAMIN ESGUERRA");
+// The cash record's patient: a senior citizen (20% off), a pay patient on his own account.
+const QString kPanganiban = QStringLiteral("C0000001");
+const QString kPanganibanAdm = QStringLiteral("00000003B");
+// The others the nurse touches meanwhile: an in-patient of another ward class (D), 46, of another
+// doctor; and yesterday's out-patient of the social service (20% off), 42.
+const QString kAquino = QStringLiteral("100107");
+const QString kAquinoAdm = QStringLiteral("512007");
+const QString kNavarro = QStringLiteral("100113");
+const QString kNavarroAdm = QStringLiteral("710006");
+
+// What the nurse does, between opening a record and working in it, that rewrites the program's
+// current patient.
+enum class Rewrite { OtherRecordOpened, PreviousPatientPicked, HemoListRowClicked };
+
+struct Case
+{
+    const char* name;
+    Rewrite rewrite;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RecordsOwnPatient : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override { program = std::make_unique<RunningProgram>(); }
+    void TearDown() override { program.reset(); }
+
+    static void settle() { settleEvents(6, 5); }
+    MessageScript& boxes() { return program->boxes(); }
+    mdiHemoMenu& main() { return program->window(); }
+    QString said() { return boxes().texts().join(u'|'); }
+    void expectNoBox(const char* step)
+    {
+        EXPECT_TRUE(boxes().boxes().empty()) << step << ": " << said().toStdString();
+        boxes().clear();
+    }
+
+    // The case's rewrite, done while a record stays open; the other record window is opened, when
+    // that is the rewrite, for the patient of these numbers.
+    void rewrite(Rewrite how, const QString& otherHospNum, const QString& otherIdNum)
+    {
+        switch (how) {
+        case Rewrite::OtherRecordOpened:
+            openFromHemoList(*program, otherHospNum, otherIdNum);
+            break;
+        case Rewrite::PreviousPatientPicked: pickPrevious(kNavarro, kNavarroAdm); break;
+        case Rewrite::HemoListRowClicked: {
+            main().mnuHemoList->trigger();
+            settle();
+            MSHFlexGrid* grid = frmHemoList::Get().MSHFlexList;
+            int row = 0;
+            for (int r = 1; r < grid->Rows() && !row; ++r)
+                if (grid->TextMatrix(r, 1) == kAquino && grid->TextMatrix(r, 2) == kAquinoAdm)
+                    row = r;
+            ASSERT_GT(row, 0);
+            GridClicks::click(grid, row);
+            settle();
+            break;
+        }
+        }
+        boxes().clear();
+    }
+
+    // View Previous Patient > Search Hemo Patient: a row of yesterday's picked, the inquiry closed.
+    void pickPrevious(const QString& hospNum, const QString& idNum)
+    {
+        main().mnuPast->trigger();
+        settle();
+        frmInquireCharges& inquiry = frmInquireCharges::Get();
+        boxes().onDialog([&](QDialog* dialog) {
+            auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
+            EXPECT_NE(previous, nullptr);
+            if (!previous)
+                return int(QDialog::Rejected);
+            previous->show();
+            previous->Command1[0]->click();
+            int row = 0;
+            for (int r = 1; r < previous->MSHFlexList->Rows() && !row; ++r)
+                if (previous->MSHFlexList->TextMatrix(r, 1) == hospNum && previous->MSHFlexList->TextMatrix(r, 2) == idNum)
+                    row = r;
+            EXPECT_GT(row, 0) << idNum.toStdString() << " is among yesterday's registrations";
+            if (row > 0) {
+                GridClicks::click(previous->MSHFlexList, row);
+                GridClicks::doubleClick(previous->MSHFlexList, row);
+            }
+            return dialog->result();
+        });
+        QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
+        settle();
+        QTest::mouseClick(inquiry.cmdOption[2], Qt::LeftButton);
+        settle();
+    }
+
+    static void enter(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+    }
+
+    // The slip in front, its texts joined; its viewer closed.
+    QString readSlip(const QString& title)
+    {
+        QMdiSubWindow* frame = main().mdiArea->activeSubWindow();
+        auto* viewer = frame ? qobject_cast<frmReportViewer*>(frame->widget()) : nullptr;
+        if (!viewer) {
+            ADD_FAILURE() << "no slip \"" << title.toStdString() << "\" in front: " << said().toStdString();
+            return {};
+        }
+        EXPECT_EQ(viewer->windowTitle(), title);
+        const QString text = viewer->CRViewer1->ReportSource()->plainText();
+        frame->close();
+        settle();
+        return text;
+    }
+
+    // A laboratory exam ticked on the record's list as the nurse ticks it, the details dialog
+    // answered with Enter (routine); the grid's row of it.
+    int orderLaboratory(frmFinal& record, const QString& exam)
+    {
+        QListWidget& lab = *record.sendRequests->lstListLaboratory;
+        int line = -1;
+        for (int i = 0; i < lab.count() && line < 0; ++i)
+            if (lab.item(i)->text().startsWith(exam, Qt::CaseInsensitive))
+                line = i;
+        EXPECT_GE(line, 0) << exam.toStdString();
+        if (line < 0)
+            return 0;
+        boxes().onDialog([](QDialog* d) {
+            auto* remarks = qobject_cast<frmRemarks*>(d);
+            EXPECT_TRUE(remarks) << d->objectName().toStdString();
+            if (!remarks)
+                return int(QDialog::Rejected);
+            remarks->Option1[0]->setChecked(true);
+            QTest::mouseClick(remarks->Command1, Qt::LeftButton);
+            return remarks->result();
+        });
+        lab.setCurrentRow(line);
+        QTest::keyClick(&lab, Qt::Key_Space);
+        settle();
+        const MSHFlexGrid& orders = *record.sendRequests->mshflexOrders;
+        for (int r = 1; r < orders.Rows(); ++r)
+            if (orders.TextMatrix(r, OrderCol::Description).trimmed().compare(exam, Qt::CaseInsensitive) == 0)
+                return r;
+        ADD_FAILURE() << exam.toStdString() << " is not ordered: " << said().toStdString();
+        return 0;
+    }
+    // Save on "&Send Requests"; the laboratory form it prints closed.
+    void send(frmFinal& record)
+    {
+        QTest::mouseClick(record.sendRequests->cmdSave, Qt::LeftButton);
+        settle();
+        for (QMdiSubWindow* frame : main().mdiArea->subWindowList())
+            if (qobject_cast<frmReportViewer*>(frame->widget()))
+                frame->close();
+        settle();
+    }
+    // The log-book line sent today for the admission and exam: hospital number, patient type,
+    // amount, doctor, transplant and dialysis marks.
+    QStringList logBookLine(const QString& idNum, const QString& item)
+    {
+        return rows(QStringLiteral("SELECT HospNum, PatientType, Amount, DoctorID, TransplantID, DialysisID "
+                                   "FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? "
+                                   "AND RequestDate >= date(GETDATE())"),
+                    {idNum, item});
+    }
+
+    QStringList rows(const QString& sql, const QVariantList& values)
+    {
+        QStringList out;
+        for (Recordset rs = Db().OpenRecordset(sql, values); !rs.eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs.text(i);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
+{
+    ASSERT_TRUE(program->started()) << said().toStdString();
+    const Rewrite how = GetParam().rewrite;
+
+    // The cash patient has transplant and dialysis marks of his own, which his record's load reads.
+    Db().exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID) VALUES (?, '1', '2')"),
+              {kPanganibanAdm});
+
+    // --- The charge record: TORRES, a creatinine ordered, then the rewrite, then his charges, the
+    // creatinine sent and an exam ordered and sent. ---
+    openFromHemoList(*program, kTorres, kTorresAdm);
+    ASSERT_TRUE(frmFinal::Loaded()) << said().toStdString();
+    frmFinal& record = frmFinal::Get();
+    ASSERT_EQ(record.patient().IDNum, kTorresAdm);
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    boxes().clear();
+    ASSERT_GT(orderLaboratory(record, QStringLiteral("Creatinine")), 0);
+    rewrite(how, kPanganiban, kPanganibanAdm);
+    ASSERT_TRUE(frmFinal::Loaded());
+    ASSERT_EQ(&frmFinal::Get(), &record);
+    Forms::showChild(&record, ClinicalRecordWindow::frameFor(record.kind()));
+    record.tabSSTab1->setCurrentIndex(0);
+    settle();
+    boxes().clear();
+
+    QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCharge::Loaded()) << said().toStdString();
+    frmCharge& charge = frmCharge::Get();
+    EXPECT_TRUE(charge.windowTitle().endsWith(record.txtPatient->text())) << charge.windowTitle().toStdString();
+    enter(charge.txtEntry, QStringLiteral("DI"));
+    enter(charge.txtEntry, QStringLiteral("DI01"));
+    enter(charge.txtEntry, QStringLiteral("1"));
+    // The session at the rate of his ward's class E.
+    EXPECT_EQ(charge.mshflexEntry->TextMatrix(1, ChargeCol::Amount).trimmed(), QStringLiteral("2600"));
+    const QString postedSql = QStringLiteral("SELECT RefNum, HospNum, ItemID, Amount, Discount, PatientType "
+                                             "FROM BILLING..tbBillCharge WHERE IDNum = ? ORDER BY ChargeID");
+    const qsizetype postedBefore = rows(postedSql, {kTorresAdm}).size();
+    QTest::mouseClick(charge.Command1[frmCharge::Save], Qt::LeftButton);
+    settle();
+    const QStringList posted = rows(postedSql, {kTorresAdm}).mid(postedBefore);
+    expectNoBox("the charge posted");
+    ASSERT_EQ(posted.size(), 1) << said().toStdString();
+    const QString slip = posted.first().section(u'|', 0, 0);
+    EXPECT_EQ(posted.first().section(u'|', 1), kTorres + QStringLiteral("|DI01|260000|0|I"));
+    const QString slipText = readSlip(QStringLiteral("Print ChargeSlip"));
+    EXPECT_TRUE(slipText.contains(slip)) << slipText.toStdString();
+    for (const QString& own : {QStringLiteral("Age: 51"), QStringLiteral("Account: ") + kTorresName,
+                               QStringLiteral("SERVICE PATIENT")})
+        EXPECT_TRUE(slipText.contains(own)) << own.toStdString() << " in\n" << slipText.toStdString();
+    QTest::mouseClick(charge.Command1[frmCharge::Exit], Qt::LeftButton);
+    settle();
+
+    // The creatinine ordered before goes with his doctor and his own marks (no transplant,
+    // before dialysis); a complete blood count ordered now is priced at class E, sent so too.
+    boxes().clear();
+    send(record);
+    EXPECT_EQ(logBookLine(kTorresAdm, QStringLiteral("L011")), QStringList{kTorres + QStringLiteral("|I|15000|D004|0|1")})
+        << said().toStdString();
+    const int cbc = orderLaboratory(record, QStringLiteral("Complete blood count"));
+    ASSERT_GT(cbc, 0);
+    EXPECT_EQ(record.sendRequests->mshflexOrders->TextMatrix(cbc, OrderCol::Amount).trimmed(), QStringLiteral("150"));
+    send(record);
+    EXPECT_EQ(logBookLine(kTorresAdm, QStringLiteral("L001")), QStringList{kTorres + QStringLiteral("|I|15000|D004|0|1")})
+        << said().toStdString();
+
+    // --- The cash record: PANGANIBAN, then the rewrite, then his assessment. ---
+    boxes().clear();
+    openFromHemoList(*program, kPanganiban, kPanganibanAdm);
+    ASSERT_TRUE(frmCashFinal::Loaded()) << said().toStdString();
+    frmCashFinal& cash = frmCashFinal::Get();
+    ASSERT_EQ(cash.patient().IDNum, kPanganibanAdm);
+    rewrite(how, kAquino, kAquinoAdm);
+    ASSERT_TRUE(frmCashFinal::Loaded());
+    ASSERT_EQ(&frmCashFinal::Get(), &cash);
+    Forms::showChild(&cash, ClinicalRecordWindow::frameFor(cash.kind()));
+    cash.tabSSTab1->setCurrentIndex(0);
+    settle();
+    boxes().clear();
+
+    QTest::mouseClick(cash.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(frmCashAssessment::Loaded()) << said().toStdString();
+    frmCashAssessment& assessment = frmCashAssessment::Get();
+    EXPECT_TRUE(assessment.windowTitle().endsWith(cash.txtPatient->text())) << assessment.windowTitle().toStdString();
+    enter(assessment.txtEntry, QStringLiteral("DI"));
+    enter(assessment.txtEntry, QStringLiteral("DI01"));
+    enter(assessment.txtEntry, QStringLiteral("1"));
+    const QString assessedSql = QStringLiteral("SELECT RefNum, HospNum, ItemID, Amount, Discount, DiscountType "
+                                               "FROM HEMODIALYSIS..tbHemoAssessment WHERE IDNum = ? ORDER BY LineKey");
+    const QStringList before = rows(assessedSql, {kPanganibanAdm});
+    QTest::mouseClick(assessment.Command1[frmCashAssessment::Save], Qt::LeftButton);
+    settle();
+    const QStringList assessed = rows(assessedSql, {kPanganibanAdm}).mid(before.size());
+    expectNoBox("the assessment saved");
+    ASSERT_EQ(assessed.size(), 1) << said().toStdString();
+    // Class A's rate, a fifth off for the senior citizen.
+    EXPECT_EQ(assessed.first().section(u'|', 1), kPanganiban + QStringLiteral("|DI01|450000|90000|SM"));
+    const QString cashSlip = readSlip(QStringLiteral("Print Assessment Slip"));
+    for (const QString& own : {QStringLiteral("Age: 64"), QStringLiteral("PAY PATIENT"),
+                               QStringLiteral("Account: PANGANIBAN, LORENZO DAVID"),
+                               QStringLiteral("Discount: Senior Citizen   Total Discount: 900.00"), QStringLiteral("3,600.00")})
+        EXPECT_TRUE(cashSlip.contains(own)) << own.toStdString() << " in\n" << cashSlip.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, RecordsOwnPatient,
+                         ::testing::Values(Case{"the other record window opened", Rewrite::OtherRecordOpened},
+                                           Case{"a previous patient picked", Rewrite::PreviousPatientPicked},
+                                           Case{"a row of the hemo list clicked", Rewrite::HemoListRowClicked}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             switch (info.param.rewrite) {
+                             case Rewrite::OtherRecordOpened: return std::string("OtherRecordOpened");
+                             case Rewrite::PreviousPatientPicked: return std::string("PreviousPatientPicked");
+                             case Rewrite::HemoListRowClicked: return std::string("HemoListRowClicked");
+                             }
+                             return std::string();
+                         });
+
+} // namespace
