@@ -1172,8 +1172,6 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
         const QString secondName = elsewhere.path() + QStringLiteral("/x");
         logWithASecondName(unit, secondName, nurse);
         const QByteArray logBefore = fingerprint(unit.log);
-        QDir(unit.folder).mkdir(QStringLiteral("taken"));
-        ASSERT_EQ(::chown(QFile::encodeName(unit.folder + QStringLiteral("/taken")).constData(), kOther, kGroup), 0);
         const QStringList known = QDir(unit.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         int stop[2];
         ASSERT_EQ(::pipe(stop), 0);
@@ -1185,8 +1183,8 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
             if (::setgroups(1, groups) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
                 ::_exit(126);
             ::usleep(useconds_t(pause * 1000));
-            // Whatever new stands in the folder, and the log itself, is moved away and a file of
-            // hers, open to all, put at its name.
+            // Whatever new stands in the folder, and now and then the log itself, is renamed and a
+            // file of hers, open to all, put at its name.
             const QByteArray folder = QFile::encodeName(unit.folder);
             for (int round = 0;; ++round) {
                 pollfd ended{stop[0], POLLIN, 0};
@@ -1196,10 +1194,11 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
                 const QStringList now =
                     QDir(unit.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
                 for (const QString& entry : now) {
-                    if (known.contains(entry) && !(swapLog && entry == QLatin1String("hospital.sqlite-wal")))
+                    if ((known.contains(entry) && !(swapLog && entry == QLatin1String("hospital.sqlite-wal")))
+                        || entry.contains(QLatin1String(".taken")))
                         continue;
                     const QByteArray from = folder + '/' + QFile::encodeName(entry);
-                    const QByteArray away = folder + "/taken/" + QByteArray::number(round) + QFile::encodeName(entry);
+                    const QByteArray away = from + ".taken" + QByteArray::number(round);
                     if (::rename(from.constData(), away.constData()) != 0)
                         continue;
                     const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -1231,6 +1230,8 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
             EXPECT_NE(owner, kOther) << "her file in the log's place";
         }
         EXPECT_NE(fingerprint(unit.log), QByteArray("hers"));
+        EXPECT_FALSE(QDir(unit.folder).entryList({QStringLiteral("*corvanta-copy*.taken*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+            << "she took nothing the tool made";
     }
 }
 
