@@ -643,7 +643,8 @@ uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
                                      "put a copy of it of one name in its place (%4); its other names keep the old "
                                      "file, which no workstation uses.")
                           .arg(databasePath, QLatin1String(beside.role), file,
-                               FileFix::command({file, st.st_dev, st.st_ino, SystemUsers::userWord(keeperOf(db, db.st_gid, folder)),
+                               FileFix::command({file, st.st_dev, st.st_ino,
+                                                 SystemUsers::userWord(keeperOf(db, db.st_gid, folder)),
                                                  SystemUsers::groupWord(db.st_gid), kSharedMode, true})));
     // A folder put there may hold files of its own.
     const QString removal = S_ISDIR(st.st_mode) ? ShellCommand::line({QStringLiteral("rm"), QStringLiteral("-r")}, {file})
