@@ -1329,3 +1329,35 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
     }
     EXPECT_GE(slipsSaved(unit.database), told);
 }
+
+// A member who may rename in the folder above the database's puts a link where the database's
+// folder stood, leading to it under its new name (or anywhere else): the tool, reaching the file
+// named one folder at a time, changes nothing through the link and says what stands on the way; with
+// the folder back, the same command mends the file.
+TEST(ProgramStart, TheToolFollowsNoLinkOnTheWayToTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users takes root";
+    constexpr gid_t kGroup = 61110;
+    const SharedFolder unit(kGroup);
+    ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(unit.log).constData(), 61111, 61111), 0);
+    const QString command = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61110"));
+    const auto before = placeState(unit.log);
+    const QString moved = unit.folder + QStringLiteral(".moved");
+    ASSERT_EQ(::rename(QFile::encodeName(unit.folder).constData(), QFile::encodeName(moved).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(unit.folder).constData()), 0);
+    const auto [code, said] = runTool(command);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said.toStdString(), QStringLiteral("corvanta-fixfile: Nothing was done: a link to %1 stands at %2 on the "
+                                                 "way to %3, not a folder. Start the program again to be told what "
+                                                 "stands there.")
+                                      .arg(moved, unit.folder, unit.log)
+                                      .toStdString());
+    EXPECT_EQ(placeState(unit.log), before);
+    ASSERT_EQ(::unlink(QFile::encodeName(unit.folder).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(unit.folder).constData()), 0);
+    const auto [mended, mendSaid] = runTool(command);
+    EXPECT_EQ(mended, 0) << mendSaid.toStdString();
+    EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+}
