@@ -319,7 +319,8 @@ struct OwnFolder
         }
         fd = Fd(::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         // Between its making and its opening a member may have put a folder of her own at its name.
-        if (!fd || ::fstat(fd.fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700) {
+        // (A folder that gives its group to every new folder gives it its set-group-ID bit too.)
+        if (!fd || ::fstat(fd.fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 0777) != 0700) {
             said = QStringLiteral("the folder the tool made for the copy in %1 was replaced").arg(folderText);
             fd = Fd();
             name.clear();

@@ -524,15 +524,16 @@ private:
 };
 
 // A folder the unit's group shares, as the README sets one up (root's, the group's to write, mode
-// 0775, in a folder everyone may pass), with a hospital database of the group's in it.
+// 0775, or 2775 to give its group to every new file, in a folder everyone may pass), with a hospital
+// database of the group's in it.
 struct SharedFolder
 {
-    explicit SharedFolder(gid_t group)
+    explicit SharedFolder(gid_t group, mode_t mode = 0775)
     {
         EXPECT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
         EXPECT_TRUE(QDir().mkpath(folder));
         EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 0, group), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
         hospitalWithNurse(database);
         EXPECT_EQ(::chown(QFile::encodeName(database).constData(), 0, group), 0);
         EXPECT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
@@ -560,43 +561,46 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61020;
     constexpr uid_t kNurse = 61022;
-    const SharedFolder unit(kGroup);
-    Writer writer(unit.database);
-    ASSERT_TRUE(writer.waitFor(150));
-    QTemporaryDir elsewhere;
-    const QString secondName = elsewhere.path() + QStringLiteral("/x");
-    ASSERT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
-    ASSERT_TRUE(writer.waitFor(writer.told() + 50));
+    for (const mode_t mode : {mode_t(0775), mode_t(02775)}) {
+        SCOPED_TRACE("a folder of mode " + QString::number(mode, 8).toStdString());
+        const SharedFolder unit(kGroup, mode);
+        Writer writer(unit.database);
+        ASSERT_TRUE(writer.waitFor(150));
+        QTemporaryDir elsewhere;
+        const QString secondName = elsewhere.path() + QStringLiteral("/x");
+        ASSERT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
+        ASSERT_TRUE(writer.waitFor(writer.told() + 50));
 
-    const QString copy = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61020"), true);
-    const QString said =
-        QStringLiteral("The hospital database %1 cannot be opened: the database's log %2 has a second name on its disk "
-                       "(a hard link), through which it could be changed apart from the database, so nothing was read "
-                       "or written through it. It may hold the database's latest work: never delete it. With every "
-                       "workstation stopped, the administrator must put a copy of it of one name in its place (%3); "
-                       "its other names keep the old file, which no workstation uses.")
-            .arg(unit.database, unit.log, copy);
-    // While the workstation still writes, the command copies nothing.
-    const auto [busyCode, busySaid] = runTool(copy);
-    EXPECT_EQ(busyCode, 1);
-    EXPECT_EQ(busySaid, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
-                                       "stop every workstation first.")
-                            .arg(unit.database));
-    EXPECT_EQ(std::get<3>(placeState(unit.log)), nlink_t(2));
-    const int told = writer.kill();
-    const QByteArray logBefore = fingerprint(unit.log);
-    const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-    EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
-    EXPECT_EQ(fingerprint(unit.log), logBefore);
+        const QString copy = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61020"), true);
+        const QString said =
+            QStringLiteral("The hospital database %1 cannot be opened: the database's log %2 has a second name on its disk "
+                           "(a hard link), through which it could be changed apart from the database, so nothing was read "
+                           "or written through it. It may hold the database's latest work: never delete it. With every "
+                           "workstation stopped, the administrator must put a copy of it of one name in its place (%3); "
+                           "its other names keep the old file, which no workstation uses.")
+                .arg(unit.database, unit.log, copy);
+        // While the workstation still writes, the command copies nothing.
+        const auto [busyCode, busySaid] = runTool(copy);
+        EXPECT_EQ(busyCode, 1);
+        EXPECT_EQ(busySaid, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
+                                           "stop every workstation first.")
+                                .arg(unit.database));
+        EXPECT_EQ(std::get<3>(placeState(unit.log)), nlink_t(2));
+        const int told = writer.kill();
+        const QByteArray logBefore = fingerprint(unit.log);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        EXPECT_EQ(fingerprint(unit.log), logBefore);
 
-    const auto [code, toolSaid] = runTool(copy);
-    EXPECT_EQ(code, 0) << toolSaid.toStdString();
-    EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
-    EXPECT_EQ(fingerprint(unit.log), logBefore);
-    EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
-    const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-    EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
-    EXPECT_GE(slipsSaved(unit.database), told);
+        const auto [code, toolSaid] = runTool(copy);
+        EXPECT_EQ(code, 0) << toolSaid.toStdString();
+        EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+        EXPECT_EQ(fingerprint(unit.log), logBefore);
+        EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
+        const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        EXPECT_GE(slipsSaved(unit.database), told);
+    }
 }
 
 // Between the start's refusal and the administrator's fix, a member (who may rename in the group's
