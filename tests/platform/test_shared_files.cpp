@@ -1230,7 +1230,10 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
             EXPECT_EQ(std::tuple(mode, owner, group, names), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
             EXPECT_EQ(fingerprint(unit.log), logBefore);
         } else {
-            EXPECT_TRUE(said.startsWith(QStringLiteral("corvanta-fixfile: Nothing was done: "))) << said.toStdString();
+            // Stopped on her move, or told that she moved the copy once it was in place.
+            EXPECT_TRUE(said.startsWith(QStringLiteral("corvanta-fixfile: Nothing was done: "))
+                        || said.endsWith(QStringLiteral("was put in its place, but something else stands there now.")))
+                << said.toStdString();
             EXPECT_NE(owner, kOther) << "her file in the log's place";
         }
         EXPECT_NE(fingerprint(unit.log), QByteArray("hers"));
