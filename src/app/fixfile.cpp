@@ -1,8 +1,8 @@
 // corvanta-fixfile: makes the mend the program's start names for a file beside the hospital
 // database, or the database itself, as the administrator runs it: gives the file its owner, group
 // and mode, or puts a copy of a log that has a second name in its place. It acts only on the file
-// the start named (a regular file, by its number on its disk) and never through a link, so a user
-// who put something else at that name meanwhile changes nothing else through it.
+// the start named (a regular file, by its disk and its number there) and never through a link, so a
+// user who put something else at that name meanwhile changes nothing else through it.
 #include "base/FileFix.h"
 
 #include <QCommandLineParser>
@@ -19,28 +19,33 @@ int main(int argc, char** argv)
         "named is changed: a link, a FIFO or another file put at its name since is left alone."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the file the start named"));
+    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("the file's disk, as the start gave it"),
+                                    QStringLiteral("number"));
     const QCommandLineOption inode(QStringLiteral("inode"), QStringLiteral("the file's number on its disk, as the "
                                                                            "start gave it"),
                                    QStringLiteral("number"));
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("the user to give it"), QStringLiteral("user"));
     const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("the group to give it"), QStringLiteral("group"));
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("its mode, in octal (default 0660)"),
+    const QCommandLineOption mode(QStringLiteral("mode"),
+                                  QStringLiteral("its mode, in octal, within 0660 and its owner's to read and write "
+                                                 "(default 0660)"),
                                   QStringLiteral("mode"), QStringLiteral("0660"));
     const QCommandLineOption copy(QStringLiteral("copy-in-place"),
                                   QStringLiteral("put a copy of the log, of one name, in its place; with every "
                                                  "workstation stopped"));
-    parser.addOptions({inode, owner, group, mode, copy});
+    parser.addOptions({device, inode, owner, group, mode, copy});
     parser.process(app);
 
-    bool inodeOk = false, modeOk = false;
+    bool deviceOk = false, inodeOk = false, modeOk = false;
     FileFix::Ask ask;
+    ask.device = dev_t(parser.value(device).toULongLong(&deviceOk));
     ask.inode = ino_t(parser.value(inode).toULongLong(&inodeOk));
     ask.mode = mode_t(parser.value(mode).toUInt(&modeOk, 8));
     ask.owner = parser.value(owner);
     ask.group = parser.value(group);
     ask.copy = parser.isSet(copy);
-    if (parser.positionalArguments().size() != 1 || !inodeOk || !modeOk || ask.owner.isEmpty() || ask.group.isEmpty()) {
-        std::cerr << "corvanta-fixfile: name one file, its --inode, --owner and --group, as the start gave them.\n\n"
+    if (parser.positionalArguments().size() != 1 || !deviceOk || !inodeOk || !modeOk || ask.owner.isEmpty() || ask.group.isEmpty()) {
+        std::cerr << "corvanta-fixfile: name one file, its --device, --inode, --owner and --group, as the start gave them.\n\n"
                   << parser.helpText().toStdString();
         return 2;
     }

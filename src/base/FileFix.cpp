@@ -1,20 +1,24 @@
 #include "base/FileFix.h"
 
 #include "base/FilePlace.h"
+#include "base/ShellCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace FileFix {
@@ -23,15 +27,6 @@ namespace {
 constexpr const char* kToolName = "corvanta-fixfile";
 
 QString modeText(mode_t mode) { return QStringLiteral("%1").arg(unsigned(mode & 07777), 4, 8, QChar(u'0')); }
-
-// A word as a shell takes it whole.
-QString shellWord(const QString& word)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
-    if (plain.match(word).hasMatch())
-        return word;
-    return u'\'' + QString(word).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -66,87 +61,190 @@ bool groupId(const QString& text, gid_t& gid)
     return entry != nullptr;
 }
 
-// The file named, opened to read without following a link or waiting on a FIFO, while it is the
-// regular file the program named: looked at first where it stands (nothing is opened that is not a
-// regular file), then through what was opened, which must be the same file. -1 with `said` set
-// otherwise.
-int openNamed(const QString& file, ino_t inode, struct stat& st, QString& said)
+// A descriptor closed when it goes.
+struct Fd
 {
-    const QByteArray name = QFile::encodeName(file);
-    const int place = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (place < 0) {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept
+    {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    explicit operator bool() const { return fd >= 0; }
+};
+
+// The folder of the file named, reached from the root one folder at a time without following a
+// link (a member who may rename in a folder on the way could put a link there meanwhile, leading
+// to a file of the same number on another disk), open to work in; its last name in `name`. The
+// start names the file with every link on the way followed, so a link on the way is no place of it.
+Fd openFolderOf(const QString& file, QByteArray& name, QString& said)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (!path.startsWith('/')) {
+        said = QStringLiteral("%1 is not named by its whole path, as the start names it").arg(file);
+        return {};
+    }
+    QList<QByteArray> parts = path.split('/');
+    parts.removeAll(QByteArray());
+    if (parts.isEmpty() || parts.contains("..") || parts.contains(".")) {
+        said = QStringLiteral("%1 is not named by its whole path, as the start names it").arg(file);
+        return {};
+    }
+    name = parts.takeLast();
+    Fd folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArray reached;
+    for (const QByteArray& part : std::as_const(parts)) {
+        reached += '/' + part;
+        Fd next(::openat(folder.fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            const int error = errno;
+            struct stat st {};
+            const bool seen = ::fstatat(folder.fd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            said = seen && !S_ISDIR(st.st_mode)
+                       ? QStringLiteral("%1 stands at %2 on the way to %3, not a folder")
+                             .arg(strangerIn(reached, st), QFile::decodeName(reached), file)
+                       : QStringLiteral("the folder %1 cannot be opened: %2").arg(QFile::decodeName(reached), systemError(error));
+            return {};
+        }
+        folder = std::move(next);
+    }
+    return folder;
+}
+
+// The file `name` in `folder`, opened to read without following a link or waiting on a FIFO, while
+// it is the regular file the program named (its disk and number): looked at first where it stands
+// (nothing is opened that is not a regular file), then through what was opened, which must be the
+// same file. An empty descriptor with `said` set otherwise.
+Fd openNamed(int folder, const QByteArray& name, const QString& file, const Ask& ask, struct stat& st, QString& said)
+{
+    struct stat placed {};
+    if (::fstatat(folder, name.constData(), &placed, AT_SYMLINK_NOFOLLOW) != 0) {
         said = errno == ENOENT ? QStringLiteral("nothing stands at %1 any more").arg(file)
                                : QStringLiteral("%1 cannot be looked at: %2").arg(file, systemError(errno));
-        return -1;
-    }
-    struct stat placed {};
-    const bool seen = ::fstat(place, &placed) == 0;
-    ::close(place);
-    if (!seen) {
-        said = QStringLiteral("%1 cannot be looked at: %2").arg(file, systemError(errno));
-        return -1;
+        return {};
     }
     if (!S_ISREG(placed.st_mode)) {
-        said = QStringLiteral("%1 stands at %2 now, not the file the program named").arg(strangerIn(name, placed), file);
-        return -1;
+        said = QStringLiteral("%1 stands at %2 now, not the file the program named")
+                   .arg(strangerIn(QFile::encodeName(file), placed), file);
+        return {};
     }
-    if (placed.st_ino != inode) {
-        said = QStringLiteral("another file stands at %1 now (number %2 on its disk, not %3), not the file the "
-                              "program named")
-                   .arg(file)
-                   .arg(qulonglong(placed.st_ino))
-                   .arg(qulonglong(inode));
-        return -1;
+    if (placed.st_dev != ask.device || placed.st_ino != ask.inode) {
+        said = QStringLiteral("another file stands at %1 now (number %2 on disk %3, not %4 on disk %5), not the file "
+                              "the program named")
+                   .arg(file, QString::number(qulonglong(placed.st_ino)), QString::number(qulonglong(placed.st_dev)),
+                        QString::number(qulonglong(ask.inode)), QString::number(qulonglong(ask.device)));
+        return {};
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    Fd fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         said = QStringLiteral("%1 cannot be opened: %2").arg(file, systemError(errno));
-        return -1;
+        return {};
     }
-    if (::fstat(fd, &st) != 0 || !sameFile(st, placed)) {
-        ::close(fd);
+    if (::fstat(fd.fd, &st) != 0 || !sameFile(st, placed)) {
         said = QStringLiteral("%1 was changed while it was opened").arg(file);
-        return -1;
+        return {};
     }
     return fd;
 }
 
-// Whether a program holds a lock anywhere on the file at `path` (every connection to a database
-// in write-ahead-log mode holds one on the database and one on its log's index while it is open).
-// Asked without taking a lock, on a descriptor of this process's own, which holds none.
-bool lockedByAProgram(const QByteArray& path, bool& known)
-{
-    known = true;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    struct flock ask {};
-    ask.l_type = F_WRLCK;
-    ask.l_whence = SEEK_SET;
-    ask.l_start = 0;
-    ask.l_len = 0;
-    const bool asked = ::fcntl(fd, F_OFD_GETLK, &ask) == 0;
-    ::close(fd);
-    if (!asked) {
-        known = false;
-        return false;
-    }
-    return ask.l_type != F_UNLCK;
-}
-
-// The database a log or journal beside it belongs to.
+// The database a log or journal beside it belongs to, by its name.
 QByteArray databaseOf(const QByteArray& log)
 {
     for (const char* suffix : {"-wal", "-journal"})
-        if (log.endsWith(suffix))
+        if (log.endsWith(suffix) && log.size() > qsizetype(std::strlen(suffix)))
             return log.chopped(qsizetype(std::strlen(suffix)));
     return {};
 }
+
+// The bytes the server locks in a database file to read it (its pending byte, its reserved byte and
+// its readers' range), and in its log's index the bytes of the index's locks and the one every
+// connection holds while it is open. A write lock on them is what a writer folding the log in holds:
+// a workstation that starts meanwhile waits for it at its first read, before it opens the log, and
+// one that has the database open already keeps the lock from being taken.
+constexpr off_t kDatabaseLocks = 0x40000000;
+constexpr off_t kDatabaseLocksSize = 512;
+constexpr off_t kIndexLocks = 120;
+constexpr off_t kIndexLocksSize = 9;
+
+enum class Locked { Held, InUse, Failed };
+
+Locked lockWhole(int fd, off_t start, off_t size, int& error)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = size;
+    // An open file description's lock, so that nothing else this process opens lets go of it.
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return Locked::Held;
+    error = errno;
+    return error == EAGAIN || error == EACCES ? Locked::InUse : Locked::Failed;
+}
+
+// What a workstation's start meets first, held from the tool's check to its last step: the
+// database's locks and its log's index's, so that no workstation opens the database (and writes to
+// the log) in between. Taking them is the check that no program has the database open.
+struct Hold
+{
+    Fd database, index;
+
+    bool take(int folder, const QByteArray& name, const QString& databaseText, QString& said)
+    {
+        const auto inUse = [&] {
+            said = QStringLiteral("a program still has the database %1 open; stop every workstation first").arg(databaseText);
+            return false;
+        };
+        const auto unknown = [&](int error) {
+            said = QStringLiteral("whether a program still has the database %1 open cannot be told: %2")
+                       .arg(databaseText, systemError(error));
+            return false;
+        };
+        database = Fd(::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (!database || ::fstat(database.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            said = QStringLiteral("the database %1 is no file the tool can open: %2")
+                       .arg(databaseText, database ? QStringLiteral("not a regular file") : systemError(errno));
+            return false;
+        }
+        int error = 0;
+        switch (lockWhole(database.fd, kDatabaseLocks, kDatabaseLocksSize, error)) {
+        case Locked::Held: break;
+        case Locked::InUse: return inUse();
+        case Locked::Failed: return unknown(error);
+        }
+        // The name must still stand for the file locked: the lock on another file holds no one back.
+        struct stat named {};
+        if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, st)) {
+            said = QStringLiteral("the database %1 was replaced while the tool looked at it").arg(databaseText);
+            return false;
+        }
+        const QByteArray indexName = name + "-shm";
+        index = Fd(::openat(folder, indexName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!index)
+            return errno == ENOENT || errno == ELOOP || unknown(errno);
+        if (::fstat(index.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            index = Fd();
+            return true;
+        }
+        switch (lockWhole(index.fd, kIndexLocks, kIndexLocksSize, error)) {
+        case Locked::Held: return true;
+        case Locked::InUse: return inUse();
+        case Locked::Failed: return unknown(error);
+        }
+        return false;
+    }
+};
 
 bool giveTo(int fd, const QString& file, uid_t uid, gid_t gid, mode_t mode, QString& said)
 {
@@ -157,67 +255,177 @@ bool giveTo(int fd, const QString& file, uid_t uid, gid_t gid, mode_t mode, QStr
     return true;
 }
 
-// A copy of the log open as `from`, of one name, put where `file` stands: written whole and synced
-// under a passing name of its own in the same folder first, so that the log's name always stands for
-// a whole log, the old one or the copy.
-bool copyInPlace(int from, const QString& file, ino_t inode, uid_t uid, gid_t gid, mode_t mode, QString& said)
+// Writes the whole of `from` into `to`; 0, else why not.
+int copyAll(int from, int to)
 {
-    const QFileInfo info(file);
-    const QByteArray folderName = QFile::encodeName(info.absolutePath());
-    const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        said = QStringLiteral("the folder %1 cannot be opened: %2").arg(info.absolutePath(), systemError(errno));
-        return false;
-    }
-    const QByteArray base = QFile::encodeName(info.fileName());
-    const QByteArray part = '.' + base + ".corvanta-copy" + QByteArray::number(qint64(::getpid()));
-    const int to = ::openat(folder, part.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (to < 0) {
-        said = QStringLiteral("no copy of %1 can be made in %2: %3").arg(file, info.absolutePath(), systemError(errno));
-        ::close(folder);
-        return false;
-    }
-    int failed = 0;
     std::vector<char> buffer(1 << 16);
-    for (off_t at = 0; !failed;) {
+    for (off_t at = 0;;) {
         const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            return errno;
         if (got == 0)
-            break;
-        if (got < 0) {
-            failed = errno;
-            break;
-        }
-        for (ssize_t put = 0; put < got && !failed;) {
+            return 0;
+        for (ssize_t put = 0; put < got;) {
             const ssize_t n = ::write(to, buffer.data() + put, size_t(got - put));
             if (n > 0)
                 put += n;
             else if (n == 0 || errno != EINTR)
-                failed = n < 0 ? errno : EIO;
+                return n < 0 ? errno : EIO;
         }
         at += got;
     }
-    if (!failed && (::fsync(to) != 0 || ::fchown(to, uid, gid) != 0 || ::fchmod(to, mode) != 0))
-        failed = errno;
-    const bool whole = !failed;
-    struct stat still {};
-    // The log's name must still stand for the log copied: a file put there meanwhile is left.
-    const bool same = ::fstatat(folder, base.constData(), &still, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(still.st_mode)
-                      && still.st_ino == inode;
-    if (whole && same && ::renameat(folder, part.constData(), folder, base.constData()) == 0) {
-        ::fsync(folder);
-        ::close(to);
-        ::close(folder);
+}
+
+// A folder of the tool's own beside the log, this user's alone (no member may enter it, put anything
+// in it or take anything out), where the copy is made and kept until it takes the log's name: no
+// one reaches the copy by a name before it is in place. Its name is new each time, so nothing a
+// member put beside the log stands in its way. Removed, with what is left in it, when it goes.
+struct OwnFolder
+{
+    int parent = -1;
+    QByteArray name;
+    Fd fd;
+    struct stat st {};
+    const char* copyName = "copy";
+    // What may be removed with it: the copy, or the old log swapped out (whose other names keep it).
+    std::vector<struct stat> ours;
+
+    bool make(int folder, const QByteArray& log, const QString& folderText, QString& said)
+    {
+        parent = folder;
+        int error = 0;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            unsigned char random[8] = {};
+            if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+                error = errno;
+                break;
+            }
+            name = '.' + log + ".corvanta-copy-" + QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+            if (::mkdirat(folder, name.constData(), 0700) == 0) {
+                error = 0;
+                break;
+            }
+            error = errno;
+            if (error != EEXIST)
+                break;
+        }
+        if (error) {
+            said = QStringLiteral("no folder for the copy can be made in %1 (%2): %3")
+                       .arg(folderText, QFile::decodeName(name), systemError(error));
+            name.clear();
+            return false;
+        }
+        fd = Fd(::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        // Between its making and its opening a member may have put a folder of her own at its name.
+        // (A folder that gives its group to every new folder gives it its set-group-ID bit too.)
+        if (!fd || ::fstat(fd.fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 0777) != 0700) {
+            said = QStringLiteral("the folder the tool made for the copy in %1 was replaced").arg(folderText);
+            fd = Fd();
+            name.clear();
+            return false;
+        }
         return true;
     }
-    said = !whole  ? QStringLiteral("no copy of %1 could be written: %2").arg(file, systemError(failed))
-           : !same ? QStringLiteral("another file was put at %1 while it was copied").arg(file)
-                   : QStringLiteral("the copy of %1 cannot be put in its place: %2").arg(file, systemError(errno));
-    ::unlinkat(folder, part.constData(), 0);
-    ::close(to);
-    ::close(folder);
-    return false;
+
+    ~OwnFolder()
+    {
+        if (!fd)
+            return;
+        struct stat named {};
+        if (::fstatat(fd.fd, copyName, &named, AT_SYMLINK_NOFOLLOW) == 0
+            && std::any_of(ours.begin(), ours.end(), [&](const struct stat& o) { return sameFile(o, named); }))
+            ::unlinkat(fd.fd, copyName, 0);
+        if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st))
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+    }
+};
+
+// Swaps the copy with what stands at the log's name, in one step; where the filesystem cannot,
+// puts the copy there, over what stands there.
+bool putInPlace(const OwnFolder& own, int folder, const QByteArray& log, bool& exchanged)
+{
+    exchanged = ::renameat2(own.fd.fd, own.copyName, folder, log.constData(), RENAME_EXCHANGE) == 0;
+    if (exchanged)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return ::renameat(own.fd.fd, own.copyName, folder, log.constData()) == 0;
+}
+
+// A copy of the log open as `from` (looked at as `st`), of one name, put at its name `log` in
+// `folder`: written whole, synced and given its owner, group and mode in a folder of the tool's own,
+// then swapped with the log, so that the log's name always stands for a whole log, the old one or
+// the copy. It goes in only where that name still stands for the log copied and the log was not
+// written meanwhile: a member's file put at the name is left there, and the copy taken back.
+bool copyInPlace(int from, const struct stat& st, int folder, const QByteArray& log, const QString& file, uid_t uid,
+                 gid_t gid, mode_t mode, QString& said, bool& changed)
+{
+    const QString folderText = QFileInfo(file).absolutePath();
+    OwnFolder own;
+    if (!own.make(folder, log, folderText, said))
+        return false;
+    const Fd to(::openat(own.fd.fd, own.copyName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!to) {
+        said = QStringLiteral("no copy of %1 can be made: %2").arg(file, systemError(errno));
+        return false;
+    }
+    struct stat copy {}, after {}, named {};
+    if (::fstat(to.fd, &copy) == 0)
+        own.ours.push_back(copy);
+    own.ours.push_back(st);
+    int failed = copyAll(from, to.fd);
+    if (!failed && (::fchown(to.fd, uid, gid) != 0 || ::fchmod(to.fd, mode) != 0 || ::fsync(to.fd) != 0))
+        failed = errno;
+    if (failed) {
+        said = QStringLiteral("no copy of %1 could be written: %2").arg(file, systemError(failed));
+        return false;
+    }
+    if (::fstat(from, &after) != 0) {
+        said = QStringLiteral("the copy of %1 cannot be looked at: %2").arg(file, systemError(errno));
+        return false;
+    }
+    if (after.st_size != st.st_size || after.st_mtim.tv_sec != st.st_mtim.tv_sec
+        || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
+        said = QStringLiteral("%1 was written while it was copied: a program works on the database; stop every "
+                              "workstation first")
+                   .arg(file);
+        return false;
+    }
+    const QString replaced = QStringLiteral("another file was put at %1 while it was copied; it was left there").arg(file);
+    if (::fstatat(folder, log.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, st)) {
+        said = replaced;
+        return false;
+    }
+    bool exchanged = false;
+    if (!putInPlace(own, folder, log, exchanged)) {
+        said = QStringLiteral("the copy of %1 cannot be put in its place: %2").arg(file, systemError(errno));
+        return false;
+    }
+    // What the copy was swapped with must be the log: anything else a member put at its name in the
+    // last moment goes back there, and the copy is taken back.
+    struct stat out {};
+    if (exchanged && (::fstatat(own.fd.fd, own.copyName, &out, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(out, st))) {
+        const bool back = ::renameat2(own.fd.fd, own.copyName, folder, log.constData(), RENAME_EXCHANGE) == 0;
+        changed = !back;
+        said = back ? replaced
+                    : QStringLiteral("another file was put at %1 while it was copied, and the copy, put in its place, "
+                                     "cannot be taken back: %2")
+                          .arg(file, systemError(errno));
+        return false;
+    }
+    changed = true;
+    if (::fsync(own.fd.fd) != 0 || ::fsync(folder) != 0) {
+        said = QStringLiteral("the copy of %1 was put in its place, but the disk did not confirm it: %2")
+                   .arg(file, systemError(errno));
+        return false;
+    }
+    if (::fstatat(folder, log.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, copy)) {
+        said = QStringLiteral("the copy of %1 was put in its place, but something else stands there now").arg(file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -238,11 +446,10 @@ QString command(const Ask& ask)
     QStringList words{toolPath()};
     if (ask.copy)
         words << QStringLiteral("--copy-in-place");
-    words << QStringLiteral("--inode") << QString::number(qulonglong(ask.inode)) << QStringLiteral("--owner") << ask.owner
-          << QStringLiteral("--group") << ask.group << QStringLiteral("--mode") << modeText(ask.mode) << ask.file;
-    for (QString& word : words)
-        word = shellWord(word);
-    return words.join(u' ');
+    words << QStringLiteral("--device") << QString::number(qulonglong(ask.device)) << QStringLiteral("--inode")
+          << QString::number(qulonglong(ask.inode)) << QStringLiteral("--owner") << ask.owner
+          << QStringLiteral("--group") << ask.group << QStringLiteral("--mode") << modeText(ask.mode);
+    return ShellCommand::line(words, {ask.file});
 }
 
 bool looksLikeALog(int fd)
@@ -263,47 +470,51 @@ QString apply(const Ask& ask)
         return QStringLiteral("Nothing was done: the system knows no user %1.").arg(ask.owner);
     if (!groupId(ask.group, gid))
         return QStringLiteral("Nothing was done: the system knows no group %1.").arg(ask.group);
-    if (ask.mode & ~mode_t(0777))
-        return QStringLiteral("Nothing was done: mode %1 gives more than reading and writing.").arg(modeText(ask.mode));
-    struct stat st {};
+    // A file of the database is its owner's and its group's alone, and its owner's to read and write.
+    if (ask.mode & ~mode_t(0660))
+        return QStringLiteral("Nothing was done: mode %1 lets others than the file's owner and group read or write it.")
+            .arg(modeText(ask.mode));
+    if ((ask.mode & 0600) != 0600)
+        return QStringLiteral("Nothing was done: mode %1 does not let the file's owner read and write it.")
+            .arg(modeText(ask.mode));
     QString said;
-    const int fd = openNamed(ask.file, ask.inode, st, said);
-    if (fd < 0)
+    QByteArray name;
+    const Fd folder = openFolderOf(ask.file, name, said);
+    if (!folder)
         return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
-    bool done = false;
+    struct stat st {};
+    const Fd fd = openNamed(folder.fd, name, ask.file, ask, st, said);
+    if (!fd)
+        return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
+    bool done = false, changed = false;
     if (!ask.copy) {
         if (st.st_nlink != 1)
-            said = QStringLiteral("%1 has %2 names on its disk now").arg(ask.file).arg(qulonglong(st.st_nlink));
+            said = QStringLiteral("%1 has %2 names on its disk now").arg(ask.file, QString::number(qulonglong(st.st_nlink)));
         else
-            done = giveTo(fd, ask.file, uid, gid, ask.mode, said);
+            done = giveTo(fd.fd, ask.file, uid, gid, ask.mode, said);
     } else {
-        const QByteArray file = QFile::encodeName(ask.file);
-        const QByteArray database = databaseOf(file);
-        bool known = true, knownIndex = true;
-        const auto inUse = [&] {
-            const bool open = lockedByAProgram(database, known);
-            return lockedByAProgram(database + "-shm", knownIndex) || open;
-        };
+        const QByteArray database = databaseOf(name);
+        const QString databaseText = QFileInfo(ask.file).absolutePath() + u'/' + QFile::decodeName(database);
+        Hold hold;
         if (database.isEmpty())
             said = QStringLiteral("%1 is no database's log or journal by its name").arg(ask.file);
-        else if (!looksLikeALog(fd))
+        else if (!looksLikeALog(fd.fd))
             said = QStringLiteral("%1 does not begin as a database's log or journal does, so it holds no work of the "
-                                  "database; remove this name of it (rm %2)")
-                       .arg(ask.file, shellWord(ask.file));
-        else if (inUse())
-            said = QStringLiteral("a program still has the database %1 open; stop every workstation first")
-                       .arg(QFile::decodeName(database));
-        else if (!known || !knownIndex)
-            said = QStringLiteral("whether a program still has the database %1 open cannot be told")
-                       .arg(QFile::decodeName(database));
+                                  "database; remove this name of it (%2)")
+                       .arg(ask.file, ShellCommand::line({QStringLiteral("rm")}, {ask.file}));
+        else if (!hold.take(folder.fd, database, databaseText, said))
+            ;
+        else if (::fstat(fd.fd, &st) != 0)
+            said = QStringLiteral("%1 cannot be looked at: %2").arg(ask.file, systemError(errno));
         else if (st.st_nlink == 1)
-            done = giveTo(fd, ask.file, uid, gid, ask.mode, said);
+            done = giveTo(fd.fd, ask.file, uid, gid, ask.mode, said);
         else
-            done = copyInPlace(fd, ask.file, ask.inode, uid, gid, ask.mode, said);
+            done = copyInPlace(fd.fd, st, folder.fd, name, ask.file, uid, gid, ask.mode, said, changed);
     }
-    ::close(fd);
     if (done)
         return {};
+    if (changed)
+        return QStringLiteral("Not done as asked: %1.").arg(said);
     return QStringLiteral("Nothing was done: %1.").arg(said);
 }
 

@@ -15,22 +15,24 @@ QString toolPath();
 // What the tool is asked to do to the file.
 struct Ask
 {
-    QString file;
+    QString file;     // its whole path, no link on the way
+    dev_t device = 0; // the disk and the number on it of the file the program named
     ino_t inode = 0;
     QString owner;   // a user as `chown` takes it: a name or a number
     QString group;
-    mode_t mode = 0660;
+    mode_t mode = 0660;   // its owner's to read and write at least, no one's but its owner's and group's
     // Put a copy of it of one name in its place (a log that has a second name), given as above,
     // instead of giving the file itself.
     bool copy = false;
 };
 
-// The command line for `ask`, its words quoted where a shell would split them.
+// The command line for `ask`, as a shell takes it whatever the file's name holds (ShellCommand).
 QString command(const Ask& ask);
 
 // Does what `ask` says, as the tool does. Empty when done; else the sentence saying what was not
 // done and why. Nothing is changed but the file named, and only while it is still the file the
-// program named: a regular file of one name (a copy: of any number of names), no link.
+// program named: a regular file of one name (a copy: of any number of names), no link, reached
+// through folders none of which is a link.
 QString apply(const Ask& ask);
 
 // Whether the file begins as a database's write-ahead log or rollback journal does. False also when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <grp.h>
 #include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace SystemUsers {
@@ -61,6 +62,31 @@ std::optional<bool> listedMember(uid_t uid, gid_t gid)
     }
     groups.resize(static_cast<size_t>(count));
     return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+bool runningIn(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(std::max(count, 0)));
+    const int got = count > 0 ? ::getgroups(count, groups.data()) : 0;
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+Member ofGroup(uid_t uid, gid_t group, gid_t fileGroup, const struct stat& folder)
+{
+    if (uid == 0)
+        return Member::Yes;
+    if (uid == ::geteuid())
+        return runningIn(group) ? Member::Yes : Member::No;
+    const bool folderGivesGroup = (folder.st_mode & S_ISGID) && folder.st_gid == group;
+    if (fileGroup == group && !(folderGivesGroup && ((folder.st_mode & S_IWOTH) || folder.st_uid == uid)))
+        return Member::Yes;
+    const std::optional<bool> listed = listedMember(uid, group);
+    if (!listed)
+        return Member::CannotTell;
+    return *listed ? Member::Yes : Member::No;
 }
 
 } // namespace SystemUsers

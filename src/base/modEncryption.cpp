@@ -195,20 +195,14 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
     return readers.group && *readers.group == group ? 0640 : 0600;
 }
 
-// True when `user` is a member of `group`. A user the system's user list does not know (a network's
-// user, known to the group by number only) is taken for one when a file of theirs, `fileGroup`, has
-// that group: only a member gives a file the group (its own, or one it changes the file to), and a
-// folder that gives the group to every new file lets only its group and its owner make files when
-// others may not write it, so there the file's maker is a member unless it is the folder's owner.
+// True when `user`, owner of a file of the group `fileGroup` at `filePath`, is known to be a member of
+// `group`, by the rule every file of the database is judged by.
 bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
 {
-    if (const std::optional<bool> listed = SystemUsers::listedMember(user, group))
-        return *listed;
     struct stat folder {};
     if (::stat(QFile::encodeName(folderOf(filePath)).constData(), &folder) != 0)
         return false;
-    const bool folderGivesGroup = (folder.st_mode & S_ISGID) && folder.st_gid == group;
-    return fileGroup == group && !(folderGivesGroup && ((folder.st_mode & S_IWOTH) || folder.st_uid == user));
+    return SystemUsers::ofGroup(user, group, fileGroup, folder) == SystemUsers::Member::Yes;
 }
 
 // True when the owner of the settings file `st` at `path` may write the hospital database
@@ -272,7 +266,7 @@ std::runtime_error tooOpen(const QString& path, const struct stat& st, const Cip
                                                  "can be written (%6)")
                                       .arg(path, owner, readersText, folderOf(path),
                                            QStringLiteral("%1").arg(unsigned(mode), 4, 8, QChar(u'0')),
-                                           FileFix::command({path, st.st_ino, SystemUsers::userWord(st.st_uid),
+                                           FileFix::command({path, st.st_dev, st.st_ino, SystemUsers::userWord(st.st_uid),
                                                              SystemUsers::groupWord(st.st_gid), mode}))
                                       .toStdString());
     }
@@ -296,7 +290,7 @@ void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
                                             "share them with. The administrator must give the database the unit's "
                                             "group and mode 0660 (%4)")
                                  .arg(path, readers.database, mode,
-                                      FileFix::command({readers.database, db.st_ino, SystemUsers::userWord(db.st_uid),
+                                      FileFix::command({readers.database, db.st_dev, db.st_ino, SystemUsers::userWord(db.st_uid),
                                                         SystemUsers::groupWord(db.st_gid), 0660}))
                                  .toStdString());
 }

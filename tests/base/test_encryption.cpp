@@ -21,11 +21,12 @@
 namespace {
 
 // A file's number on its disk, as the program's tool takes it.
-qulonglong inodeOf(const QString& path)
+// The file as the program's tool names it: "--device D --inode N".
+QString numbersOf(const QString& path)
 {
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    return st.st_ino;
+    return QStringLiteral("--device %1 --inode %2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
 
 const CipherKey kKey{QStringLiteral("QWERTYUIOPASD"), 0x5A};
@@ -334,11 +335,11 @@ TEST_F(CipherFile, IsNotMadeBesideADatabaseAnyUserMayWrite)
                       QStringLiteral("The access-code settings %1 are not made: the hospital database %2 may be written "
                                      "by any user of this computer (mode 0%3), so it has no group to share them with. "
                                      "The administrator must give the database the unit's group and mode 0660 "
-                                     "(%4 --inode %5 --owner %6 --group %7 --mode 0660 %2)")
+                                     "(%4 %5 --owner %6 --group %7 --mode 0660 %2)")
                           .arg(path, database)
                           .arg(c.mode, 0, 8)
                           .arg(testPath(QStringLiteral("fixfile")))
-                          .arg(inodeOf(database))
+                          .arg(numbersOf(database))
                           .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name),
                                QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name)));
         }
@@ -408,11 +409,11 @@ TEST_F(CipherFile, OpenToOthersOnAReadOnlyDiskIsRefusedSayingTheDiskIsReadOnly)
             EXPECT_EQ(QString::fromUtf8(e.what()),
                       QStringLiteral("The access-code settings %1 are open to others than their owner root%2, and the "
                                      "folder %3 is on a read-only disk, where they cannot be closed: nothing is read "
-                                     "from them. Give them mode %4 where the disk can be written (%5 --inode %6 "
-                                     "--owner root --group root --mode %4 %1)")
+                                     "from them. Give them mode %4 where the disk can be written (%5 %6 --owner root "
+                                     "--group root --mode %4 %1)")
                           .arg(file, shared ? QStringLiteral(" and the database's group") : QString(), folder,
                                shared ? QStringLiteral("0640") : QStringLiteral("0600"), testPath(QStringLiteral("fixfile")))
-                          .arg(inodeOf(file)));
+                          .arg(numbersOf(file)));
         }
     }
     ::umount2(folderName.constData(), MNT_DETACH);

@@ -1,11 +1,13 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
+#include "platform/ProgramStart.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -121,6 +123,25 @@ TEST(HospitalServer, AConnectionTextOpensTheSameFileWithoutASecret)
     auto other = Connection::openConnectionString(text);
     EXPECT_EQ(other->DataSource(), db.path());
     EXPECT_THROW(Connection::openConnectionString("Provider=x"), DbError);
+}
+
+// The components open their connections from the text whatever the database's folder is called:
+// a ';' that ends a value, quotes that begin one, an '=', blanks at either end of a name.
+TEST(HospitalServer, AConnectionTextCarriesAPathWhateverItsFoldersAreCalled)
+{
+    for (const char* name : {"Ward 3; Data Source=/elsewhere", "\"Ward\" 'A'", " Ward ", "'Ward'; x"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir top;
+        const QString folder = top.path() + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/hospital.sqlite");
+        hospitalWithNurse(path);
+        const auto first = Connection::open(path);
+        const auto other = Connection::openConnectionString(first->ConnectionString());
+        EXPECT_EQ(other->DataSource(), path);
+        EXPECT_EQ(other->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoChargeSlip")).Fields(0).toInt(),
+                  first->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoChargeSlip")).Fields(0).toInt());
+    }
 }
 
 // A procedure stays prepared on the connection between its calls: each call binds its own values,

@@ -2,6 +2,8 @@
 // database file, the sentences they give the administrator, and what following those sentences
 // leaves. Most of it needs root (other users, mounts); each test says so where it is skipped.
 #include "base/DbError.h"
+#include "base/ShellCommand.h"
+#include "base/SystemUsers.h"
 #include "platform/ProgramStart.h"
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
@@ -9,15 +11,19 @@
 #include "support/TestPaths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -135,24 +141,39 @@ TEST(ProgramStart, ADatabaseWithTwoNamesIsRefusedThroughEitherAndLeftAsItWas)
 }
 
 // The program's tool as the start names it for `file` as it stands now.
-QString fixCommand(const QString& file, const QString& owner, const QString& group, bool copy = false)
+QString fixCommand(const QString& file, const QString& owner, const QString& group, bool copy = false,
+                   const QString& mode = QStringLiteral("0660"))
 {
     struct stat st {};
     EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
-    return QStringLiteral("%1%2 --inode %3 --owner %4 --group %5 --mode 0660 %6")
-        .arg(testPath(QStringLiteral("fixfile")), copy ? QStringLiteral(" --copy-in-place") : QString())
-        .arg(qulonglong(st.st_ino))
-        .arg(owner, group, file);
+    return QStringLiteral("%1%2 --device %3 --inode %4 --owner %5 --group %6 --mode %7 %8")
+        .arg(testPath(QStringLiteral("fixfile")), copy ? QStringLiteral(" --copy-in-place") : QString(),
+             QString::number(qulonglong(st.st_dev)), QString::number(qulonglong(st.st_ino)), owner, group, mode,
+             ShellCommand::word(file));
 }
 
-// Runs what a sentence of the start tells the administrator to run, as root: its commands apart by
-// "; ", each `%2` in them the file or folder named.
-void runTheFix(const QString& commands, const QString& file)
+// A command as the start prints it, pasted into a POSIX shell as root in `where`: its exit code and
+// what it said on its error output.
+std::pair<int, QString> pasted(const QString& command, const QString& where = {})
 {
-    for (const QString& command :
-         QString(commands).replace(QStringLiteral("%2"), file).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        const QStringList words = command.split(u' ');
-        EXPECT_EQ(QProcess::execute(words[0], words.mid(1)), 0) << command.toStdString();
+    QProcess shell;
+    if (!where.isEmpty())
+        shell.setWorkingDirectory(where);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    shell.waitForFinished(120000);
+    return {shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1,
+            QString::fromUtf8(shell.readAllStandardError()).trimmed()};
+}
+
+// Runs what a sentence of the start tells the administrator to run, pasted as printed: its commands
+// apart by "; ", each `%2` in them the file or folder named as a shell word.
+void runTheFix(const QString& commands, const QString& file, const QString& where = {})
+{
+    for (const QString& command : QString(commands)
+                                      .replace(QStringLiteral("%2"), ShellCommand::word(file))
+                                      .split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const auto [code, said] = pasted(command, where);
+        EXPECT_EQ(code, 0) << command.toStdString() << ": " << said.toStdString();
     }
 }
 
@@ -190,6 +211,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         const char* fix;    // what the administrator runs, %2 and %F as above, commands apart by "; "
         bool member = true;   // the nurse of the database's group at the first start
         bool throughALink = false;   // the workstation names the database through a link in another folder
+        const char* fixOwner = "root";   // the owner %F gives the file
     };
     const char* const kLogOfItsMakersGroup =
         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61011 (mode "
@@ -227,19 +249,21 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
          "61011, mode 0644). The administrator must let root and the unit's group alone read and write it (%F).",
          "%F"},
-        {"a database an outsider keeps", "", kOutsider, kGroup, 0640,
+        // Only a member or root gives a file the group: its owner is one, though no list names him.
+        {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
-         "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
-        {"a log of a user the system knows outside the group", "-wal", kKnownOutsider, kGroup, 0660,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61010 (mode "
-         "0660), who is not of group 61010, the database's. The administrator must make it the database's owner's and "
+         "61010, mode 0640). The administrator must let its owner and the unit's group alone read and write it (%F).",
+         "%F", true, false, "61013"},
+        {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
+         kOutsider, 0664,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
+         "0664), which user 61012 may not read and write. The administrator must make it the database's owner's and "
          "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
          "%F"},
-        {"a database of a user the system knows outside the group", "", kKnownOutsider, kGroup, 0660,
-         "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's "
-         "group (owner nobody, group 61010, mode 0660). The administrator must let root and the unit's group alone "
-         "read and write it (%F).",
+        {"a database a user the system knows outside the group keeps with a group of his own", "", kKnownOutsider,
+         kOutsider, 0664,
+         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner nobody, group 61013, "
+         "mode 0664). The administrator must let root and the unit's group alone read and write it (%F).",
          "%F"},
         {"a database open to everyone", "", 0, kGroup, 0666,
          "The hospital database %1 cannot be opened: users outside group 61010 may read or write it (owner root, "
@@ -293,7 +317,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         const SignedOnAs nurse{kNurse, kGroup};
         const Start refused =
             startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, c.member ? nurse : SignedOnAs{kNurse, kNurse});
-        const QString tool = fixCommand(target, QStringLiteral("root"), QStringLiteral("61010"));
+        const QString tool = fixCommand(target, QString::fromLatin1(c.fixOwner), QStringLiteral("61010"));
         const QString said = QString::fromLatin1(c.said)
                                  .replace(QStringLiteral("%1"), named)
                                  .replace(QStringLiteral("%2"), target)
@@ -310,7 +334,6 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
             ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
             ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
             EXPECT_TRUE(st.st_uid == db.st_uid || st.st_uid == 0) << "owner " << st.st_uid;
-            EXPECT_NE(db.st_uid, kOutsider);
             EXPECT_NE(st.st_uid, kKnownOutsider);
             EXPECT_NE(db.st_uid, kKnownOutsider);
             EXPECT_EQ(std::tuple(st.st_gid, st.st_mode & 07777), std::tuple(kGroup, mode_t(0660)));
@@ -430,18 +453,22 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
 
 namespace {
 
-// A workstation at work on the database in a process of its own: it saves slips one after the other
-// and tells each save committed, until it is killed (-9) as a crash or a power cut kills it.
+// A workstation at work on the database in a process of its own (signed on as `as`): it saves slips
+// one after the other, numbered from `firstSlip`, and tells each save committed, until it is killed
+// (-9) as a crash or a power cut kills it.
 class Writer
 {
 public:
-    explicit Writer(const QString& path, const char* before = nullptr)
+    explicit Writer(const QString& path, const char* before = nullptr, SignedOnAs as = {}, int firstSlip = 1)
     {
         if (::pipe(m_told) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(m_told[0]);
+            const gid_t groups[] = {as.group};
+            if (as.user && (::setgroups(1, groups) != 0 || ::setgid(as.user) != 0 || ::setuid(as.user) != 0))
+                ::_exit(126);
             try {
                 auto c = Connection::open(path);
                 if (before)
@@ -449,7 +476,7 @@ public:
                 int zero = 0;
                 if (::write(m_told[1], &zero, sizeof zero) != sizeof zero)
                     ::_exit(1);
-                for (int slip = 1; !before; ++slip) {
+                for (int slip = firstSlip; !before; ++slip) {
                     saveSlip(*c, slip);
                     if (::write(m_told[1], &slip, sizeof slip) != sizeof slip)
                         ::_exit(1);
@@ -497,15 +524,16 @@ private:
 };
 
 // A folder the unit's group shares, as the README sets one up (root's, the group's to write, mode
-// 0775, in a folder everyone may pass), with a hospital database of the group's in it.
+// 0775, or 2775 to give its group to every new file, in a folder everyone may pass), with a hospital
+// database of the group's in it.
 struct SharedFolder
 {
-    explicit SharedFolder(gid_t group)
+    explicit SharedFolder(gid_t group, mode_t mode = 0775)
     {
         EXPECT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
         EXPECT_TRUE(QDir().mkpath(folder));
         EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 0, group), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
         hospitalWithNurse(database);
         EXPECT_EQ(::chown(QFile::encodeName(database).constData(), 0, group), 0);
         EXPECT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
@@ -516,16 +544,8 @@ struct SharedFolder
     const QString log = database + QStringLiteral("-wal");
 };
 
-// The tool run as the start names it, as root: its exit code and what it said.
-std::pair<int, QString> runTool(const QString& command)
-{
-    const QStringList words = command.split(u' ');
-    QProcess tool;
-    tool.start(words[0], words.mid(1));
-    tool.waitForFinished(60000);
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardError()).trimmed()};
-}
+// The tool run as the start names it, pasted into a shell as root: its exit code and what it said.
+std::pair<int, QString> runTool(const QString& command) { return pasted(command); }
 
 } // namespace
 
@@ -541,43 +561,46 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61020;
     constexpr uid_t kNurse = 61022;
-    const SharedFolder unit(kGroup);
-    Writer writer(unit.database);
-    ASSERT_TRUE(writer.waitFor(150));
-    QTemporaryDir elsewhere;
-    const QString secondName = elsewhere.path() + QStringLiteral("/x");
-    ASSERT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
-    ASSERT_TRUE(writer.waitFor(writer.told() + 50));
+    for (const mode_t mode : {mode_t(0775), mode_t(02775)}) {
+        SCOPED_TRACE("a folder of mode " + QString::number(mode, 8).toStdString());
+        const SharedFolder unit(kGroup, mode);
+        Writer writer(unit.database);
+        ASSERT_TRUE(writer.waitFor(150));
+        QTemporaryDir elsewhere;
+        const QString secondName = elsewhere.path() + QStringLiteral("/x");
+        ASSERT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
+        ASSERT_TRUE(writer.waitFor(writer.told() + 50));
 
-    const QString copy = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61020"), true);
-    const QString said =
-        QStringLiteral("The hospital database %1 cannot be opened: the database's log %2 has a second name on its disk "
-                       "(a hard link), through which it could be changed apart from the database, so nothing was read "
-                       "or written through it. It may hold the database's latest work: never delete it. With every "
-                       "workstation stopped, the administrator must put a copy of it of one name in its place (%3); "
-                       "its other names keep the old file, which no workstation uses.")
-            .arg(unit.database, unit.log, copy);
-    // While the workstation still writes, the command copies nothing.
-    const auto [busyCode, busySaid] = runTool(copy);
-    EXPECT_EQ(busyCode, 1);
-    EXPECT_EQ(busySaid, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
-                                       "stop every workstation first.")
-                            .arg(unit.database));
-    EXPECT_EQ(std::get<3>(placeState(unit.log)), nlink_t(2));
-    const int told = writer.kill();
-    const QByteArray logBefore = fingerprint(unit.log);
-    const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-    EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
-    EXPECT_EQ(fingerprint(unit.log), logBefore);
+        const QString copy = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61020"), true);
+        const QString said =
+            QStringLiteral("The hospital database %1 cannot be opened: the database's log %2 has a second name on its disk "
+                           "(a hard link), through which it could be changed apart from the database, so nothing was read "
+                           "or written through it. It may hold the database's latest work: never delete it. With every "
+                           "workstation stopped, the administrator must put a copy of it of one name in its place (%3); "
+                           "its other names keep the old file, which no workstation uses.")
+                .arg(unit.database, unit.log, copy);
+        // While the workstation still writes, the command copies nothing.
+        const auto [busyCode, busySaid] = runTool(copy);
+        EXPECT_EQ(busyCode, 1);
+        EXPECT_EQ(busySaid, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
+                                           "stop every workstation first.")
+                                .arg(unit.database));
+        EXPECT_EQ(std::get<3>(placeState(unit.log)), nlink_t(2));
+        const int told = writer.kill();
+        const QByteArray logBefore = fingerprint(unit.log);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        EXPECT_EQ(fingerprint(unit.log), logBefore);
 
-    const auto [code, toolSaid] = runTool(copy);
-    EXPECT_EQ(code, 0) << toolSaid.toStdString();
-    EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
-    EXPECT_EQ(fingerprint(unit.log), logBefore);
-    EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
-    const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-    EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
-    EXPECT_GE(slipsSaved(unit.database), told);
+        const auto [code, toolSaid] = runTool(copy);
+        EXPECT_EQ(code, 0) << toolSaid.toStdString();
+        EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+        EXPECT_EQ(fingerprint(unit.log), logBefore);
+        EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
+        const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        EXPECT_GE(slipsSaved(unit.database), told);
+    }
 }
 
 // Between the start's refusal and the administrator's fix, a member (who may rename in the group's
@@ -683,7 +706,7 @@ TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
         "The hospital database %1 is not there, but %2 %3 stands beside its name, %4: the database was moved or "
         "renamed while a workstation worked on it, and a new database made there would take it for its own, so "
         "nothing was made. Put the database file back at %1, or stop the workstation still using it. Where the "
-        "database is lost for good, move %3 out of its way (mv %3 %3.old) before starting again.");
+        "database is lost for good, move %3 out of its way (mv -n -T %3 %3.old) before starting again.");
     {
         SCOPED_TRACE("renamed while a workstation saves");
         Writer writer(database);
@@ -853,4 +876,495 @@ TEST(ProgramStart, AFileMountedByItselfIsRefusedOnAnOverlayAndWithoutATableOfMou
             EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << "a file made beside " << path.toStdString();
     ASSERT_EQ(::umount2(QFile::encodeName(second).constData(), 0), 0);
     EXPECT_TRUE(startProgram(own).signOnShown());
+}
+
+namespace {
+
+// Every entry under `top` and `top` itself, looked at without following a link: its kind and mode,
+// owner, group and, for anything but a folder (whose count of names is that of the folders in it),
+// its number of names, and for a file what it holds.
+std::map<QString, std::string> treeState(const QString& top)
+{
+    std::map<QString, std::string> out;
+    const auto add = [&](const QString& path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return;
+        std::string state = std::to_string(st.st_mode) + ' ' + std::to_string(st.st_uid) + ' ' + std::to_string(st.st_gid);
+        if (!S_ISDIR(st.st_mode))
+            state += ' ' + std::to_string(st.st_nlink);
+        if (S_ISREG(st.st_mode))
+            state += ' ' + fingerprint(path).toHex().toStdString();
+        out[path] = state;
+    };
+    add(top);
+    QDirIterator it(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        add(it.next());
+    return out;
+}
+
+// What changed between two looks at a tree but the entries `named` (and what lies under them).
+std::vector<std::string> changedBut(const std::map<QString, std::string>& before,
+                                    const std::map<QString, std::string>& after, const QStringList& named)
+{
+    std::vector<std::string> changed;
+    std::map<QString, std::string> all = before;
+    all.insert(after.begin(), after.end());
+    for (const auto& [path, state] : all) {
+        if (std::any_of(named.begin(), named.end(),
+                        [&](const QString& n) { return path == n || path.startsWith(n + u'/'); }))
+            continue;
+        const auto was = before.find(path), is = after.find(path);
+        if (was == before.end() || is == after.end() || was->second != is->second)
+            changed.push_back(path.toStdString());
+    }
+    return changed;
+}
+
+} // namespace
+
+// The database in folders whose names hold what a shell reads otherwise: blanks (beside a private
+// folder named by the first word, and a file named by the second where the commands are pasted),
+// quotes, `$`, a command between backquotes and in `$( )`, `;`, a leading dash, a `%`, letters outside
+// ASCII. Every command a refusal prints (the folder's fixes, the removal of what stands where a file
+// beside the database belongs, the listing of a file's other names, the move of a log with no
+// database, the unmount of a file mounted by itself, the program's own tool), pasted as printed into
+// a shell as root, acts on the named file or folder alone: nothing else under the folders changes,
+// nothing is run that the name holds. Once every fix is made, the member starts on the database
+// there, its components' connections too, with every save a killed workstation told committed.
+TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAShell)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    constexpr gid_t kGroup = 61070;
+    constexpr uid_t kNurse = 61072;
+    const SignedOnAs nurse{kNurse, kGroup};
+    const QString names[] = {
+        QStringLiteral("Dialysis Unit"),
+        QStringLiteral("Ward $(touch PWNED) `touch PWNED` $HOME; it's \"B\""),
+        QString::fromUtf8("-x Unidad de Diálisis %1 %2 \\ ;x"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const OwnMounts mounts;
+        ASSERT_TRUE(mounts.ready);
+        QTemporaryDir top;
+        const QString above = top.path() + u'/' + name, folder = above + u'/' + name;
+        const QString database = folder + QStringLiteral("/hospital.sqlite");
+        const QString shell = top.path() + QStringLiteral("/shell");
+        // What a command that split the name at its blanks would reach: a private folder named by its
+        // first word beside it, files named by its other words where the commands are pasted.
+        const QString firstWord = top.path() + u'/' + name.section(u' ', 0, 0);
+        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(firstWord + QStringLiteral("/private")) && QDir().mkpath(shell));
+        for (const QString& word : name.split(u' ', Qt::SkipEmptyParts))
+            QFile(shell + u'/' + QString(word).remove(u'/')).open(QIODevice::WriteOnly);
+        ASSERT_EQ(::chmod(QFile::encodeName(firstWord).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0755), 0);
+        hospitalWithNurse(database);
+        ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+        const QString log = database + QStringLiteral("-wal"), index = database + QStringLiteral("-shm"),
+                      journal = database + QStringLiteral("-journal");
+
+        // Runs `command`, which the start's sentence `said` must hold as it stands, pasted into a shell
+        // where the files named by the name's words are; only `named` may change under the folders.
+        const auto pasteFrom = [&](const Start& refused, const QString& command, const QStringList& named) {
+            SCOPED_TRACE(command.toStdString());
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_TRUE(refused.said.contains(command)) << refused.said.toStdString();
+            const auto before = treeState(top.path());
+            const auto [code, said] = pasted(command, shell);
+            EXPECT_EQ(code, 0) << said.toStdString();
+            EXPECT_EQ(changedBut(before, treeState(top.path()), named), std::vector<std::string>());
+            EXPECT_FALSE(QFileInfo::exists(shell + QStringLiteral("/PWNED"))) << "the name's command ran";
+        };
+        const auto startAs = [&](SignedOnAs as) {
+            return startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+        };
+        {
+            SCOPED_TRACE("a folder above the database a member may not enter");
+            ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0700), 0);
+            pasteFrom(startAs(nurse), ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o+x"), above}),
+                      {above});
+            EXPECT_EQ(std::get<0>(placeState(above)), mode_t(S_IFDIR | 0701));
+        }
+        {
+            SCOPED_TRACE("a folder the group may not write");
+            const Start refused = startAs(nurse);
+            pasteFrom(refused, ShellCommand::line({QStringLiteral("chgrp")}, {QStringLiteral("61070"), folder}), {folder});
+            pasteFrom(refused, ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g+rwx"), folder}), {folder});
+            EXPECT_EQ(placeState(folder), std::tuple(mode_t(S_IFDIR | 0775), uid_t(0), kGroup, nlink_t(2)));
+            EXPECT_TRUE(startAs(nurse).signOnShown()) << "the database in this folder, its components' connections too";
+        }
+        const int told = killedInTheMiddleOfSaves(database, 40);
+        ASSERT_GT(told, 0);
+        {
+            SCOPED_TRACE("a folder holding a file where the log's index belongs");
+            ASSERT_EQ(::unlink(QFile::encodeName(index).constData()), 0);
+            ASSERT_TRUE(QDir().mkpath(index + QStringLiteral("/inside")));
+            pasteFrom(startAs(nurse), ShellCommand::line({QStringLiteral("rm"), QStringLiteral("-r")}, {index}), {index});
+            EXPECT_FALSE(QFileInfo::exists(index));
+        }
+        {
+            SCOPED_TRACE("a FIFO where the journal belongs");
+            ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0660), 0);
+            pasteFrom(startAs(nurse), ShellCommand::line({QStringLiteral("rm")}, {journal}), {journal});
+            EXPECT_FALSE(QFileInfo::exists(journal));
+        }
+        {
+            SCOPED_TRACE("a second name of a member's file where the journal belongs");
+            const QString notes = above + QStringLiteral("/notes");
+            QFile(notes).open(QIODevice::WriteOnly);
+            ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(journal).constData()), 0);
+            const Start refused = startAs(nurse);
+            const QString find = ShellCommand::line(
+                {QStringLiteral("find"), QStringLiteral("/"), QStringLiteral("-xdev"), QStringLiteral("-samefile"), journal});
+            EXPECT_TRUE(refused.said.contains(find)) << refused.said.toStdString();
+            QProcess listing;
+            listing.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), find});
+            ASSERT_TRUE(listing.waitForFinished(120000));
+            EXPECT_EQ(QString::fromUtf8(listing.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size(), 2)
+                << "both names listed";
+            // Its other name is the one file's: it keeps what it holds, by one name fewer.
+            const QByteArray notesBefore = fingerprint(notes);
+            pasteFrom(refused, ShellCommand::line({QStringLiteral("rm")}, {journal}), {journal, notes});
+            EXPECT_EQ(std::get<3>(placeState(notes)), nlink_t(1));
+            EXPECT_EQ(fingerprint(notes), notesBefore);
+        }
+        {
+            SCOPED_TRACE("a log with a second name, copied in place by the program's tool");
+            const QString second = above + QStringLiteral("/log copy");
+            ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(second).constData()), 0);
+            const QByteArray logBefore = fingerprint(log);
+            pasteFrom(startAs(nurse), fixCommand(log, QStringLiteral("root"), QStringLiteral("61070"), true), {log, second});
+            EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+            EXPECT_EQ(fingerprint(log), logBefore);
+            EXPECT_EQ(fingerprint(second), logBefore);
+        }
+        {
+            SCOPED_TRACE("a log left with its maker's group, given back by the program's tool");
+            ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 61071, 61071), 0);
+            pasteFrom(startAs(nurse), fixCommand(log, QStringLiteral("root"), QStringLiteral("61070")), {log});
+            EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+        }
+        {
+            SCOPED_TRACE("the database mounted by itself at a second path");
+            const QString second = above + QStringLiteral("/mounted here.sqlite");
+            ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly) && bindMount(database, second));
+            const Start refused = startProgram(second);
+            EXPECT_TRUE(refused.said.contains(QStringLiteral("point every workstation at %1,").arg(database)))
+                << refused.said.toStdString();
+            pasteFrom(refused, ShellCommand::line({QStringLiteral("umount")}, {second}), {second});
+            EXPECT_EQ(QFileInfo(second).size(), 0) << "unmounted";
+        }
+        {
+            SCOPED_TRACE("a database with a second name");
+            const QString second = above + QStringLiteral("/hospital copy.sqlite");
+            ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(second).constData()), 0);
+            const Start refused = startProgram(database);
+            const QString find = ShellCommand::line(
+                {QStringLiteral("find"), QStringLiteral("/"), QStringLiteral("-xdev"), QStringLiteral("-samefile"), database});
+            pasteFrom(refused, find, {});
+            ASSERT_EQ(::unlink(QFile::encodeName(second).constData()), 0);
+        }
+        {
+            SCOPED_TRACE("a log beside the name of a database moved away");
+            const QString moved = above + QStringLiteral("/moved.sqlite");
+            Writer writer(database, nullptr, nurse, 1000);
+            ASSERT_TRUE(writer.waitFor(1010));
+            ASSERT_EQ(::rename(QFile::encodeName(database).constData(), QFile::encodeName(moved).constData()), 0);
+            writer.kill();
+            const QString old = log + QStringLiteral(".old");
+            QFile(old).open(QIODevice::WriteOnly);   // a member's file at the new name is kept
+            const QByteArray oldBefore = fingerprint(old);
+            pasteFrom(startAs(nurse),
+                      ShellCommand::line({QStringLiteral("mv"), QStringLiteral("-n"), QStringLiteral("-T")}, {log, old}), {});
+            EXPECT_EQ(fingerprint(old), oldBefore);
+            ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(database).constData()), 0);
+            ASSERT_EQ(::unlink(QFile::encodeName(old).constData()), 0);
+        }
+        const Start fixed = startAs(nurse);
+        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        EXPECT_GE(slipsSaved(database), told + 10);
+    }
+}
+
+namespace {
+
+// The tool run as the start names it, pasted into a shell, while the test goes on.
+struct ToolRunning
+{
+    explicit ToolRunning(const QString& command)
+    {
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        process.waitForStarted();
+    }
+    std::pair<int, QString> result()
+    {
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+    QProcess process;
+};
+
+// A log of a killed workstation's saves, with a second name in another folder, made long by bytes
+// after its last frame (which the server never reads), so that copying it takes a while.
+int logWithASecondName(const SharedFolder& unit, const QString& secondName, SignedOnAs as)
+{
+    Writer writer(unit.database, nullptr, as);
+    EXPECT_TRUE(writer.waitFor(60));
+    EXPECT_EQ(::link(QFile::encodeName(unit.log).constData(), QFile::encodeName(secondName).constData()), 0);
+    EXPECT_TRUE(writer.waitFor(writer.told() + 20));
+    const int told = writer.kill();
+    QFile log(unit.log);
+    EXPECT_TRUE(log.open(QIODevice::Append));
+    log.write(QByteArray(48 << 20, '\0'));
+    return told;
+}
+
+} // namespace
+
+// The copy in place run while a member removes the log's other name and a workstation starts at
+// once (which the other name no longer stops): the workstation waits for the tool, or the tool,
+// finding it there first, copies nothing and says so; either way every save either told committed
+// is in the database. Run while a member takes away every new thing in the folder and puts a file
+// of her own, open to all, in its place: the log's name ends with the log's copy, the database's
+// group's alone, or with the log as it was and the tool saying why it stopped; never with her file.
+TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMembersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    constexpr gid_t kGroup = 61080;
+    constexpr uid_t kNurse = 61082, kOther = 61083;
+    const SignedOnAs nurse{kNurse, kGroup};
+    for (const int pause : {0, 5, 40}) {
+        SCOPED_TRACE("a workstation starting " + std::to_string(pause) + " ms into the copy");
+        const SharedFolder unit(kGroup);
+        QTemporaryDir elsewhere;
+        const QString secondName = elsewhere.path() + QStringLiteral("/x");
+        const int told = logWithASecondName(unit, secondName, nurse);
+        ToolRunning tool(fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61080"), true));
+        ::usleep(useconds_t(pause * 1000));
+        ASSERT_EQ(::unlink(QFile::encodeName(secondName).constData()), 0);
+        Writer next(unit.database, nullptr, {kOther, kGroup}, 100001);
+        const bool started = next.waitFor(100010);
+        const auto [code, said] = tool.result();
+        EXPECT_TRUE(started);
+        const int toldNext = next.kill();
+        // The workstation there first, or seen writing the log while it was copied.
+        const QStringList stops = {
+            QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; stop every "
+                           "workstation first.")
+                .arg(unit.database),
+            QStringLiteral("corvanta-fixfile: Nothing was done: %1 was written while it was copied: a program works on "
+                           "the database; stop every workstation first.")
+                .arg(unit.log)};
+        if (code != 0)
+            EXPECT_TRUE(stops.contains(said)) << said.toStdString();
+        else
+            EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+        EXPECT_GE(slipsSaved(unit.database), told + (toldNext >= 100001 ? toldNext - 100000 : 0));
+    }
+    for (const int pause : {0, 2, 10}) {
+        SCOPED_TRACE("a member swapping what the tool makes, from " + std::to_string(pause) + " ms into the copy");
+        const SharedFolder unit(kGroup);
+        QTemporaryDir elsewhere;
+        const QString secondName = elsewhere.path() + QStringLiteral("/x");
+        logWithASecondName(unit, secondName, nurse);
+        const QByteArray logBefore = fingerprint(unit.log);
+        const QStringList known = QDir(unit.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        int stop[2];
+        ASSERT_EQ(::pipe(stop), 0);
+        ToolRunning tool(fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61080"), true));
+        const pid_t member = ::fork();
+        if (member == 0) {
+            ::close(stop[1]);
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+                ::_exit(126);
+            ::usleep(useconds_t(pause * 1000));
+            // Whatever new stands in the folder, and now and then the log itself, is renamed and a
+            // file of hers, open to all, put at its name.
+            const QByteArray folder = QFile::encodeName(unit.folder);
+            for (int round = 0;; ++round) {
+                pollfd ended{stop[0], POLLIN, 0};
+                if (::poll(&ended, 1, 0) != 0)
+                    break;
+                const bool swapLog = round % 50 == 0;
+                const QStringList now =
+                    QDir(unit.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                for (const QString& entry : now) {
+                    if ((known.contains(entry) && !(swapLog && entry == QLatin1String("hospital.sqlite-wal")))
+                        || entry.contains(QLatin1String(".taken")))
+                        continue;
+                    const QByteArray from = folder + '/' + QFile::encodeName(entry);
+                    const QByteArray away = from + ".taken" + QByteArray::number(round);
+                    if (::rename(from.constData(), away.constData()) != 0)
+                        continue;
+                    const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                    if (fd >= 0) {
+                        [[maybe_unused]] const ssize_t n = ::write(fd, "hers", 4);
+                        ::fchmod(fd, 0666);
+                        ::close(fd);
+                    }
+                    // Her file is hers to put; the log is put back, so that the tool meets it again.
+                    if (entry == QLatin1String("hospital.sqlite-wal")) {
+                        ::unlink(from.constData());
+                        ::rename(away.constData(), from.constData());
+                    }
+                }
+                ::usleep(200);
+            }
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        const auto [code, said] = tool.result();
+        ::close(stop[1]);
+        ::waitpid(member, nullptr, 0);
+        const auto [mode, owner, group, names] = placeState(unit.log);
+        if (code == 0) {
+            EXPECT_EQ(std::tuple(mode, owner, group, names), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+            EXPECT_EQ(fingerprint(unit.log), logBefore);
+        } else {
+            // Stopped on her move, or told that she moved the copy once it was in place.
+            EXPECT_TRUE(said.startsWith(QStringLiteral("corvanta-fixfile: Nothing was done: "))
+                        || said.endsWith(QStringLiteral("was put in its place, but something else stands there now.")))
+                << said.toStdString();
+            EXPECT_NE(owner, kOther) << "her file in the log's place";
+        }
+        EXPECT_NE(fingerprint(unit.log), QByteArray("hers"));
+        EXPECT_FALSE(QDir(unit.folder).entryList({QStringLiteral("*corvanta-copy*.taken*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+            << "she took nothing the tool made";
+    }
+}
+
+// The tool gives a file of the database no mode that opens it beyond its owner and its group, nor
+// one that keeps its owner from reading and writing it: it says so and changes nothing.
+TEST(ProgramStart, TheToolRefusesAModeBeyondTheOwnersAndTheGroups)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users takes root";
+    constexpr gid_t kGroup = 61090;
+    const SharedFolder unit(kGroup);
+    ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(unit.log).constData(), 61091, 61091), 0);
+    const auto before = placeState(unit.log);
+    const std::pair<const char*, const char*> refused[] = {
+        {"0666", "lets others than the file's owner and group read or write it"},
+        {"0777", "lets others than the file's owner and group read or write it"},
+        {"0664", "lets others than the file's owner and group read or write it"},
+        {"0670", "lets others than the file's owner and group read or write it"},
+        {"4660", "lets others than the file's owner and group read or write it"},
+        {"0000", "does not let the file's owner read and write it"},
+        {"0460", "does not let the file's owner read and write it"},
+    };
+    for (const auto& [mode, why] : refused) {
+        SCOPED_TRACE(mode);
+        const auto [code, said] = runTool(fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61090"), false,
+                                                     QLatin1String(mode)));
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(said, QStringLiteral("corvanta-fixfile: Nothing was done: mode %1 %2.").arg(QLatin1String(mode), QLatin1String(why)));
+        EXPECT_EQ(placeState(unit.log), before);
+    }
+    for (const char* mode : {"0640", "0660"}) {
+        SCOPED_TRACE(mode);
+        const auto [code, said] = runTool(fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61090"), false,
+                                                     QLatin1String(mode)));
+        EXPECT_EQ(code, 0) << said.toStdString();
+        EXPECT_EQ(std::get<0>(placeState(unit.log)), mode_t(S_IFREG | QString::fromLatin1(mode).toUInt(nullptr, 8)));
+    }
+}
+
+// Users the system knows by name: two the unit's group lists, and one it does not, who is given the
+// group at log-in (a supplementary group, as a log-in module gives it). Each in turn starts the
+// program and saves, the one by log-in between the two listed, each killed with its files left
+// beside the database: none is refused for a file another's program (or its own first connection)
+// made, and every save told committed is there.
+TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    constexpr gid_t kGroup = 61100;
+    constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
+    const OwnMounts mounts;
+    ASSERT_TRUE(mounts.ready);
+    // The system's lists, in this test's own mounts: the three users, the group listing two of them.
+    QTemporaryDir lists;
+    const auto listsWith = [&](const char* name, const QByteArray& more) {
+        QFile system(QStringLiteral("/etc/") + QLatin1String(name));
+        EXPECT_TRUE(system.open(QIODevice::ReadOnly));
+        QFile own(lists.path() + u'/' + QLatin1String(name));
+        EXPECT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(system.readAll() + more);
+        own.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(own.fileName()).constData(), 0644), 0);
+        EXPECT_TRUE(bindMount(own.fileName(), QStringLiteral("/etc/") + QLatin1String(name)));
+    };
+    listsWith("passwd", "wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
+                        "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
+                        "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n");
+    listsWith("group", "hemounit:x:61100:wardone,wardtwo\n");
+    ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
+    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
+
+    const SharedFolder unit(kGroup);
+    Connection::open(unit.database).reset();
+    int told = 0, slip = 1;
+    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst}) {
+        SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
+        const SignedOnAs as{user, kGroup};
+        // Beside the files the one before left, then beside none: its first connection makes them,
+        // and the next (a component's) meets them.
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(left ? "beside the files the one before left" : "beside files of its own making");
+            if (!left)
+                Connection::open(unit.database).reset();
+            const Start start = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+            EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+        }
+        // Its workstation saves and is killed, its files left beside the database for the next.
+        Connection::open(unit.database).reset();
+        Writer writer(unit.database, nullptr, as, slip);
+        EXPECT_TRUE(writer.waitFor(slip + 20));
+        told += std::max(0, writer.kill() - slip + 1);
+        slip += 1000;
+        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+    }
+    EXPECT_GE(slipsSaved(unit.database), told);
+}
+
+// A member who may rename in the folder above the database's puts a link where the database's
+// folder stood, leading to it under its new name (or anywhere else): the tool, reaching the file
+// named one folder at a time, changes nothing through the link and says what stands on the way; with
+// the folder back, the same command mends the file.
+TEST(ProgramStart, TheToolFollowsNoLinkOnTheWayToTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users takes root";
+    constexpr gid_t kGroup = 61110;
+    const SharedFolder unit(kGroup);
+    ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(unit.log).constData(), 61111, 61111), 0);
+    const QString command = fixCommand(unit.log, QStringLiteral("root"), QStringLiteral("61110"));
+    const auto before = placeState(unit.log);
+    const QString moved = unit.folder + QStringLiteral(".moved");
+    ASSERT_EQ(::rename(QFile::encodeName(unit.folder).constData(), QFile::encodeName(moved).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(unit.folder).constData()), 0);
+    const auto [code, said] = runTool(command);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said.toStdString(), QStringLiteral("corvanta-fixfile: Nothing was done: a link to %1 stands at %2 on the "
+                                                 "way to %3, not a folder. Start the program again to be told what "
+                                                 "stands there.")
+                                      .arg(moved, unit.folder, unit.log)
+                                      .toStdString());
+    EXPECT_EQ(placeState(unit.log), before);
+    ASSERT_EQ(::unlink(QFile::encodeName(unit.folder).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(unit.folder).constData()), 0);
+    const auto [mended, mendSaid] = runTool(command);
+    EXPECT_EQ(mended, 0) << mendSaid.toStdString();
+    EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
 }

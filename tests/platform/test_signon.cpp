@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include "support/TestPaths.h"
@@ -420,7 +421,10 @@ TEST_F(LockOut, ASignOnLeavesAnotherWorkstationsTryInItsCheck)
 TEST(SignOnStart, ANewDatabaseHasNoUsersAndTheProgramSaysHowToMakeTheFirst)
 {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/new-hospital.sqlite";
+    // The command it prints holds the path as a shell takes it whole.
+    const QString folder = dir.path() + "/Ward 3's $HOME";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/new-hospital.sqlite";
     MessageScript boxes;
     bool dialogShown = false;
     boxes.onDialog([&](QDialog*) { dialogShown = true; return 0; });
@@ -431,7 +435,9 @@ TEST(SignOnStart, ANewDatabaseHasNoUsersAndTheProgramSaysHowToMakeTheFirst)
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(boxes.last().text.contains("has no users yet")) << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.contains("corvanta-adduser --database \"" + path + "\" --department 9"));
+    EXPECT_TRUE(boxes.last().text.contains("corvanta-adduser --database '" + QString(path).replace("'", "'\\''")
+                                           + "' --department 9"))
+        << boxes.last().text.toStdString();
 }
 
 TEST(SignOnStart, TheDemoDatabaseOfRunShSignsOnWithTheReadmesDemoUser)

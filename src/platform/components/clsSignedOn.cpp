@@ -9,6 +9,7 @@
 #include "platform/server/ServerClock.h"
 
 #include "base/MsgBox.h"
+#include "base/ShellCommand.h"
 #include "platform/server/ServerFunctions.h"
 
 #include <QApplication>
@@ -171,11 +172,14 @@ void clsSignedOn::ShowMain(const std::function<void()>& meanwhile)
             HospitalServer::checkInBackground(m_path, m_owner ? static_cast<QObject*>(m_owner) : qApp,
                                               [](const QString& damaged) { MsgBox(damaged, vbCritical, AppTitle); });
         if (m_prepared->query(QString::fromLatin1(kUserCountSql)).Fields(0).toInt() == 0) {
+            const QString tool = ShellCommand::line(
+                {QStringLiteral("corvanta-adduser"), QStringLiteral("--database"), m_path, QStringLiteral("--department"),
+                 m_deptCode.isEmpty() ? QStringLiteral("9") : m_deptCode, QStringLiteral("--employee"),
+                 QStringLiteral("CODE"), QStringLiteral("--last-name"), QStringLiteral("NAME")},
+                {QStringLiteral("USERID")});
             MsgBox(QStringLiteral("The hospital database %1 has no users yet. Create the first one with the "
-                                  "program's tool, then start the program again:\n\n"
-                                  "corvanta-adduser --database \"%1\" --department %2 --employee CODE "
-                                  "--last-name NAME USERID")
-                       .arg(m_path, m_deptCode.isEmpty() ? QStringLiteral("9") : m_deptCode),
+                                  "program's tool, then start the program again:\n\n%2")
+                       .arg(m_path, tool),
                    vbInformation, QStringLiteral("Sign On"));
             return;
         }

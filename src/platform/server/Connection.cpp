@@ -59,6 +59,61 @@ int busyTimeoutMs(int commandTimeoutSeconds)
 
 const QString kConnectionPrefix = QStringLiteral("Provider=Corvanta Embedded Server;Data Source=");
 
+// A value of a connection text as such texts carry one: as it stands where nothing in it ends or
+// quotes a value, else in double quotes (one in it doubled), so that a database in a folder whose
+// name holds a ';' or a quote, or begins or ends with a blank, reaches every component whole.
+QString connectionValue(const QString& value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'')
+                       && value == value.trimmed();
+    return plain ? value : u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The parts of a connection text, name and value, read as connectionValue writes a value (a single
+// quote quotes too).
+QList<std::pair<QString, QString>> connectionParts(const QString& text)
+{
+    QList<std::pair<QString, QString>> parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype eq = text.indexOf(u'=', at);
+        const qsizetype end = text.indexOf(u';', at);
+        if (eq < 0 || (end >= 0 && end < eq)) {
+            if (end < 0)
+                break;
+            at = end + 1;
+            continue;
+        }
+        const QString name = text.mid(at, eq - at).trimmed();
+        at = eq + 1;
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        QString value;
+        if (at < text.size() && (text[at] == u'"' || text[at] == u'\'')) {
+            const QChar quote = text[at++];
+            for (; at < text.size(); ++at) {
+                if (text[at] != quote) {
+                    value += text[at];
+                } else if (at + 1 < text.size() && text[at + 1] == quote) {
+                    value += quote;
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+            const qsizetype next = text.indexOf(u';', at);
+            at = next < 0 ? text.size() : next + 1;
+        } else {
+            const qsizetype next = text.indexOf(u';', at);
+            value = text.mid(at, (next < 0 ? text.size() : next) - at).trimmed();
+            at = next < 0 ? text.size() : next + 1;
+        }
+        parts.append({name, value});
+    }
+    return parts;
+}
+
 // Binds one value as the server takes it. A type it does not know is refused: turned into text it
 // would arrive as something else (an amount as an empty text) and be stored without a complaint.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -173,11 +228,9 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
 
 std::unique_ptr<Connection> Connection::openConnectionString(const QString& connectionText)
 {
-    for (const QString& part : connectionText.split(u';')) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq > 0 && part.left(eq).trimmed().compare(QStringLiteral("Data Source"), Qt::CaseInsensitive) == 0)
-            return open(part.mid(eq + 1).trimmed());
-    }
+    for (const auto& [name, value] : connectionParts(connectionText))
+        if (name.compare(QStringLiteral("Data Source"), Qt::CaseInsensitive) == 0)
+            return open(value);
     throw DbError(QStringLiteral("The connection text names no data source."));
 }
 
@@ -189,7 +242,7 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
-QString Connection::ConnectionString() const { return kConnectionPrefix + m_path; }
+QString Connection::ConnectionString() const { return kConnectionPrefix + connectionValue(m_path); }
 
 void Connection::releaseCache()
 {

@@ -31,7 +31,8 @@ public:
     // The statements every connection runs once it is open: the write-ahead log, the foreign keys,
     // the sync at checkpoints only, and the cache of the file's pages (8 MB).
     static const std::vector<const char*>& settings();
-    // Opens the file named by a connection text ("...;Data Source=<path>").
+    // Opens the file named by a connection text ("...;Data Source=<path>", the path in double or
+    // single quotes where it holds a ';' or a quote, a quote in it doubled).
     static std::unique_ptr<Connection> openConnectionString(const QString& connectionText);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -66,7 +67,8 @@ public:
     enum CursorLocationEnum { ServerCursor = 2, ClientCursor = 3 };
     int CursorLocation() const { return m_cursorLocation; }
     void setCursorLocation(int location) { m_cursorLocation = location; }
-    // The connection text other components open their own connections with. It carries no secret.
+    // The connection text other components open their own connections with, its path quoted where
+    // it needs to be. It carries no secret.
     QString ConnectionString() const;
     QString DataSource() const { return m_path; }
 

@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "base/FileFix.h"
 #include "base/FilePlace.h"
+#include "base/ShellCommand.h"
 #include "base/SystemUsers.h"
 
 #include <QDir>
@@ -338,6 +339,13 @@ QByteArray unescaped(const QByteArray& field)
 
 QByteArray lastName(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
+// The command that lists every name of the file `path` on its disk.
+QString findOtherNames(const QString& path)
+{
+    return ShellCommand::line({QStringLiteral("find"), QStringLiteral("/"), QStringLiteral("-xdev"),
+                               QStringLiteral("-samefile"), path});
+}
+
 // The system's table of mounts of this program's mount namespace, as it stood when last read.
 struct MountTableText
 {
@@ -533,10 +541,9 @@ void checkSingleName(const QString& databasePath)
     if (st.st_nlink > 1)
         throw DbError(QStringLiteral("The hospital database %1 has %2 names on its disk (hard links): workstations "
                                      "writing through two names would damage it, so nothing was opened. Keep this one "
-                                     "name: remove the others (find / -xdev -samefile %1 lists them) and point every "
-                                     "workstation at %1.")
-                          .arg(databasePath)
-                          .arg(qulonglong(st.st_nlink)));
+                                     "name: remove the others (%3 lists them) and point every workstation at %1.")
+                          .arg(databasePath, QString::number(qulonglong(st.st_nlink)),
+                               findOtherNames(QFile::decodeName(real))));
     const FileMounts mounts = fileMounts(real, st);
     if (mounts.points.empty()) {
         if (!mounts.unreadable)
@@ -551,7 +558,7 @@ void checkSingleName(const QString& databasePath)
     QStringList points, unmounts;
     for (const QByteArray& point : mounts.points) {
         points << QFile::decodeName(point);
-        unmounts << QStringLiteral("umount %1").arg(points.back());
+        unmounts << ShellCommand::line({QStringLiteral("umount")}, {points.back()});
     }
     const QString own = QFile::decodeName(mounts.ownPath);
     throw DbError(QStringLiteral("The hospital database %1 is mounted by itself at %2 (a bind mount of the file "
@@ -594,9 +601,12 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
     return log;
 }
 
-// Whether the system's list of users knows `uid` as a user not of the group `gid`. A user it does
-// not know (as on a network) cannot be told; root belongs everywhere.
-bool knownOutsider(uid_t uid, gid_t gid) { return uid != 0 && SystemUsers::listedMember(uid, gid) == false; }
+// Whether the owner of a file of the database is certainly not of the unit's group, by the one rule
+// for every file of it (SystemUsers::ofGroup): a member by log-in, whom no list names, is one.
+bool outsider(const struct stat& file, gid_t unit, const struct stat& folder)
+{
+    return SystemUsers::ofGroup(file.st_uid, unit, file.st_gid, folder) == SystemUsers::Member::No;
+}
 
 // The folder a file of the database stands in, looked at.
 bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
@@ -608,16 +618,20 @@ bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
 // no one outside the group but root may read or write the database or a file beside it.
 bool groupShares(const struct stat& folder) { return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH); }
 
-// Who a file of the database is given to by a fix: the database's owner, unless the system knows
-// that user as one outside the database's group, then root.
-uid_t keeperOf(const struct stat& db) { return knownOutsider(db.st_uid, db.st_gid) ? 0 : db.st_uid; }
+// Who a file of the database is given to by a fix: the owner of `file` (the database, or the file
+// itself) where that user is known to be of the unit's group, else root.
+uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
+{
+    return SystemUsers::ofGroup(file.st_uid, unit, file.st_gid, folder) == SystemUsers::Member::Yes ? file.st_uid : 0;
+}
 
 // Anything but a file of its own where the server keeps a file beside the database: nothing is read
 // or written through it. A log or journal with a second name may hold the database's latest work,
 // written there before the name was made: a copy of one name is put in its place, its work kept.
 // Anything else the server never opened, and removing it loses nothing of the database's.
 [[noreturn]] void refuseStranger(const QString& databasePath, const QByteArray& place, const struct stat& st,
-                                 const struct stat& db, const Beside& beside, const QString& stranger)
+                                 const struct stat& db, const struct stat& folder, const Beside& beside,
+                                 const QString& stranger)
 {
     const QString file = QFile::decodeName(place);
     const bool log = qstrcmp(beside.suffix, "-shm") != 0;
@@ -629,14 +643,15 @@ uid_t keeperOf(const struct stat& db) { return knownOutsider(db.st_uid, db.st_gi
                                      "put a copy of it of one name in its place (%4); its other names keep the old "
                                      "file, which no workstation uses.")
                           .arg(databasePath, QLatin1String(beside.role), file,
-                               FileFix::command({file, st.st_ino, SystemUsers::userWord(keeperOf(db)),
+                               FileFix::command({file, st.st_dev, st.st_ino,
+                                                 SystemUsers::userWord(keeperOf(db, db.st_gid, folder)),
                                                  SystemUsers::groupWord(db.st_gid), kSharedMode, true})));
     // A folder put there may hold files of its own.
-    const QString removal = S_ISDIR(st.st_mode) ? QStringLiteral("rm -r %1").arg(file) : QStringLiteral("rm %1").arg(file);
-    const QString kept = S_ISREG(st.st_mode) ? QStringLiteral(" Its other names keep what it holds (find / -xdev "
-                                                              "-samefile %1 lists them).")
-                                                   .arg(file)
-                                             : QString();
+    const QString removal = S_ISDIR(st.st_mode) ? ShellCommand::line({QStringLiteral("rm"), QStringLiteral("-r")}, {file})
+                                                : ShellCommand::line({QStringLiteral("rm")}, {file});
+    const QString kept = S_ISREG(st.st_mode)
+                             ? QStringLiteral(" Its other names keep what it holds (%1 lists them).").arg(findOtherNames(file))
+                             : QString();
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 stands at %3, where the program keeps "
                                  "%4; nothing was read or written through it. With every workstation stopped, the "
                                  "administrator must remove it (%5).%6")
@@ -646,12 +661,13 @@ uid_t keeperOf(const struct stat& db) { return knownOutsider(db.st_uid, db.st_gi
 // The fix that makes a file beside the database the database's and closed to everyone else: its
 // owner the database's (or root, where it is root's), its group the database's, mode 0660. Empty
 // where it is so already.
-QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db)
+QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db, const struct stat& folder)
 {
-    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db);
+    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db, db.st_gid, folder);
     if (owner == st.st_uid && st.st_gid == db.st_gid && (st.st_mode & 07777) == kSharedMode)
         return {};
-    return FileFix::command({file, st.st_ino, SystemUsers::userWord(owner), SystemUsers::groupWord(db.st_gid), kSharedMode});
+    return FileFix::command(
+        {file, st.st_dev, st.st_ino, SystemUsers::userWord(owner), SystemUsers::groupWord(db.st_gid), kSharedMode});
 }
 
 // The sentence that keeps the administrator from deleting a log.
@@ -692,7 +708,7 @@ void checkFilesBeside(const QString& databasePath)
                 break;
             }
             if (const QString stranger = strangerIn(beside, st); !stranger.isEmpty())
-                refuseStranger(databasePath, beside, st, db, kind, stranger);
+                refuseStranger(databasePath, beside, st, db, folder, kind, stranger);
             if (::access(beside.constData(), R_OK | W_OK) == 0) {
                 usable = true;
                 break;
@@ -704,7 +720,7 @@ void checkFilesBeside(const QString& databasePath)
             QThread::msleep(10);
         }
         if (!usable) {
-            const QString fix = makeItTheDatabases(file, st, db);
+            const QString fix = makeItTheDatabases(file, st, db, folder);
             throw DbError(
                 QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, %4 "
                                "(mode %5), which %6 may not read and write. %7%8")
@@ -721,7 +737,7 @@ void checkFilesBeside(const QString& databasePath)
             continue;
         // Where the group shares the database, nobody outside it but root keeps a file of it.
         const bool open = st.st_mode & 0007;
-        if (!open && !knownOutsider(st.st_uid, db.st_gid))
+        if (!open && !outsider(st, db.st_gid, folder))
             continue;
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
                                      "%4 (mode %5), %6. The administrator must make it the database's owner's and "
@@ -729,7 +745,7 @@ void checkFilesBeside(const QString& databasePath)
                           .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
                                open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
                                     : QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid)),
-                               makeItTheDatabases(file, st, db), keepText(kind)));
+                               makeItTheDatabases(file, st, db, folder), keepText(kind)));
     }
 }
 
@@ -749,15 +765,6 @@ QString folderNotEntered(const QString& folder)
     return {};
 }
 
-// Whether this workstation's user is of the group `gid`, as the system counts it for this program.
-bool thisUserIn(gid_t gid)
-{
-    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-    return ::getegid() == gid
-           || (::getgroups(int(groups.size()), groups.data()) >= 0
-               && std::find(groups.begin(), groups.end(), gid) != groups.end());
-}
-
 // A folder above the database this user may not enter: the server cannot reach the file.
 void checkEntered(const QString& databasePath, const QString& folder)
 {
@@ -767,13 +774,12 @@ void checkEntered(const QString& databasePath, const QString& folder)
         return;
     // The bits the system looks at for this user: its owner's, its group's, or everyone else's.
     const QString who = st.st_uid == ::geteuid() ? QStringLiteral("u")
-                        : thisUserIn(st.st_gid)  ? QStringLiteral("g")
+                        : SystemUsers::runningIn(st.st_gid) ? QStringLiteral("g")
                                                  : QStringLiteral("o");
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not enter the folder %3 above it "
-                                 "(owner %4, %5, mode %6). The administrator must let %2 pass through it (chmod %7+x "
-                                 "%3).")
+                                 "(owner %4, %5, mode %6). The administrator must let %2 pass through it (%7).")
                       .arg(databasePath, userText(::geteuid()), closed, userText(st.st_uid), groupText(st.st_gid),
-                           modeText(st.st_mode), who));
+                           modeText(st.st_mode), ShellCommand::line({QStringLiteral("chmod")}, {who + QStringLiteral("+x"), closed})));
 }
 
 // The folder, where another user may write and this one may not.
@@ -805,20 +811,11 @@ void checkFolder(const QString& databasePath, const QString& real)
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
                                  "(owner %4, %5, mode %6), where the program keeps its log files. The "
                                  "administrator must give the folder the database's group and let that group write "
-                                 "it (chgrp %7 %3, then chmod g+rwx %3).")
+                                 "it (%7, then %8).")
                       .arg(databasePath, userText(::geteuid()), folder, userText(st.st_uid), groupText(st.st_gid),
-                           modeText(st.st_mode), SystemUsers::groupWord(group)));
-}
-
-// Whether `uid` is known to be of the group `gid`: root, this workstation's user where it is of the
-// group, or a user the system's list of users puts in it.
-bool knownMember(uid_t uid, gid_t gid)
-{
-    if (uid == 0)
-        return true;
-    if (uid == ::geteuid())
-        return thisUserIn(gid);
-    return SystemUsers::listedMember(uid, gid) == true;
+                           modeText(st.st_mode),
+                           ShellCommand::line({QStringLiteral("chgrp")}, {SystemUsers::groupWord(group), folder}),
+                           ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g+rwx"), folder})));
 }
 
 // The database file itself: where another user may write it and this one may not, and, where the
@@ -840,16 +837,17 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
     const bool shared = placed && groupShares(folder);
     const gid_t unit = placed ? folder.st_gid : st.st_gid;
     const bool open = shared && (st.st_mode & 0007);
-    const bool outsider = shared && knownOutsider(st.st_uid, unit);
-    if (usable && !open && !outsider)
+    const bool foreign = shared && outsider(st, unit, folder);
+    if (usable && !open && !foreign)
         return;
-    const uid_t owner = knownMember(st.st_uid, unit) ? st.st_uid : 0;
+    const uid_t owner = keeperOf(st, unit, folder);
     const bool right = owner == st.st_uid && st.st_gid == unit && (st.st_mode & 07777) == kSharedMode;
     const QString whose = owner == st.st_uid ? QStringLiteral("its owner") : userText(owner);
     const QString fix =
         right ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
               : QStringLiteral("let %1 and the unit's group alone read and write it (%2).")
-                    .arg(whose, FileFix::command({real, st.st_ino, SystemUsers::userWord(owner), SystemUsers::groupWord(unit), kSharedMode}));
+                    .arg(whose, FileFix::command({real, st.st_dev, st.st_ino, SystemUsers::userWord(owner),
+                                                  SystemUsers::groupWord(unit), kSharedMode}));
     const QString why = !usable ? QStringLiteral("%1 may not read and write it").arg(userText(::geteuid()))
                         : open  ? QStringLiteral("users outside %1 may read or write it").arg(groupText(unit))
                                 : QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
@@ -924,11 +922,13 @@ void checkNoLogWithoutDatabase(const QString& databasePath)
                                      "database was moved or renamed while a workstation worked on it, and a new "
                                      "database made there would take it for its own, so nothing was made. Put the "
                                      "database file back at %1, or stop the workstation still using it. Where the "
-                                     "database is lost for good, move %3 out of its way (mv %3 %3.old) before "
-                                     "starting again.")
+                                     "database is lost for good, move %3 out of its way (%5) before starting again.")
                           .arg(databasePath, QLatin1String(kind.role), file,
                                work ? QStringLiteral("holding work not yet written into the database")
-                                    : QStringLiteral("in use by a program running now")));
+                                    : QStringLiteral("in use by a program running now"),
+                               // Never into a folder, nor over a file, a member put at the new name.
+                               ShellCommand::line({QStringLiteral("mv"), QStringLiteral("-n"), QStringLiteral("-T")},
+                                                  {file, file + QStringLiteral(".old")})));
     }
 }
 
