@@ -923,13 +923,15 @@ bool drawsBoxesWhateverTheHints()
     return property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")) == "Openbox";
 }
 
-// A window with a close box and no other: where the window manager draws every box whatever the
-// hints ask, the window is shown as a toolbar, the one kind it draws with the close box alone. Told
-// before the window is mapped, as the window manager reads it once when it takes the window.
-class CloseBoxAlone : public QObject
+// A window with a close box and no other, or with no bar of the window manager's: where the window
+// manager draws every box whatever the hints ask, the window is shown as a toolbar, the one kind it
+// draws with the close box alone, and the one kind it offers no minimise or maximise for otherwise
+// either (its menu, its keys), which a window without its bar would get from it. Told before the
+// window is mapped, as the window manager reads it once when it takes the window.
+class NoMinimiseOrMaximise : public QObject
 {
 public:
-    explicit CloseBoxAlone(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit NoMinimiseOrMaximise(QWidget* window) : QObject(window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -1079,10 +1081,11 @@ void setTitleBar(QWidget* window, const TitleBar& bar)
     if (bar.closeBox) {
         window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        new CloseBoxAlone(window);
+        new NoMinimiseOrMaximise(window);
         return;
     }
     window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint);
+    new NoMinimiseOrMaximise(window);
     drawOwnTitleBar(window, bar.movable);
 }
 

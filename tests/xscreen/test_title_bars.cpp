@@ -2,7 +2,8 @@
 // workstations): the request entries of the laboratory, x-ray and ultrasound, the exam pickers and
 // the report date dialog carry a close box alone, which closes the window; the pharmacy and central
 // supply entries and the pickers without a control box carry no box, their caption drawn by the
-// program; and the report date dialog in its year form, narrower, still shows its caption whole.
+// program, and no window offers a minimise or maximise to the window manager; and the report date
+// dialog in its year form, narrower, still shows its caption whole.
 #include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "orders/ExamPicker.h"
@@ -203,11 +204,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWindowManagerMs)) << "the close box closes it";
     }
 
-    // A window without a control box: no bar of the window manager's, and so no box; the caption
-    // drawn by the program across the window's top.
+    // A window without a control box: no bar of the window manager's, and so no box, nor a minimise
+    // or maximise the window manager offers otherwise (its menu, its keys); the caption drawn by the
+    // program across the window's top.
     static void noBox(QDialog& window, const Framed& framed, const QString& caption)
     {
         EXPECT_EQ(framed.top, 0) << "the window manager draws no title bar";
+        EXPECT_FALSE(framed.actions.isEmpty()) << "the window manager framed the window";
+        for (const char* box : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+            EXPECT_FALSE(framed.actions.contains(QLatin1String(box))) << box;
         EXPECT_EQ(window.windowTitle(), caption);
         QWidget* bar = Forms::captionBar(&window);
         ASSERT_NE(bar, nullptr);
@@ -269,6 +274,19 @@ TEST_F(TitleBars, TheExamPickersHaveNoBoxButTheNeurologyPickersCloseBox)
                  });
         program->boxes().clear();
     }
+}
+
+// The histopathology request, the outside component's dialog, gets its title bar where every other
+// window does: the close box alone.
+TEST_F(TitleBars, TheHistopathologyRequestHasACloseBoxAlone)
+{
+    SendRequestsArea& orders = *frmFinal::Get().sendRequests;
+    atWindow([&] { orders.cmdNextPatient[SendRequestsArea::Cytology]->click(); },
+             [](QDialog& window, const Framed& framed) {
+                 EXPECT_EQ(window.windowTitle(), QStringLiteral("Histopathology Request"));
+                 closeBoxAlone(window, framed);
+             });
+    EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
 }
 
 TEST_F(TitleBars, TheReportDateDialogHasACloseBoxAloneAndItsCaptionWholeInItsYearForm)
