@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
@@ -983,12 +984,31 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (m_grip && (event->buttons() & Qt::LeftButton))
-            m_window->move(event->globalPosition().toPoint() - *m_grip);
+        if (m_grip && (event->buttons() & Qt::LeftButton)) {
+            const QPoint pointer = event->globalPosition().toPoint();
+            m_window->move(captionOnScreen(pointer - *m_grip, pointer));
+        }
     }
     void mouseReleaseEvent(QMouseEvent*) override { m_grip.reset(); }
 
 private:
+    // Where the window goes when dragged to `to`: its caption whole within the usable part of the
+    // screen the pointer is on, so that the bar it is moved by can always be reached again. A window
+    // without a bar of the window manager's has nothing else to be moved back by.
+    QPoint captionOnScreen(QPoint to, QPoint pointer) const
+    {
+        const QScreen* screen = QGuiApplication::screenAt(pointer);
+        if (!screen)
+            screen = m_window->screen();
+        if (!screen)
+            return to;
+        const QRect area = screen->availableGeometry();
+        const QRect caption(to + pos(), size());
+        const int x = std::clamp(caption.x(), area.left(), std::max(area.left(), area.right() + 1 - caption.width()));
+        const int y = std::clamp(caption.y(), area.top(), std::max(area.top(), area.bottom() + 1 - caption.height()));
+        return QPoint(x, y) - pos();
+    }
+
     QStyleOptionTitleBar option() const
     {
         QStyleOptionTitleBar bar;

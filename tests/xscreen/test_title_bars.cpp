@@ -2,8 +2,9 @@
 // workstations): the request entries of the laboratory, x-ray and ultrasound, the exam pickers and
 // the report date dialog carry a close box alone, which closes the window; the pharmacy and central
 // supply entries and the pickers without a control box carry no box, their caption drawn by the
-// program, and no window offers a minimise or maximise to the window manager; and the report date
-// dialog in its year form, narrower, still shows its caption whole.
+// program, and no window offers a minimise or maximise to the window manager; the report date
+// dialog in its year form, narrower, still shows its caption whole; and a caption the program draws
+// stays on the screen wherever it is dragged.
 #include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "orders/ExamPicker.h"
@@ -287,6 +288,49 @@ TEST_F(TitleBars, TheHistopathologyRequestHasACloseBoxAlone)
                  closeBoxAlone(window, framed);
              });
     EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+// The movable pulmonary picker, dragged by its caption past every edge of the screen: its caption
+// stays whole on the screen's usable part, and a drag brings it back to the middle.
+TEST_F(TitleBars, ThePulmonaryPickersCaptionStaysOnTheScreenWhereverItIsDragged)
+{
+    atWindow([] { ExamPicker::Get(Catalogue::RTS).showFor(QString()); }, [](QDialog& window, const Framed&) {
+        QWidget* bar = Forms::captionBar(&window);
+        ASSERT_NE(bar, nullptr);
+        const QRect area = window.screen()->availableGeometry();
+        const auto caption = [bar] { return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()); };
+        // Where the window stands once the moves of a drag are through.
+        const auto settled = [&window] {
+            QPoint last = window.pos();
+            int alike = 0;
+            const QDeadlineTimer deadline(kWindowManagerMs);
+            while (alike < 3 && !deadline.hasExpired()) {
+                QTest::qWait(50);
+                alike = window.pos() == last ? alike + 1 : 0;
+                last = window.pos();
+            }
+        };
+        const struct {
+            const char* edge;
+            QPoint to;
+        } drags[] = {
+            {"above the top", {area.center().x(), area.top() - 400}},
+            {"past the left", {area.left() - 2000, area.center().y()}},
+            {"below the bottom", {area.center().x(), area.bottom() + 400}},
+            {"past the right", {area.right() + 2000, area.center().y()}},
+            {"past the top left corner", {area.left() - 2000, area.top() - 400}},
+        };
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.edge);
+            Mouse::drag(bar, bar->rect().center(), drag.to);
+            settled();
+            EXPECT_TRUE(area.contains(caption()))
+                << caption().x() << "," << caption().y() << " " << caption().width() << "x" << caption().height();
+        }
+        Mouse::drag(bar, bar->rect().center(), area.center());
+        settled();
+        EXPECT_LE((caption().center() - area.center()).manhattanLength(), 4) << "dragged back to the middle";
+    });
 }
 
 TEST_F(TitleBars, TheReportDateDialogHasACloseBoxAloneAndItsCaptionWholeInItsYearForm)
