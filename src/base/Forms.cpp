@@ -1106,7 +1106,8 @@ void setTitleBar(QWidget* window, const TitleBar& bar)
     }
     window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint);
     new NoMinimiseOrMaximise(window);
-    drawOwnTitleBar(window, bar.movable);
+    if (bar.captionBar)
+        drawOwnTitleBar(window, bar.movable);
 }
 
 QWidget* captionBar(const QWidget* window)

@@ -7,6 +7,8 @@
 // stays on the screen wherever it is dragged.
 #include "base/Forms.h"
 #include "base/MsgBox.h"
+#include "common/frmMessage.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "orders/ExamPicker.h"
 #include "orders/SendRequestsArea.h"
 #include "record/frmFinal.h"
@@ -37,6 +39,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -288,6 +291,33 @@ TEST_F(TitleBars, TheHistopathologyRequestHasACloseBoxAlone)
                  closeBoxAlone(window, framed);
              });
     EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+// The dialogs drawn without a caption bar, the access-code entry and the registered patient's
+// question: no bar of the window manager's nor of the program's, and no minimise or maximise the
+// window manager offers otherwise.
+TEST_F(TitleBars, TheDialogsWithoutACaptionBarHaveNoneAndOfferNoMinimiseOrMaximise)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } dialogs[] = {
+        {"frmTransaction_UserValidation", [this] { return std::make_unique<frmTransaction_UserValidation>(&main()); }},
+        {"frmMessage", [this] { return std::make_unique<frmMessage>(&main()); }},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.window);
+        std::unique_ptr<QDialog> window = dialog.make();
+        atWindow([&] { ShowModal(window.get()); }, [](QDialog& shown, const Framed& framed) {
+            EXPECT_EQ(framed.top, 0) << "the window manager draws no title bar";
+            EXPECT_EQ(Forms::captionBar(&shown), nullptr) << "nor does the program";
+            EXPECT_FALSE(framed.actions.isEmpty()) << "the window manager framed the window";
+            for (const char* box : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+                EXPECT_FALSE(framed.actions.contains(QLatin1String(box))) << box;
+            shown.reject();
+        });
+        program->boxes().clear();
+    }
 }
 
 // The movable pulmonary picker, dragged by its caption past every edge of the screen: its caption
