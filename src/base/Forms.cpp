@@ -993,8 +993,8 @@ protected:
 
 private:
     // Where the window goes when dragged to `to`: its caption whole within the usable part of the
-    // screen the pointer is on, so that the bar it is moved by can always be reached again. A window
-    // without a bar of the window manager's has nothing else to be moved back by.
+    // screen the pointer is on, so that the bar it is moved by can always be reached again: the
+    // window has no bar of the window manager's to be moved back by.
     QPoint captionOnScreen(QPoint to, QPoint pointer) const
     {
         const QScreen* screen = QGuiApplication::screenAt(pointer);
