@@ -1,9 +1,9 @@
 // Where the keyboard is after a click on a tab, on an X display with the clicks through the X server:
 // on every tab of the record, of its notes and of its results, whether the keyboard was in the
 // header or in a box of the page shown before, the nurse sees where her typing goes: the keyboard is
-// in a box of the page clicked that takes typing, or on the tabs, which frame the current one. The
-// window has seen no key that moved the keyboard, as for a nurse who works it with the mouse: the
-// style's own focus frames stay hidden until one does.
+// in a box of the page clicked that takes typing, or on the tabs, which frame the current one; and
+// Tab from there goes on where she sees it. The window has seen no key that moved the keyboard, as
+// for a nurse who works it with the mouse: the style's own focus frames stay hidden until one does.
 #include "platform/controls/SSTab.h"
 #include "record/ProgressNotesArea.h"
 #include "record/frmFinal.h"
@@ -106,11 +106,19 @@ protected:
         if (keys && page->isAncestorOf(keys) && takesTyping(keys))
             return;
         ASSERT_EQ(keys, bar) << "the keyboard is on " << nameOf(keys).toStdString();
+        expectFramesItsCurrentTab(bar);
+    }
+
+    // The tabs with the keyboard show it: drawn with it, their current tab differs from the same
+    // tabs drawn without it, and nothing else does.
+    static void expectFramesItsCurrentTab(QTabBar* bar)
+    {
         const QImage with = bar->grab().toImage();
         bar->clearFocus();
         const QImage without = bar->grab().toImage();
         bar->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(with.size(), without.size());
+        const int tab = bar->currentIndex();
         const QRect current = qobject_cast<MultiRowTabBar*>(bar) ? static_cast<MultiRowTabBar*>(bar)->rowTabRect(tab)
                                                                  : bar->tabRect(tab);
         const qreal ratio = with.devicePixelRatio();
@@ -152,6 +160,40 @@ TEST_F(TabKeyboard, AfterAClickOnATabTheNurseSeesWhereHerTypingGoes)
             keyboardInABox(tabs->currentWidget());
             clickTab(tabs->tabBar(), tab, tabs->tabBar()->tabRect(tab), tabs->widget(tab));
         }
+    }
+    EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Tab from the record's tabs, once clicked, goes into the page, where the nurse sees it: on the
+// notes onto their own tabs, which frame their current one; on the vital signs into the first
+// control of the page, which shows that it has the keyboard.
+TEST_F(TabKeyboard, TabFromAClickedTabGoesWhereTheNurseSeesIt)
+{
+    frmFinal& record = frmFinal::Get();
+    MultiRowTabBar* recordTabs = record.tabSSTab1->rowTabBar();
+    for (int tab : {4, 7}) {
+        SCOPED_TRACE(record.tabSSTab1->tabText(tab).toStdString());
+        clickTab(recordTabs, tab, recordTabs->rowTabRect(tab), record.page(tab));
+        Keyboard::press(Qt::Key_Tab);
+        settleEvents(6, 5);
+        // What shows the keyboard now is the program's doing, not the key's.
+        main().setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys && record.page(tab)->isAncestorOf(keys)) << "the keyboard is on " << nameOf(keys).toStdString();
+        if (auto* tabs = qobject_cast<QTabBar*>(keys)) {
+            expectFramesItsCurrentTab(tabs);
+            continue;
+        }
+        // Any other control: drawn with the keyboard, it differs from itself drawn without.
+        const QImage with = keys->grab().toImage();
+        keys->clearFocus();
+        const QImage without = keys->grab().toImage();
+        keys->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(with, without) << nameOf(keys).toStdString() << " shows no sign of having the keyboard";
     }
     EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
 }
