@@ -167,10 +167,10 @@ private:
     }
 };
 
-// A click on a tab takes the keyboard onto the tabs where it was in a box outside the tab control
-// (the record's header): what the nurse types next never lands in a box away from the page she
-// looks at, and from the tabs the arrows and Tab go on as the keys do. A keyboard already in the tab
-// control is left to it: the page shown takes it from the page that goes.
+// A click on a tab takes the keyboard onto the tabs, wherever it was (a box of the record's header,
+// a box of the page that goes): what the nurse types next never lands in a box away from the page
+// she looks at, nor in a control of the page shown that shows no sign of having it; the tabs frame
+// the current one, and from them the arrows and Tab go on as the keys do.
 class KeyboardOntoClickedTabs : public QObject
 {
 public:
@@ -186,8 +186,7 @@ protected:
         if (!tabs || !bar->isEnabled() || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
         // Before the tabs take the click: a page shown then does not take the keyboard from the bar.
-        if (QWidget* keys = bar->window()->focusWidget(); !keys || !tabs->isAncestorOf(keys))
-            bar->setFocus(Qt::MouseFocusReason);
+        bar->setFocus(Qt::MouseFocusReason);
         return false;
     }
 };

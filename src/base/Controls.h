@@ -44,9 +44,9 @@ void setProgramFont();
 // tab) of that letter in the window in front, before the menu bar's letter. The program's application
 // object installs both once.
 void pressButtonsByKeyboard(QCoreApplication& app);
-// A click on a tab of any tab control takes the keyboard onto its tabs when it was in a box outside
-// that tab control, so that what is typed next never lands in a box away from the page shown. The
-// program's application object installs it once.
+// A click on a tab of any tab control takes the keyboard onto its tabs, wherever it was, so that
+// what is typed next never lands in a box away from the page shown, and the tabs show that they
+// have it. The program's application object installs it once.
 void keyboardOntoClickedTabs(QCoreApplication& app);
 
 // A key that a window takes before the box with the keys sees it (an Alt letter, Ctrl+PageDown) asks

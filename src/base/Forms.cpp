@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
@@ -923,13 +924,15 @@ bool drawsBoxesWhateverTheHints()
     return property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")) == "Openbox";
 }
 
-// A window with a close box and no other: where the window manager draws every box whatever the
-// hints ask, the window is shown as a toolbar, the one kind it draws with the close box alone. Told
-// before the window is mapped, as the window manager reads it once when it takes the window.
-class CloseBoxAlone : public QObject
+// A window with a close box and no other, or with no bar of the window manager's: where the window
+// manager draws every box whatever the hints ask, the window is shown as a toolbar, the one kind it
+// draws with the close box alone, and the one kind it offers no minimise or maximise for otherwise
+// either (its menu, its keys), which a window without its bar would get from it. Told before the
+// window is mapped, as the window manager reads it once when it takes the window.
+class NoMinimiseOrMaximise : public QObject
 {
 public:
-    explicit CloseBoxAlone(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit NoMinimiseOrMaximise(QWidget* window) : QObject(window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -981,12 +984,31 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (m_grip && (event->buttons() & Qt::LeftButton))
-            m_window->move(event->globalPosition().toPoint() - *m_grip);
+        if (m_grip && (event->buttons() & Qt::LeftButton)) {
+            const QPoint pointer = event->globalPosition().toPoint();
+            m_window->move(captionOnScreen(pointer - *m_grip, pointer));
+        }
     }
     void mouseReleaseEvent(QMouseEvent*) override { m_grip.reset(); }
 
 private:
+    // Where the window goes when dragged to `to`: its caption whole within the usable part of the
+    // screen the pointer is on, so that the bar it is moved by can always be reached again: the
+    // window has no bar of the window manager's to be moved back by.
+    QPoint captionOnScreen(QPoint to, QPoint pointer) const
+    {
+        const QScreen* screen = QGuiApplication::screenAt(pointer);
+        if (!screen)
+            screen = m_window->screen();
+        if (!screen)
+            return to;
+        const QRect area = screen->availableGeometry();
+        const QRect caption(to + pos(), size());
+        const int x = std::clamp(caption.x(), area.left(), std::max(area.left(), area.right() + 1 - caption.width()));
+        const int y = std::clamp(caption.y(), area.top(), std::max(area.top(), area.bottom() + 1 - caption.height()));
+        return QPoint(x, y) - pos();
+    }
+
     QStyleOptionTitleBar option() const
     {
         QStyleOptionTitleBar bar;
@@ -1079,11 +1101,13 @@ void setTitleBar(QWidget* window, const TitleBar& bar)
     if (bar.closeBox) {
         window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        new CloseBoxAlone(window);
+        new NoMinimiseOrMaximise(window);
         return;
     }
     window->setWindowFlags(type | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint);
-    drawOwnTitleBar(window, bar.movable);
+    new NoMinimiseOrMaximise(window);
+    if (bar.captionBar)
+        drawOwnTitleBar(window, bar.movable);
 }
 
 QWidget* captionBar(const QWidget* window)

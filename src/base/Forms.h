@@ -55,6 +55,9 @@ struct TitleBar
     bool movable = false;
     // A tool window's: not shown in the task bar.
     bool toolWindow = false;
+    // False, with no close box: no caption bar at all, neither the window manager's nor the
+    // program's (an empty caption); the window draws what stands in its place, if anything.
+    bool captionBar = true;
 };
 void setTitleBar(QWidget* window, const TitleBar& bar = {});
 // The bar the program draws over a window without a control box; none for any other window.

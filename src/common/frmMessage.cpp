@@ -1,6 +1,7 @@
 #include "common/frmMessage.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "shared/modGlobals.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-frmMessage::frmMessage(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+frmMessage::frmMessage(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setFixedSize(twips(4500), twips(1695));
@@ -45,6 +46,8 @@ frmMessage::frmMessage(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Framele
     connect(cmdEdit, &QPushButton::clicked, this, &frmMessage::cmdEdit_Click);
     connect(cmdRevoke, &QPushButton::clicked, this, &frmMessage::cmdRevoke_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMessage::cmdCancel_Click);
+    // The strip above stands where a caption bar would.
+    Forms::setTitleBar(this, {.closeBox = false, .captionBar = false});
 }
 
 void frmMessage::cmdEdit_Click()

@@ -1,6 +1,7 @@
 #include "common/frmTransaction_UserValidation.h"
 
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
 #include "shared/Database.h"
@@ -20,8 +21,6 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
 {
     setObjectName(QStringLiteral("frmTransaction_UserValidation"));
     setWindowTitle(QString());
-    // A fixed border without caption or control box: no title bar at all.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(twipsSize(3495, 2490));
     setAutoFillBackground(true);
     setPalette(QPalette(palette().color(QPalette::Window)));
@@ -46,6 +45,8 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget* parent) : 
         box->installEventFilter(this);
     }
     setTabOrder(txtUserID, txtAccessCode);
+    // A fixed border without caption or control box: no title bar at all.
+    Forms::setTitleBar(this, {.closeBox = false, .captionBar = false});
     Form_Load();
 }
 

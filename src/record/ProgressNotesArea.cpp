@@ -5,6 +5,7 @@
 #include "platform/components/clsSignedOn.h"
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "platform/controls/SSTab.h"
 #include "record/ClinicalRecordWindow.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
@@ -57,7 +58,7 @@ void ProgressNotesArea::build()
     // Only the record window makes this area.
     auto& record = static_cast<ClinicalRecordWindow&>(window());
     ControlBuilder b = controls();
-    SSNotebookNotes = b.add<QTabWidget>(QStringLiteral("SSNotebookNotes"), 120, 60, 14880, 5820);
+    SSNotebookNotes = b.add<TabControl>(QStringLiteral("SSNotebookNotes"), 120, 60, 14880, 5820);
     auto* entryPage = new QWidget;
     auto* pastPage = new QWidget;
     SSNotebookNotes->addTab(entryPage, QStringLiteral("Notes Entry"));

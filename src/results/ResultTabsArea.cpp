@@ -1,6 +1,7 @@
 #include "results/ResultTabsArea.h"
 
 #include "common/RecordWindow.h"
+#include "platform/controls/SSTab.h"
 #include "shared/modGlobals.h"
 
 #include <QTabWidget>
@@ -18,7 +19,7 @@ ResultTabsArea::ResultTabsArea(RecordWindow& window, Variant variant)
 
 void ResultTabsArea::build()
 {
-    tabSSTab2 = controls().add<QTabWidget>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
+    tabSSTab2 = controls().add<TabControl>(QStringLiteral("tabSSTab2"), 60, 60, 15000, 6360);
     for (const char* caption : kResultTabs)
         tabSSTab2->addTab(new QWidget, QString::fromLatin1(caption));
 

@@ -118,6 +118,24 @@ TEST(TitleBar, AWindowWithoutAControlBoxHasItsCaptionDrawnOverItsControls)
     EXPECT_NE(bar->grab().toImage(), withCaption);
 }
 
+// A window without any caption bar: neither the window manager's nor one of the program's, its
+// controls where they were drawn, at the size it was drawn.
+TEST(TitleBar, AWindowWithoutACaptionBarHasNone)
+{
+    DrawnWindow drawn;
+    const QList<QWidget*> order = drawn.tabOrder();
+    Forms::setTitleBar(&drawn.window, {.closeBox = false, .captionBar = false});
+    const Qt::WindowFlags flags = drawn.window.windowFlags();
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | kOtherBoxes));
+    EXPECT_EQ(Forms::captionBar(&drawn.window), nullptr);
+    EXPECT_EQ(drawn.window.size(), QSize(400, 200));
+    EXPECT_EQ(drawn.window.minimumSize(), drawn.window.maximumSize());
+    EXPECT_EQ(drawn.first->parentWidget(), &drawn.window);
+    EXPECT_EQ(drawn.first->geometry(), QRect(10, 10, 150, 24));
+    EXPECT_EQ(drawn.tabOrder(), order);
+}
+
 // A bar of the program's own moves the window only where the window may be moved.
 TEST(TitleBar, TheProgramsBarMovesOnlyAMovableWindow)
 {

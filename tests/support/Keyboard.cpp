@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -181,6 +182,27 @@ void click(QWidget* widget, QPoint at)
     XMouse::click(widget->mapToGlobal(at));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
         << "the click never reached the program: no window of it stands there";
+}
+
+void drag(QWidget* widget, QPoint at, QPoint to)
+{
+    if (!Keyboard::throughXServer()) {
+        const QPoint from = widget->mapToGlobal(at);
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+        constexpr int kSteps = 20;
+        for (int step = 1; step <= kSteps; ++step) {
+            // The widget moves under the hand: each step is where the hand is now, seen from it.
+            QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(from + (to - from) * step / kSteps),
+                             from + (to - from) * step / kSteps, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &move);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(to));
+        return;
+    }
+    ClicksArrived arrived;
+    XMouse::drag(widget->mapToGlobal(at), to);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived.count > 0; }, kKeyArrivesMs))
+        << "the drag never reached the program: no window of it stands there";
 }
 
 } // namespace Mouse

@@ -69,5 +69,9 @@ namespace Mouse {
 
 // A left click at `at` in `widget`, handled by the program before this returns.
 void click(QWidget* widget, QPoint at);
+// The left button pressed at `at` in `widget` and held while the hand moves to `to`, a point of the
+// screen (on an X display the pointer stops at the screen's edge), released there; handled by the
+// program before this returns.
+void drag(QWidget* widget, QPoint at, QPoint to);
 
 } // namespace Mouse

@@ -379,4 +379,20 @@ void click(QPoint global)
     XSync(d, False);
 }
 
+void drag(QPoint from, QPoint to)
+{
+    // A hand's move: steps some milliseconds apart, each a motion the program sees.
+    constexpr int kSteps = 20;
+    constexpr unsigned long kStepMs = 15;
+    Display* d = keyboardConnection();
+    XTestFakeMotionEvent(d, -1, from.x(), from.y(), CurrentTime);
+    XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        XTestFakeMotionEvent(d, -1, at.x(), at.y(), kStepMs);
+    }
+    XTestFakeButtonEvent(d, Button1, False, kStepMs);
+    XSync(d, False);
+}
+
 } // namespace XMouse

@@ -80,5 +80,8 @@ namespace XMouse {
 
 // A click of the left button at a point of the screen. Returns once the server has taken it.
 void click(QPoint global);
+// The left button pressed at `from` and held while the hand moves to `to` (a point of the screen, or
+// past its edge, where the pointer stops), released there. Returns once the server has taken it all.
+void drag(QPoint from, QPoint to);
 
 } // namespace XMouse

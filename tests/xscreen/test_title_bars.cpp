@@ -2,9 +2,13 @@
 // workstations): the request entries of the laboratory, x-ray and ultrasound, the exam pickers and
 // the report date dialog carry a close box alone, which closes the window; the pharmacy and central
 // supply entries and the pickers without a control box carry no box, their caption drawn by the
-// program; and the report date dialog in its year form, narrower, still shows its caption whole.
+// program, and no window offers a minimise or maximise to the window manager; the report date
+// dialog in its year form, narrower, still shows its caption whole; and a caption the program draws
+// stays on the screen wherever it is dragged.
 #include "base/Forms.h"
 #include "base/MsgBox.h"
+#include "common/frmMessage.h"
+#include "common/frmTransaction_UserValidation.h"
 #include "orders/ExamPicker.h"
 #include "orders/SendRequestsArea.h"
 #include "record/frmFinal.h"
@@ -35,6 +39,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -203,11 +208,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWindowManagerMs)) << "the close box closes it";
     }
 
-    // A window without a control box: no bar of the window manager's, and so no box; the caption
-    // drawn by the program across the window's top.
+    // A window without a control box: no bar of the window manager's, and so no box, nor a minimise
+    // or maximise the window manager offers otherwise (its menu, its keys); the caption drawn by the
+    // program across the window's top.
     static void noBox(QDialog& window, const Framed& framed, const QString& caption)
     {
         EXPECT_EQ(framed.top, 0) << "the window manager draws no title bar";
+        EXPECT_FALSE(framed.actions.isEmpty()) << "the window manager framed the window";
+        for (const char* box : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+            EXPECT_FALSE(framed.actions.contains(QLatin1String(box))) << box;
         EXPECT_EQ(window.windowTitle(), caption);
         QWidget* bar = Forms::captionBar(&window);
         ASSERT_NE(bar, nullptr);
@@ -269,6 +278,89 @@ TEST_F(TitleBars, TheExamPickersHaveNoBoxButTheNeurologyPickersCloseBox)
                  });
         program->boxes().clear();
     }
+}
+
+// The histopathology request, the outside component's dialog, gets its title bar where every other
+// window does: the close box alone.
+TEST_F(TitleBars, TheHistopathologyRequestHasACloseBoxAlone)
+{
+    SendRequestsArea& orders = *frmFinal::Get().sendRequests;
+    atWindow([&] { orders.cmdNextPatient[SendRequestsArea::Cytology]->click(); },
+             [](QDialog& window, const Framed& framed) {
+                 EXPECT_EQ(window.windowTitle(), QStringLiteral("Histopathology Request"));
+                 closeBoxAlone(window, framed);
+             });
+    EXPECT_TRUE(program->boxes().boxes().empty()) << program->boxes().texts().join(u'|').toStdString();
+}
+
+// The dialogs drawn without a caption bar, the access-code entry and the registered patient's
+// question: no bar of the window manager's nor of the program's, and no minimise or maximise the
+// window manager offers otherwise.
+TEST_F(TitleBars, TheDialogsWithoutACaptionBarHaveNoneAndOfferNoMinimiseOrMaximise)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } dialogs[] = {
+        {"frmTransaction_UserValidation", [this] { return std::make_unique<frmTransaction_UserValidation>(&main()); }},
+        {"frmMessage", [this] { return std::make_unique<frmMessage>(&main()); }},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.window);
+        std::unique_ptr<QDialog> window = dialog.make();
+        atWindow([&] { ShowModal(window.get()); }, [](QDialog& shown, const Framed& framed) {
+            EXPECT_EQ(framed.top, 0) << "the window manager draws no title bar";
+            EXPECT_EQ(Forms::captionBar(&shown), nullptr) << "nor does the program";
+            EXPECT_FALSE(framed.actions.isEmpty()) << "the window manager framed the window";
+            for (const char* box : {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+                EXPECT_FALSE(framed.actions.contains(QLatin1String(box))) << box;
+            shown.reject();
+        });
+        program->boxes().clear();
+    }
+}
+
+// The movable pulmonary picker, dragged by its caption past every edge of the screen: its caption
+// stays whole on the screen's usable part, and a drag brings it back to the middle.
+TEST_F(TitleBars, ThePulmonaryPickersCaptionStaysOnTheScreenWhereverItIsDragged)
+{
+    atWindow([] { ExamPicker::Get(Catalogue::RTS).showFor(QString()); }, [](QDialog& window, const Framed&) {
+        QWidget* bar = Forms::captionBar(&window);
+        ASSERT_NE(bar, nullptr);
+        const QRect area = window.screen()->availableGeometry();
+        const auto caption = [bar] { return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()); };
+        // Where the window stands once the moves of a drag are through.
+        const auto settled = [&window] {
+            QPoint last = window.pos();
+            int alike = 0;
+            const QDeadlineTimer deadline(kWindowManagerMs);
+            while (alike < 3 && !deadline.hasExpired()) {
+                QTest::qWait(50);
+                alike = window.pos() == last ? alike + 1 : 0;
+                last = window.pos();
+            }
+        };
+        const struct {
+            const char* edge;
+            QPoint to;
+        } drags[] = {
+            {"above the top", {area.center().x(), area.top() - 400}},
+            {"past the left", {area.left() - 2000, area.center().y()}},
+            {"below the bottom", {area.center().x(), area.bottom() + 400}},
+            {"past the right", {area.right() + 2000, area.center().y()}},
+            {"past the top left corner", {area.left() - 2000, area.top() - 400}},
+        };
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.edge);
+            Mouse::drag(bar, bar->rect().center(), drag.to);
+            settled();
+            EXPECT_TRUE(area.contains(caption()))
+                << caption().x() << "," << caption().y() << " " << caption().width() << "x" << caption().height();
+        }
+        Mouse::drag(bar, bar->rect().center(), area.center());
+        settled();
+        EXPECT_LE((caption().center() - area.center()).manhattanLength(), 4) << "dragged back to the middle";
+    });
 }
 
 TEST_F(TitleBars, TheReportDateDialogHasACloseBoxAloneAndItsCaptionWholeInItsYearForm)

@@ -1,6 +1,7 @@
 #include "platform/components/ComponentSeam.h"
 #include "platform/components/clsTissueExamRequest.h"
 #include "base/Controls.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 #include "base/Twips.h"
 
@@ -26,5 +27,6 @@ void clsTissueExamRequest::showform(const QString& admissionNumber, bool flag, c
     b.label(QStringLiteral("lblRequestedBy"), QStringLiteral("Requested by: ") + requestedBy, 240, 600, 4300, 285);
     QPushButton* close = b.button(QStringLiteral("cmdClose"), QStringLiteral("Close"), 3360, 1140, 1200, 405);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    Forms::setTitleBar(&dialog);
     ShowModal(&dialog);
 }

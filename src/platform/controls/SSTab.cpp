@@ -5,7 +5,26 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
-MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QTabBar(parent)
+TabControlBar::TabControlBar(QWidget* parent) : QTabBar(parent) {}
+
+void TabControlBar::initStyleOption(QStyleOptionTab* option, int tabIndex) const
+{
+    QTabBar::initStyleOption(option, tabIndex);
+    if (option->state & QStyle::State_HasFocus)
+        option->state |= QStyle::State_KeyboardFocusChange;
+}
+
+TabControl::TabControl(QWidget* parent) : QTabWidget(parent)
+{
+    auto* bar = new TabControlBar;
+    // As the tab widget's own bar is.
+    bar->setDrawBase(false);
+    setTabBar(bar);
+}
+
+TabControl::TabControl(QWidget* parent, std::nullptr_t) : QTabWidget(parent) {}
+
+MultiRowTabBar::MultiRowTabBar(QWidget* parent) : TabControlBar(parent)
 {
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
@@ -130,7 +149,7 @@ void MultiRowTabBar::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-SSTab::SSTab(QWidget* parent) : QTabWidget(parent), m_bar(new MultiRowTabBar(this))
+SSTab::SSTab(QWidget* parent) : TabControl(parent, nullptr), m_bar(new MultiRowTabBar(this))
 {
     // Connected before the tab widget connects its own page switch, so it is told first.
     connect(m_bar, &QTabBar::currentChanged, this, &SSTab::pageAboutToShow);

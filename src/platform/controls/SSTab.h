@@ -1,10 +1,38 @@
 #pragma once
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstddef>
+
+class QStyleOptionTab;
+
+// The tabs of every tab control of the program: the current tab is framed while the bar has the
+// keyboard, however it got it, a click included. The style frames it only once a key has moved the
+// keyboard in the window, so a nurse who clicked a tab would not see that her typing goes there.
+class TabControlBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit TabControlBar(QWidget* parent = nullptr);
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
+};
+
+// A tab control of one row of tabs, the tabs being a TabControlBar.
+class TabControl : public QTabWidget
+{
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent = nullptr);
+
+protected:
+    // For a control that gives itself tabs of another kind of TabControlBar.
+    TabControl(QWidget* parent, std::nullptr_t);
+};
 
 // The tab bar of SSTab: its tabs in rows of a fixed number, each tab a row's width divided by that
 // number, so every caption shows whole where one row would shorten them.
-class MultiRowTabBar : public QTabBar
+class MultiRowTabBar : public TabControlBar
 {
     Q_OBJECT
 public:
@@ -39,7 +67,7 @@ private:
 };
 
 // A tab control whose tabs stand in rows (TabsPerRow), the first row on top.
-class SSTab : public QTabWidget
+class SSTab : public TabControl
 {
     Q_OBJECT
 public:
