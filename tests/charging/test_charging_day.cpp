@@ -17,7 +17,6 @@
 #include "record/frmFinal.h"
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
-#include "registration/frmPreviousPatient.h"
 #include "reports/frmReport.h"
 #include "reports/frmReportViewer.h"
 #include "shared/Database.h"
@@ -256,29 +255,7 @@ protected:
     // The inquiry of charges for a registration of yesterday: its listed lines of the slip.
     Figures inquiryOf(const QString& hospNum, const QString& idNum, const QString& slip)
     {
-        main().mnuPast->trigger();
-        settle();
-        frmInquireCharges& inquiry = frmInquireCharges::Get();
-        boxes().onDialog([&](QDialog* dialog) {
-            auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
-            EXPECT_NE(previous, nullptr);
-            if (!previous)
-                return int(QDialog::Rejected);
-            previous->show();
-            previous->Command1[0]->click();
-            int row = 0;
-            for (int r = 1; r < previous->MSHFlexList->Rows() && !row; ++r)
-                if (previous->MSHFlexList->TextMatrix(r, 1) == hospNum && previous->MSHFlexList->TextMatrix(r, 2) == idNum)
-                    row = r;
-            EXPECT_GT(row, 0) << idNum.toStdString() << " is among yesterday's registrations";
-            if (row > 0) {
-                GridClicks::click(previous->MSHFlexList, row);
-                GridClicks::doubleClick(previous->MSHFlexList, row);
-            }
-            return dialog->result();
-        });
-        QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
-        settle();
+        frmInquireCharges& inquiry = pickPreviousPatient(*program, hospNum, idNum);
         const MSHFlexGrid& g = *inquiry.mshflexList;
         Figures lines;
         for (int r = 1; r < g.Rows(); ++r)

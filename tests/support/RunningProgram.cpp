@@ -4,8 +4,10 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/HospitalServer.h"
 #include "registration/GridClicks.h"
+#include "charging/frmInquireCharges.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
+#include "registration/frmPreviousPatient.h"
 #include "results/ResultTabsArea.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
@@ -157,6 +159,34 @@ void openFromHemoList(RunningProgram& program, const QString& hospNum, const QSt
     GridClicks::click(grid, row);
     GridClicks::doubleClick(grid, row);
     settleEvents(6, 5);
+}
+
+frmInquireCharges& pickPreviousPatient(RunningProgram& program, const QString& hospNum, const QString& idNum)
+{
+    program.window().mnuPast->trigger();
+    settleEvents(6, 5);
+    frmInquireCharges& inquiry = frmInquireCharges::Get();
+    program.boxes().onDialog([&](QDialog* dialog) {
+        auto* previous = qobject_cast<frmPreviousPatient*>(dialog);
+        EXPECT_NE(previous, nullptr);
+        if (!previous)
+            return int(QDialog::Rejected);
+        previous->show();
+        previous->Command1[0]->click();
+        int row = 0;
+        for (int r = 1; r < previous->MSHFlexList->Rows() && !row; ++r)
+            if (previous->MSHFlexList->TextMatrix(r, 1) == hospNum && previous->MSHFlexList->TextMatrix(r, 2) == idNum)
+                row = r;
+        EXPECT_GT(row, 0) << idNum.toStdString() << " is among the previous registrations";
+        if (row > 0) {
+            GridClicks::click(previous->MSHFlexList, row);
+            GridClicks::doubleClick(previous->MSHFlexList, row);
+        }
+        return dialog->result();
+    });
+    QTest::mouseClick(inquiry.cmdOption[0], Qt::LeftButton);
+    settleEvents(6, 5);
+    return inquiry;
 }
 
 void openLaboratoryResults(RunningProgram& program, const QString& hospNum)

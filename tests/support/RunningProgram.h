@@ -81,6 +81,11 @@ protected:
 // its row, as the nurse opens a record.
 void openFromHemoList(RunningProgram& program, const QString& hospNum, const QString& idNum = {});
 
+// View Previous Patient > Search Hemo Patient: the inquiry of charges opened from the main window's
+// menu, and its previous patients list given a click and a double-click on the row of this
+// registration. The inquiry is left open for the caller, who closes it (its Exit) when done.
+class frmInquireCharges;
+frmInquireCharges& pickPreviousPatient(RunningProgram& program, const QString& hospNum, const QString& idNum);
 // The charge record of this patient opened so, on its laboratory results with the first row picked.
 void openLaboratoryResults(RunningProgram& program, const QString& hospNum);
 
