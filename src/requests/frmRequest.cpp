@@ -86,7 +86,10 @@ std::array<qint16, GridEntry::kTableColumns> exemptColumnsFor(const QString& dep
     return {Col::Description, Col::Qty, Col::Amount, Col::Section, 0, 0, 0, 0};
 }
 
-RecordWindow::OrderControls record() { return RecordWindow::instance(RecordWindow::Kind::Charge).orderControls(); }
+// The record the entry orders for: the charge record, whose orders grid it writes into.
+RecordWindow& chargeRecord() { return RecordWindow::instance(RecordWindow::Kind::Charge); }
+
+RecordWindow::OrderControls record() { return chargeRecord().orderControls(); }
 
 } // namespace
 
@@ -245,7 +248,7 @@ bool frmRequest::enterCode(int row)
     entry->LoadTextBox(exam.boxCode);
     grid.setTextMatrix(row, Col::Code, exam.code);
     grid.setTextMatrix(row, Col::Description, exam.name);
-    if (const auto rate = exam.rates->forRoomClass(RecordWindow::instance(RecordWindow::Kind::Charge).patient().RoomClass.trimmed()))
+    if (const auto rate = exam.rates->forRoomClass(chargeRecord().patient().RoomClass.trimmed()))
         grid.setTextMatrix(row, Col::Amount, pesoText(*rate, PesoForm::Plain));
     const bool laboratory = dept == kLaboratory;
     if (laboratory || dept == kXRay || dept == kUltrasound) {
@@ -266,7 +269,7 @@ bool frmRequest::enterCode(int row)
         refuse(row, QString());
         return false;
     }
-    const QString admission = RecordWindow::instance(RecordWindow::Kind::Charge).txtId->text();
+    const QString admission = chargeRecord().txtId->text();
     if (Check_PendingRequest(admission, code, dept) || Check_ProcessedRequest(admission, code, dept)) {
         refuse(row, exam.boxCode);
         return false;

@@ -17,6 +17,7 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
 #include "platform/server/ServerTrace.h"
+#include "support/StoredRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -114,18 +115,7 @@ protected:
         QTest::mouseClick(w.Command1[frmCharge::Save], Qt::LeftButton);
         settle();
     }
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        Recordset rs = Db().OpenRecordset(sql);
-        for (; !rs.eof(); rs.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                fields << rs.text(i);
-            out << fields.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(const QString& sql, const QVariantList& values = {}) { return storedRows(sql, values); }
     QString counter() { return rows(QStringLiteral("SELECT ChargeSlip FROM HEMODIALYSIS..tbHemoChargeSlip")).join(u','); }
     // The text of the one slip viewer open, or "" when none; its title is expected to be `title`.
     static QString viewerText(const QString& title)

@@ -21,6 +21,7 @@
 #include "shared/Database.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
+#include "support/StoredRows.h"
 #include "support/WindowTeardown.h"
 
 #include <QAction>
@@ -180,22 +181,10 @@ protected:
     // amount, doctor, transplant and dialysis marks.
     QStringList logBookLine(const QString& idNum, const QString& item)
     {
-        return rows(QStringLiteral("SELECT HospNum, PatientType, Amount, DoctorID, TransplantID, DialysisID "
+        return storedRows(QStringLiteral("SELECT HospNum, PatientType, Amount, DoctorID, TransplantID, DialysisID "
                                    "FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? "
                                    "AND RequestDate >= date(GETDATE())"),
                     {idNum, item});
-    }
-
-    QStringList rows(const QString& sql, const QVariantList& values)
-    {
-        QStringList out;
-        for (Recordset rs = Db().OpenRecordset(sql, values); !rs.eof(); rs.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                fields << rs.text(i);
-            out << fields.join(u'|');
-        }
-        return out;
     }
 
     std::unique_ptr<RunningProgram> program;
@@ -240,10 +229,10 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     EXPECT_EQ(charge.mshflexEntry->TextMatrix(1, ChargeCol::Amount).trimmed(), QStringLiteral("2600"));
     const QString postedSql = QStringLiteral("SELECT RefNum, HospNum, ItemID, Amount, Discount, PatientType "
                                              "FROM BILLING..tbBillCharge WHERE IDNum = ? ORDER BY ChargeID");
-    const qsizetype postedBefore = rows(postedSql, {kTorresAdm}).size();
+    const qsizetype postedBefore = storedRows(postedSql, {kTorresAdm}).size();
     QTest::mouseClick(charge.Command1[frmCharge::Save], Qt::LeftButton);
     settle();
-    const QStringList posted = rows(postedSql, {kTorresAdm}).mid(postedBefore);
+    const QStringList posted = storedRows(postedSql, {kTorresAdm}).mid(postedBefore);
     expectNoBox("the charge posted");
     ASSERT_EQ(posted.size(), 1) << said().toStdString();
     const QString slip = posted.first().section(u'|', 0, 0);
@@ -293,10 +282,10 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
     enter(assessment.txtEntry, QStringLiteral("1"));
     const QString assessedSql = QStringLiteral("SELECT RefNum, HospNum, ItemID, Amount, Discount, DiscountType "
                                                "FROM HEMODIALYSIS..tbHemoAssessment WHERE IDNum = ? ORDER BY LineKey");
-    const QStringList before = rows(assessedSql, {kPanganibanAdm});
+    const QStringList before = storedRows(assessedSql, {kPanganibanAdm});
     QTest::mouseClick(assessment.Command1[frmCashAssessment::Save], Qt::LeftButton);
     settle();
-    const QStringList assessed = rows(assessedSql, {kPanganibanAdm}).mid(before.size());
+    const QStringList assessed = storedRows(assessedSql, {kPanganibanAdm}).mid(before.size());
     expectNoBox("the assessment saved");
     ASSERT_EQ(assessed.size(), 1) << said().toStdString();
     // Class A's rate, a fifth off for the senior citizen.

@@ -62,18 +62,6 @@ protected:
         settle();
     }
 
-    QStringList rowsOf(const QString& sql, const QVariantList& values)
-    {
-        QStringList out;
-        for (Recordset rs = Db().OpenRecordset(sql, values); !rs.eof(); rs.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                fields << rs.text(i);
-            out << fields.join(u'|');
-        }
-        return out;
-    }
-
     // The registration's row of the hemodialysis list, clicked and double-clicked.
     frmFinal& openFromTheList(const QString& hospNum)
     {
@@ -107,7 +95,7 @@ TEST_F(UnitOutPatientTest, IsChargedOrderedForAndSuppliedLikeAnyOtherOutPatient)
     const QString idNum = registration[0].section(u'|', 1, 1);
     const QDateTime registered = QDateTime::fromString(registration[0].section(u'|', 2, 2), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ASSERT_TRUE(idNum.endsWith(u'B')) << idNum.toStdString();
-    ASSERT_EQ(rowsOf(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbOutpatient WHERE HospNum = ?"), {hospNum}),
+    ASSERT_EQ(rows(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbOutpatient WHERE HospNum = ?"), {hospNum}),
               QStringList()) << "no visit at the hospital";
     session->boxes().clear();
 
@@ -153,12 +141,12 @@ TEST_F(UnitOutPatientTest, IsChargedOrderedForAndSuppliedLikeAnyOtherOutPatient)
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
     save(charge);
     // The drug and the supply reach the bill through the stock card, at the same figures.
-    EXPECT_EQ(rowsOf(QStringLiteral("SELECT ItemID, Quantity, Amount, PatientType, RoomID FROM BILLING..tbBillCharge "
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, PatientType, RoomID FROM BILLING..tbBillCharge "
                                     "WHERE HospNum = ? AND IDNum = ? ORDER BY ChargeID"),
                      {hospNum, idNum}),
               (QStringList{QStringLiteral("HD01|1|250000|O|HEMO/OPD"), QStringLiteral("10001|1|195000|O|HEMO/OPD"),
                            QStringLiteral("20002|2|96000|O|HEMO/OPD")}));
-    EXPECT_EQ(rowsOf(QStringLiteral("SELECT ItemID, Quantity, Amount, RevenueID FROM INVENTORY..tbInvStockCard "
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Quantity, Amount, RevenueID FROM INVENTORY..tbInvStockCard "
                                     "WHERE HospNum = ? AND IDNum = ? ORDER BY StockCardID"),
                      {hospNum, idNum}),
               (QStringList{QStringLiteral("10001|1|195000|PH"), QStringLiteral("20002|2|96000|CS")}));

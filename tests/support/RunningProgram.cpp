@@ -189,6 +189,14 @@ frmInquireCharges& pickPreviousPatient(RunningProgram& program, const QString& h
     return inquiry;
 }
 
+void openPatientAtWork(RunningProgram& program)
+{
+    program.boxes().answer(vbNo);
+    openFromHemoList(program, QStringLiteral("100109"), QStringLiteral("710001"));
+    EXPECT_TRUE(frmFinal::Loaded()) << program.boxes().texts().join(u'|').toStdString();
+    program.boxes().clear();
+}
+
 void openLaboratoryResults(RunningProgram& program, const QString& hospNum)
 {
     openFromHemoList(program, hospNum);

@@ -86,6 +86,9 @@ void openFromHemoList(RunningProgram& program, const QString& hospNum, const QSt
 // registration. The inquiry is left open for the caller, who closes it (its Exit) when done.
 class frmInquireCharges;
 frmInquireCharges& pickPreviousPatient(RunningProgram& program, const QString& hospNum, const QString& idNum);
+// The record of the patient at work (RAMOS, FELIPE, today's visit) opened so, his free laboratory
+// examination not taken, and the boxes met on the way cleared; the caller checks that it loaded.
+void openPatientAtWork(RunningProgram& program);
 // The charge record of this patient opened so, on its laboratory results with the first row picked.
 void openLaboratoryResults(RunningProgram& program, const QString& hospNum);
 

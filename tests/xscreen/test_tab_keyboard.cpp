@@ -72,12 +72,9 @@ protected:
         RunningProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The patient at work's free laboratory examination is not taken now.
-        program->boxes().answer(vbNo);
-        openFromHemoList(*program, QStringLiteral("100109"), QStringLiteral("710001"));
-        ASSERT_TRUE(frmFinal::Loaded()) << program->boxes().texts().join(u'|').toStdString();
+        openPatientAtWork(*program);
+        ASSERT_TRUE(frmFinal::Loaded());
         ASSERT_TRUE(QTest::qWaitFor([this] { return Keyboard::hasKeyboard(main()); }, kWindowSystemMs));
-        program->boxes().clear();
         // The nurse has moved the keyboard with no key yet: what shows it is the program's own doing.
         main().setAttribute(Qt::WA_KeyboardFocusChange, false);
     }

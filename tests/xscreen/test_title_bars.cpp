@@ -168,12 +168,9 @@ protected:
         RunningProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The patient at work's free laboratory examination is not taken now.
-        program->boxes().answer(vbNo);
-        openFromHemoList(*program, QStringLiteral("100109"), QStringLiteral("710001"));
-        ASSERT_TRUE(frmFinal::Loaded()) << program->boxes().texts().join(u'|').toStdString();
+        openPatientAtWork(*program);
+        ASSERT_TRUE(frmFinal::Loaded());
         backToTheMainWindow();
-        program->boxes().clear();
     }
 
     // The window `open` brings up, looked at while the nurse has it in front; what the window
