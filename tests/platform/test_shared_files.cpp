@@ -971,13 +971,22 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
 
         // Runs `command`, which the start's sentence `said` must hold as it stands, pasted into a shell
         // where the files named by the name's words are; only `named` may change under the folders.
-        const auto pasteFrom = [&](const Start& refused, const QString& command, const QStringList& named) {
+        // A command that walks the whole disk meets the folders the tests running beside this one
+        // make and remove: one gone while it walked is told, and is no fault of the command.
+        const auto pasteFrom = [&](const Start& refused, const QString& command, const QStringList& named,
+                                   bool walksTheDisk = false) {
             SCOPED_TRACE(command.toStdString());
             EXPECT_EQ(refused.exitCode, 1);
             EXPECT_TRUE(refused.said.contains(command)) << refused.said.toStdString();
             const auto before = treeState(top.path());
             const auto [code, said] = pasted(command, shell);
-            EXPECT_EQ(code, 0) << said.toStdString();
+            if (walksTheDisk) {
+                QStringList complaints = said.split(u'\n', Qt::SkipEmptyParts);
+                complaints.removeIf([](const QString& line) { return line.endsWith(QStringLiteral(": No such file or directory")); });
+                EXPECT_TRUE(code == 0 || (code == 1 && complaints.isEmpty())) << code << ": " << said.toStdString();
+            } else {
+                EXPECT_EQ(code, 0) << said.toStdString();
+            }
             EXPECT_EQ(changedBut(before, treeState(top.path()), named), std::vector<std::string>());
             EXPECT_FALSE(QFileInfo::exists(shell + QStringLiteral("/PWNED"))) << "the name's command ran";
         };
@@ -1067,7 +1076,7 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
             const Start refused = startProgram(database);
             const QString find = ShellCommand::line(
                 {QStringLiteral("find"), QStringLiteral("/"), QStringLiteral("-xdev"), QStringLiteral("-samefile"), database});
-            pasteFrom(refused, find, {});
+            pasteFrom(refused, find, {}, true);
             ASSERT_EQ(::unlink(QFile::encodeName(second).constData()), 0);
         }
         {
