@@ -144,10 +144,9 @@ TEST_F(RegistrationInProgram, ABirthDateAfterTodayStoresNothingAndShowsTheBox)
         SCOPED_TRACE(link == 0 ? "charge window" : "cash window");
         auto fillAndSave = [&](RegistrationWindow& w) {
             auto typeIn = [](QWidget* box, const QString& text, bool enter) {
-                box->setFocus();
-                QTest::keyClicks(box, text);
+                RegistrationTest::type(box, text);
                 if (enter)
-                    QTest::keyClick(box, Qt::Key_Return);
+                    RegistrationTest::enter(box);
             };
             typeIn(w.txtName[0], QStringLiteral("SALAZAR"), false);
             typeIn(w.txtName[1], QStringLiteral("NENITA"), false);
