@@ -155,19 +155,24 @@ void signOnSyntheticHospitalAnew()
     signedOnHospital().putInPlace();
 }
 
-frmFinal& openLatestInPatient()
+frmFinal& openLatestInPatient() { return openLatestChargePatient(QStringLiteral("I")); }
+
+frmFinal& openLatestChargePatient(const QString& patientType, const QString& also)
 {
     signOnSyntheticHospital();
     Get_ServerDate();
-    Recordset rs = Db().OpenRecordset(QStringLiteral(
-        "SELECT HemoNum, HospNum, IDNum FROM HEMODIALYSIS..tbHemoMaster WHERE OPDStatus = 'H' AND PatientType = 'I' "
-        "ORDER BY AdmDate DESC LIMIT 1"));
+    Recordset rs = Db().OpenRecordset(
+        QStringLiteral("SELECT h.HemoNum, h.HospNum, h.IDNum FROM HEMODIALYSIS..tbHemoMaster h "
+                       "WHERE h.OPDStatus = 'H' AND h.PatientType = ?") +
+            (also.isEmpty() ? QString() : QStringLiteral(" AND ") + also) +
+            QStringLiteral(" ORDER BY h.AdmDate DESC LIMIT 1"),
+        {patientType});
     if (rs.eof())
-        qFatal("the synthetic hospital has no confined patient");
+        qFatal("the synthetic hospital has no charge patient of type %s", qPrintable(patientType));
     CurrentPatient.CurrentHemoNum = rs.text(0);
     CurrentPatient.CurrentHospNum = rs.text(1);
     CurrentPatient.CurrentAdmissionNum = rs.text(2);
-    CurrentPatient.CurrentPatientType = QStringLiteral("I");
+    CurrentPatient.CurrentPatientType = patientType;
     CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
     rs.Close();
     frmFinal& record = frmFinal::Get();

@@ -31,6 +31,10 @@ void closeAsTheNurseDoes(QWidget* window);
 class frmFinal;
 // Signed on, the charge window on the latest session of a confined patient, its header loaded.
 frmFinal& openLatestInPatient();
+// Signed on, the charge window on the latest charge session of a patient of this type ("I", "O")
+// whose registration `h` also meets `also` (a condition, none when empty), opened as the list opens
+// it: its header loaded, the room class its rates go by with it.
+frmFinal& openLatestChargePatient(const QString& patientType, const QString& also = {});
 
 // The bare SQLite API, for the baselines the benchmarks run beside the program's own calls: a plain
 // connection of its own to the same file, with none of the program's functions. A statement's calls

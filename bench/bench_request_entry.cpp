@@ -60,7 +60,6 @@ void removeExams()
 
 struct BenchCatalogue
 {
-    QString admission;
     clsCodeLookup lookup;
 
     BenchCatalogue()
@@ -70,15 +69,16 @@ struct BenchCatalogue
             qFatal("the synthetic hospital already holds exams coded like the benchmark's");
         Db().Execute(QString::fromLatin1(kAddExams));
         std::atexit(removeExams);
-        // A patient with requests in the log book, whose checks read it.
-        admission = Db().query(QStringLiteral("SELECT IDNum FROM STATION..tbNurseLogBook LIMIT 1")).text(0);
         lookup.setSearchMode(true);
         lookup.Initialize_Classes();
         lookup.setConnection(&Db());
         CodeLookup = &lookup;
-        frmFinal& record = frmFinal::Get();
-        record.txtId->setText(admission);
-        CurrentPatient.CurrentRoomClass = QStringLiteral("B");
+        // An out-patient with requests in the log book, whose checks read it; request entry prices
+        // at the room class his record loaded (the synthetic hospital's rooms have none).
+        const frmFinal& record = openLatestChargePatient(
+            QStringLiteral("O"), QStringLiteral("EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IDNum = h.IDNum)"));
+        if (record.patient().RoomClass.trimmed().isEmpty())
+            qFatal("the record of the benchmark's patient loaded no room class");
     }
 };
 

@@ -189,4 +189,13 @@ QDateTime parse(const QString& text)
     return parseSlow(t);
 }
 
+int ageOn(const QDate& born, const QDate& day)
+{
+    int years = day.year() - born.year();
+    // Month and day compared as written: 29 February falls after every 28 February.
+    if (day.month() < born.month() || (day.month() == born.month() && day.day() < born.day()))
+        --years;
+    return years;
+}
+
 } // namespace DateText

@@ -35,6 +35,11 @@ QDateTime parse(const QString& text);
 // False when the text is no date.
 bool parseParts(const QString& text, QDate& day, QTime& time);
 
+// A person's age on a day in whole years by the calendar: one more on each birthday, and for one
+// born on 29 February, on 1 March of a year without that day (the day after 28 February). Negative
+// for a birth after the day.
+int ageOn(const QDate& born, const QDate& day);
+
 // Whether a date is set: the hospital's other systems store the server's blank date, 1 January
 // 1900, for "no date", so that day counts as no date wherever the program asks.
 inline const QDate kBlankDate{1900, 1, 1};

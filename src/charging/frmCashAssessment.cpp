@@ -41,6 +41,17 @@ const DataList kStatusList{{{nullptr, 1000, 0},
 
 QString serverDateText() { return DateText::serverDateText(DateText::parse(Session.ServerDate)); }
 
+// The moment a slip was assessed and who assessed it, as its lines were stored: every line of a
+// slip is saved at one time by one user. The user's name, when the user is no longer on file, is
+// the employee code stored.
+const QString kSlipAssessedSql = QStringLiteral(R"sql(
+SELECT a.AssessDate, IFNULL(a.EmployeeCode, '') AS EmployeeCode, u.LastName, u.FirstName, u.MiddleName
+FROM HEMODIALYSIS..tbHemoAssessment a
+LEFT JOIN Password..tbPasswordUser u ON u.EmployeeCode = a.EmployeeCode
+WHERE a.IDNum = ? AND a.RefNum = ?
+ORDER BY a.LineKey
+LIMIT 1)sql");
+
 // The revoke's refusals by the status the list shows: true when it forbids the revoke, the
 // warning shown.
 bool refuseRevoke(const QString& status)
@@ -157,8 +168,10 @@ void frmCashAssessment::Save_Assessment()
                         QStringLiteral(". The slip could not be printed"),
                     [&] {
                         Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
-                        return Print_AssessmentSlip(slipNum, p.discountApplies() ? p.DiscountName : QString(),
-                                                    discountTotal, QStringLiteral("Print Assessment Slip"));
+                        return Print_AssessmentSlip(slipNum, serverDateText(),
+                                                    SignedOn ? SignedOn->employeename() : QString(),
+                                                    p.discountApplies() ? p.DiscountName : QString(), discountTotal,
+                                                    QStringLiteral("Print Assessment Slip"));
                     });
 }
 
@@ -193,6 +206,20 @@ void frmCashAssessment::Reprint_Assessment()
     if (!listHasLines())
         return;
     const QString slipNum = listText(AssessmentListRow::SlipNum).trimmed();
+    // A slip printed again says when it was assessed and by whom, not when or by whom it is printed.
+    QString assessedAt;
+    QString assessedBy;
+    {
+        Recordset rs = Db().OpenRecordset(kSlipAssessedSql, {patient().IDNum, slipNum});
+        if (!rs.eof()) {
+            assessedAt = DateText::serverDateText(DateText::parse(rs.text(QStringLiteral("AssessDate"))));
+            assessedBy = rs.isNull(QStringLiteral("LastName"))
+                             ? rs.text(QStringLiteral("EmployeeCode"))
+                             : clsSignedOn::employeeNameOf(rs.text(QStringLiteral("LastName")),
+                                                           rs.text(QStringLiteral("FirstName")),
+                                                           rs.text(QStringLiteral("MiddleName")));
+        }
+    }
     Money discountTotal;
     QString discountName;
     {
@@ -207,16 +234,18 @@ void frmCashAssessment::Reprint_Assessment()
         }
     }
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
-    Print_AssessmentSlip(slipNum, discountName, discountTotal, QStringLiteral("RE-Print Assessment Slip"));
+    Print_AssessmentSlip(slipNum, assessedAt, assessedBy, discountName, discountTotal,
+                         QStringLiteral("RE-Print Assessment Slip"));
 }
 
-bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
-                                             const QString& title)
+bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& assessedAt,
+                                             const QString& assessedBy, const QString& discountName,
+                                             Money discountTotal, const QString& title)
 {
     const ChargePatient p = patient();
     return Open_Report(App_Path() + kSlipReport,
-                       {slipNum, serverDateText(), p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
-                        discountName, QVariant::fromValue(discountTotal), p.Doctor, p.AccountName,
-                        SignedOn ? SignedOn->employeename() : QString(), Get_OldHospNum(p.HospNum)}) &&
+                       {slipNum, assessedAt, p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText,
+                        discountName, QVariant::fromValue(discountTotal), p.Doctor, p.AccountName, assessedBy,
+                        Get_OldHospNum(p.HospNum)}) &&
            Show_Report(false, title, false);
 }

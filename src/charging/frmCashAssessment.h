@@ -68,8 +68,9 @@ private:
     void Form_Activate() override { Get_Charges(); }
     QString listText(int col) const;
     bool listHasLines() const;
-    // False when the report engine could not print it (its box shown).
-    bool Print_AssessmentSlip(const QString& slipNum, const QString& discountName, Money discountTotal,
-                              const QString& title);
+    // False when the report engine could not print it (its box shown). `assessedAt` is the slip's
+    // month-first date and time, `assessedBy` the name of the user who assessed it.
+    bool Print_AssessmentSlip(const QString& slipNum, const QString& assessedAt, const QString& assessedBy,
+                              const QString& discountName, Money discountTotal, const QString& title);
 
 };

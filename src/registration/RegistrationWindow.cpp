@@ -31,6 +31,8 @@ namespace {
 const QString kIncompleteData =
     QStringLiteral("Can't Save Incomplete Data ! Please check if all Info. needed are correct...");
 
+const QString kBirthAfterToday = QStringLiteral("Birth Date can't be after today!");
+
 const QString kRevokeProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RevokePatient");
 const QString kRecallProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_RecallPatient");
 const QString kPatientInfoProcedure = QStringLiteral("HEMODIALYSIS..sp_Hemo_PatientInfo");
@@ -275,8 +277,8 @@ void RegistrationWindow::Clear_Entries()
     for (int i : {0, 2, 3})
         txtHospital[i]->clear();
     dtpDateRegister[0]->setMaximumDate(server.date());
-    dtpDateRegister[0]->setDate(server.date());
-    dtpDateRegister[1]->setTime(server.time());
+    showRegisteredAt(server);
+    m_showsStoredRegistration = false;
     optType[1]->setChecked(true);
     for (QRadioButton* option : optType)
         option->setEnabled(true);
@@ -345,7 +347,11 @@ QString RegistrationWindow::ageFromBirthDate()
     const QDate born = birthDate();
     if (!born.isValid())
         return {};
-    return QString::number(born.daysTo(serverToday()) / 365);
+    const QDate today = serverToday();
+    // A birth after today gives no age: the save refuses that date.
+    if (born > today)
+        return {};
+    return QString::number(DateText::ageOn(born, today));
 }
 
 void RegistrationWindow::mskBirthDate_Enter()
@@ -370,11 +376,19 @@ bool RegistrationWindow::Check_Entries()
         missing = txtAccount;
     else if (txtChief->toPlainText().isEmpty())
         missing = txtChief;
-    if (!missing)
-        return true;
-    MsgBox(kIncompleteData, vbOKOnly, QStringLiteral("Message"));
-    missing->setFocus();
-    return false;
+    if (missing) {
+        MsgBox(kIncompleteData, vbOKOnly, QStringLiteral("Message"));
+        missing->setFocus();
+        return false;
+    }
+    // A patient is not born after today by the server's clock: that date would store an age below zero.
+    const QDate born = birthDate();
+    if (born.isValid() && born > serverToday()) {
+        MsgBox(kBirthAfterToday, vbOKOnly, QStringLiteral("Message"));
+        mskBirthDate->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void RegistrationWindow::showClassification(const QString& letter)
@@ -444,8 +458,19 @@ clsPatientFinder& RegistrationWindow::patientIndex()
     return *PatientFinder;
 }
 
+void RegistrationWindow::showRegisteredAt(const QDateTime& at)
+{
+    if (dtpDateRegister[0]->maximumDate() < at.date())
+        dtpDateRegister[0]->setMaximumDate(at.date());
+    dtpDateRegister[0]->setDate(at.date());
+    dtpDateRegister[1]->setTime(at.time());
+}
+
 bool RegistrationWindow::loadRegistrationRow()
 {
+    // A registration shown for editing before lends its moment to no other patient's.
+    if (std::exchange(m_showsStoredRegistration, false))
+        showRegisteredAt(ServerNow());
     Recordset rs = Db().CallProcedure(kPatientInfoProcedure, {CurrentPatient.CurrentHospNum});
     if (rs.eof())
         return true;
@@ -457,6 +482,7 @@ bool RegistrationWindow::loadRegistrationRow()
     showClassification(rs.text(QStringLiteral("Classification")));
     const QString idNum = rs.text(QStringLiteral("IDNum"));
     const QString hemoNum = rs.text(QStringLiteral("HemoNum"));
+    const QDateTime registeredOn = DateText::parse(rs.text(QStringLiteral("AdmDate")));
     rs.Close();
 
     if (Registration.RegOPDStatus == QLatin1String("R")) {
@@ -492,6 +518,12 @@ bool RegistrationWindow::loadRegistrationRow()
     if (DialogAnswers.MessageChoice == QLatin1String("R")) {
         Revoke_Patient();
         return false;
+    }
+    // Edited, the registration stays on the day and at the time it was made unless the clerk
+    // changes them: the census of that day keeps the patient.
+    if (DateText::isSet(registeredOn)) {
+        showRegisteredAt(registeredOn);
+        m_showsStoredRegistration = true;
     }
     return true;
 }

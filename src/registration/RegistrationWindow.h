@@ -61,8 +61,9 @@ public:
     // Empties the entries for a new registration, dated by the server's clock as read now. Raises
     // DbError when the clock cannot be read, the entries left as they were.
     virtual void Clear_Entries();
-    // True when the entries a save needs are filled; else the refusal has been shown and the focus
-    // put on the first missing box.
+    // True when the entries a save needs are filled and the birth date, when given, is not after the
+    // server's day; else the refusal has been shown and the focus put on the box to mend. Raises
+    // DbError when the clock cannot be read.
     bool Check_Entries();
     void Revoke_Patient();
     void Recall_Patient();
@@ -76,7 +77,7 @@ public:
 
     // Enter in a code box: the look-up of its kind; after a pick the focus moves on.
     void txtCode_Enter(QLineEdit* box);
-    // Enter in the birth-date box: the age in whole years up to the server's day.
+    // Enter in the birth-date box: the age by the calendar on the server's day.
     void mskBirthDate_Enter();
 
     // The window closed itself (a save, Exit, a failed revoke or recall).
@@ -137,7 +138,8 @@ protected:
     // The birth date shown, or an invalid date when the box is blank.
     QDate birthDate() const;
     bool birthDateBlank() const;
-    // The whole years from the birth date to the server's day, or empty text for no birth date.
+    // The age in whole years by the calendar on the server's day, or empty text for no birth date
+    // or one after that day.
     QString ageFromBirthDate();
     // The server's day as its clock reads it now. The date picker may then take that day, which it
     // could not when the entries were cleared before midnight; what it holds stays the nurse's.
@@ -157,7 +159,11 @@ protected:
 
 private:
     void buildLayout(const PickButtons& picks);
+    // The date and time pickers on that moment, the date picker reaching it.
+    void showRegisteredAt(const QDateTime& at);
     bool m_unloaded = false;
+    // The pickers show the stored moment of the registration being edited.
+    bool m_showsStoredRegistration = false;
 };
 
 // Clears a group of option buttons, none left selected.

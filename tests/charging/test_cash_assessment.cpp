@@ -1,6 +1,7 @@
 // Cash assessment entry as the nurse makes it: "CASH Assessment   Entry" on the cash patient's
 // record, lines typed into the charging grid, Save, the list with its revoke and re-print; then
 // what reached the database and the slip's viewer.
+#include "base/DateText.h"
 #include "charging/ChargingFixture.h"
 #include "charging/frmCashAssessment.h"
 #include "platform/server/ServerTrace.h"
@@ -423,8 +424,8 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName
     EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
     const QString slip = viewerText(QStringLiteral("RE-Print Assessment Slip"));
     // This slip's discount only, its revoked line left out; the name of the admission's first
-    // line with a known code, though that line is on the other slip; the date last read.
-    EXPECT_TRUE(slip.contains(QStringLiteral("Assessment Slip #: C61Y   Date: 12/14/2026 04:05:06 PM"))) << slip.toStdString();
+    // line with a known code, though that line is on the other slip; the slip's own date.
+    EXPECT_TRUE(slip.contains(QStringLiteral("Assessment Slip #: C61Y   Date: 12/14/2026 09:30:00 AM"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("Discount: Med.Social Service Discount   Total Discount: 420.00")));
     EXPECT_TRUE(slip.contains(QStringLiteral("Grand Total\n2,100.00\n420.00\n1,680.00"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("DIALYZER REUSE")));
@@ -434,6 +435,47 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName
     // The buttons stay as they were.
     EXPECT_TRUE(w.cmdOption[frmCashAssessment::Reprint]->isEnabled());
     EXPECT_TRUE(w.cmdOption[frmCashAssessment::Revoke]->isEnabled());
+}
+
+// A slip printed again after another slip was saved later by another nurse: it says when it was
+// assessed and who assessed it, not the time the last save read nor the nurse signed on now.
+TEST_F(CashAssessmentTest, AReprintedSlipCarriesItsOwnDateAndAssessorAfterAnotherSlipsSave)
+{
+    exec(QStringLiteral(R"sql(
+INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName, MiddleName, PasswordHash, Active)
+    VALUES ('RBAUTISTA', 'E-0042', 'BAUTISTA ', 'ROSA', 'MERCADO', 'x', 1);
+INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName, AssessDate, RevenueID, ItemID, Description, Quantity, Amount, Discount, DiscountType, RefNum, EmployeeCode, Status) VALUES
+    (31, 'C0000004', '00000011B', 'AQUINO', '2026-12-13 23:46:12', 'DI', 'HD01', 'HEMODIALYSIS SESSION', 1, 250000, 0, '', 'C60Y', 'E-0042', 'A'),
+    (32, 'C0000004', '00000011B', 'AQUINO', '2026-12-13 23:46:12', 'DI', 'HD02', 'DIALYZER REUSE', 1, 7500, 0, '', 'C60Y', 'E-0042', 'A');
+)sql"));
+    frmCashAssessment& w = assess();
+    lines(w, {{"DI", "HD02", "1"}});
+    click(w, frmCashAssessment::Save);
+    const QString saved = viewerText(QStringLiteral("Print Assessment Slip"));
+    const QString savedAt = rows(QStringLiteral("SELECT AssessDate FROM HEMODIALYSIS..tbHemoAssessment WHERE LineKey > 32")).value(0);
+    ASSERT_FALSE(savedAt.isEmpty());
+    EXPECT_TRUE(saved.contains(QStringLiteral("Date: ") + DateText::serverDateText(DateText::parse(savedAt))))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("Assessed by: DELA CRUZ, MARIA SANTOS"))) << saved.toStdString();
+    reporttest::closeAllViewers();
+
+    w.Get_Charges();
+    selectLine(w, GridClicks::rowOf(w.mshflexList, QStringLiteral("31")));
+    session->boxes().clear();
+    QTest::mouseClick(w.cmdOption[frmCashAssessment::Reprint], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'|').toStdString();
+    const QString again = viewerText(QStringLiteral("RE-Print Assessment Slip"));
+    EXPECT_TRUE(again.contains(QStringLiteral("Assessment Slip #: C60Y   Date: 12/13/2026 11:46:12 PM"))) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("Assessed by: BAUTISTA, ROSA MERCADO"))) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("DELA CRUZ")));
+
+    // An assessor no longer on file is named by the code stored with the slip.
+    exec(QStringLiteral("DELETE FROM Password..tbPasswordUser WHERE EmployeeCode = 'E-0042'"));
+    reporttest::closeAllViewers();
+    QTest::mouseClick(w.cmdOption[frmCashAssessment::Reprint], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewerText(QStringLiteral("RE-Print Assessment Slip")).contains(QStringLiteral("Assessed by: E-0042")));
 }
 
 TEST_F(CashAssessmentTest, AnotherWorkstationsSaveNeverEmptiesOrMixesThisSlipsPrintRows)

@@ -1,5 +1,10 @@
 #include "registration/GridClicks.h"
 
+#include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportView.h"
+#include "reports/ReportTestSupport.h"
+#include "shared/modReport.h"
+
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/components/clsKeyFilter.h"
 #include "platform/components/clsPatientFinder.h"
@@ -235,6 +240,47 @@ TEST_F(NurseReportTest, PastMidnightTheSearchAndTheNextEntryTakeTheNewDay)
     frmNurseReport next;
     EXPECT_EQ(next.dtpStartDate->date(), afterMidnight.date());
     EXPECT_EQ(next.dtpStartTime->time(), QTime(0, 10));
+}
+
+// A night session, begun at 11:50 PM on 31 December and saved at 12:07 AM on 1 January: the
+// schedule sheet printed for 31 December shows it under that day, the one for 1 January does not.
+TEST_F(NurseReportTest, ANightSessionIsOnTheScheduleSheetOfTheDayItBegan)
+{
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 31), QTime(23, 50)));
+    Get_ServerDate();
+    frmNurseReport sheet;
+    search(sheet, QString(), [](frmSearchHemoPatients& list) {
+        list.dtpDateRegistered->setDate(QDate(2026, 12, 14));
+        list.Command1[0]->click();
+        const int row = GridClicks::rowOf(list.MSHFlexList, QStringLiteral("H100"));
+        ASSERT_GT(row, 0);
+        GridClicks::click(list.MSHFlexList, row);
+        GridClicks::doubleClick(list.MSHFlexList, row);
+    });
+    sheet.dtpEndDate->setDate(QDate(2027, 1, 1));
+    sheet.dtpEndTime->setTime(QTime(3, 50));
+    ServerClock::setFixed(QDateTime(QDate(2027, 1, 1), QTime(0, 7)));
+    vouch(QStringLiteral("JOCAMPO"), QStringLiteral("1357"));
+    QTest::mouseClick(sheet.cmdSave, Qt::LeftButton);
+    ASSERT_EQ(saves.size(), 1u) << session.boxes().texts().join(u'|').toStdString();
+    ASSERT_EQ(session.db().scalar(QStringLiteral("SELECT DateSaved FROM HEMODIALYSIS..tbHemoNurseReport")),
+              QStringLiteral("2027-01-01 00:07:00"));
+
+    auto printed = [this](const QString& day) {
+        EXPECT_TRUE(Open_Report(App_Path() + QStringLiteral("\\Reports\\PatientScheduleSheetrpt.rpt"), {day, day}))
+            << session.boxes().texts().join(u'|').toStdString();
+        EXPECT_TRUE(Show_Report(false, QStringLiteral("Schedule Sheet"), false));
+        const QList<frmReportViewer*> open = reporttest::viewers();
+        const QString text = open.isEmpty() ? QString() : open.last()->CRViewer1->ReportSource()->plainText();
+        reporttest::closeAllViewers();
+        return text;
+    };
+    const QString night = printed(QStringLiteral("12/31/2026"));
+    EXPECT_TRUE(night.contains(QStringLiteral("Date: 12/31/2026"))) << night.toStdString();
+    EXPECT_TRUE(night.contains(QStringLiteral("SANTOS ,ROGELIO MAGBANUA"))) << night.toStdString();
+    const QString morning = printed(QStringLiteral("01/01/2027"));
+    EXPECT_FALSE(morning.contains(QStringLiteral("SANTOS ,ROGELIO MAGBANUA"))) << morning.toStdString();
+    ClearActiveReport();
 }
 
 TEST_F(NurseReportTest, NoPatientNoUserOrAFailingSaveWriteNothing)

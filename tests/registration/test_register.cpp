@@ -539,6 +539,29 @@ TEST_F(RegisterWindow, SearchPatientTakesTodaysVisitAndLooksTheClassificationUpF
     EXPECT_TRUE(w.optClass[0]->isChecked());
 }
 
+// The moment of a registration shown for Edit Record belongs to that registration: the next
+// patient searched in the same window, with no registration of his own, is registered now.
+TEST_F(RegisterWindow, APatientSearchedAfterAnEditedRegistrationIsRegisteredNow)
+{
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 5, 9)));
+    session.boxes().onDialog([](QDialog* d) {
+        QTest::mouseClick(qobject_cast<frmMessage*>(d)->cmdEdit, Qt::LeftButton);
+        return d->result();
+    });
+    frmRegister& w = open(QStringLiteral("100300"), QStringLiteral("O300"));
+    EXPECT_EQ(QDateTime(w.dtpDateRegister[0]->date(), w.dtpDateRegister[1]->time()),
+              QDateTime(QDate(2026, 12, 14), QTime(8, 40)));
+
+    w.txtName[0]->setText(QStringLiteral("LIM"));
+    w.txtName[1]->setText(QStringLiteral("ANTONIO"));
+    w.txtName[2]->setText(QStringLiteral("CRUZ"));
+    session.boxes().onDialog(pickFromIndex(QStringLiteral("100700")));
+    QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+    ASSERT_EQ(CurrentPatient.CurrentHospNum, QStringLiteral("100700"));
+    EXPECT_EQ(QDateTime(w.dtpDateRegister[0]->date(), w.dtpDateRegister[1]->time()),
+              QDateTime(QDate(2026, 12, 16), QTime(10, 5, 9)));
+}
+
 TEST_F(RegisterWindow, ACancelledSearchPatientLeavesTheWindowExactlyAsItWas)
 {
     frmRegister& w = open(QStringLiteral("100200"), QStringLiteral("O200"));

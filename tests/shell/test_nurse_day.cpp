@@ -581,11 +581,11 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
         ASSERT_TRUE(holds(registration.mskBirthDate)) << "the birth date keeps the keyboard";
         keys(QStringLiteral("03151970"));
         key(Qt::Key_Return);
-        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1970, 3, 15).daysTo(today) / 365));
+        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(DateText::ageOn(QDate(1970, 3, 15), today)));
         // Corrected and left by Tab: the age follows the date the box now holds.
         keys(QStringLiteral("03151975"));
         key(Qt::Key_Tab);
-        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(QDate(1975, 3, 15).daysTo(today) / 365));
+        EXPECT_EQ(registration.txtBirth[1]->text(), QString::number(DateText::ageOn(QDate(1975, 3, 15), today)));
         tabTo(registration.dtpDateRegister[0]);
         const QTime hadTime = registration.dtpDateRegister[1]->time();
         keys(DateText::shortDate(today.addDays(1)));
@@ -624,7 +624,7 @@ TEST_P(NurseDay, TypesByKeyboardAloneAndADateTypedWrongIsRefused)
         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum WHERE m.LastName = 'SANTOS' AND m.FirstName = 'MARIA'"));
     ASSERT_FALSE(registered.eof()) << boxes().texts().join(u'|').toStdString();
     EXPECT_EQ(registered.text(0), QStringLiteral("1975-03-15"));
-    EXPECT_EQ(registered.text(3), QString::number(QDate(1975, 3, 15).daysTo(today) / 365)) << "the age of the date stored";
+    EXPECT_EQ(registered.text(3), QString::number(DateText::ageOn(QDate(1975, 3, 15), today))) << "the age of the date stored";
     EXPECT_EQ(registered.text(1), today.addDays(-1).toString(DateText::kStorageDateFormat) + QStringLiteral(" 09:30:00"));
     EXPECT_EQ(registered.text(2), QStringLiteral("FOR MAINTENANCE HD"));
     registered.MoveNext();

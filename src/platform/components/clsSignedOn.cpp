@@ -251,15 +251,22 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
         connection->exec(QString::fromLatin1(kForgetFailuresSql), {tried, reserved});
         m_userId = user.text(QStringLiteral("UserID"));
         m_employeeCode = user.text(QStringLiteral("EmployeeCode"));
-        const QString given = (user.text(QStringLiteral("FirstName")) + u' ' + user.text(QStringLiteral("MiddleName"))).trimmed();
-        m_employeeName = user.text(QStringLiteral("LastName")).trimmed();
-        if (!given.isEmpty())
-            m_employeeName += QStringLiteral(", ") + given;
+        m_employeeName = employeeNameOf(user.text(QStringLiteral("LastName")), user.text(QStringLiteral("FirstName")),
+                                        user.text(QStringLiteral("MiddleName")));
     } catch (const DbError& e) {
         return e.Description();
     }
     m_connection = std::move(connection);
     return {};
+}
+
+QString clsSignedOn::employeeNameOf(const QString& lastName, const QString& firstName, const QString& middleName)
+{
+    const QString given = (firstName + u' ' + middleName).trimmed();
+    QString name = lastName.trimmed();
+    if (!given.isEmpty())
+        name += QStringLiteral(", ") + given;
+    return name;
 }
 
 void clsSignedOn::addUser(const QString& path, const NewUser& user, const QString& password)

@@ -38,6 +38,8 @@ public:
     QString ServerPassword() const { return {}; }
     QString EmployeeCode() const { return m_employeeCode; }
     QString employeename() const { return m_employeeName; }
+    // A user's name as employeename gives the signed-on user's: "LAST, First Middle".
+    static QString employeeNameOf(const QString& lastName, const QString& firstName, const QString& middleName);
 
     // Checks a user against the department code and, when accepted, opens the connection.
     // Returns an empty text on success, else the refusal to show. Every refusal reads the same,

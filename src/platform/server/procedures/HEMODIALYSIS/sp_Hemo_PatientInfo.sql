@@ -1,8 +1,9 @@
 -- params: @HospNum
 -- The patient's newest registration in the unit: the one a registration window offers to edit,
 -- revoke or recall. One row, read by one step down the index of the patient's registrations by
--- date, however many sessions the patient has had.
-SELECT PatientType, Complaints, OPDStatus, Classification, IDNum, HemoNum
+-- date, however many sessions the patient has had. AdmDate is its registration date and time, which
+-- an edit of the registration keeps.
+SELECT PatientType, Complaints, OPDStatus, Classification, IDNum, HemoNum, AdmDate
 FROM HEMODIALYSIS..tbHemoMaster
 WHERE HospNum = @HospNum
 ORDER BY AdmDate DESC, HemoNum DESC
