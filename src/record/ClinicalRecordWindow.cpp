@@ -260,6 +260,7 @@ void ClinicalRecordWindow::Timer1_Timer()
         m_patient.Age = CurrentPatient.CurrentAge;
         m_patient.Sex = CurrentPatient.CurrentSex;
         m_patient.RoomClass = CurrentPatient.CurrentRoomClass;
+        RecordPatients::announcer().announce(*this);
     }
     Load_PatientInfo();
     treatmentSheet->runLoad();
