@@ -449,6 +449,17 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
         area->runLoad();
 }
 
+void ClinicalRecordWindow::openOnTab(int tab)
+{
+    if (tabSSTab1->currentIndex() != tab) {
+        tabSSTab1->setCurrentIndex(tab);
+        return;
+    }
+    if (m_patient.isEmpty() || m_reopenQueued || txtPno->text() != m_patient.HospNum || txtId->text() != m_patient.IDNum)
+        return;
+    tabSSTab1_Click(tab);
+}
+
 bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
