@@ -661,10 +661,11 @@ void TreatmentSheetArea::Save()
         Db().ExecuteProcedure(kSaveOtherData, other);
     });
     if (savedElsewhere) {
-        const QString what = changed.isEmpty() ? QStringLiteral("the sheet was saved there unchanged")
-                                               : sentenceList(changed) + QStringLiteral(" changed there");
-        MsgBox(QStringLiteral("Another workstation saved this treatment sheet after it was shown here: ") + what +
-                   QStringLiteral(".\n\nNothing was saved, and your entries are kept. Save again to store them over "
+        const QString what = changed.isEmpty() ? QStringLiteral(".")
+                                               : QStringLiteral(": ") + sentenceList(changed) +
+                                                     QStringLiteral(" changed there.");
+        MsgBox(QStringLiteral("Another workstation saved this treatment sheet after it was shown here") + what +
+                   QStringLiteral("\n\nNothing was saved, and your entries are kept. Save again to store them over "
                                   "the other workstation's sheet, or Refresh to see its sheet (your entries are then "
                                   "dropped)."),
                vbExclamation);
