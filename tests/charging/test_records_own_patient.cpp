@@ -380,7 +380,8 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
                 << boxes.texts().join(u'|').toStdString();
             boxes.clear();
             save(*window());
-            EXPECT_EQ(billed(), QStringList{c.firstIdNum}) << boxes.texts().join(u'|').toStdString();
+            EXPECT_EQ(billed().join(u' ').toStdString(), c.firstIdNum.toStdString())
+                << boxes.texts().join(u'|').toStdString();
         }
         // The next line, in the window as it now stands over the second patient's record, if it
         // stands at all: the second patient's or nobody's.
@@ -389,7 +390,7 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
             save(*w);
         }
         for (const QString& idNum : billed().mid(c.held ? 1 : 0))
-            EXPECT_EQ(idNum, c.secondIdNum);
+            EXPECT_EQ(idNum.toStdString(), c.secondIdNum.toStdString());
         EXPECT_EQ(billed().count(c.firstIdNum), c.held ? 1 : 0);
 
         // The second patient's button gives a window for the second patient, which bills him.
@@ -398,7 +399,7 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
         launch();
         ASSERT_NE(window(), nullptr);
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
-        EXPECT_EQ(window()->patient().IDNum, c.secondIdNum);
+        EXPECT_EQ(window()->patient().IDNum.toStdString(), c.secondIdNum.toStdString());
         typeLine(*window(), QStringLiteral("DI04"));
         save(*window());
         EXPECT_EQ(billed().count(c.secondIdNum), second + 1) << boxes.texts().join(u'|').toStdString();
