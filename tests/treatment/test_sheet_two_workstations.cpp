@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,9 +91,11 @@ protected:
 
 TEST_F(SheetAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChangedThereAndKeepsTheTyping)
 {
+    QSignalSpy saves(&sheet(), &RecordArea::saved);
     edit(QStringLiteral("DIZZY"), QStringLiteral("350"));
     otherSaves(QStringLiteral("CHEST PAIN"), QStringLiteral("320"));
     save();
+    EXPECT_EQ(saves.count(), 0);
 
     // Told, field by field; the other workstation's sheet stands whole.
     ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
@@ -113,6 +116,7 @@ TEST_F(SheetAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChangedTh
     EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("Data Successfully Saved !")});
     EXPECT_EQ(stored(), QStringLiteral("DIZZY|61.4|350"));
     EXPECT_FALSE(s.cmdAssess[1]->isEnabled());
+    EXPECT_EQ(saves.count(), 1);
 
     // A third save over a sheet saved elsewhere since the last load is told again.
     QTest::mouseClick(s.cmdAssess[0], Qt::LeftButton);
