@@ -170,8 +170,7 @@ ChargePatient ChargeEntry::patient() const
         return *m_opened;
     // Before a patient is handed over: the record's, without a discount, which only the
     // launcher asks for.
-    const RecordWindow::Kind kind = m_serves.record == Record::Cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge;
-    if (const RecordWindow* record = RecordWindow::loadedInstance(kind))
+    if (const RecordWindow* record = RecordWindow::loadedInstance(recordKind()))
         return ChargePatient::of(*record, {});
     return {};
 }

@@ -3,6 +3,7 @@
 // code and quantity typed into a GridEntry, each line resolved into a priced charge line through
 // the drug, supply, code look-up and discount components.
 #include "base/Money.h"
+#include "common/RecordWindow.h"
 
 #include <QObject>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class RecordWindow;
 struct PatientDiscountState;
 class ControlBuilder;
 class GridEntry;
@@ -113,6 +113,11 @@ public:
 
     GridEntry& grid() { return *m_entry; }
     const Serves& serves() const { return m_serves; }
+    // The kind of record window the entry serves.
+    RecordWindow::Kind recordKind() const
+    {
+        return m_serves.record == Record::Cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge;
+    }
 
     // The patient the window was opened for: every line is resolved, priced and discounted for
     // this one, whatever the record window or the program's current patient show later.

@@ -5,6 +5,7 @@
 #include "base/MsgBox.h"
 #include "base/Forms.h"
 #include "base/Twips.h"
+#include "common/RecordWindow.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "requests/GridEntry.h"
 #include "shared/modGlobals.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 ChargingWindow::ChargingWindow(const Words& words)
 {
@@ -36,6 +38,7 @@ ChargingWindow::ChargingWindow(const Words& words)
         button->setAutoDefault(false);
     onArrayClicked(Command1, this, [this, s = source("Command1")](int index) {
         runGuarded(s, [this, index] { Command1_Click(index); });
+        followRecordLater();
     });
 
     fraMessage = b.groupBox(QStringLiteral("fraMessage"), QStringLiteral("Message"), 9900, 2040, 2040, 1620);
@@ -77,6 +80,11 @@ ChargingWindow::ChargingWindow(const Words& words)
     lblNote->setWordWrap(true);
 
     m_entry = new ChargeEntry(*this, *mshflexEntry, *txtEntry, *lblMessage, lblDepartment, words.name, words.serves);
+    m_entry->grid().afterF3 = [this] { followRecordLater(); };
+    connect(&RecordPatients::announcer(), &RecordPatients::taken, this, [this](RecordWindow& record) {
+        if (record.kind() == m_entry->recordKind())
+            followRecordLater();
+    });
     Forms::onActivate(this, [this, s = source("Form_Activate")] { runGuarded(s, [this] { Form_Activate(); }); });
 }
 
@@ -86,6 +94,25 @@ bool ChargingWindow::holdsLines() const
         if (m_entry->grid().QualifiedRow(row))
             return true;
     return false;
+}
+
+void ChargingWindow::followRecordLater()
+{
+    QTimer::singleShot(0, this, [this] { followRecord(); });
+}
+
+void ChargingWindow::followRecord()
+{
+    if (holdsLines())
+        return;
+    const RecordWindow* record = RecordWindow::loadedInstance(m_entry->recordKind());
+    if (!record || record->patient().isEmpty())
+        return;
+    const RecordPatient& shown = record->patient();
+    const ChargePatient own = patient();
+    if (shown.IDNum.trimmed() == own.IDNum.trimmed() && shown.HospNum.trimmed() == own.HospNum.trimmed())
+        return;
+    unloadWindow();
 }
 
 void ChargingWindow::Form_Load()

@@ -48,6 +48,13 @@ public:
     // The window's load: a fresh entry grid, no slip number taken yet, the list disabled.
     void Form_Load();
 
+    // The window bills the patient of the record it stands over (the charge or the cash record),
+    // and another only while it holds that one's lines, not yet saved: once those are saved or
+    // dropped, or when the record moves on to another patient while it holds none, it closes, so
+    // that the record's button opens it again for the record's own patient. A window whose record
+    // was closed keeps its patient.
+    void followRecord();
+
 protected:
     // What a window says where the two differ.
     struct Words
@@ -83,6 +90,12 @@ protected:
     virtual void cmdOption_Click(int index) = 0;
     virtual void mshflexList_DblClick() = 0;
     virtual void Form_Activate() = 0;
+    // Closes the window (its instance unloaded).
+    virtual void unloadWindow() = 0;
 
     ChargeEntry* m_entry = nullptr;
+
+private:
+    // Once the action under way has returned: the window never goes under its own handler.
+    void followRecordLater();
 };

@@ -29,7 +29,8 @@ struct AssessmentListRow
 // charging entry grid and saved as one assessment under a slip of the charge slips' series, which
 // the patient pays at the cashier; below, the admission's assessment lines, to revoke one or print
 // a slip again. The cash record's "CASH Assessment   Entry" opens it for the patient it shows, and
-// the window keeps that patient whatever the record or the patient lists show afterwards.
+// the window keeps that patient whatever the patient lists show afterwards, until it holds no line
+// of that patient while the cash record stands for another (ChargingWindow::followRecord).
 class frmCashAssessment : public ChargingWindow, public FormInstance<frmCashAssessment>
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ signals:
 
 private:
     void mshflexList_DblClick() override { Revoke_Assessment(); }
+    void unloadWindow() override { Unload(); }
     // Each activation lists the assessment lines again.
     void Form_Activate() override { Get_Charges(); }
     QString listText(int col) const;

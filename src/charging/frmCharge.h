@@ -93,4 +93,5 @@ private:
     QString listText(int col) const;
 
     void mshflexList_DblClick() override { Cancel_Charges(); }
+    void unloadWindow() override { Unload(); }
 };

@@ -45,8 +45,10 @@ void RecordArea::runSave()
     RecordWindow::Action action(m_window);
     ensureBuilt();
     runGuarded(QString(), [this] {
+        m_storedNothing = false;
         Save();
-        emit saved();
+        if (!m_storedNothing)
+            emit saved();
     });
 }
 

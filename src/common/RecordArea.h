@@ -92,6 +92,8 @@ protected:
     virtual void Save() {}
     // The controls of an area built on first use.
     virtual void build() {}
+    // Said by a Save that stored nothing and has told why: it does not count as a save run.
+    void storedNothing() { m_storedNothing = true; }
 
     // Places the area's controls on its page.
     ControlBuilder controls() { return ControlBuilder(this); }
@@ -108,4 +110,5 @@ private:
     Selection m_selection;
     bool m_built;
     int m_loadCount = 0;
+    bool m_storedNothing = false;
 };

@@ -39,3 +39,9 @@ RecordWindow& RecordWindow::instance(Kind kind)
         qFatal("The record windows were not installed (installRecordWindows)");
     return instance.get();
 }
+
+RecordPatients& RecordPatients::announcer()
+{
+    static RecordPatients announcer;
+    return announcer;
+}

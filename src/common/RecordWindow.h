@@ -120,3 +120,17 @@ private:
     Kind m_kind;
     int m_actions = 0;
 };
+
+// Tells when a record window takes its patient (at its first tick after an opening): the windows
+// a record opened that stay open beside it (the charging windows) hear here that the record of
+// their kind now stands for another patient.
+class RecordPatients : public QObject
+{
+    Q_OBJECT
+public:
+    static RecordPatients& announcer();
+    void announce(RecordWindow& record) { emit taken(record); }
+
+signals:
+    void taken(RecordWindow& record);
+};

@@ -260,6 +260,7 @@ void ClinicalRecordWindow::Timer1_Timer()
         m_patient.Age = CurrentPatient.CurrentAge;
         m_patient.Sex = CurrentPatient.CurrentSex;
         m_patient.RoomClass = CurrentPatient.CurrentRoomClass;
+        RecordPatients::announcer().announce(*this);
     }
     Load_PatientInfo();
     treatmentSheet->runLoad();
@@ -446,6 +447,17 @@ void ClinicalRecordWindow::tabSSTab1_Click(int /*previousTab*/)
     RecordArea* area = page(tabSSTab1->currentIndex());
     if (area->loadsOnSelection() && !area->entryOpen())
         area->runLoad();
+}
+
+void ClinicalRecordWindow::openOnTab(int tab)
+{
+    if (tabSSTab1->currentIndex() != tab) {
+        tabSSTab1->setCurrentIndex(tab);
+        return;
+    }
+    if (m_patient.isEmpty() || m_reopenQueued || txtPno->text() != m_patient.HospNum || txtId->text() != m_patient.IDNum)
+        return;
+    tabSSTab1_Click(tab);
 }
 
 bool ClinicalRecordWindow::eventFilter(QObject* watched, QEvent* event)

@@ -79,6 +79,11 @@ public:
     // The exit of the profile and the notes: only while the header shows a patient.
     void exitIfPatientShown();
     void tabSSTab1_Click(int previousTab);
+    // The opener's selection of a tab: the tab's load runs as a selection's does, also when it is
+    // the one already selected, so that a patient opened again shows what the file holds now
+    // (never over an entry opened and not saved). A window starting over for another patient, or
+    // whose header is still to load, loads at its tick instead.
+    void openOnTab(int tab);
     void Timer1_Timer();
     void Load_PatientInfo();
     void loadDiet() override;

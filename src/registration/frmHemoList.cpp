@@ -148,7 +148,7 @@ void frmHemoList::openPickedPatient()
                                               : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
         record.txtPno->setText(MSHFlexList->TextMatrix(r, ListCol::HospNum));
         record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
-        record.tabSSTab1->setCurrentIndex(kRecordTreatmentTab);
+        record.openOnTab(kRecordTreatmentTab);
         keepFrameForReturn();
         Forms::showChild(&record, ClinicalRecordWindow::frameFor(record.kind()));
         setInquiryMenuEnabled(true);

@@ -536,6 +536,8 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
     // The form previews keys: F3 takes the current line away wherever the focus is.
     if (key->key() == Qt::Key_F3) {
         runGuarded(src("Form_KeyDown"), [this] { DeleteRow(m_grid.Row()); });
+        if (afterF3)
+            afterF3();
         return true;
     }
     if (watched != &m_text)

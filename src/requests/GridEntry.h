@@ -91,6 +91,8 @@ public:
     // Run by the Delete command after Yes and, where the window asks for it, by F3.
     RowHook onDeleteLine;
     bool cleanUpOnF3 = false;
+    // Run once F3 has taken a line away.
+    std::function<void()> afterF3;
     ExemptRule exemptRule;
     // The column after whose Enter the cursor goes to column 1 (of the row below); unset,
     // Setup::lastEntryColumn. The charge windows wrap after the quantity, or the fee of a doctor.

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <iterator>
+
 namespace {
 
 // A picker's blue ground round its grid, drawn by the panel itself: a style sheet on the panel put
@@ -77,6 +79,58 @@ const char* const kNumberBoxNames[6] = {"the pre-dialysis weight", "the post-dia
 const char* const kLastTreatmentFields[12] = {"PreWeight", "PostWeight", "PreWtGain", "PostWtGain",
                                               "PreUF",     "PostUF",     "PreBP1",    "PostBP1",
                                               "PreBP2",    "PostBP2",    "PreTerm",   "PostTerm"};
+
+// What a sheet's fields are called where a save names those another workstation changed: the
+// treatment row's columns (pre, then post), the other data's columns as the load reads them.
+const char* const kTreatmentFieldNames[kTreatmentColumns] = {
+    "pre-dialysis complaints",  "pre-dialysis mental status", "pre-dialysis heart",  "pre-dialysis lungs",
+    "pre-dialysis edema",       "pre-dialysis access",        "pre-dialysis others", "pre-dialysis weight",
+    "weight gain",              "UF goal",                    "pre-dialysis BP sitting",
+    "pre-dialysis BP standing", "pre-dialysis term",
+    "post-dialysis complaints", "post-dialysis mental status", "post-dialysis heart", "post-dialysis lungs",
+    "post-dialysis edema",      "post-dialysis access",        "post-dialysis others", "post-dialysis weight",
+    "weight removed",           "UF achieved",                 "post-dialysis BP sitting",
+    "post-dialysis BP standing", "post-dialysis term"};
+const std::pair<const char*, const char*> kOtherFields[] = {
+    {"AccessID", "access side"},    {"AccessType", "access type"},   {"HepaB", "Hepa B"},
+    {"HepaC", "Hepa C"},            {"DialyzerDescription", "dialyzer"}, {"DialyzerId", "dialyzer"},
+    {"DialyzerCount", "re-use number"}, {"DialyzerStatus", "dialyzer status"}, {"RT", "Residual Test"},
+    // Box order, as the load shows them: DI in "Negative", Negative in "Dialyzer ID".
+    {"DI", "Negative"},             {"Negative", "Dialyzer ID"},     {"Correct", "Correct"},
+    {"Heparin1", "heparin initial"}, {"Heparin2", "heparin hourly"}, {"LMWH", "LMWH"},
+    {"NSS", "NSS flushing"},        {"NURSE", "nurse"},              {"NurseID", "nurse"},
+    {"Doctor", "doctor"},           {"DoctorID", "doctor"},          {"Bath", "bath"},
+    {"DialysateID", "dialysate"},   {"BF", "blood flow"},            {"Duration", "duration"},
+    {"SC", "safety check"},         {"MW", "mid-week VDP"},          {"Hct", "Hct"},
+    {"KTV", "KT/V"},                {"HctDate", "Hct date"},         {"KTVDate", "KT/V date"}};
+
+// The first row of the sheet's procedures as texts, column by column; none without a row.
+std::optional<QStringList> treatmentTexts(Recordset& rs)
+{
+    if (rs.eof())
+        return std::nullopt;
+    QStringList row;
+    for (int column = 0; column < kTreatmentColumns; ++column)
+        row << rs.text(column);
+    return row;
+}
+std::optional<QStringList> otherTexts(Recordset& rs)
+{
+    if (rs.eof())
+        return std::nullopt;
+    QStringList row;
+    for (const auto& [field, name] : kOtherFields)
+        row << rs.text(field);
+    return row;
+}
+
+// Names joined as a sentence reads them: "a", "a and b", "a, b and c".
+QString sentenceList(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
 
 // Selects the button of a two-button group: the first for 0, the second for any other value. A
 // NULL column counts as 0, so a stored row without the value still shows a defined choice.
@@ -417,16 +471,17 @@ void TreatmentSheetArea::readTreatment()
                           .arg(TreatmentProcedures::TreatmentInfo)
                           .arg(rs.FieldCount())
                           .arg(kTreatmentColumns));
-    if (!rs.eof()) {
-        for (int column = 0; column < kTreatmentColumns; ++column) {
-            const SheetBox box = boxOfColumn(column);
-            if (box.assessment)
-                txtAssessent[size_t(box.index)]->setPlainText(rs.text(column));
-            else
-                txtTreatment[size_t(box.index)]->setText(rs.text(column));
-        }
-    }
+    m_shown.treatment = treatmentTexts(rs);
     rs.Close();
+    if (!m_shown.treatment)
+        return;
+    for (int column = 0; column < kTreatmentColumns; ++column) {
+        const SheetBox box = boxOfColumn(column);
+        if (box.assessment)
+            txtAssessent[size_t(box.index)]->setPlainText(m_shown.treatment->at(column));
+        else
+            txtTreatment[size_t(box.index)]->setText(m_shown.treatment->at(column));
+    }
 }
 
 void TreatmentSheetArea::readLastTreatment()
@@ -444,6 +499,7 @@ void TreatmentSheetArea::readLastTreatment()
 void TreatmentSheetArea::readOtherData()
 {
     Recordset rs = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
+    m_shown.other = otherTexts(rs);
     if (rs.eof()) {
         rs.Close();
         // Nothing stored: the laboratory dates offer the server's day as the load read it (the
@@ -553,16 +609,69 @@ QVariantList TreatmentSheetArea::otherDataValues() const
     return values;
 }
 
+TreatmentSheetArea::StoredSheet TreatmentSheetArea::readStoredSheet() const
+{
+    StoredSheet stored;
+    Recordset treatment = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
+    stored.treatment = treatmentTexts(treatment);
+    treatment.Close();
+    Recordset other = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
+    stored.other = otherTexts(other);
+    other.Close();
+    return stored;
+}
+
+QStringList TreatmentSheetArea::changedSince(const StoredSheet& now) const
+{
+    QStringList names;
+    auto compare = [&names](const std::optional<QStringList>& before, const std::optional<QStringList>& after,
+                            auto nameOf, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString was = before ? before->value(i) : QString();
+            const QString is = after ? after->value(i) : QString();
+            const QString name = QString::fromUtf8(nameOf(i));
+            if (was != is && !names.contains(name))
+                names << name;
+        }
+    };
+    compare(m_shown.treatment, now.treatment, [](int i) { return kTreatmentFieldNames[i]; }, kTreatmentColumns);
+    compare(m_shown.other, now.other, [](int i) { return kOtherFields[i].second; }, int(std::size(kOtherFields)));
+    return names;
+}
+
 void TreatmentSheetArea::Save()
 {
     // Both halves of the sheet are stored together or not at all; a box that must hold a number
     // is refused before either is sent.
     const QVariantList treatment = treatmentValues();
     const QVariantList other = otherDataValues();
+    QStringList changed;
+    bool savedElsewhere = false;
     InTransaction([&] {
+        // Read inside the transaction, which holds the file's write lock: no other save comes
+        // between this look and the writes.
+        const StoredSheet now = readStoredSheet();
+        if (!(now == m_shown)) {
+            savedElsewhere = true;
+            changed = changedSince(now);
+            m_shown = now;
+            return;
+        }
         Db().ExecuteProcedure(kSaveTreatment, treatment);
         Db().ExecuteProcedure(kSaveOtherData, other);
     });
+    if (savedElsewhere) {
+        const QString what = changed.isEmpty() ? QStringLiteral(".")
+                                               : QStringLiteral(": ") + sentenceList(changed) +
+                                                     QStringLiteral(" changed there.");
+        MsgBox(QStringLiteral("Another workstation saved this treatment sheet after it was shown here") + what +
+                   QStringLiteral("\n\nNothing was saved, and your entries are kept. Save again to store them over "
+                                  "the other workstation's sheet, or Refresh to see its sheet (your entries are then "
+                                  "dropped)."),
+               vbExclamation);
+        storedNothing();
+        return;
+    }
     MsgBox(QStringLiteral("Data Successfully Saved !"));
     Get_Treatment_Info();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "common/RecordArea.h"
 
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 struct DataList;
@@ -83,9 +85,25 @@ public:
 
 protected:
     void Load() override { Get_Treatment_Info(); }
+    // Stores the sheet over what the file held when it was shown here, and only over that: a
+    // sheet another workstation saved meanwhile is named field by field, nothing is stored and
+    // the entries stay for the nurse to decide. Told so once, her next Save stores them over it.
     void Save() override;
 
 private:
+    // What the file holds of the sheet, each column as its text: the treatment row and the other
+    // data, none where no row is stored.
+    struct StoredSheet
+    {
+        std::optional<QStringList> treatment;
+        std::optional<QStringList> other;
+        bool operator==(const StoredSheet&) const = default;
+    };
+    // The file's sheet now (raises DbError).
+    StoredSheet readStoredSheet() const;
+    // The fields in which `now` differs from the sheet as this window last showed or told it.
+    QStringList changedSince(const StoredSheet& now) const;
+
     void buildAssessments(ControlBuilder& b);
     void buildOtherData(ControlBuilder& b);
     void buildPickers(ControlBuilder& b);
@@ -98,4 +116,7 @@ private:
     QVariantList treatmentValues() const;
     QVariantList otherDataValues() const;
     std::vector<QWidget*> otherDataControls() const;
+
+    // The file's sheet as the last load showed it, or as the last refused Save named it.
+    StoredSheet m_shown;
 };

@@ -545,14 +545,14 @@ TEST_F(CashAssessmentTest, TheWindowKeepsThePatientItWasOpenedFor)
     EXPECT_TRUE(slip.contains(QStringLiteral("Discount:    Total Discount: 0")));
     reporttest::closeAllViewers();
 
-    // The list stays A's; with the grid empty, B's record opens the window for B.
-    click(w, frmCashAssessment::ListOfAssessments);
-    EXPECT_EQ(column(*w.mshflexList, AssessmentListRow::ItemCode), (QStringList{"HD02", "10001"}));
+    // A's lines saved, the window leaves B's record; B's record opens it again, for B.
+    EXPECT_FALSE(frmCashAssessment::Loaded());
     session->boxes().clear();
     QTest::mouseClick(record.sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
     settle();
     EXPECT_TRUE(session->boxes().boxes().empty());
-    EXPECT_EQ(w.patient().IDNum, kAdmB);
+    ASSERT_TRUE(frmCashAssessment::Loaded());
+    EXPECT_EQ(frmCashAssessment::Get().patient().IDNum, kAdmB);
 }
 
 // The stock lines' money as saved, with the discount or without, saved right after the item or

@@ -485,10 +485,12 @@ TEST_F(ChargePostingTest, LinesTypedAfterAnotherPatientIsPickedArePricedForTheOp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frmCharge& w = postCharges(c.hospNum, c.idNum, c.type);
-        // A click in a patient list: the record and the program's current patient move on.
+        // The record left, then a click in a patient list: the program's current patient moves on.
         frmFinal::Unload();
         settle();
-        open(c.otherHospNum, c.otherIdNum, c.otherType);
+        CurrentPatient.CurrentHospNum = c.otherHospNum;
+        CurrentPatient.CurrentAdmissionNum = c.otherIdNum;
+        CurrentPatient.CurrentPatientType = c.otherType;
         CurrentPatient.CurrentRoomClass = c.otherRoomClass;
         PatientDiscount = c.otherDiscount;
         line(w, QStringLiteral("DI"), QStringLiteral("HD01"));
@@ -538,18 +540,22 @@ TEST_F(ChargePostingTest, HandedAnotherPatientWhileLinesAreTypedTheWindowKeepsTh
     EXPECT_EQ(cells(w, 1), typed);
     EXPECT_TRUE(w.windowTitle().endsWith(firstName)) << w.windowTitle().toStdString();
 
-    // Ignored, the lines go; the next "Post Charges" gives the window the other patient.
+    // Ignored, the lines go and the window with them: nothing of the first patient stands over the
+    // other's record. The next "Post Charges" opens it for the other patient.
     QTest::mouseClick(w.Command1[frmCharge::Ignore], Qt::LeftButton);
     settle();
+    EXPECT_FALSE(frmCharge::Loaded());
     session->boxes().clear();
     QTest::mouseClick(frmFinal::Get().sendRequests->cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
     settle();
     EXPECT_EQ(session->boxes().texts(), QStringList());
-    EXPECT_EQ(w.PatientIDNum(), QStringLiteral("710001"));
-    EXPECT_EQ(w.patient().PatientType, QStringLiteral("O"));
-    EXPECT_EQ(w.patient().DiscountType, QStringLiteral("SM"));
-    EXPECT_EQ(w.mshflexEntry->Rows(), 2);
-    save(w);
+    ASSERT_TRUE(frmCharge::Loaded());
+    frmCharge& other = frmCharge::Get();
+    EXPECT_EQ(other.PatientIDNum(), QStringLiteral("710001"));
+    EXPECT_EQ(other.patient().PatientType, QStringLiteral("O"));
+    EXPECT_EQ(other.patient().DiscountType, QStringLiteral("SM"));
+    EXPECT_EQ(other.mshflexEntry->Rows(), 2);
+    save(other);
     EXPECT_EQ(session->boxes().last().text, QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM BILLING..tbBillCharge")).isEmpty());
 }

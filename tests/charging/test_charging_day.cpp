@@ -454,7 +454,9 @@ TEST_F(ChargingDay, PostChargesReachedForAnotherPatientShowsThatPatientsChargesA
         bool refused;     // the fund's gate refuses entry
     } patients[] = {{kChargeHospNum, kChargeIdNum, true, false},
                     {QStringLiteral("100109"), QStringLiteral("710001"), false, false},
-                    {QStringLiteral("100101"), QStringLiteral("512001"), false, true},
+                    // The window of the patient before went with his record: this one's button
+                    // stands as made, disabled, since a fund without balance changes nothing of it.
+                    {QStringLiteral("100101"), QStringLiteral("512001"), true, true},
                     {QStringLiteral("100109"), QStringLiteral("710001"), false, false},
                     {kChargeHospNum, kChargeIdNum, true, false}};
     for (const auto& p : patients) {
@@ -470,6 +472,7 @@ TEST_F(ChargingDay, PostChargesReachedForAnotherPatientShowsThatPatientsChargesA
         frmCharge& charge = frmCharge::Get();
         ASSERT_EQ(charge.PatientIDNum(), p.idNum);
         EXPECT_EQ(charge.cmdCDF->isVisible(), p.fund);
+        EXPECT_EQ(charge.cmdCDF->isEnabled(), p.fund && !p.refused);
         EXPECT_EQ(charge.Command1[frmCharge::Save]->isEnabled(), !p.refused);
         EXPECT_EQ(charge.txtEntry->isEnabled(), !p.refused);
         QStringList listed;

@@ -4,9 +4,11 @@
 // doctor, on the slip, in the grid and in the database. On the demo hospital, in the program as it
 // starts, through its lists, records and entries.
 #include "charging/ChargeEntry.h"
+#include "charging/ChargingWindow.h"
 #include "charging/frmCashAssessment.h"
 #include "charging/frmCharge.h"
 #include "charging/frmInquireCharges.h"
+#include "common/RecordWindow.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportDocument.h"
@@ -295,6 +297,114 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
                                QStringLiteral("Account: PANGANIBAN, LORENZO DAVID"),
                                QStringLiteral("Discount: Senior Citizen   Total Discount: 900.00"), QStringLiteral("3,600.00")})
         EXPECT_TRUE(cashSlip.contains(own)) << own.toStdString() << " in\n" << cashSlip.toStdString();
+}
+
+// A charging window bills the patient of the record it stands over. Lines it holds of another
+// patient, typed before the record moved on, go to that patient when saved (it said so at the
+// record's button); after them, or with none held when the record moved on, no line goes to any
+// patient but the record's. The stored rows are read after every save.
+TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
+{
+    const struct
+    {
+        const char* name;
+        bool cash;
+        QString firstHospNum, firstIdNum, secondHospNum, secondIdNum;
+        bool held;   // a line typed for the first patient and not saved when the second is opened
+    } cases[] = {
+        {"charge posting holding a line", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, true},
+        {"charge posting holding nothing", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, false},
+        {"cash assessment holding a line", true, kPanganiban, kPanganibanAdm, QStringLiteral("C0000004"),
+         QStringLiteral("00000006B"), true},
+        {"cash assessment holding nothing", true, kPanganiban, kPanganibanAdm, QStringLiteral("C0000004"),
+         QStringLiteral("00000006B"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningProgram program;
+        ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
+        MessageScript& boxes = program.boxes();
+        const auto settle = [] { settleEvents(6, 5); };
+        const QString storedSql = c.cash ? QStringLiteral("SELECT IDNum FROM HEMODIALYSIS..tbHemoAssessment "
+                                                          "WHERE ItemID IN ('DI01', 'DI04') ORDER BY LineKey")
+                                         : QStringLiteral("SELECT IDNum FROM BILLING..tbBillCharge "
+                                                          "WHERE ItemID IN ('DI01', 'DI04') ORDER BY ChargeID");
+        const QStringList before = storedRows(storedSql, {});
+        const auto billed = [&] { return storedRows(storedSql, {}).mid(before.size()); };
+
+        // The record's button, on the record of its kind as it stands now.
+        const auto launch = [&] {
+            RecordWindow& record = RecordWindow::instance(c.cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge);
+            auto& area = *record.area<SendRequestsArea>();
+            QTest::mouseClick(area.cmdNextPatient[SendRequestsArea::PostCharges], Qt::LeftButton);
+            settle();
+        };
+        const auto window = [&]() -> ChargingWindow* {
+            if (c.cash)
+                return frmCashAssessment::Loaded() ? &frmCashAssessment::Get() : nullptr;
+            return frmCharge::Loaded() ? &frmCharge::Get() : nullptr;
+        };
+        const auto typeLine = [&](ChargingWindow& w, const QString& item) {
+            for (const QString& text : {QStringLiteral("DI"), item, QStringLiteral("1")}) {
+                w.txtEntry->selectAll();
+                QTest::keyClicks(w.txtEntry, text);
+                QTest::keyClick(w.txtEntry, Qt::Key_Return);
+                settle();
+            }
+        };
+        const auto save = [&](ChargingWindow& w) {
+            QTest::mouseClick(w.Command1[ChargingWindow::Save], Qt::LeftButton);
+            settle();
+            for (QMdiSubWindow* frame : program.window().mdiArea->subWindowList())
+                if (qobject_cast<frmReportViewer*>(frame->widget()))
+                    frame->close();
+            settle();
+        };
+
+        openFromHemoList(program, c.firstHospNum, c.firstIdNum);
+        boxes.clear();
+        launch();
+        ASSERT_NE(window(), nullptr) << boxes.texts().join(u'|').toStdString();
+        if (c.held)
+            typeLine(*window(), QStringLiteral("DI01"));
+        openFromHemoList(program, c.secondHospNum, c.secondIdNum);
+        ASSERT_EQ(RecordWindow::instance(c.cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge).patient().IDNum,
+                  c.secondIdNum);
+        boxes.clear();
+        if (c.held) {
+            // The second patient's button: the window says whose lines it holds, and saves them so.
+            launch();
+            ASSERT_NE(window(), nullptr);
+            EXPECT_EQ(boxes.texts().size(), 1);
+            EXPECT_TRUE(boxes.texts().join(u'|').contains(QStringLiteral(" holds lines of ")))
+                << boxes.texts().join(u'|').toStdString();
+            boxes.clear();
+            save(*window());
+            EXPECT_EQ(billed().join(u' ').toStdString(), c.firstIdNum.toStdString())
+                << boxes.texts().join(u'|').toStdString();
+        }
+        // The next line, in the window as it now stands over the second patient's record, if it
+        // stands at all: the second patient's or nobody's.
+        if (ChargingWindow* w = window()) {
+            typeLine(*w, QStringLiteral("DI04"));
+            save(*w);
+        }
+        for (const QString& idNum : billed().mid(c.held ? 1 : 0))
+            EXPECT_EQ(idNum.toStdString(), c.secondIdNum.toStdString());
+        EXPECT_EQ(billed().count(c.firstIdNum), c.held ? 1 : 0);
+
+        // The second patient's button gives a window for the second patient, which bills him.
+        boxes.clear();
+        const qsizetype second = billed().count(c.secondIdNum);
+        launch();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
+        EXPECT_EQ(window()->patient().IDNum.toStdString(), c.secondIdNum.toStdString());
+        typeLine(*window(), QStringLiteral("DI04"));
+        save(*window());
+        EXPECT_EQ(billed().count(c.secondIdNum), second + 1) << boxes.texts().join(u'|').toStdString();
+        EXPECT_EQ(billed().count(c.firstIdNum), c.held ? 1 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewrites, RecordsOwnPatient,
