@@ -3,6 +3,7 @@
 // that takes nothing is named with the reason. A save killed midway leaves nothing others can read,
 // and the next save of the same user into the folder removes what it left.
 #include "ReportTestSupport.h"
+#include "support/PrintServer.h"
 
 #include "platform/components/frmLabResultViewer.h"
 #include "platform/reports/ReportDocument.h"
@@ -266,7 +267,7 @@ TEST_F(Printouts, APrintoutIsANewFileUnderTheFirstNameNothingHolds)
         expectWholePrintout(written);
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         EXPECT_EQ(session.boxes().last().text.toStdString(),
-                  ("No printer is set up on this computer.\nThe report was saved as a PDF file:\n" +
+                  (noPrintSystemHere() + "\nThe report was saved as a PDF file:\n" +
                    QDir::toNativeSeparators(written))
                       .toStdString());
         // What was planted is as it was, and nothing else is left beside the new file.

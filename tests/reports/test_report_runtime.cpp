@@ -1,4 +1,5 @@
 #include "ReportTestSupport.h"
+#include "support/PrintServer.h"
 
 #include "platform/components/clsSignedOn.h"
 #include "platform/reports/ReportDocument.h"
@@ -220,7 +221,7 @@ TEST_F(ReportRuntime, DirectPrintOpensNoWindowEmptiesActiveReportAndWritesThePdf
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     ASSERT_EQ(session.boxes().boxes().size(), 1u);
     EXPECT_TRUE(session.boxes().last().text.contains(QDir::toNativeSeparators(pdf.fileName())));
-    EXPECT_TRUE(session.boxes().last().text.startsWith("No printer is set up on this computer."));
+    EXPECT_TRUE(session.boxes().last().text.startsWith(noPrintSystemHere()));
 }
 
 TEST_F(ReportRuntime, FailuresShowTheirDescriptionEmptyActiveReportAndOpenNoViewer)
