@@ -121,22 +121,14 @@ extern "C" Q_DECL_EXPORT Printers corvantaFindPrinters(const QString& printer)
         ++found.count;
     ippDelete(response);
 
-    // The user's own choice of printer comes before the computer's, as every program of the system
-    // takes it.
-    for (const char* variable : {"LPDEST", "PRINTER"}) {
-        found.defaultPrinter = qEnvironmentVariable(variable);
-        if (!found.defaultPrinter.isEmpty() && found.defaultPrinter != QLatin1String("lp"))
-            break;
-        found.defaultPrinter.clear();
-    }
-    if (found.defaultPrinter.isEmpty()) {
-        response = cupsDoRequest(connection.http(), connection.request(IPP_OP_CUPS_GET_DEFAULT), "/");
-        if (!response && connection.lost(cupsLastError())) {
-            found.reach = Reach::NotAnswering;
-            return found;
-        }
-        found.defaultPrinter = text(response, "printer-name", IPP_TAG_NAME);
-        ippDelete(response);
+    // The user's own choice of default (LPDEST, PRINTER, her lpoptions) before the computer's, as
+    // every program of the system takes it.
+    if (cups_dest_t* dest = cupsGetNamedDest(connection.http(), nullptr, nullptr)) {
+        found.defaultPrinter = QString::fromUtf8(dest->name);
+        cupsFreeDests(1, dest);
+    } else if (connection.lost(cupsLastError())) {
+        found.reach = Reach::NotAnswering;
+        return found;
     }
 
     const QString asked = printer.isEmpty() ? found.defaultPrinter : printer;
