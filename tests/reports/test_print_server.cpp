@@ -22,19 +22,7 @@ using namespace reporttest;
 
 namespace {
 
-const QByteArray kRegistrations = R"({
-  "title": "REGISTRATIONS {Label}",
-  "parameters": ["Label"],
-  "data": { "statement": "SELECT HemoNum, HospNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
-  "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10 },
-               { "field": "HospNum", "caption": "Hospital #", "width": 10 } ],
-  "totals": [ { "function": "count", "caption": "Registrations" } ]
-})";
-
-const char* kFixture = R"(
-INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES
-  ('H-1', 'P-1', 'A-1', '2026-03-02 08:00:00', 'H'),
-  ('H-2', 'P-2', 'A-2', '2026-03-02 09:00:00', 'C');
+const QString kFixture = QString(kTwoRegistrations) + R"(
 INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, RevenueID, ItemID, Description, Quantity, Amount, Discount) VALUES
   ('C901Y', 'DI', 'HD-001', 'HEMODIALYSIS SESSION WITH DIALYZER REUSE', 1, 450000, 90000),
   ('C901Y', 'PH', 'EPO-4K', 'ERYTHROPOIETIN 4000 IU PREFILLED SYRINGE', 2, 187550, 37510),
@@ -44,18 +32,7 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, RevenueID, ItemID, Descript
 class PrintQueues : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        regs = writeFile(dir, "Regs.rpt", kRegistrations);
-        qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
-        HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
-    }
-    void TearDown() override
-    {
-        closeAllViewers();
-        ClearActiveReport();
-        qunsetenv("CORVANTA_PRINTOUT_DIR");
-    }
+    void SetUp() override { regs = writeFile(dir, "Regs.rpt", kRegistrationNumbers); }
 
     // A server with an A4 queue as the default and an A5 queue beside it.
     std::unique_ptr<PrintServer> startServer(bool withDefault = true)
@@ -79,7 +56,7 @@ protected:
 
     ProgramSession session{kFixture};
     QTemporaryDir dir;
-    QTemporaryDir printouts;
+    TestPrintouts printouts;
     QString regs;
 };
 

@@ -45,19 +45,8 @@ using namespace reporttest;
 
 namespace {
 
-const QByteArray kRegistrations = R"({
-  "title": "REGISTRATIONS {Label}",
-  "parameters": ["Label"],
-  "data": { "statement": "SELECT HemoNum, HospNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
-  "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10 },
-               { "field": "HospNum", "caption": "Hospital #", "width": 10 } ]
-})";
-
-const char* kFixture = R"(
-INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES
-  ('H-1', 'P-1', 'A-1', '2026-03-02 08:00:00', 'H'),
-  ('H-2', 'P-2', 'A-2', '2026-03-02 09:00:00', 'C');
-)";
+const QByteArray& kRegistrations = kRegistrationNumbers;
+const char* const kFixture = kTwoRegistrations;
 
 // What a printout made at the pinned time is called: the report's name, the time, and from the
 // second on a number.

@@ -74,18 +74,11 @@ protected:
     {
         three = writeFile(dir, "Three.rpt", kThreeFields);
         regs = writeFile(dir, "Regs.rpt", kRegistrations);
-        qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
         HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
-    }
-    void TearDown() override
-    {
-        closeAllViewers();
-        ClearActiveReport();
-        qunsetenv("CORVANTA_PRINTOUT_DIR");
     }
     ProgramSession session{kFixture};
     QTemporaryDir dir;
-    QTemporaryDir printouts;
+    TestPrintouts printouts;
     QString three;
     QString regs;
 };
