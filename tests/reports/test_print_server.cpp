@@ -143,6 +143,43 @@ TEST_F(PrintQueues, TheServerGoneBetweenTheDialogAndPrintIsToldAndTheViewerPrint
     EXPECT_EQ(server->jobs("A4").size(), 1);
 }
 
+// The print server hung between the dialog and Print (it takes the connection, says nothing): the
+// viewer is told within seconds, stays, and prints once the server answers again; the job left
+// without its pages never prints.
+TEST_F(PrintQueues, AServerHungBetweenTheDialogAndPrintIsToldWithinSecondsAndTheViewerPrintsAgain)
+{
+    auto server = startServer();
+    NEED_SERVER(server);
+    ASSERT_TRUE(Open_Report(regs, {"X"}));
+    ASSERT_TRUE(Show_Report(false, "T", false));
+    ReportView* view = viewers().first()->CRViewer1;
+    session.boxes().onDialog([&](QDialog* d) {
+        server->freeze();
+        d->setResult(QDialog::Accepted);
+        return d->result();
+    });
+    QElapsedTimer took;
+    took.start();
+    view->PrintReport();
+    EXPECT_LT(took.elapsed(), 12000);
+    ASSERT_EQ(session.boxes().boxes().size(), 1u);
+    const QString told = session.boxes().last().text;
+    EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() +
+                                " is not answering, so the printer \"A4\" could not be reached."))
+        << told.toStdString();
+    EXPECT_EQ(viewers().size(), 1);
+
+    server->thaw();
+    session.boxes().clear();
+    session.boxes().onDialog([](QDialog* d) {
+        d->setResult(QDialog::Accepted);
+        return d->result();
+    });
+    view->PrintReport();
+    EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
+    EXPECT_EQ(server->jobs("A4", 2, 3000).size(), 1);
+}
+
 // A print server that takes the connection and never answers: the windows go on being drawn and
 // their timers run, a note says the program is waiting, and within seconds the print is told and
 // kept as a PDF.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -160,6 +161,7 @@ void PrintServer::stop()
 {
     if (!m_cupsd)
         return;
+    thaw();
     m_cupsd->terminate();
     if (!m_cupsd->waitForFinished(5000)) {
         m_cupsd->kill();
@@ -167,6 +169,18 @@ void PrintServer::stop()
     }
     m_cupsd.reset();
     QFile::remove(socket());
+}
+
+void PrintServer::freeze()
+{
+    if (m_cupsd)
+        ::kill(pid_t(m_cupsd->processId()), SIGSTOP);
+}
+
+void PrintServer::thaw()
+{
+    if (m_cupsd)
+        ::kill(pid_t(m_cupsd->processId()), SIGCONT);
 }
 
 bool PrintServer::tool(const QString& name, const QStringList& arguments)

@@ -29,6 +29,10 @@ public:
     // The scheduler stopped, as a print server gone; start() brings it back with its queues.
     void stop();
     bool start();
+    // The scheduler frozen, as a print server behind a dead link: its socket still takes
+    // connections, and nothing answers them until it is thawed.
+    void freeze();
+    void thaw();
 
     // The jobs a queue received, each as the bytes it was sent, waiting a few seconds for `count`.
     QList<QByteArray> jobs(const QString& queue, int count = 1, int waitMs = 10000) const;

@@ -8,6 +8,7 @@
 // became of it, and its look at the printers waits on the print system as long as libcups does.
 #include "platform/reports/SystemPrinters.h"
 
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -98,6 +99,34 @@ QSizeF paperSizeMm(const QString& name)
     return {m.captured(1).toDouble() * unit, m.captured(2).toDouble() * unit};
 }
 
+// The default printer the user chose for herself, before the computer's, as every program of the
+// system takes it: LPDEST or PRINTER, else the "Default" of her lpoptions, else the computer's. Read
+// here: libcups' own look-up asks the print system on a connection of its own, whose waits are not
+// bounded.
+QString usersDefault()
+{
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty() && name != QLatin1String("lp"))
+            return name.section(QLatin1Char('/'), 0, 0);
+    }
+    const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    QStringList files{serverRoot + QStringLiteral("/lpoptions")};
+    if (const QString home = qEnvironmentVariable("HOME"); !home.isEmpty())
+        files.prepend(home + QStringLiteral("/.cups/lpoptions"));
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("Default "), Qt::CaseInsensitive))
+                return line.mid(8).trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char('/'), 0, 0);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT Printers corvantaFindPrinters(const QString& printer)
@@ -121,14 +150,15 @@ extern "C" Q_DECL_EXPORT Printers corvantaFindPrinters(const QString& printer)
         ++found.count;
     ippDelete(response);
 
-    // The user's own choice of default (LPDEST, PRINTER, her lpoptions) before the computer's, as
-    // every program of the system takes it.
-    if (cups_dest_t* dest = cupsGetNamedDest(connection.http(), nullptr, nullptr)) {
-        found.defaultPrinter = QString::fromUtf8(dest->name);
-        cupsFreeDests(1, dest);
-    } else if (connection.lost(cupsLastError())) {
-        found.reach = Reach::NotAnswering;
-        return found;
+    found.defaultPrinter = usersDefault();
+    if (found.defaultPrinter.isEmpty()) {
+        response = cupsDoRequest(connection.http(), connection.request(IPP_OP_CUPS_GET_DEFAULT), "/");
+        if (!response && connection.lost(cupsLastError())) {
+            found.reach = Reach::NotAnswering;
+            return found;
+        }
+        found.defaultPrinter = text(response, "printer-name", IPP_TAG_NAME);
+        ippDelete(response);
     }
 
     const QString asked = printer.isEmpty() ? found.defaultPrinter : printer;
@@ -169,12 +199,16 @@ extern "C" Q_DECL_EXPORT Handed corvantaHand(const SystemPrinters::Document& doc
 
     const QByteArray printer = document.printer.toUtf8();
     const QByteArray title = document.title.toUtf8();
-    cups_option_t* options = nullptr;
-    int optionCount = 0;
+    // Create-Job asked on this connection: libcups' own cupsCreateJob first looks the printer up on
+    // a connection of its own, whose waits are not bounded.
+    ipp_t* request = connection.request(IPP_OP_CREATE_JOB, document.printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
     if (document.copies > 1)
-        optionCount = cupsAddOption("copies", QByteArray::number(document.copies).constData(), optionCount, &options);
-    const int job = cupsCreateJob(connection.http(), printer.constData(), title.constData(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+        ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", document.copies);
+    ipp_t* response = cupsDoRequest(connection.http(), request, ("/printers/" + printer).constData());
+    const int job = ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0);
+    ippDelete(response);
     if (job == 0)
         return failed(cupsLastError());
 
