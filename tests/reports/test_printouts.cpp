@@ -353,7 +353,8 @@ TEST_F(Printouts, APrintoutThatCannotBeSavedSaysTheFolderAndWhyAndLeavesNothing)
         EXPECT_FALSE(printed);
         EXPECT_EQ(ActiveReport, nullptr);
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
-        EXPECT_EQ(session.boxes().last().text.toStdString(), s.sentence.toStdString());
+        // Why it went to no printer, and why it is in no file either.
+        EXPECT_EQ(session.boxes().last().text.toStdString(), (noPrintSystemHere() + "\n" + s.sentence).toStdString());
         EXPECT_EQ(session.boxes().last().title, AppTitle);
     }
     if (run == 0)
@@ -646,7 +647,8 @@ TEST(PrintoutsInTheProgram, TheLaboratoryPrintIsANewFileOfItsFolderOrSaysWhyNot)
             printExam();
             ASSERT_EQ(program.boxes().boxes().size(), 1u) << program.boxes().texts().join(u'|').toStdString();
             EXPECT_EQ(program.boxes().last().text.toStdString(),
-                      ("The report could not be saved as a PDF file in the folder " + QDir::toNativeSeparators(folder) +
+                      (noPrintSystemHere() + "\nThe report could not be saved as a PDF file in the folder " +
+                       QDir::toNativeSeparators(folder) +
                        ": the disk it is on is read-only.")
                           .toStdString());
             EXPECT_EQ(namesIn(folder), "");

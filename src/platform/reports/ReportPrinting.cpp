@@ -157,8 +157,13 @@ QString notTaken(const SystemPrinters::Handed& handed, const QString& printer)
 
 Outcome toPrintout(const ReportDocument& document, const QString& reportName, const QString& why)
 {
-    const QString path = writePrintout(document, reportName);
-    return {QString(), path, why, path.isEmpty()};
+    try {
+        const QString path = writePrintout(document, reportName);
+        return {QString(), path, why, path.isEmpty()};
+    } catch (const ReportError& e) {
+        // Neither on paper nor in a file: both reasons are the user's to know.
+        throw ReportError(why + QLatin1Char('\n') + e.Description());
+    }
 }
 
 // Draws the pages on the printer's paper and hands them to its queue. A queue that does not take
