@@ -105,79 +105,63 @@ TEST_F(PrintQueues, ARefusedDirectPrintIsToldKeptAsAPdfAndPrintsOnceTheQueueTake
     EXPECT_EQ(server->jobs("A4").size(), 1);
 }
 
-// The print server gone between the print dialog and its Print: the viewer says so, naming the
-// printer, keeps the report open, and prints it once the server is back.
-TEST_F(PrintQueues, TheServerGoneBetweenTheDialogAndPrintIsToldAndTheViewerPrintsAgain)
+// The print server gone, or hung (it takes the connection and says nothing), between the print
+// dialog and its Print: within seconds the viewer says so, naming the printer, stays open, and
+// prints once the server is back; the job a hung server was given without its pages never prints.
+TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewerPrintsAgain)
 {
-    auto server = startServer();
-    NEED_SERVER(server);
-    ASSERT_TRUE(Open_Report(regs, {"X"}));
-    ASSERT_TRUE(Show_Report(false, "T", false));
-    ReportView* view = viewers().first()->CRViewer1;
-    bool asked = false;
-    session.boxes().onDialog([&](QDialog* d) {
-        asked = d->inherits("QPrintDialog");
-        server->stop();
-        d->setResult(QDialog::Accepted);
-        return d->result();
-    });
-    view->PrintReport();
-    EXPECT_TRUE(asked);
-    ASSERT_EQ(session.boxes().boxes().size(), 1u);
-    const QString told = session.boxes().last().text;
-    EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() +
-                                " is not running, so the printer \"A4\" could not be reached."))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains("print it again from here")) << told.toStdString();
-    EXPECT_EQ(viewers().size(), 1);
-    EXPECT_TRUE(printoutFiles().isEmpty());
+    const struct
+    {
+        const char* name;
+        void (PrintServer::*interrupt)();
+        const char* state;
+    } cases[] = {
+        {"gone", &PrintServer::stop, "not running"},
+        {"hung", &PrintServer::freeze, "not answering"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.boxes().clear();
+        auto server = startServer();
+        NEED_SERVER(server);
+        ASSERT_TRUE(Open_Report(regs, {"X"}));
+        ASSERT_TRUE(Show_Report(false, "T", false));
+        ReportView* view = viewers().first()->CRViewer1;
+        bool asked = false;
+        session.boxes().onDialog([&](QDialog* d) {
+            asked = d->inherits("QPrintDialog");
+            ((*server).*c.interrupt)();
+            d->setResult(QDialog::Accepted);
+            return d->result();
+        });
+        QElapsedTimer took;
+        took.start();
+        view->PrintReport();
+        EXPECT_LT(took.elapsed(), 12000);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(session.boxes().boxes().size(), 1u);
+        const QString told = session.boxes().last().text;
+        EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() + " is " +
+                                    c.state + ", so the printer \"A4\" could not be reached."))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("print it again from here")) << told.toStdString();
+        EXPECT_EQ(viewers().size(), 1);
+        EXPECT_TRUE(printoutFiles().isEmpty());
 
-    session.boxes().clear();
-    ASSERT_TRUE(server->start());
-    session.boxes().onDialog([](QDialog* d) {
-        d->setResult(QDialog::Accepted);
-        return d->result();
-    });
-    view->PrintReport();
-    EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
-    EXPECT_EQ(server->jobs("A4").size(), 1);
-}
-
-// The print server hung between the dialog and Print (it takes the connection, says nothing): the
-// viewer is told within seconds, stays, and prints once the server answers again; the job left
-// without its pages never prints.
-TEST_F(PrintQueues, AServerHungBetweenTheDialogAndPrintIsToldWithinSecondsAndTheViewerPrintsAgain)
-{
-    auto server = startServer();
-    NEED_SERVER(server);
-    ASSERT_TRUE(Open_Report(regs, {"X"}));
-    ASSERT_TRUE(Show_Report(false, "T", false));
-    ReportView* view = viewers().first()->CRViewer1;
-    session.boxes().onDialog([&](QDialog* d) {
-        server->freeze();
-        d->setResult(QDialog::Accepted);
-        return d->result();
-    });
-    QElapsedTimer took;
-    took.start();
-    view->PrintReport();
-    EXPECT_LT(took.elapsed(), 12000);
-    ASSERT_EQ(session.boxes().boxes().size(), 1u);
-    const QString told = session.boxes().last().text;
-    EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() +
-                                " is not answering, so the printer \"A4\" could not be reached."))
-        << told.toStdString();
-    EXPECT_EQ(viewers().size(), 1);
-
-    server->thaw();
-    session.boxes().clear();
-    session.boxes().onDialog([](QDialog* d) {
-        d->setResult(QDialog::Accepted);
-        return d->result();
-    });
-    view->PrintReport();
-    EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
-    EXPECT_EQ(server->jobs("A4", 2, 3000).size(), 1);
+        session.boxes().clear();
+        if (c.interrupt == &PrintServer::stop)
+            ASSERT_TRUE(server->start());
+        else
+            server->thaw();
+        session.boxes().onDialog([](QDialog* d) {
+            d->setResult(QDialog::Accepted);
+            return d->result();
+        });
+        view->PrintReport();
+        EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
+        EXPECT_EQ(server->jobs("A4", 2, 3000).size(), 1);
+        closeAllViewers();
+    }
 }
 
 // A print server that takes the connection and never answers: the windows go on being drawn and
