@@ -17,6 +17,10 @@ packages+=(xvfb openbox x11-utils qt6-qpa-plugins libx11-dev libxtst-dev libxi-d
 # Every key the window system hands the program passes one handler of Qt's events, which only Qt's
 # private headers declare.
 packages+=(qt6-base-private-dev)
+# The pages reach the printers through the print system's library; the printing tests start a
+# print server of their own (the scheduler, with the tools that set up, refuse and stop its queues)
+# and read the PDF a queue received.
+packages+=(libcups2-dev cups cups-client cups-bsd poppler-utils)
 # LLVM's linker lays the code the start and the sign-on run out together (tools/start.order).
 packages+=(lld-16)
 

@@ -13,6 +13,7 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
+#include "shared/modReport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,10 +165,12 @@ void SendRequestsArea::Print_SentForm(const QString& sendID)
 {
     RecordWindow& w = window();
     bool laboratory = false;
+    bool onPrinter = false;
     try {
         laboratory = Has_StatRequests(SignedOnEmployeeCode(), sendID);
         if (laboratory)
-            Save_LabRequestForm(formPatientOf(w), sendID);
+            onPrinter = Save_LabRequestForm(formPatientOf(w), sendID) == FormPrint::Printed
+                        && LastDirectPrintReachedPrinter();
     } catch (const DbError& e) {
         showFailure({},
                     QStringLiteral("The requests were sent. The laboratory request form could not be printed: ") +
@@ -176,7 +179,7 @@ void SendRequestsArea::Print_SentForm(const QString& sendID)
     }
     // From the box the form can be printed again, whatever became of the first print.
     if (laboratory)
-        frmPrintRequestForm::ShowFor(w);
+        frmPrintRequestForm::ShowFor(w, onPrinter);
 }
 
 void SendRequestsArea::Reset_Orders()

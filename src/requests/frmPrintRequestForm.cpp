@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+const char kSentToPrinter[] = "Printing of request form is now being sent to the printer. Depending on the speed of "
+                              "your printer, it may take a minute or two before the request form is printed.";
+} // namespace
+
 frmPrintRequestForm::frmPrintRequestForm()
 {
     setObjectName(QStringLiteral("frmPrintRequestForm"));
@@ -22,8 +27,7 @@ frmPrintRequestForm::frmPrintRequestForm()
         const char* text;
         int top, height;
     } messages[] = {
-        {"Printing of request form is now being sent to the printer. Depending on the speed of your printer, "
-         "it may take a minute or two before the request form is printed.", 120, 660},
+        {kSentToPrinter, 120, 660},
         {"If the request form is printed, click OK.", 840, 255},
         {"If the request form did not print, click REPRINT.", 1140, 255},
         {"Make sure that the printer is properly connected to the computer and turn-on before you click the "
@@ -52,9 +56,11 @@ frmPrintRequestForm::frmPrintRequestForm()
     Forms::setTitleBar(this, {.closeBox = false, .toolWindow = true});
 }
 
-void frmPrintRequestForm::ShowFor(RecordWindow& record)
+void frmPrintRequestForm::ShowFor(RecordWindow& record, bool formSentToPrinter)
 {
     frmPrintRequestForm& box = Get();
+    box.lblMessage[0]->setText(formSentToPrinter ? QString::fromLatin1(kSentToPrinter)
+                                                 : QStringLiteral("The request form was not sent to a printer."));
     if (box.m_record != &record) {
         if (box.m_record)
             disconnect(box.m_record, nullptr, &box, nullptr);

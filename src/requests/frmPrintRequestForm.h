@@ -21,7 +21,8 @@ public:
     enum Option : int { OK, Reprint };
 
     // Shows the box beside the record window, without blocking; a box already open stays the one.
-    static void ShowFor(RecordWindow& record);
+    // Its first line says that the form is on its way to the printer only when it is.
+    static void ShowFor(RecordWindow& record, bool formSentToPrinter);
 
     std::vector<QLabel*> lblMessage;      // lblMessage(0) to lblMessage(3)
     std::vector<QPushButton*> cmdOption;  // "OK", "REPRINT"

@@ -38,6 +38,12 @@ void giveValues(ReportSectionValues& section, const QVariantList& values)
         section.addValues(values);
 }
 
+bool& directPrintReachedPrinter()
+{
+    static bool reached = false;
+    return reached;
+}
+
 ReportViewerOpener& viewerOpener()
 {
     static ReportViewerOpener opener;
@@ -47,6 +53,8 @@ ReportViewerOpener& viewerOpener()
 } // namespace
 
 void setReportViewerOpener(ReportViewerOpener opener) { viewerOpener() = std::move(opener); }
+
+bool LastDirectPrintReachedPrinter() { return directPrintReachedPrinter(); }
 
 QString App_Path()
 {
@@ -102,9 +110,11 @@ bool Show_Report(bool showGroupTree, const QString& viewerTitle, bool directPrin
         ActiveReport->directPrint = directPrint;
         ActiveReport->document = ActiveReport->report->run(Db());
         if (directPrint) {
+            directPrintReachedPrinter() = false;
             const ReportPrinting::Outcome outcome =
                 ReportPrinting::printDirect(*ActiveReport->document, ActiveReport->reportFile);
             ClearActiveReport();
+            directPrintReachedPrinter() = !outcome.printerName.isEmpty();
             ReportPrinting::tellWhere(outcome);
             return true;
         }

@@ -41,6 +41,9 @@ bool Open_Subreport(const QString& subreportName, const QVariantList& values);
 // Prints ActiveReport on the default printer without a dialog (then empties it), or shows it in a
 // new viewer window titled `viewerTitle`.
 bool Show_Report(bool showGroupTree, const QString& viewerTitle, bool directPrint);
+// Whether the last direct print of Show_Report reached a printer's queue (else it was told why, and
+// went to a PDF or nowhere).
+bool LastDirectPrintReachedPrinter();
 
 // Opens a new viewer window on ActiveReport. The report windows hand it over when the program
 // starts (installReportWindows), so printing needs no window of its own.

@@ -70,7 +70,7 @@ protected:
 TEST_F(LabFormReprintTest, ReprintBoxShowsTheLastSendsFormInAViewerAndCloses)
 {
     send({{"LB", "L001", "H", "Y"}, {"LB", "L012", "C", "N"}});
-    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);
     frmPrintRequestForm& box = frmPrintRequestForm::Get();
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Printing of Request Form"));
     EXPECT_FALSE(box.isModal());
@@ -95,7 +95,7 @@ TEST_F(LabFormReprintTest, ReprintBoxWithoutASlipSaysSo)
 {
     HospitalInfo.IsLBDirectCharging = false;
     send({{"LB", "L001", "H", "Y"}});
-    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);
     QTest::mouseClick(frmPrintRequestForm::Get().cmdOption[frmPrintRequestForm::Reprint], Qt::LeftButton);
     reporttest::settle();
     ASSERT_EQ(session.boxes().boxes().size(), 1u);
@@ -106,8 +106,8 @@ TEST_F(LabFormReprintTest, ReprintBoxWithoutASlipSaysSo)
 
 TEST_F(LabFormReprintTest, ReprintBoxClosesWithItsRecordWindow)
 {
-    frmPrintRequestForm::ShowFor(frmFinal::Get());
-    frmPrintRequestForm::ShowFor(frmFinal::Get());   // a later send keeps the one box
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);   // a later send keeps the one box
     ASSERT_TRUE(frmPrintRequestForm::Loaded());
     frmFinal::Unload();
     reporttest::settle();
@@ -116,9 +116,9 @@ TEST_F(LabFormReprintTest, ReprintBoxClosesWithItsRecordWindow)
 
     // Shown again for the record that took the place of one still going, the box is the new
     // record's: the one going after it leaves it open.
-    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);
     frmFinal::Unload();
-    frmPrintRequestForm::ShowFor(frmFinal::Get());
+    frmPrintRequestForm::ShowFor(frmFinal::Get(), true);
     reporttest::settle();
     reporttest::settle();
     EXPECT_TRUE(frmPrintRequestForm::Loaded());

@@ -8,9 +8,12 @@
 #include "reports/ReportTestSupport.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmReprintLabForm.h"
+#include "support/PrintServer.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -192,10 +195,12 @@ TEST_F(SendRequestsTest, EveryRowBecomesOneLogBookLineAndEachLaboratoryRowAStatL
                   .toLongLong(),
               150000);
 
-    // The form came out, its box stands beside the window, and the tab starts afresh.
+    // The form came out as a PDF (no printer here), its box stands beside the window saying it
+    // went to no printer, and the tab starts afresh.
     EXPECT_EQ(pdfs().size(), 1);
     ASSERT_TRUE(frmPrintRequestForm::Loaded());
     EXPECT_TRUE(frmPrintRequestForm::Get().isVisible());
+    EXPECT_EQ(frmPrintRequestForm::Get().lblMessage[0]->text(), "The request form was not sent to a printer.");
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.TextMatrix(1, OrderCol::Dept), QString());
     for (QListWidget* list : {area.lstListLaboratory, area.lstListXray, area.lstListUltra, area.lstListOthers})
@@ -208,6 +213,54 @@ TEST_F(SendRequestsTest, EveryRowBecomesOneLogBookLineAndEachLaboratoryRowAStatL
     EXPECT_EQ(ExamChecks.DialysisID, QStringLiteral("2"));
     EXPECT_FALSE(frmFinal::Get().sendRequests->hasUnsentOrders());
 }
+
+// On a print queue of the print system: the box says the form is on its way to the printer only
+// when the queue took it; a queue refusing jobs is told, the form kept as a PDF, and the box offers
+// REPRINT without saying it was sent.
+struct QueueCase
+{
+    const char* name;
+    bool accepting;
+    const char* firstLine;
+    int pdfs;
+};
+
+class SendOnAQueue : public SendRequestsTest, public ::testing::WithParamInterface<QueueCase>
+{
+};
+
+TEST_P(SendOnAQueue, TheBoxAfterASendSaysTheFormWentToThePrinterOnlyWhenItDid)
+{
+    const QueueCase& c = GetParam();
+    PrintServer server;
+    if (!server.unavailable().isEmpty())
+        GTEST_SKIP() << "no print server here: " << server.unavailable().toStdString();
+    ASSERT_TRUE(server.addQueue("A4", "iso_a4_210x297mm"));
+    ASSERT_TRUE(server.setDefault("A4"));
+    ASSERT_TRUE(server.tool(c.accepting ? "cupsaccept" : "cupsreject", {"A4"}));
+    SendRequestsArea& area = orderFour();
+    save(area);
+    ASSERT_TRUE(frmPrintRequestForm::Loaded());
+    EXPECT_EQ(frmPrintRequestForm::Get().lblMessage[0]->text(), c.firstLine);
+    EXPECT_EQ(pdfs().size(), c.pdfs);
+    EXPECT_EQ(server.jobs("A4", 1, c.accepting ? 10000 : 500).size(), c.accepting ? 1 : 0);
+    if (c.accepting) {
+        EXPECT_EQ(session->boxes().boxes().size(), 0u) << session->boxes().texts().join('|').toStdString();
+    } else {
+        ASSERT_EQ(session->boxes().boxes().size(), 1u);
+        EXPECT_TRUE(
+            session->boxes().last().text.startsWith("The report was not printed: the printer \"A4\" refused it ("));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, SendOnAQueue,
+    ::testing::Values(QueueCase{"TheQueueTakesTheForm", true,
+                                "Printing of request form is now being sent to the printer. Depending on the speed "
+                                "of your printer, it may take a minute or two before the request form is printed.",
+                                0},
+                      QueueCase{"TheQueueRefusesJobs", false, "The request form was not sent to a printer.", 1}),
+    [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SendRequestsTest, AnOutPatientsRequestsGoAsAnOutPatients)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "reports/frmReportViewer.h"
+#include "shared/modReport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,5 +44,39 @@ inline void closeAllViewers()
         v->close();
     settle();
 }
+
+// A report of the registrations' two numbers, and the two registrations a fixture holds for it.
+inline const QByteArray kRegistrationNumbers = R"({
+  "title": "REGISTRATIONS {Label}",
+  "parameters": ["Label"],
+  "data": { "statement": "SELECT HemoNum, HospNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
+  "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10 },
+               { "field": "HospNum", "caption": "Hospital #", "width": 10 } ]
+})";
+inline const char* const kTwoRegistrations = R"(
+INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES
+  ('H-1', 'P-1', 'A-1', '2026-03-02 08:00:00', 'H'),
+  ('H-2', 'P-2', 'A-2', '2026-03-02 09:00:00', 'C');
+)";
+
+// The printout folder of one test, the program's while the test runs; at its end the viewers the
+// test opened are closed and the report it left active emptied.
+class TestPrintouts
+{
+public:
+    TestPrintouts() { qputenv("CORVANTA_PRINTOUT_DIR", m_folder.path().toUtf8()); }
+    ~TestPrintouts()
+    {
+        closeAllViewers();
+        ClearActiveReport();
+        qunsetenv("CORVANTA_PRINTOUT_DIR");
+    }
+    TestPrintouts(const TestPrintouts&) = delete;
+    TestPrintouts& operator=(const TestPrintouts&) = delete;
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace reporttest

@@ -3,6 +3,7 @@
 // that takes nothing is named with the reason. A save killed midway leaves nothing others can read,
 // and the next save of the same user into the folder removes what it left.
 #include "ReportTestSupport.h"
+#include "support/PrintServer.h"
 
 #include "platform/components/frmLabResultViewer.h"
 #include "platform/reports/ReportDocument.h"
@@ -44,19 +45,8 @@ using namespace reporttest;
 
 namespace {
 
-const QByteArray kRegistrations = R"({
-  "title": "REGISTRATIONS {Label}",
-  "parameters": ["Label"],
-  "data": { "statement": "SELECT HemoNum, HospNum FROM HEMODIALYSIS..tbHemoMaster ORDER BY HemoNum" },
-  "columns": [ { "field": "HemoNum", "caption": "Hemo #", "width": 10 },
-               { "field": "HospNum", "caption": "Hospital #", "width": 10 } ]
-})";
-
-const char* kFixture = R"(
-INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) VALUES
-  ('H-1', 'P-1', 'A-1', '2026-03-02 08:00:00', 'H'),
-  ('H-2', 'P-2', 'A-2', '2026-03-02 09:00:00', 'C');
-)";
+const QByteArray& kRegistrations = kRegistrationNumbers;
+const char* const kFixture = kTwoRegistrations;
 
 // What a printout made at the pinned time is called: the report's name, the time, and from the
 // second on a number.
@@ -266,7 +256,7 @@ TEST_F(Printouts, APrintoutIsANewFileUnderTheFirstNameNothingHolds)
         expectWholePrintout(written);
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         EXPECT_EQ(session.boxes().last().text.toStdString(),
-                  ("No printer is set up on this computer.\nThe report was saved as a PDF file:\n" +
+                  (noPrintSystemHere() + "\nThe report was saved as a PDF file:\n" +
                    QDir::toNativeSeparators(written))
                       .toStdString());
         // What was planted is as it was, and nothing else is left beside the new file.
@@ -363,7 +353,8 @@ TEST_F(Printouts, APrintoutThatCannotBeSavedSaysTheFolderAndWhyAndLeavesNothing)
         EXPECT_FALSE(printed);
         EXPECT_EQ(ActiveReport, nullptr);
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
-        EXPECT_EQ(session.boxes().last().text.toStdString(), s.sentence.toStdString());
+        // Why it went to no printer, and why it is in no file either.
+        EXPECT_EQ(session.boxes().last().text.toStdString(), (noPrintSystemHere() + "\n" + s.sentence).toStdString());
         EXPECT_EQ(session.boxes().last().title, AppTitle);
     }
     if (run == 0)
@@ -656,7 +647,8 @@ TEST(PrintoutsInTheProgram, TheLaboratoryPrintIsANewFileOfItsFolderOrSaysWhyNot)
             printExam();
             ASSERT_EQ(program.boxes().boxes().size(), 1u) << program.boxes().texts().join(u'|').toStdString();
             EXPECT_EQ(program.boxes().last().text.toStdString(),
-                      ("The report could not be saved as a PDF file in the folder " + QDir::toNativeSeparators(folder) +
+                      (noPrintSystemHere() + "\nThe report could not be saved as a PDF file in the folder " +
+                       QDir::toNativeSeparators(folder) +
                        ": the disk it is on is read-only.")
                           .toStdString());
             EXPECT_EQ(namesIn(folder), "");

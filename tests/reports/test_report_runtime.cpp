@@ -1,4 +1,5 @@
 #include "ReportTestSupport.h"
+#include "support/PrintServer.h"
 
 #include "platform/components/clsSignedOn.h"
 #include "platform/reports/ReportDocument.h"
@@ -73,18 +74,11 @@ protected:
     {
         three = writeFile(dir, "Three.rpt", kThreeFields);
         regs = writeFile(dir, "Regs.rpt", kRegistrations);
-        qputenv("CORVANTA_PRINTOUT_DIR", printouts.path().toUtf8());
         HospitalInfo.HospitalName = "ST. TESTING MEDICAL CENTER";
-    }
-    void TearDown() override
-    {
-        closeAllViewers();
-        ClearActiveReport();
-        qunsetenv("CORVANTA_PRINTOUT_DIR");
     }
     ProgramSession session{kFixture};
     QTemporaryDir dir;
-    QTemporaryDir printouts;
+    TestPrintouts printouts;
     QString three;
     QString regs;
 };
@@ -220,7 +214,7 @@ TEST_F(ReportRuntime, DirectPrintOpensNoWindowEmptiesActiveReportAndWritesThePdf
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     ASSERT_EQ(session.boxes().boxes().size(), 1u);
     EXPECT_TRUE(session.boxes().last().text.contains(QDir::toNativeSeparators(pdf.fileName())));
-    EXPECT_TRUE(session.boxes().last().text.startsWith("No printer is set up on this computer."));
+    EXPECT_TRUE(session.boxes().last().text.startsWith(noPrintSystemHere()));
 }
 
 TEST_F(ReportRuntime, FailuresShowTheirDescriptionEmptyActiveReportAndOpenNoViewer)

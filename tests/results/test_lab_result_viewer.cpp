@@ -1,6 +1,7 @@
 // The laboratory's result viewer as the nurse opens it from the record's laboratory tab: one exam's
 // results, printed at once, or the whole charge slip's; nothing to show said in a sentence.
 #include "results/ResultsFixture.h"
+#include "support/PrintServer.h"
 
 #include "platform/components/frmLabResultViewer.h"
 #include "record/frmFinal.h"
@@ -82,7 +83,7 @@ TEST_F(LabResultViewer, PerExamShowsThatExamsResultsOnlyAndPrintsThem)
     ASSERT_EQ(written.size(), 1) << session->boxes().texts().join(u'|').toStdString();
     EXPECT_TRUE(written.front().startsWith(QStringLiteral("LaboratoryResult"))) << written.front().toStdString();
     ASSERT_EQ(session->boxes().boxes().size(), 1u);
-    EXPECT_TRUE(session->boxes().last().text.startsWith(QStringLiteral("No printer is set up on this computer.")));
+    EXPECT_TRUE(session->boxes().last().text.startsWith(noPrintSystemHere()));
 }
 
 TEST_F(LabResultViewer, PerChargeSlipShowsEveryExamOfTheSlipAndPrintsNothing)

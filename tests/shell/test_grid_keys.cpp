@@ -3,6 +3,7 @@
 // opens and nothing is written), Enter picks the current row, and the button is then pressed by
 // its key. Run offscreen and on an X display, the keys typed through the X server.
 #include "orders/SendRequestsArea.h"
+#include "support/PrintServer.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/server/Connection.h"
@@ -175,7 +176,7 @@ public:
         EXPECT_EQ(printouts().filter(report).size(), 1) << printouts().join(u'|').toStdString();
         EXPECT_EQ(printouts().size(), 1);
         ASSERT_EQ(boxes().boxes().size(), 1u) << boxes().texts().join(u'|').toStdString();
-        EXPECT_TRUE(boxes().texts().first().startsWith(QStringLiteral("No printer is set up on this computer.")))
+        EXPECT_TRUE(boxes().texts().first().startsWith(noPrintSystemHere()))
             << boxes().texts().first().toStdString();
     }
     // The radiology results staged for their report with this interpretation.

@@ -29,6 +29,9 @@ int runTests(int argc, char** argv, TestScreen screen)
     // The installation's access-code settings of a test run live and die with it.
     QTemporaryDir settingsDir;
     qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
+    // No test prints on the machine's own printers, whatever it has: the print system is looked for
+    // where none runs, but by a test that starts one of its own (PrintServer).
+    qputenv("CUPS_SERVER", settingsDir.filePath(QStringLiteral("no-print-system.sock")).toUtf8());
     int result = 0;
     {
         GuardedApplication app(argc, argv);

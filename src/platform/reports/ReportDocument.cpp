@@ -1139,14 +1139,21 @@ bool ReportDocument::paintAll(QPagedPaintDevice* device, const PageProgress& pro
     QPainter painter;
     if (!painter.begin(device))
         throw ReportError(QStringLiteral("The printer could not be started."));
-    // Pages are laid out at 96 dots per inch; the device may have any resolution.
+    // Pages are laid out at 96 dots per inch on Letter paper; the device may have any resolution,
+    // and paper of its own. On paper smaller than the page, the whole page is made smaller, its
+    // margins with it, so no line or figure falls off the sheet; it stands in the middle of the
+    // sheet's width, and is never made larger.
     const double sx = device->logicalDpiX() / kDpi;
     const double sy = device->logicalDpiY() / kDpi;
+    const double fit = std::min({1.0, device->width() / (m_pageSize.width() * sx),
+                                 device->height() / (m_pageSize.height() * sy)});
+    const double left = std::max(0.0, (device->width() - m_pageSize.width() * sx * fit) / 2);
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0 && !device->newPage())
             throw ReportError(QStringLiteral("The printer refused a new page."));
         painter.save();
-        painter.scale(sx, sy);
+        painter.translate(left, 0);
+        painter.scale(sx * fit, sy * fit);
         drawPage(&painter, i);
         painter.restore();
         if (progress && !progress(i + 1, pageCount())) {
@@ -1160,11 +1167,17 @@ bool ReportDocument::paintAll(QPagedPaintDevice* device, const PageProgress& pro
 
 bool ReportDocument::writePdf(QIODevice& out, const PageProgress& progress) const
 {
+    return writePdf(out, QSizeF(), progress);
+}
+
+bool ReportDocument::writePdf(QIODevice& out, const QSizeF& paperMm, const PageProgress& progress) const
+{
     QPdfWriter writer(&out);
     writer.setCreator(QStringLiteral("Corvanta"));
     writer.setTitle(m_title);
     writer.setResolution(300);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageSize(paperMm.isEmpty() ? QPageSize(QPageSize::Letter)
+                                         : QPageSize(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
     writer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     return paintAll(&writer, progress);

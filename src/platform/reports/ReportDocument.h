@@ -134,6 +134,9 @@ public:
     bool writePdf(const QString& path, const PageProgress& progress = {}) const;
     // Writes every page as a PDF into `out`, an open device; false when stopped.
     bool writePdf(QIODevice& out, const PageProgress& progress = {}) const;
+    // The same on sheets of the paper given (portrait width and height in millimetres; empty:
+    // Letter), each page made smaller where the paper is.
+    bool writePdf(QIODevice& out, const QSizeF& paperMm, const PageProgress& progress) const;
     // Prints every page on an open paged device (printer or PDF writer); false when stopped.
     bool paintAll(QPagedPaintDevice* device, const PageProgress& progress = {}) const;
 

@@ -9,11 +9,13 @@
 #include "base/MsgBox.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <optional>
 
 namespace ReportPrinting {
 
@@ -30,7 +32,8 @@ QString printoutFolder()
 
 bool hasDefaultPrinter()
 {
-    return !SystemPrinters::defaultPrinter().isEmpty();
+    const SystemPrinters::Printers found = SystemPrinters::findPrinters();
+    return found.reach == SystemPrinters::Reach::Answered && !found.defaultPrinter.isEmpty();
 }
 
 PageProgressDialog::PageProgressDialog(const QString& label, int pages)
@@ -78,20 +81,6 @@ ReportDocument::PageProgress progressOf(PageProgressDialog& dialog)
 }
 } // namespace
 
-SystemPrinters::Result print(const ReportDocument& document, QWidget* askOver)
-{
-    SystemPrinters::Job job;
-    job.documentName = document.title();
-    job.landscape = document.landscape();
-    job.askOver = askOver;
-    job.ask = [](QDialog& dialog) { return ShowModal(&dialog) == QDialog::Accepted; };
-    job.paint = [&document](QPagedPaintDevice& printer) {
-        PageProgressDialog progress(QStringLiteral("Printing %1").arg(document.title()), document.pageCount());
-        return document.paintAll(&printer, progressOf(progress));
-    };
-    return SystemPrinters::print(job);
-}
-
 bool exportPdf(const ReportDocument& document, const QString& path)
 {
     PageProgressDialog progress(QStringLiteral("Writing %1").arg(document.title()), document.pageCount());
@@ -118,22 +107,133 @@ QString writePrintout(const ReportDocument& document, const QString& reportName)
     });
 }
 
+namespace {
+
+// What the program found when it looked for a printer and found none to print on.
+QString noPrinterFound(const SystemPrinters::Printers& found)
+{
+    switch (found.reach) {
+    case SystemPrinters::Reach::NotRunning:
+        return QStringLiteral("No printer could be found: the print system at %1 is not running.").arg(found.server);
+    case SystemPrinters::Reach::NotAnswering:
+        return QStringLiteral("No printer could be found: the print system at %1 is not answering.").arg(found.server);
+    case SystemPrinters::Reach::Answered:
+        break;
+    }
+    if (found.count == 0)
+        return QStringLiteral("No printer is set up on this computer.");
+    return found.count == 1 ? QStringLiteral("One printer is set up on this computer, but it is not chosen as the "
+                                             "default printer.")
+                            : QStringLiteral("%1 printers are set up on this computer, but none is chosen as the "
+                                             "default printer.")
+                                  .arg(found.count);
+}
+
+// Why a printer's queue did not take the report.
+QString notTaken(const SystemPrinters::Handed& handed, const QString& printer)
+{
+    switch (handed.outcome) {
+    case SystemPrinters::Handed::Queued:
+        break;
+    case SystemPrinters::Handed::Refused: {
+        QString reason = handed.reason.trimmed();
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        return QStringLiteral("The report was not printed: the printer \"%1\" refused it (%2).").arg(printer, reason);
+    }
+    case SystemPrinters::Handed::NoSuchPrinter:
+        return QStringLiteral("The report was not printed: the printer \"%1\" is no longer set up.").arg(printer);
+    case SystemPrinters::Handed::NotRunning:
+        return QStringLiteral("The report was not printed: the print system at %1 is not running, so the printer "
+                              "\"%2\" could not be reached.")
+            .arg(handed.server, printer);
+    case SystemPrinters::Handed::NotAnswering:
+        return QStringLiteral("The report was not printed: the print system at %1 is not answering, so the printer "
+                              "\"%2\" could not be reached.")
+            .arg(handed.server, printer);
+    }
+    return {};
+}
+
+Outcome toPrintout(const ReportDocument& document, const QString& reportName, const QString& why)
+{
+    try {
+        const QString path = writePrintout(document, reportName);
+        return {QString(), path, why, path.isEmpty()};
+    } catch (const ReportError& e) {
+        // Neither on paper nor in a file: both reasons are the user's to know.
+        throw ReportError(why + QLatin1Char('\n') + e.Description());
+    }
+}
+
+// Draws the pages on the printer's paper and hands them to its queue. A queue that does not take
+// them leaves the report, where `fallback` names one, as a PDF of the printout folder.
+Outcome printOn(const ReportDocument& document, const QString& printer, const QSizeF& paperMm, int copies,
+                const std::optional<QString>& fallback)
+{
+    SystemPrinters::Document job{printer, document.title(), {}, copies};
+    QBuffer pages(&job.pdf);
+    pages.open(QIODevice::WriteOnly);
+    {
+        PageProgressDialog progress(QStringLiteral("Printing %1").arg(document.title()), document.pageCount());
+        if (!document.writePdf(pages, paperMm, progressOf(progress)))
+            return {QString(), QString(), QString(), true};
+    }
+    pages.close();
+    const SystemPrinters::Handed handed = SystemPrinters::hand(job);
+    if (handed.outcome == SystemPrinters::Handed::Queued)
+        return {printer};
+    const QString why = notTaken(handed, printer);
+    if (fallback)
+        return toPrintout(document, *fallback, why);
+    return {QString(), QString(), why};
+}
+
+} // namespace
+
 Outcome printDirect(const ReportDocument& document, const QString& reportName)
 {
-    if (!hasDefaultPrinter()) {
-        const QString path = writePrintout(document, reportName);
-        return {QString(), path, path.isEmpty()};
+    const SystemPrinters::Printers found = SystemPrinters::findPrinters();
+    if (found.reach != SystemPrinters::Reach::Answered || found.defaultPrinter.isEmpty())
+        return toPrintout(document, reportName, noPrinterFound(found));
+    return printOn(document, found.defaultPrinter, found.paperMm, 1, reportName);
+}
+
+Outcome print(const ReportDocument& document, QWidget* askOver, const QString& reportName)
+{
+    const SystemPrinters::Printers found = SystemPrinters::findPrinters();
+    if (found.reach != SystemPrinters::Reach::Answered || found.count == 0)
+        return toPrintout(document, reportName, noPrinterFound(found));
+    const SystemPrinters::Choice choice = SystemPrinters::ask(
+        {askOver, found.defaultPrinter, [](QDialog& dialog) { return ShowModal(&dialog) == QDialog::Accepted; }});
+    if (choice.cancelled)
+        return {QString(), QString(), QString(), true};
+    if (!choice.outputFile.isEmpty()) {
+        const bool written = exportPdf(document, choice.outputFile);
+        return {QString(), written ? choice.outputFile : QString(), QString(), !written};
     }
-    const SystemPrinters::Result printed = print(document, nullptr);
-    return {printed.printerName, QString(), printed.cancelled};
+    QSizeF paperMm = found.paperMm;
+    if (choice.printer != found.defaultPrinter) {
+        const SystemPrinters::Printers chosen = SystemPrinters::findPrinters(choice.printer);
+        paperMm = chosen.paperMm;
+    }
+    Outcome outcome = printOn(document, choice.printer, paperMm, choice.copies, std::nullopt);
+    if (!outcome.notPrinted.isEmpty())
+        outcome.notPrinted += QStringLiteral("\nThe report stays open: print it again from here once the printer is "
+                                             "ready, or export it as a PDF file.");
+    return outcome;
 }
 
 void tellWhere(const Outcome& outcome)
 {
-    if (outcome.cancelled || outcome.pdfPath.isEmpty())
+    if (outcome.cancelled || outcome.notPrinted.isEmpty())
         return;
-    MsgBox(QStringLiteral("No printer is set up on this computer.\nThe report was saved as a PDF file:\n%1")
-               .arg(QDir::toNativeSeparators(outcome.pdfPath)),
+    if (outcome.pdfPath.isEmpty()) {
+        MsgBox(outcome.notPrinted, vbExclamation, AppTitle);
+        return;
+    }
+    MsgBox(QStringLiteral("%1\nThe report was saved as a PDF file:\n%2")
+               .arg(outcome.notPrinted, QDir::toNativeSeparators(outcome.pdfPath)),
            vbInformation, AppTitle);
 }
 

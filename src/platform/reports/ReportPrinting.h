@@ -13,8 +13,11 @@ namespace ReportPrinting {
 
 struct Outcome
 {
-    QString printerName;  // empty when the report went to a file
-    QString pdfPath;
+    QString printerName;  // the printer whose queue took the report; empty when none did
+    QString pdfPath;      // the PDF written in the printer's place
+    // Why the report reached no printer, in a sentence naming what the program found; empty when
+    // it did, or when the user chose a file.
+    QString notPrinted;
     bool cancelled = false;  // the user stopped it: nothing was printed or kept
 };
 
@@ -38,15 +41,18 @@ private:
 // The folder that receives reports printed on a machine with no printer: $CORVANTA_PRINTOUT_DIR
 // when set, else "Corvanta Printouts" in the user's documents folder.
 QString printoutFolder();
+// Whether the print system answers and names a default printer.
 bool hasDefaultPrinter();
 
-// Prints every page on the default printer without a printer dialog; where no printer is set up,
-// writes the report as a PDF into the printout folder. Shows its progress with Cancel. Raises
-// ReportError.
+// Prints every page on the default printer without a printer dialog. Where there is none, or it
+// does not take the report, writes the report as a PDF into the printout folder, and the outcome
+// says why. Shows its progress with Cancel. Raises ReportError.
 Outcome printDirect(const ReportDocument& document, const QString& reportName);
-// Prints every page, showing the progress with Cancel: on the default printer, or with askOver on the
-// printer the user picks in the print dialog shown over it. Raises ReportError.
-SystemPrinters::Result print(const ReportDocument& document, QWidget* askOver);
+// Prints every page on the printer the user picks in the print dialog shown over askOver, showing
+// the progress with Cancel. Where no printer can be found, writes the report as a PDF into the
+// printout folder; a printer that does not take it leaves no file, and the outcome says to print
+// again from the window. Raises ReportError.
+Outcome print(const ReportDocument& document, QWidget* askOver, const QString& reportName);
 // Writes the PDF a missing printer stands in for, as a new file of the printout folder readable by
 // this user alone under the first free name of the report and the time, and returns its path, or ""
 // when the user cancelled. Raises ReportError, saying the folder and the cause.
@@ -54,7 +60,7 @@ QString writePrintout(const ReportDocument& document, const QString& reportName)
 // Writes the report to a PDF file the user chose, whole or not at all, showing its progress; false
 // when cancelled.
 bool exportPdf(const ReportDocument& document, const QString& path);
-// Tells the user where a report went when it did not reach a printer.
+// Tells the user why a report did not reach a printer, and where it went instead.
 void tellWhere(const Outcome& outcome);
 
 } // namespace ReportPrinting

@@ -276,11 +276,9 @@ void ReportView::PrintReport()
     if (!m_document)
         return;
     try {
-        if (!ReportPrinting::hasDefaultPrinter()) {
-            ReportPrinting::tellWhere({QString(), ReportPrinting::writePrintout(*m_document, m_reportName)});
-            return;
-        }
-        ReportPrinting::print(*m_document, this);
+        // The document is this viewer's own share: the viewer closed during the print leaves it whole.
+        const std::shared_ptr<ReportDocument> document = m_document;
+        ReportPrinting::tellWhere(ReportPrinting::print(*document, this, m_reportName));
     } catch (const ReportError& e) {
         showFailure({}, e.Description(), AppTitle, vbOKOnly);
     }

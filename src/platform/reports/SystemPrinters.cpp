@@ -1,17 +1,22 @@
 #include "platform/reports/SystemPrinters.h"
 
 #include "platform/reports/ReportFile.h"
+#include "base/MsgBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QLibrary>
+#include <QProgressDialog>
+#include <thread>
 
 namespace SystemPrinters {
 namespace {
 
 struct Module
 {
-    CorvantaDefaultPrinter defaultPrinter = nullptr;
-    CorvantaPrint print = nullptr;
+    CorvantaFindPrinters findPrinters = nullptr;
+    CorvantaHand hand = nullptr;
+    CorvantaAsk ask = nullptr;
     QString failure;
 };
 
@@ -25,16 +30,15 @@ const Module& module()
             m.failure = library.errorString();
             return m;
         }
-        m.defaultPrinter = reinterpret_cast<CorvantaDefaultPrinter>(library.resolve("corvantaDefaultPrinter"));
-        m.print = reinterpret_cast<CorvantaPrint>(library.resolve("corvantaPrint"));
-        if (!m.defaultPrinter || !m.print)
+        m.findPrinters = reinterpret_cast<CorvantaFindPrinters>(library.resolve("corvantaFindPrinters"));
+        m.hand = reinterpret_cast<CorvantaHand>(library.resolve("corvantaHand"));
+        m.ask = reinterpret_cast<CorvantaAsk>(library.resolve("corvantaAsk"));
+        if (!m.findPrinters || !m.hand || !m.ask)
             m.failure = library.errorString();
         return m;
     }();
     return loaded;
 }
-
-} // namespace
 
 const Module& loadedModule()
 {
@@ -44,14 +48,50 @@ const Module& loadedModule()
     return m;
 }
 
-QString defaultPrinter()
+// Runs a conversation with the print system on a thread of its own. Meanwhile the windows are
+// drawn and their timers run, but what the user types or clicks waits until it is over (a Save
+// pressed again is not taken in the middle of the print); after a moment a note says what the
+// program waits for.
+template <class Result>
+Result besideTheWindows(const QString& note, const std::function<Result()>& work)
 {
-    return loadedModule().defaultPrinter();
+    if (!QCoreApplication::instance())
+        return work();
+    QEventLoop loop;
+    Result result{};
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QProgressDialog waiting(note, QString(), 0, 0, QApplication::activeWindow());
+    waiting.setObjectName(QStringLiteral("dlgPrinting"));
+    waiting.setWindowTitle(AppTitle);
+    waiting.setMinimumDuration(300);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    QApplication::restoreOverrideCursor();
+    return result;
 }
 
-Result print(const Job& job)
+} // namespace
+
+Printers findPrinters(const QString& printer)
 {
-    return loadedModule().print(job);
+    const Module& m = loadedModule();
+    return besideTheWindows<Printers>(QStringLiteral("Looking for the printer..."),
+                                      [&] { return m.findPrinters(printer); });
+}
+
+Handed hand(const Document& document)
+{
+    const Module& m = loadedModule();
+    return besideTheWindows<Handed>(QStringLiteral("Printing..."), [&] { return m.hand(document); });
+}
+
+Choice ask(const Ask& ask)
+{
+    return loadedModule().ask(ask);
 }
 
 } // namespace SystemPrinters

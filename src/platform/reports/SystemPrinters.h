@@ -1,44 +1,92 @@
 #pragma once
+#include <QByteArray>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
 class QDialog;
-class QPagedPaintDevice;
 class QWidget;
 
-// The computer's printers. Qt's printing library comes with them in a module of the program's own
-// (corvanta_printing, beside the program), loaded at the first look at a printer: the start, the
-// sign-on and a day without printing never carry it.
+// The computer's printers, reached through its print system (CUPS). Qt's printing library and the
+// print system's own come with them in a module of the program's own (corvanta_printing, beside the
+// program), loaded at the first look at a printer: the start, the sign-on and a day without
+// printing never carry it.
+//
+// Every conversation with the print system runs beside the windows and is bounded: a print server
+// that takes the connection and never answers is given up after a few seconds, while the windows
+// are drawn, the pointer shows a wait, and a note says what the program waits for.
 namespace SystemPrinters {
 
-struct Job
+// How the print system was found.
+enum class Reach {
+    Answered,
+    NotRunning,    // nothing takes the connection: no print system runs there
+    NotAnswering,  // it took the connection, or had taken it, and said nothing in time
+};
+
+// What the print system says of its printers.
+struct Printers
 {
-    QString documentName;
-    bool landscape = false;
-    // The window the print dialog shows over, where the user picks the printer; null: the default
-    // printer, without a dialog.
-    QWidget* askOver = nullptr;
-    // Shows the print dialog as the program shows its dialogs; true when the user accepted it.
+    Reach reach = Reach::Answered;
+    QString server;          // where the print system was looked for (a host, or a socket's path)
+    int count = 0;           // the printers set up
+    QString defaultPrinter;  // empty where none is chosen as the default
+    // The paper the printer asked about (the named one, else the default) holds by default, in
+    // millimetres; empty where it does not say.
+    QSizeF paperMm;
+    QString paperName;
+};
+
+// A document of PDF pages for a printer's queue.
+struct Document
+{
+    QString printer;
+    QString title;
+    QByteArray pdf;
+    int copies = 1;
+};
+
+// What became of a document handed to the print system: only Queued means that it reached the
+// printer's queue.
+struct Handed
+{
+    enum Outcome { Queued, Refused, NoSuchPrinter, NotRunning, NotAnswering };
+    Outcome outcome = Queued;
+    QString server;
+    QString reason;  // the print system's own words on a refusal
+};
+
+// The print dialog, shown over a window.
+struct Ask
+{
+    QWidget* over = nullptr;
+    QString printer;  // the printer it opens on
+    // Shows the dialog as the program shows its dialogs; true when the user accepted it.
     std::function<bool(QDialog&)> ask;
-    // Paints every page on the printer; false when the user cancelled, and the job is dropped.
-    std::function<bool(QPagedPaintDevice&)> paint;
 };
 
-struct Result
+struct Choice
 {
-    QString printerName;
-    bool cancelled = false;  // in the print dialog or while printing: nothing was printed
+    bool cancelled = false;
+    QString printer;
+    int copies = 1;
+    QString outputFile;  // the user chose to print into a file, not on a printer
 };
 
-// The default printer's name; empty where none is set up. Both raise ReportError when the printing
-// module cannot be loaded.
-QString defaultPrinter();
-Result print(const Job& job);
+// The printers and the paper of `printer` (empty: the default one). All raise ReportError when the
+// printing module cannot be loaded.
+Printers findPrinters(const QString& printer = QString());
+// Hands the document to its printer's queue.
+Handed hand(const Document& document);
+// Shows the print dialog; the print system was found answering a moment before.
+Choice ask(const Ask& ask);
 
 } // namespace SystemPrinters
 
-// What the printing module offers, looked up by these names once it is loaded.
+// What the printing module offers, looked up by these names once it is loaded. The first two run on
+// a thread of their own and wait at most a few seconds on the print system.
 extern "C" {
-using CorvantaDefaultPrinter = QString (*)();
-using CorvantaPrint = SystemPrinters::Result (*)(const SystemPrinters::Job&);
+using CorvantaFindPrinters = SystemPrinters::Printers (*)(const QString& printer);
+using CorvantaHand = SystemPrinters::Handed (*)(const SystemPrinters::Document&);
+using CorvantaAsk = SystemPrinters::Choice (*)(const SystemPrinters::Ask&);
 }
