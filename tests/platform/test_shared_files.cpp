@@ -8,6 +8,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/SharedFiles.h"
+#include "support/OwnMounts.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -35,28 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The mounts a test makes, in a mount namespace of its own that the programs it starts share: nothing
-// outside sees them, and they are gone with it.
-struct OwnMounts
-{
-    int outside = ::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    bool ready = outside >= 0 && ::unshare(CLONE_NEWNS) == 0
-                 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    ~OwnMounts()
-    {
-        if (outside < 0)
-            return;
-        EXPECT_EQ(::setns(outside, CLONE_NEWNS), 0);
-        ::close(outside);
-    }
-};
-
-bool bindMount(const QString& from, const QString& to)
-{
-    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), nullptr, MS_BIND, nullptr)
-           == 0;
-}
 
 // One database under two paths: a hard link in a second folder, or the file mounted by itself at a
 // second path. The server would keep a log beside each, and two workstations writing through the
@@ -249,11 +228,12 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
          "61011, mode 0644). The administrator must let root and the unit's group alone read and write it (%F).",
          "%F"},
-        // Only a member or root gives a file the group: its owner is one, though no list names him.
+        // Root may give any user's file the group: a user no list names and no program of whom runs
+        // with the group is given nothing back.
         {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
-         "61010, mode 0640). The administrator must let its owner and the unit's group alone read and write it (%F).",
-         "%F", true, false, "61013"},
+         "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
+         "%F"},
         {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
          kOutsider, 0664,
          "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
@@ -1288,42 +1268,63 @@ TEST(ProgramStart, TheToolRefusesAModeBeyondTheOwnersAndTheGroups)
     }
 }
 
+// A log-in session of a user's: a program of that user's that runs with the group `as` gives, as a
+// log-in module gives it, until the session ends.
+class Session
+{
+public:
+    explicit Session(SignedOnAs as)
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const gid_t groups[] = {as.group};
+            if (::setgroups(1, groups) == 0 && ::setgid(as.user) == 0 && ::setuid(as.user) == 0)
+                ::pause();
+            ::_exit(126);
+        }
+    }
+    ~Session() { end(); }
+    void end()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
 // Users the system knows by name: two the unit's group lists, and one it does not, who is given the
-// group at log-in (a supplementary group, as a log-in module gives it). Each in turn starts the
-// program and saves, the one by log-in between the two listed, each killed with its files left
-// beside the database: none is refused for a file another's program (or its own first connection)
-// made, and every save told committed is there.
+// group at log-in (a supplementary group, as a log-in module gives it). While her session runs, each
+// in turn starts the program and saves, the one by log-in between the two listed, each killed with
+// its files left beside the database: none is refused for a file another's program (or its own
+// first connection) made, and every save told committed is there. Once her session ended, she is
+// the lists' outsider: the file she left is refused with the fix that gives it to the database's
+// owner, after which a listed member starts with every told save. A listed member whose own session
+// began before she was made one is told to log in again.
 TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61100;
     constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
-    const OwnMounts mounts;
-    ASSERT_TRUE(mounts.ready);
     // The system's lists, in this test's own mounts: the three users, the group listing two of them.
-    QTemporaryDir lists;
-    const auto listsWith = [&](const char* name, const QByteArray& more) {
-        QFile system(QStringLiteral("/etc/") + QLatin1String(name));
-        EXPECT_TRUE(system.open(QIODevice::ReadOnly));
-        QFile own(lists.path() + u'/' + QLatin1String(name));
-        EXPECT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write(system.readAll() + more);
-        own.close();
-        EXPECT_EQ(::chmod(QFile::encodeName(own.fileName()).constData(), 0644), 0);
-        EXPECT_TRUE(bindMount(own.fileName(), QStringLiteral("/etc/") + QLatin1String(name)));
-    };
-    listsWith("passwd", "wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
-                        "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
-                        "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n");
-    listsWith("group", "hemounit:x:61100:wardone,wardtwo\n");
+    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
+                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
+                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
+                         "hemounit:x:61100:wardone,wardtwo\n");
+    ASSERT_TRUE(lists.ready);
     ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
     ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
 
     const SharedFolder unit(kGroup);
     Connection::open(unit.database).reset();
+    Session hers({kByLogIn, kGroup});
     int told = 0, slip = 1;
-    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst}) {
+    const auto startsAndSaves = [&](uid_t user) {
         SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
         const SignedOnAs as{user, kGroup};
         // Beside the files the one before left, then beside none: its first connection makes them,
@@ -1342,8 +1343,42 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
         told += std::max(0, writer.kill() - slip + 1);
         slip += 1000;
         EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+    };
+    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst, kByLogIn})
+        startsAndSaves(user);
+
+    hers.end();
+    // Every file she left is named in turn, with the fix that gives it to the database's owner.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QString file = unit.database + QLatin1String(suffix);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
+        const QString fix = fixCommand(file, QStringLiteral("root"), QStringLiteral("hemounit"));
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
+                                        "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
+                                        "database's. The administrator must make it the database's owner's and "
+                                        "group's alone to read and write (%3).%4")
+                             .arg(unit.database, file, fix,
+                                  file == unit.log ? QStringLiteral(" It holds the database's latest work: never "
+                                                                    "delete it.")
+                                                   : QString())}));
+        runTheFix(fix, file);
+        EXPECT_EQ(placeState(file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
     }
     EXPECT_GE(slipsSaved(unit.database), told);
+    startsAndSaves(kSecond);
+    EXPECT_GE(slipsSaved(unit.database), told);
+
+    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
+    EXPECT_EQ(::testing::PrintToString(outOfDate),
+              ::testing::PrintToString(Start{
+                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
+                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
+                                    "wardone is a member of group hemounit, but this session began before that: "
+                                    "wardone must log out and log in again.")
+                         .arg(unit.database, unit.folder)}));
 }
 
 // A member who may rename in the folder above the database's puts a link where the database's

@@ -17,7 +17,15 @@ const char* vfsName();
 // The file the server opens for `databasePath`, and keeps its files beside: the path with every link
 // on the way followed (a file not there yet: its folder's). Every check below looks there, and names
 // the database as `databasePath` gives it.
+// A path that leads through a folder whose name is no UTF-8 text is refused (checkNameIsText).
 QString realFile(const QString& databasePath);
+
+// Refuses (DbError) the path `path` where its bytes are no UTF-8 text (a folder named on a system of
+// another encoding, `Unit\xe9`): the program names every file as text, and would name another path
+// with it (the byte read as a replacement character, whose own bytes name a folder of their own).
+// The sentence begins with `database` ("The hospital database /srv/link.sqlite") and names the
+// folder the name stands in and the name's bytes. Nothing is looked at.
+void checkNameIsText(const QByteArray& path, const QString& database);
 
 // Refuses (DbError) a database file that has a second path: more than one name on its disk (hard
 // links), or the file mounted by itself at another path (a bind mount of the file alone; one of its
