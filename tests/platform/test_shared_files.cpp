@@ -1412,3 +1412,165 @@ TEST(ProgramStart, TheToolFollowsNoLinkOnTheWayToTheFile)
     EXPECT_EQ(mended, 0) << mendSaid.toStdString();
     EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
 }
+
+namespace {
+
+// The system's lists for the tests below, in mounts of each test's own: two nurses of the unit's
+// group, a nurse the group no longer lists (`gpasswd -d`) and a user who was never of it.
+constexpr gid_t kUnit = 61120;
+constexpr uid_t kUnitNurse = 61121, kSecondNurse = 61122, kFormerNurse = 61123, kIntruder = 61129;
+OwnLists unitLists()
+{
+    return OwnLists("unitnurse:x:61121:61121::/nonexistent:/usr/sbin/nologin\n"
+                    "secondnurse:x:61122:61122::/nonexistent:/usr/sbin/nologin\n"
+                    "formernurse:x:61123:61123::/nonexistent:/usr/sbin/nologin\n"
+                    "intruder:x:61129:61129::/nonexistent:/usr/sbin/nologin\n",
+                    "wardunit:x:61120:unitnurse,secondnurse\n"
+                    "intruder:x:61129:\n");
+}
+
+// Whether `user`, signed on with its own group alone, may read or write the file at `path`.
+bool reaches(uid_t user, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {user};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+        for (const int how : {O_RDONLY, O_WRONLY}) {
+            const int fd = ::open(name.constData(), how | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 126);
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+// Runs `action` as `user` with its own group alone: whether it succeeded.
+bool asUser(uid_t user, const std::function<bool()>& action)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {user};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+        ::_exit(action() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A refusal the start gives and the commands in it, which root pastes as printed.
+struct Told
+{
+    QString said;       // %1 the database, %2 the file or folder named, %3 the commands
+    QString target;
+    QString commands;   // apart by "; "
+};
+
+// Starts the program as `as` on `database`, expecting each refusal of `told` in turn, pasting its
+// commands after it; then the start that goes on.
+void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector<Told>& told)
+{
+    for (const Told& t : told) {
+        SCOPED_TRACE(t.target.toStdString());
+        const Start refused = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{1, QString(t.said).arg(database, t.target, t.commands)}));
+        runTheFix(t.commands, t.target);
+    }
+    const Start started = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+    EXPECT_TRUE(started.signOnShown()) << ::testing::PrintToString(started);
+}
+
+} // namespace
+
+// A folder every user may write, sticky or not, root's group or the unit's: a user outside the
+// unit's group puts his own log and log's index, open to everyone, beside the database before a
+// member starts. The start uses neither: it names each, and a folder where anyone may rename the
+// database, with what root must run; where he may, he moves the database away, and the next start
+// makes no new one there. After root pasted each command, he may read or write none of the
+// database's files, and a member starts, saves and is killed, every save it told committed there.
+TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+    };
+    const Case cases[] = {
+        {"every user's", 0777, kUnit},
+        {"every user's, sticky", 01777, 0},
+        {"every user's, sticky, giving its group to new files", 03777, kUnit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder that gives its group to new files gives it his too.
+        const QString plantedText =
+            QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
+                           "group %4 (mode 0666), which users outside group wardunit may read or write. The "
+                           "administrator must make it the database's owner's and group's alone to read and write "
+                           "(%3).")
+                .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"));
+        const SharedFolder unit(kUnit);
+        const QByteArray folder = QFile::encodeName(unit.folder);
+        ASSERT_EQ(::chown(folder.constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
+        const bool renames = !(c.mode & S_ISVTX);
+        const QString moved = unit.folder + QStringLiteral("/mine.sqlite");
+        const auto rename = [](const QString& from, const QString& to) {
+            return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        EXPECT_EQ(asUser(kIntruder, [&] { return rename(unit.database, moved); }), renames);
+        const QString folderText = QStringLiteral(
+            "The hospital database %1 cannot be opened: every user of this computer may write in its folder %2 (owner "
+            "root, group wardunit, mode 0777), and so rename or replace the database and the files beside it. The "
+            "administrator must let others write there no more (%3).");
+        if (renames) {
+            const Start refused =
+                startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, folderText.arg(unit.database, unit.folder,
+                                                                       QStringLiteral("chmod o-w %1").arg(unit.folder))}));
+            EXPECT_FALSE(QFileInfo::exists(unit.database)) << "a new database made in its place";
+            ASSERT_TRUE(rename(moved, unit.database));
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            EXPECT_TRUE(asUser(kIntruder, [&] {
+                QFile planted(unit.database + QLatin1String(suffix));
+                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                       && ::fchmod(planted.handle(), 0666) == 0;
+            }));
+        std::vector<Told> told;
+        if (renames)
+            told.push_back({folderText, unit.folder, QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)});
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString file = unit.database + QLatin1String(suffix);
+            told.push_back({plantedText + (file == unit.log ? QStringLiteral(" It holds the database's latest work: "
+                                                                             "never delete it.")
+                                                            : QString()),
+                            file, fixCommand(file, QStringLiteral("root"), QStringLiteral("wardunit"))});
+        }
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, told);
+
+        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit});
+        EXPECT_TRUE(writer.waitFor(30));
+        const int saved = writer.kill();
+        for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+            EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecondNurse, kUnit});
+        EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
+        EXPECT_GE(slipsSaved(unit.database), saved);
+    }
+}
