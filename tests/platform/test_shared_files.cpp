@@ -1482,7 +1482,10 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
         SCOPED_TRACE(t.target.toStdString());
         const Start refused = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
         EXPECT_EQ(::testing::PrintToString(refused),
-                  ::testing::PrintToString(Start{1, QString(t.said).arg(database, t.target, t.commands)}));
+                  ::testing::PrintToString(Start{1, QString(t.said)
+                                                        .replace(QStringLiteral("%1"), database)
+                                                        .replace(QStringLiteral("%2"), t.target)
+                                                        .replace(QStringLiteral("%3"), t.commands)}));
         runTheFix(t.commands, t.target);
     }
     const Start started = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
@@ -1572,5 +1575,70 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
         const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecondNurse, kUnit});
         EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
         EXPECT_GE(slipsSaved(unit.database), saved);
+    }
+}
+
+// Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
+// given to a user they keep outside the group, a log of a nurse since removed from it, the
+// database's folder or one above it owned by a user outside it: each is refused, whatever group it
+// has, with the command that gives it to root (never back to that user). After root pasted it,
+// that user may neither read nor write the database or its log nor move it, and a nurse of the
+// group starts with every save told committed.
+TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        const char* target;   // "-wal" beside the database, "" the database, "." its folder, ".." the one above
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* said;   // %1 the database, %2 the file or folder, %3 the command
+    };
+    const char* const kFolderOwner = "The hospital database %1 cannot be opened: %4 belongs to intruder, who is "
+                                     "not of group wardunit, the database's; as its owner, that user may move the "
+                                     "database away or put another in its place. The administrator must give it to "
+                                     "root (%3).";
+    const Case cases[] = {
+        {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660,
+         "The hospital database %1 cannot be opened: it belongs to intruder, who is not of group wardunit, the unit's "
+         "group (owner intruder, group wardunit, mode 0660). The administrator must let root and the unit's group "
+         "alone read and write it (%3)."},
+        {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to formernurse, group wardunit "
+         "(mode 0660), who is not of group wardunit, the database's. The administrator must make it the database's "
+         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it."},
+        {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
+        {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString above = QFileInfo(unit.folder).absolutePath();
+        const QString target = QByteArrayView(c.target) == "."    ? unit.folder
+                               : QByteArrayView(c.target) == ".." ? above
+                                                                  : unit.database + QLatin1String(c.target);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        const bool folder = QFileInfo(target).isDir();
+        const QString command = folder ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
+                                       : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
+        const QString said = QString::fromLatin1(c.said).replace(
+            QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it") : QStringLiteral("its folder %2"));
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{said, target, command}});
+        for (const QString& file : {unit.database, unit.log})
+            EXPECT_FALSE(reaches(c.owner, file)) << file.toStdString();
+        EXPECT_FALSE(asUser(c.owner, [&] {
+            return ::rename(QFile::encodeName(unit.database).constData(),
+                            QFile::encodeName(unit.folder + QStringLiteral("/mine")).constData())
+                   == 0;
+        }));
+        EXPECT_GE(slipsSaved(unit.database), told);
     }
 }
