@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1639,6 +1640,101 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
                             QFile::encodeName(unit.folder + QStringLiteral("/mine")).constData())
                    == 0;
         }));
+        EXPECT_GE(slipsSaved(unit.database), told);
+    }
+}
+
+// What reaches a file beyond its mode, and what keeps everyone from changing it: an access list
+// (ACL) naming a user or group outside the unit's, on the database, its log, its index or, for
+// every file made in it, its folder; a file or folder the system marks immutable or append-only
+// (where the filesystem keeps such marks); a database or log whose owner may do less with it than
+// its group (mode 0460, whose log would take that mode and refuse the next start). Each is refused
+// with what it is and the command that mends it, nothing else; pasted, the user the list named
+// reaches nothing, and two nurses start one after the other.
+TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    const char* const kAccessList = "carries an access list (ACL) that lets users beyond its owner and group reach it";
+    struct Case
+    {
+        const char* name;
+        const char* target;   // "-wal", "-shm" beside the database, "" the database, "." its folder
+        const char* setUp;    // a command run as root on the target, as a shell word %2
+        const char* said;     // %1 the database, %2 the target, %3 the command that mends it
+        const char* mend;     // the command, %2 as above; %F the program's tool for the target
+        bool mark = false;    // a mark the filesystem may not keep
+    };
+    const QString accessListOnAFile = QStringLiteral(" %1. The administrator must remove it (%3).").arg(QLatin1String(kAccessList));
+    const std::string beside = QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it").toStdString();
+    const std::string itself = "The hospital database %1 cannot be opened: it";
+    const std::string file = accessListOnAFile.toStdString();
+    const std::string database = itself + file, log = beside + file;
+    const Case cases[] = {
+        {"an access list naming a user outside the group on the database", "", "setfacl -m u:intruder:rw %2",
+         database.c_str(), "setfacl -P -b %2"},
+        {"one on the log", "-wal", "setfacl -m u:intruder:rw %2", log.c_str(), "setfacl -P -b %2"},
+        {"one on the log's index", "-shm", "setfacl -m u:intruder:rw %2", log.c_str(), "setfacl -P -b %2"},
+        {"one naming a group outside the unit's on the log", "-wal", "setfacl -m g:intruder:rw %2", log.c_str(),
+         "setfacl -P -b %2"},
+        {"a default list of the folder, given to every file made in it", ".", "setfacl -m d:u:intruder:rw %2",
+         "The hospital database %1 cannot be opened: its folder %2 carries an access list (ACL) that lets users "
+         "beyond its owner and group reach it and every file made in it. The administrator must remove it (%3).",
+         "setfacl -P -b %2"},
+        {"an immutable database", "", "chattr +i %2",
+         "The hospital database %1 cannot be opened: it is marked immutable (chattr +i), and the system lets no one, "
+         "root included, change it, so no workstation could save its work. The administrator must clear the mark "
+         "(%3).",
+         "chattr -i %2", true},
+        {"an append-only log", "-wal", "chattr +a %2",
+         "The hospital database %1 cannot be opened: the file %2 beside it is marked append-only (chattr +a), and the "
+         "system lets no one, root included, change what it holds, so no workstation could save its work. The "
+         "administrator must clear the mark (%3).",
+         "chattr -a %2", true},
+        {"an immutable folder", ".", "chattr +i %2",
+         "The hospital database %1 cannot be opened: its folder %2 is marked immutable (chattr +i), and the system "
+         "lets no one, root included, make, rename or remove a file in it, so no workstation could save its work. "
+         "The administrator must clear the mark (%3).",
+         "chattr -i %2", true},
+        {"a database its owner may only read and its group write", "", "chmod 0460 %2",
+         "The hospital database %1 cannot be opened: its owner may not do with it what its group may (owner root, "
+         "group wardunit, mode 0460). The administrator must let its owner and the unit's group alone read and "
+         "write it (%3).",
+         "%F"},
+        {"a log its owner may only read and its group write", "-wal", "chmod 0460 %2",
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to root, group wardunit (mode "
+         "0460), whose owner may not do with it what its group may. The administrator must make it the database's "
+         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it.",
+         "%F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString target = QByteArrayView(c.target) == "." ? unit.folder : unit.database + QLatin1String(c.target);
+        const auto [code, said] = pasted(QString::fromLatin1(c.setUp).replace(QStringLiteral("%2"), ShellCommand::word(target)));
+        if (c.mark && code != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": the filesystem of " << target.toStdString()
+                      << " keeps no such mark (" << said.toStdString() << ")\n";
+            continue;
+        }
+        ASSERT_EQ(code, 0) << said.toStdString();
+        const bool accessList = QByteArrayView(c.setUp).startsWith("setfacl");
+        if (accessList && QByteArrayView(c.target) != ".")
+            EXPECT_TRUE(reaches(kIntruder, target)) << "the list lets him in";
+        const QString mend = QString::fromLatin1(c.mend)
+                                 .replace(QStringLiteral("%F"), fixCommand(target, QStringLiteral("root"),
+                                                                           QStringLiteral("wardunit")))
+                                 .replace(QStringLiteral("%2"), ShellCommand::word(target));
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{QString::fromLatin1(c.said), target, mend}});
+        const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecondNurse, kUnit});
+        EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
+        for (const QString& path : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+            if (QFileInfo::exists(path))
+                EXPECT_FALSE(reaches(kIntruder, path)) << path.toStdString();
         EXPECT_GE(slipsSaved(unit.database), told);
     }
 }
