@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
@@ -1736,5 +1737,78 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
             if (QFileInfo::exists(path))
                 EXPECT_FALSE(reaches(kIntruder, path)) << path.toStdString();
         EXPECT_GE(slipsSaved(unit.database), told);
+    }
+}
+
+namespace {
+
+// Every name in the folder `folder` (bytes, which need not be text) with its mode, owner and what
+// it holds.
+std::map<QByteArray, std::tuple<mode_t, uid_t, QByteArray>> namesIn(const QByteArray& folder)
+{
+    std::map<QByteArray, std::tuple<mode_t, uid_t, QByteArray>> out;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        QByteArray content;
+        if (S_ISREG(st.st_mode)) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            char chunk[65536];
+            for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+                content.append(chunk, got);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        out[entry->d_name] = {st.st_mode, st.st_uid, content};
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace
+
+// A folder named on a system of another encoding (Latin-1's "Unit\xe9") holds the database, beside
+// a private folder whose name is the replacement character's bytes ("Unit\uFFFD"), the name such a
+// name becomes when read as text. Named byte for byte through CORVANTA_DATABASE, or through a link
+// whose own name is text, the start refuses it, naming the folder it stands in and the name's
+// bytes: it names no other path, prints no command, and makes or changes nothing in either folder.
+TEST(ProgramStart, AFolderNameThatIsNoTextIsRefusedAndNoOtherFolderIsNamedOrTouched)
+{
+    QTemporaryDir top;
+    const QByteArray above = QFile::encodeName(top.path());
+    const QByteArray unit = above + "/Unit\xe9";
+    const QByteArray decoy = above + "/Unit\xef\xbf\xbd";
+    const QString made = top.path() + QStringLiteral("/made");
+    ASSERT_TRUE(QDir().mkpath(made));
+    hospitalWithNurse(made + QStringLiteral("/hospital.sqlite"));
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), unit.constData()), 0);
+    // Qt removes no file whose name is not text: the folder is named as text again at the end.
+    const std::shared_ptr<void> namedBack(nullptr, [&](void*) {
+        ::rename(unit.constData(), QFile::encodeName(made).constData());
+    });
+    ASSERT_EQ(::mkdir(decoy.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(decoy.constData(), 0700), 0);
+    const QString link = top.path() + QStringLiteral("/hospital.sqlite");
+    ASSERT_EQ(::symlink((unit + "/hospital.sqlite").constData(), QFile::encodeName(link).constData()), 0);
+    const auto before = std::tuple(namesIn(above), namesIn(unit), namesIn(decoy));
+    const QString why = QStringLiteral(" cannot be opened: the name of a folder in the folder %1 is not UTF-8 text (in "
+                                       "bytes: 55 6E 69 74 E9), and the program, which names every file as text, "
+                                       "would name another. The administrator must give it a name in UTF-8 and "
+                                       "point every workstation at the database there.")
+                            .arg(top.path());
+    const std::pair<QByteArray, QString> namings[] = {
+        {unit + "/hospital.sqlite", QStringLiteral("The hospital database named by CORVANTA_DATABASE") + why},
+        {QFile::encodeName(link), QStringLiteral("The hospital database %1").arg(link) + why},
+    };
+    for (const auto& [named, refusal] : namings) {
+        SCOPED_TRACE(named.toStdString());
+        const Start start = startProgram(named);
+        EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, refusal}));
+        EXPECT_EQ(std::tuple(namesIn(above), namesIn(unit), namesIn(decoy)), before);
     }
 }
