@@ -158,6 +158,13 @@ void runTheFix(const QString& commands, const QString& file, const QString& wher
     }
 }
 
+// The program started as `as` on `database` goes on to its sign-on.
+void expectStarts(const QString& database, SignedOnAs as)
+{
+    const Start start = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+    EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+}
+
 // Workstations signed on as users of one group: a file beside the database that no member may read
 // and write (left with its maker's own group by an earlier version, an outsider's, or tightened by
 // hand), the database itself kept so, a file of the database someone outside the group may read or
@@ -320,8 +327,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
             EXPECT_NE(db.st_uid, kKnownOutsider);
             EXPECT_EQ(std::tuple(st.st_gid, st.st_mode & 07777), std::tuple(kGroup, mode_t(0660)));
         }
-        const Start fixed = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
-        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        expectStarts(named, nurse);
     }
 }
 
@@ -423,8 +429,7 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
             EXPECT_EQ(fingerprint(other), notesBefore);
             EXPECT_EQ(fingerprint(database), databaseBefore);
             runTheFix(QString::fromLatin1(c.fix), place);
-            const Start fixed = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-            EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+            expectStarts(database, {kNurse, kGroup});
             EXPECT_EQ(fingerprint(other), notesBefore);
             // Closed by the last connection, the database leaves nothing beside it for the next round.
             Connection::open(database).reset();
@@ -579,8 +584,7 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
         EXPECT_EQ(fingerprint(unit.log), logBefore);
         EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
-        const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        expectStarts(unit.database, {kNurse, kGroup});
         EXPECT_GE(slipsSaved(unit.database), told);
     }
 }
@@ -1335,8 +1339,7 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
             SCOPED_TRACE(left ? "beside the files the one before left" : "beside files of its own making");
             if (!left)
                 Connection::open(unit.database).reset();
-            const Start start = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
-            EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+            expectStarts(unit.database, as);
         }
         // Its workstation saves and is killed, its files left beside the database for the next.
         Connection::open(unit.database).reset();
@@ -1490,8 +1493,7 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
                                                         .replace(QStringLiteral("%3"), t.commands)}));
         runTheFix(t.commands, t.target);
     }
-    const Start started = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
-    EXPECT_TRUE(started.signOnShown()) << ::testing::PrintToString(started);
+    expectStarts(database, as);
 }
 
 } // namespace
@@ -1574,8 +1576,7 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
         const int saved = writer.kill();
         for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
             EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
-        const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecondNurse, kUnit});
-        EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
+        expectStarts(unit.database, {kSecondNurse, kUnit});
         EXPECT_GE(slipsSaved(unit.database), saved);
     }
 }
@@ -1731,8 +1732,7 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
                                                                            QStringLiteral("wardunit")))
                                  .replace(QStringLiteral("%2"), ShellCommand::word(target));
         startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{QString::fromLatin1(c.said), target, mend}});
-        const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecondNurse, kUnit});
-        EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
+        expectStarts(unit.database, {kSecondNurse, kUnit});
         for (const QString& path : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
             if (QFileInfo::exists(path))
                 EXPECT_FALSE(reaches(kIntruder, path)) << path.toStdString();
