@@ -40,11 +40,15 @@ void checkSingleName(const QString& databasePath);
 // Refuses (DbError) what stands where the server keeps a file beside the database when it is not a
 // file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to do
 // (a log or journal with a second name may hold the database's latest work: a copy of one name is put
-// in its place; anything else is removed); a file there this user may not read and write (one an
-// earlier version, another program or a hand left with its maker's group); and, where the group
-// shares the database's folder, a file there someone outside the group may read or write (its mode
-// opens it to others, or the system knows its owner as one outside the group). A fix names the
-// program's own tool (`FileFix`), which changes only the file refused. Nothing is opened, changed or
+// in its place; anything else is removed); a file there the system marks immutable or append-only,
+// which no one may change; a file there this user may not read and write (one an earlier version,
+// another program or a hand left with its maker's group); and, whatever the folder lets others do, a
+// file there the database file does not let its owner use (who may use the database's files: its
+// owner, its group where the group may write it, anyone only where anyone may; a member by the
+// system's lists, or by log-in while a program of hers runs with the group), one whose mode or access
+// list (ACL) reaches users the database does not, and one whose owner may do less with it than its
+// group. A fix names the program's own tool (`FileFix`), which changes only the file refused, and
+// never gives a file to a user not known to be of the group. Nothing is opened, changed or
 // deleted: a log may hold committed work. A file another workstation is making at this very moment is
 // waited for a moment. A read-only disk is told as such. The file layer itself never reads or writes
 // through what this refuses, however it came there after the check.
@@ -52,9 +56,14 @@ void checkFilesBeside(const QString& databasePath);
 
 // Refuses (DbError) a folder of the database, or the database file, that another user may write
 // and this one may not, naming its owner, group and mode and what the administrator must change (the
-// server keeps its log files in the folder), a folder above the database this user may not enter,
-// and, where the group shares the database's folder, a database someone outside the group may read or
-// write. What nobody may write is left to the caller to tell as read-only.
+// server keeps its log files in the folder); a folder above the database this user may not enter; a
+// folder every user may write that is not sticky, where anyone may rename a database that is not
+// anyone's; the database's folder or one above it owned by a user the database does not let use its
+// files, who could move it away; the folder or the database marked immutable or append-only, or with
+// an access list (ACL) that reaches beyond its owner and group (the folder's default one too); a
+// database whose owner may do less with it than its group; and, where the group shares the
+// database's folder, a database someone outside the group may read or write or owns. What nobody may
+// write is left to the caller to tell as read-only.
 void checkFolderWritable(const QString& databasePath);
 
 // Refuses (DbError) to make the database `databasePath` anew where it is not there but the log or
