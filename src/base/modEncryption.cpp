@@ -202,9 +202,9 @@ bool memberOf(uid_t user, gid_t group)
     return SystemUsers::ofGroup(user, group) == SystemUsers::Member::Yes;
 }
 
-// True when the owner of the settings file `st` at `path` may write the hospital database
-// `database`: the workstation's own user and the system's administrator always; else as the
-// database's owner, its group or anyone, as the database's mode lets them.
+// True when the owner of the settings file `st` may write the hospital database `database`: the
+// workstation's own user and the system's administrator always; else as the database's owner, a
+// member of its group or anyone, as the database's mode lets them.
 bool ownerMayWrite(const struct stat& st, const QString& database)
 {
     if (st.st_uid == 0 || st.st_uid == ::geteuid())
