@@ -1584,9 +1584,10 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 // Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
 // given to a user they keep outside the group, a log of a nurse since removed from it, the
 // database's folder or one above it owned by a user outside it: each is refused, whatever group it
-// has, with the command that gives it to root (never back to that user). After root pasted it,
-// that user may neither read nor write the database or its log nor move it, and a nurse of the
-// group starts with every save told committed.
+// has, with the command that gives it to root (never back to that user); so is a folder above the
+// database every user may write, where anyone may rename the database's folder. After root pasted
+// the command, that user may neither read nor write the database or its log nor move it or its
+// folder, and a nurse of the group starts with every save told committed.
 TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
 {
     if (::geteuid() != 0)
@@ -1601,6 +1602,8 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         gid_t group;
         mode_t mode;
         const char* said;   // %1 the database, %2 the file or folder, %3 the command
+        // The command, %2 as above; none: the program's tool for a file, `chown -h root` for a folder.
+        const char* command = nullptr;
     };
     const char* const kFolderOwner = "The hospital database %1 cannot be opened: %4 belongs to intruder, who is "
                                      "not of group wardunit, the database's; as its owner, that user may move the "
@@ -1617,6 +1620,12 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
          "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it."},
         {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
         {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
+        // Root's, but anyone may rename the database's folder in it.
+        {"a folder above the database every user may write", "..", 0, 0, 0777,
+         "The hospital database %1 cannot be opened: every user of this computer may write in the folder %2 above it "
+         "(owner root, group root, mode 0777), and so rename or replace the folder the database is in. The "
+         "administrator must let others write there no more (%3).",
+         "chmod o-w %2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1630,18 +1639,20 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
         const bool folder = QFileInfo(target).isDir();
-        const QString command = folder ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
-                                       : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
+        const QString command = c.command ? QString::fromLatin1(c.command).replace(QStringLiteral("%2"), ShellCommand::word(target))
+                                : folder  ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
+                                          : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
         const QString said = QString::fromLatin1(c.said).replace(
             QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it") : QStringLiteral("its folder %2"));
         startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{said, target, command}});
+        const uid_t outsider = c.owner ? c.owner : kIntruder;
         for (const QString& file : {unit.database, unit.log})
-            EXPECT_FALSE(reaches(c.owner, file)) << file.toStdString();
-        EXPECT_FALSE(asUser(c.owner, [&] {
-            return ::rename(QFile::encodeName(unit.database).constData(),
-                            QFile::encodeName(unit.folder + QStringLiteral("/mine")).constData())
-                   == 0;
-        }));
+            EXPECT_FALSE(reaches(outsider, file)) << file.toStdString();
+        for (const auto& [from, to] : {std::pair(unit.database, unit.folder + QStringLiteral("/mine")),
+                                       std::pair(unit.folder, above + QStringLiteral("/mine"))})
+            EXPECT_FALSE(asUser(outsider, [&] {
+                return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            })) << from.toStdString();
         EXPECT_GE(slipsSaved(unit.database), told);
     }
 }

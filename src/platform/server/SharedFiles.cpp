@@ -1007,11 +1007,12 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
 }
 
 // The folders on the database's way, where they let someone it does not let use its files rename,
-// replace or reach it: a folder others may write and that keeps no one from renaming another's file
-// in it (no sticky bit), for a database not anyone's to write (or none yet: a new one would not be);
-// a folder holding the database, or one above it, of a user outside the database's circle, who may
-// change it and so move the database away; and the marks and access lists of its own folder. Every
-// folder owned by root, by the database's owner or by a member of its group passes.
+// replace or reach it: its own folder or one above it that others may write and that keeps no one
+// from renaming another's file in it (no sticky bit), for a database not anyone's to write (or none
+// yet: a new one would not be); its own folder or one above it of a user outside the database's
+// circle, who may change it and so move the database away; and the marks and access lists of its
+// own folder. Every folder owned by root, by the database's owner or by a member of its group, and
+// that others may not write or only as in a sticky folder, passes.
 void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
 {
     const QString folder = QFileInfo(real).absolutePath();
@@ -1030,33 +1031,33 @@ void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
     const QString its = QStringLiteral("its folder %1").arg(folder);
     refuseMarked(databasePath, name, true, its);
     refuseAccessList(databasePath, name, true, its);
-    if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX) && !(db.st_mode & S_IWOTH))
-        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may "
-                                     "write in its folder %2 (owner %3, %4, mode %5), and so rename or replace the "
-                                     "database and the files beside it. The administrator must let others write "
-                                     "there no more (%6).")
-                          .arg(databasePath, folder, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), folder})));
-    QString path = folder;
-    for (;;) {
+    for (QString path = folder;; path = QFileInfo(path).absolutePath()) {
         struct stat on {};
         if (::stat(QFile::encodeName(path).constData(), &on) != 0)
             return;
+        const bool holding = path == folder;
+        const QString named = holding ? QStringLiteral("its folder %1").arg(path)
+                                      : QStringLiteral("the folder %1 above it").arg(path);
+        // Where anyone may write a folder that is not sticky, anyone may rename what it holds.
+        if ((on.st_mode & S_IWOTH) && !(on.st_mode & S_ISVTX) && !(db.st_mode & S_IWOTH))
+            throw DbError(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may "
+                                         "write in %2 (owner %3, %4, mode %5), and so rename or replace %6. The "
+                                         "administrator must let others write there no more (%7).")
+                              .arg(databasePath, named, userText(on.st_uid), groupText(on.st_gid), modeText(on.st_mode),
+                                   holding ? QStringLiteral("the database and the files beside it")
+                                           : QStringLiteral("the folder the database is in"),
+                                   ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), path})));
         if (!ofTheDatabases(on.st_uid, db))
             throw DbError(
                 QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; as its owner, "
                                "that user may move the database away or put another in its place. The "
                                "administrator must give it to root (%5).")
-                    .arg(databasePath,
-                         path == folder ? QStringLiteral("its folder %1").arg(path)
-                                        : QStringLiteral("the folder %1 above it").arg(path),
-                         userText(on.st_uid),
+                    .arg(databasePath, named, userText(on.st_uid),
                          (db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
                                                 : QStringLiteral("who may not write the database"),
                          ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"), QStringLiteral("root")}, {path})));
         if (path == QLatin1String("/"))
             return;
-        path = QFileInfo(path).absolutePath();
     }
 }
 

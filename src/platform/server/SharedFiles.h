@@ -57,8 +57,8 @@ void checkFilesBeside(const QString& databasePath);
 // Refuses (DbError) a folder of the database, or the database file, that another user may write
 // and this one may not, naming its owner, group and mode and what the administrator must change (the
 // server keeps its log files in the folder); a folder above the database this user may not enter; a
-// folder every user may write that is not sticky, where anyone may rename a database that is not
-// anyone's; the database's folder or one above it owned by a user the database does not let use its
+// folder, the database's or one above it, every user may write that is not sticky, where anyone may
+// rename a database that is not anyone's or its folder; the database's folder or one above it owned by a user the database does not let use its
 // files, who could move it away; the folder or the database marked immutable or append-only, or with
 // an access list (ACL) that reaches beyond its owner and group (the folder's default one too); a
 // database whose owner may do less with it than its group; and, where the group shares the
