@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <optional>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 // Users and groups as the system's lists know them. A user known only by number (as on a network,
@@ -35,9 +34,9 @@ enum class Member { Yes, No, CannotTell };
 // database itself, the files the server keeps beside it, the folders on its way and the key file:
 // - root is;
 // - this program's user is where the program runs with the group;
-// - else the system's lists say, where they know the user; a user they know and do not put in the
-//   group is one only while a program of that user runs with it (a member by log-in); a user they
-//   do not know cannot be told.
+// - a user the lists put in the group is;
+// - any other is one while a program of that user runs with the group (a member by log-in); else
+//   a user the lists know is not, and one they do not know cannot be told.
 // The group a file has says nothing: root may give any user's file any group.
 Member ofGroup(uid_t uid, gid_t group);
 
