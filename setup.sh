@@ -23,6 +23,9 @@ packages+=(qt6-base-private-dev)
 packages+=(libcups2-dev cups cups-client cups-bsd poppler-utils)
 # LLVM's linker lays the code the start and the sign-on run out together (tools/start.order).
 packages+=(lld-16)
+# The tests of the database's shared files give files access lists and immutable or append-only
+# marks, and paste the commands the start prints to remove them, as the administrator would.
+packages+=(acl e2fsprogs)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <optional>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 // Users and groups as the system's lists know them. A user known only by number (as on a network,
@@ -23,18 +22,26 @@ std::optional<bool> listedMember(uid_t uid, gid_t gid);
 // (a log-in may give a group no list names).
 bool runningIn(gid_t gid);
 
+// Whether a program of the user `uid` runs now with the group `gid` (a log-in gives its session
+// the groups it grants, which no list may name), as the system's table of processes shows them to
+// this one: a program's real user, and its real group or a further one.
+bool runsWith(uid_t uid, gid_t gid);
+
 // Whether a user is of a group, as far as the program can tell.
 enum class Member { Yes, No, CannotTell };
 
-// Whether `uid`, owner of a file of the group `fileGroup` standing in the folder looked at as
-// `folder`, is of the group `group`. The one rule for every file of the hospital database, the
-// database itself, the files the server keeps beside it and the key file:
+// Whether `uid` is of the group `group`. The one rule for every file of the hospital database, the
+// database itself, the files the server keeps beside it, the folders on its way and the key file:
 // - root is;
 // - this program's user is where the program runs with the group;
-// - the owner of a file of the group is: only a member (by the lists or by a log-in) or root gives a
-//   file the group, and only members make files in a folder that gives every new file its group
-//   where others may not write it, but for the folder's owner;
-// - else the lists say, where they know the user; a user they do not know cannot be told.
-Member ofGroup(uid_t uid, gid_t group, gid_t fileGroup, const struct stat& folder);
+// - a user the lists put in the group is;
+// - any other is one while a program of that user runs with the group (a member by log-in); else
+//   a user the lists know is not, and one they do not know cannot be told.
+// The group a file has says nothing: root may give any user's file any group.
+Member ofGroup(uid_t uid, gid_t group);
+
+// Whether the lists put this program's user in `gid` while the program does not run with it: the
+// session began before the user was made a member, and a new log-in gives it.
+bool memberAfterLogIn(gid_t gid);
 
 } // namespace SystemUsers

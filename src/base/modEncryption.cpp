@@ -195,20 +195,17 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
     return readers.group && *readers.group == group ? 0640 : 0600;
 }
 
-// True when `user`, owner of a file of the group `fileGroup` at `filePath`, is known to be a member of
-// `group`, by the rule every file of the database is judged by.
-bool memberOf(uid_t user, gid_t group, gid_t fileGroup, const QString& filePath)
+// True when `user` is known to be a member of `group`, by the rule every file of the database is
+// judged by.
+bool memberOf(uid_t user, gid_t group)
 {
-    struct stat folder {};
-    if (::stat(QFile::encodeName(folderOf(filePath)).constData(), &folder) != 0)
-        return false;
-    return SystemUsers::ofGroup(user, group, fileGroup, folder) == SystemUsers::Member::Yes;
+    return SystemUsers::ofGroup(user, group) == SystemUsers::Member::Yes;
 }
 
-// True when the owner of the settings file `st` at `path` may write the hospital database
-// `database`: the workstation's own user and the system's administrator always; else as the
-// database's owner, its group or anyone, as the database's mode lets them.
-bool ownerMayWrite(const struct stat& st, const QString& path, const QString& database)
+// True when the owner of the settings file `st` may write the hospital database `database`: the
+// workstation's own user and the system's administrator always; else as the database's owner, a
+// member of its group or anyone, as the database's mode lets them.
+bool ownerMayWrite(const struct stat& st, const QString& database)
 {
     if (st.st_uid == 0 || st.st_uid == ::geteuid())
         return true;
@@ -219,7 +216,7 @@ bool ownerMayWrite(const struct stat& st, const QString& path, const QString& da
         return db.st_mode & S_IWUSR;
     if (db.st_mode & S_IWOTH)
         return true;
-    return (db.st_mode & S_IWGRP) && memberOf(st.st_uid, db.st_gid, st.st_gid, path);
+    return (db.st_mode & S_IWGRP) && memberOf(st.st_uid, db.st_gid);
 }
 
 // The parts of the file at `path` this user's writes left behind (a write is killed between writing
@@ -290,7 +287,8 @@ void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
                                             "share them with. The administrator must give the database the unit's "
                                             "group and mode 0660 (%4)")
                                  .arg(path, readers.database, mode,
-                                      FileFix::command({readers.database, db.st_dev, db.st_ino, SystemUsers::userWord(db.st_uid),
+                                      FileFix::command({readers.database, db.st_dev, db.st_ino,
+                                                        SystemUsers::userWord(memberOf(db.st_uid, db.st_gid) ? db.st_uid : 0),
                                                         SystemUsers::groupWord(db.st_gid), 0660}))
                                  .toStdString());
 }
@@ -359,7 +357,7 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
         throw refused(path, stranger);
     // In a folder others may write, anyone can put a file in the installation's place before it
     // is written: only one of a user who may write the database is the installation's.
-    if (!readers.database.isEmpty() && !ownerMayWrite(st, path, readers.database))
+    if (!readers.database.isEmpty() && !ownerMayWrite(st, readers.database))
         throw foreignOwner(path, st, readers.database);
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     // Whoever else can read the file can turn a stored access code's form back into the code, and

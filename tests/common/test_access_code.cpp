@@ -4,6 +4,7 @@
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/modGlobals.h"
+#include "support/OwnMounts.h"
 #include "support/ProgramSession.h"
 
 #include <QApplication>
@@ -533,6 +534,16 @@ std::function<void()> asMemberOf(uid_t user, gid_t group)
     };
 }
 
+// The system's lists as the workstations' tests want them (in mounts of the test's own): two nurses,
+// 61001 and 61002, members of the unit's group 61000, and 61009, a user outside it.
+OwnLists unitLists()
+{
+    return OwnLists("wardnurse:x:61001:61001::/nonexistent:/usr/sbin/nologin\n"
+                    "othernurse:x:61002:61002::/nonexistent:/usr/sbin/nologin\n"
+                    "outsider:x:61009:61009::/nonexistent:/usr/sbin/nologin\n",
+                    "hemounit:x:61000:wardnurse,othernurse\n");
+}
+
 // The demo hospital at `database` as a database of an earlier version leaves it: its codes kept
 // before it kept a verifier, no file beside it. The values its codes were enciphered with.
 CipherKey keptBeforeTheVerifier(const QString& database)
@@ -574,6 +585,8 @@ TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersO
         GTEST_SKIP() << "running workstations as other users takes root";
     constexpr gid_t kGroup = 61000;
     constexpr uid_t kUsers[2] = {61001, 61002};
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
     QTemporaryDir shared;
     const QByteArray folder = QFile::encodeName(shared.path());
     ASSERT_EQ(::chown(folder.constData(), 0, kGroup), 0);
@@ -669,6 +682,8 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         GTEST_SKIP() << "running workstations as other users takes root";
     constexpr gid_t kGroup = 61000;
     constexpr uid_t kNurse = 61001, kOtherNurse = 61002, kOutsider = 61009;
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
     struct Case
     {
         const char* name;
@@ -677,36 +692,34 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         mode_t mode;
         const char* refusal;   // %1 the file, %2 the database; none: the file is the installation's
         mode_t folder = 01777;   // set-group-ID: the folder's group the database's, given to every new file
-        uid_t folderOwner = 0;
     };
     const Case cases[] = {
         {"an outsider's file, readable by all", kOutsider, kOutsider, 0644,
-         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
+         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
          "read from them"},
         {"an outsider's file, given the database's group by a folder that gives it to every new file", kOutsider,
          kGroup, 0640,
-         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
+         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
          "read from them", 03777},
         {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
-         "The access-code settings %1 are open to others than their owner user 61002 and the database's group, and "
-         "only user 61002 can close them: nothing is read from them."},
+         "The access-code settings %1 are open to others than their owner othernurse and the database's group, and "
+         "only othernurse can close them: nothing is read from them."},
         {"another nurse's file, writable by all", kOtherNurse, kGroup, 0642,
-         "The access-code settings %1 are open to others than their owner user 61002 and the database's group"},
+         "The access-code settings %1 are open to others than their owner othernurse and the database's group"},
         {"another nurse's file, for the group", kOtherNurse, kGroup, 0640, nullptr},
         // The group may write the database itself.
         {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660, nullptr},
-        // Only the group and the folder's owner make files in a folder others may not write: the
-        // group the folder gave the file says its maker is a member, unless it is the folder's owner.
         {"another nurse's file, given the group by a folder only the group may write", kOtherNurse, kGroup, 0640,
          nullptr, 02770},
-        {"the folder owner's file, given the group by the folder", kOutsider, kGroup, 0640,
-         "The access-code settings %1 belong to user 61009, who may not write the hospital database %2: nothing is "
-         "read from them", 02770, kOutsider},
+        // Root may give anyone's file the group: the lists say who is of it.
+        {"an outsider's file root gave the group", kOutsider, kGroup, 0640,
+         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
+         "read from them", 02770},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir shared;
-        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), c.folderOwner,
+        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0,
                           c.folder & S_ISGID ? kGroup : 0),
                   0);
         ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folder), 0);

@@ -38,12 +38,25 @@ std::string folderPrint(const QString& folder)
 Start startProgram(const QString& databasePath, const QString& endAfter, const QString& home, int seconds,
                    rlim_t fileSizeLimit, SignedOnAs as)
 {
+    return startProgram(QFile::encodeName(databasePath), endAfter, home, seconds, fileSizeLimit, as);
+}
+
+Start startProgram(const QByteArray& databasePath, const QString& endAfter, const QString& home, int seconds,
+                   rlim_t fileSizeLimit, SignedOnAs as)
+{
     QTemporaryDir fresh;
     const QString folder = home.isEmpty() ? fresh.path() : home;
     if (as.user && ::chown(QFile::encodeName(folder).constData(), as.user, as.user) != 0)
         ADD_FAILURE() << "the home folder cannot be given to user " << as.user;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANTA_DATABASE"), databasePath);
+    // The environment takes text; a path that is none reaches the program through a shell, written
+    // byte for byte as printf's octal escapes.
+    const bool text = QFile::encodeName(QFile::decodeName(databasePath)) == databasePath;
+    QString escaped;
+    for (const char byte : databasePath)
+        escaped += QStringLiteral("\\0%1").arg(uint(uchar(byte)), 3, 8, QChar(u'0'));
+    if (text)
+        env.insert(QStringLiteral("CORVANTA_DATABASE"), QFile::decodeName(databasePath));
     env.insert(QStringLiteral("CORVANTA_EXIT_AFTER_PAINT"), endAfter);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
@@ -62,7 +75,12 @@ Start startProgram(const QString& databasePath, const QString& endAfter, const Q
             if (as.user && (::setgroups(1, groups) != 0 || ::setgid(as.user) != 0 || ::setuid(as.user) != 0))
                 ::_exit(126);
         });
-    program.start(testPath(QStringLiteral("program")), {});
+    if (text)
+        program.start(testPath(QStringLiteral("program")), {});
+    else
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("CORVANTA_DATABASE=\"$(printf '%b' \"$1\")\"; export CORVANTA_DATABASE; exec \"$0\""),
+                       testPath(QStringLiteral("program")), escaped});
     Start start;
     if (!program.waitForFinished(seconds * 1000)) {
         program.kill();

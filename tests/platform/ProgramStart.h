@@ -41,6 +41,10 @@ struct SignedOnAs
 // write (its limit on a file's size, as `ulimit -f` sets it).
 Start startProgram(const QString& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
                    const QString& home = {}, int seconds = 60, rlim_t fileSizeLimit = 0, SignedOnAs as = {});
+// The same with the database's path as bytes, which need not be text (a folder named in another
+// encoding).
+Start startProgram(const QByteArray& databasePath, const QString& endAfter = QStringLiteral("frmSignOn"),
+                   const QString& home = {}, int seconds = 60, rlim_t fileSizeLimit = 0, SignedOnAs as = {});
 
 extern const QString kNursePassword;
 

@@ -8,6 +8,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/SharedFiles.h"
+#include "support/OwnMounts.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -16,8 +17,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,28 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The mounts a test makes, in a mount namespace of its own that the programs it starts share: nothing
-// outside sees them, and they are gone with it.
-struct OwnMounts
-{
-    int outside = ::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    bool ready = outside >= 0 && ::unshare(CLONE_NEWNS) == 0
-                 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    ~OwnMounts()
-    {
-        if (outside < 0)
-            return;
-        EXPECT_EQ(::setns(outside, CLONE_NEWNS), 0);
-        ::close(outside);
-    }
-};
-
-bool bindMount(const QString& from, const QString& to)
-{
-    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), nullptr, MS_BIND, nullptr)
-           == 0;
-}
 
 // One database under two paths: a hard link in a second folder, or the file mounted by itself at a
 // second path. The server would keep a log beside each, and two workstations writing through the
@@ -177,6 +158,13 @@ void runTheFix(const QString& commands, const QString& file, const QString& wher
     }
 }
 
+// The program started as `as` on `database` goes on to its sign-on.
+void expectStarts(const QString& database, SignedOnAs as)
+{
+    const Start start = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+    EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+}
+
 // Workstations signed on as users of one group: a file beside the database that no member may read
 // and write (left with its maker's own group by an earlier version, an outsider's, or tightened by
 // hand), the database itself kept so, a file of the database someone outside the group may read or
@@ -249,11 +237,12 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
          "61011, mode 0644). The administrator must let root and the unit's group alone read and write it (%F).",
          "%F"},
-        // Only a member or root gives a file the group: its owner is one, though no list names him.
+        // Root may give any user's file the group: a user no list names and no program of whom runs
+        // with the group is given nothing back.
         {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
          "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
-         "61010, mode 0640). The administrator must let its owner and the unit's group alone read and write it (%F).",
-         "%F", true, false, "61013"},
+         "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
+         "%F"},
         {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
          kOutsider, 0664,
          "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
@@ -338,8 +327,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
             EXPECT_NE(db.st_uid, kKnownOutsider);
             EXPECT_EQ(std::tuple(st.st_gid, st.st_mode & 07777), std::tuple(kGroup, mode_t(0660)));
         }
-        const Start fixed = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
-        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        expectStarts(named, nurse);
     }
 }
 
@@ -441,8 +429,7 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
             EXPECT_EQ(fingerprint(other), notesBefore);
             EXPECT_EQ(fingerprint(database), databaseBefore);
             runTheFix(QString::fromLatin1(c.fix), place);
-            const Start fixed = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-            EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+            expectStarts(database, {kNurse, kGroup});
             EXPECT_EQ(fingerprint(other), notesBefore);
             // Closed by the last connection, the database leaves nothing beside it for the next round.
             Connection::open(database).reset();
@@ -597,8 +584,7 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
         EXPECT_EQ(fingerprint(unit.log), logBefore);
         EXPECT_EQ(fingerprint(secondName), logBefore) << "the other name keeps the old file as it was";
-        const Start fixed = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
-        EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
+        expectStarts(unit.database, {kNurse, kGroup});
         EXPECT_GE(slipsSaved(unit.database), told);
     }
 }
@@ -1288,42 +1274,63 @@ TEST(ProgramStart, TheToolRefusesAModeBeyondTheOwnersAndTheGroups)
     }
 }
 
+// A log-in session of a user's: a program of that user's that runs with the group `as` gives, as a
+// log-in module gives it, until the session ends.
+class Session
+{
+public:
+    explicit Session(SignedOnAs as)
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const gid_t groups[] = {as.group};
+            if (::setgroups(1, groups) == 0 && ::setgid(as.user) == 0 && ::setuid(as.user) == 0)
+                ::pause();
+            ::_exit(126);
+        }
+    }
+    ~Session() { end(); }
+    void end()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
 // Users the system knows by name: two the unit's group lists, and one it does not, who is given the
-// group at log-in (a supplementary group, as a log-in module gives it). Each in turn starts the
-// program and saves, the one by log-in between the two listed, each killed with its files left
-// beside the database: none is refused for a file another's program (or its own first connection)
-// made, and every save told committed is there.
+// group at log-in (a supplementary group, as a log-in module gives it). While her session runs, each
+// in turn starts the program and saves, the one by log-in between the two listed, each killed with
+// its files left beside the database: none is refused for a file another's program (or its own
+// first connection) made, and every save told committed is there. Once her session ended, she is
+// the lists' outsider: the file she left is refused with the fix that gives it to the database's
+// owner, after which a listed member starts with every told save. A listed member whose own session
+// began before she was made one is told to log in again.
 TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61100;
     constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
-    const OwnMounts mounts;
-    ASSERT_TRUE(mounts.ready);
     // The system's lists, in this test's own mounts: the three users, the group listing two of them.
-    QTemporaryDir lists;
-    const auto listsWith = [&](const char* name, const QByteArray& more) {
-        QFile system(QStringLiteral("/etc/") + QLatin1String(name));
-        EXPECT_TRUE(system.open(QIODevice::ReadOnly));
-        QFile own(lists.path() + u'/' + QLatin1String(name));
-        EXPECT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write(system.readAll() + more);
-        own.close();
-        EXPECT_EQ(::chmod(QFile::encodeName(own.fileName()).constData(), 0644), 0);
-        EXPECT_TRUE(bindMount(own.fileName(), QStringLiteral("/etc/") + QLatin1String(name)));
-    };
-    listsWith("passwd", "wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
-                        "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
-                        "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n");
-    listsWith("group", "hemounit:x:61100:wardone,wardtwo\n");
+    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
+                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
+                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
+                         "hemounit:x:61100:wardone,wardtwo\n");
+    ASSERT_TRUE(lists.ready);
     ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
     ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
 
     const SharedFolder unit(kGroup);
     Connection::open(unit.database).reset();
+    Session hers({kByLogIn, kGroup});
     int told = 0, slip = 1;
-    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst}) {
+    const auto startsAndSaves = [&](uid_t user) {
         SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
         const SignedOnAs as{user, kGroup};
         // Beside the files the one before left, then beside none: its first connection makes them,
@@ -1332,8 +1339,7 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
             SCOPED_TRACE(left ? "beside the files the one before left" : "beside files of its own making");
             if (!left)
                 Connection::open(unit.database).reset();
-            const Start start = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
-            EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
+            expectStarts(unit.database, as);
         }
         // Its workstation saves and is killed, its files left beside the database for the next.
         Connection::open(unit.database).reset();
@@ -1342,8 +1348,42 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
         told += std::max(0, writer.kill() - slip + 1);
         slip += 1000;
         EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+    };
+    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst, kByLogIn})
+        startsAndSaves(user);
+
+    hers.end();
+    // Every file she left is named in turn, with the fix that gives it to the database's owner.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QString file = unit.database + QLatin1String(suffix);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
+        const QString fix = fixCommand(file, QStringLiteral("root"), QStringLiteral("hemounit"));
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
+                                        "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
+                                        "database's. The administrator must make it the database's owner's and "
+                                        "group's alone to read and write (%3).%4")
+                             .arg(unit.database, file, fix,
+                                  file == unit.log ? QStringLiteral(" It holds the database's latest work: never "
+                                                                    "delete it.")
+                                                   : QString())}));
+        runTheFix(fix, file);
+        EXPECT_EQ(placeState(file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
     }
     EXPECT_GE(slipsSaved(unit.database), told);
+    startsAndSaves(kSecond);
+    EXPECT_GE(slipsSaved(unit.database), told);
+
+    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
+    EXPECT_EQ(::testing::PrintToString(outOfDate),
+              ::testing::PrintToString(Start{
+                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
+                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
+                                    "wardone is a member of group hemounit, but this session began before that: "
+                                    "wardone must log out and log in again.")
+                         .arg(unit.database, unit.folder)}));
 }
 
 // A member who may rename in the folder above the database's puts a link where the database's
@@ -1376,4 +1416,410 @@ TEST(ProgramStart, TheToolFollowsNoLinkOnTheWayToTheFile)
     const auto [mended, mendSaid] = runTool(command);
     EXPECT_EQ(mended, 0) << mendSaid.toStdString();
     EXPECT_EQ(placeState(unit.log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
+}
+
+namespace {
+
+// The system's lists for the tests below, in mounts of each test's own: two nurses of the unit's
+// group, a nurse the group no longer lists (`gpasswd -d`) and a user who was never of it.
+constexpr gid_t kUnit = 61120;
+constexpr uid_t kUnitNurse = 61121, kSecondNurse = 61122, kFormerNurse = 61123, kIntruder = 61129;
+OwnLists unitLists()
+{
+    return OwnLists("unitnurse:x:61121:61121::/nonexistent:/usr/sbin/nologin\n"
+                    "secondnurse:x:61122:61122::/nonexistent:/usr/sbin/nologin\n"
+                    "formernurse:x:61123:61123::/nonexistent:/usr/sbin/nologin\n"
+                    "intruder:x:61129:61129::/nonexistent:/usr/sbin/nologin\n",
+                    "wardunit:x:61120:unitnurse,secondnurse\n"
+                    "intruder:x:61129:\n");
+}
+
+// Whether `user`, signed on with its own group alone, may read or write the file at `path`.
+bool reaches(uid_t user, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {user};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+        for (const int how : {O_RDONLY, O_WRONLY}) {
+            const int fd = ::open(name.constData(), how | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 126);
+    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+// Runs `action` as `user` with its own group alone: whether it succeeded.
+bool asUser(uid_t user, const std::function<bool()>& action)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {user};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+        ::_exit(action() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A refusal the start gives and the commands in it, which root pastes as printed.
+struct Told
+{
+    QString said;       // %1 the database, %2 the file or folder named, %3 the commands
+    QString target;
+    QString commands;   // apart by "; "
+};
+
+// Starts the program as `as` on `database`, expecting each refusal of `told` in turn, pasting its
+// commands after it; then the start that goes on.
+void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector<Told>& told)
+{
+    for (const Told& t : told) {
+        SCOPED_TRACE(t.target.toStdString());
+        const Start refused = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, as);
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{1, QString(t.said)
+                                                        .replace(QStringLiteral("%1"), database)
+                                                        .replace(QStringLiteral("%2"), t.target)
+                                                        .replace(QStringLiteral("%3"), t.commands)}));
+        runTheFix(t.commands, t.target);
+    }
+    expectStarts(database, as);
+}
+
+} // namespace
+
+// A folder every user may write, sticky or not, root's group or the unit's: a user outside the
+// unit's group puts his own log and log's index, open to everyone, beside the database before a
+// member starts. The start uses neither: it names each, and a folder where anyone may rename the
+// database, with what root must run; where he may, he moves the database away, and the next start
+// makes no new one there. After root pasted each command, he may read or write none of the
+// database's files, and a member starts, saves and is killed, every save it told committed there.
+TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+    };
+    const Case cases[] = {
+        {"every user's", 0777, kUnit},
+        {"every user's, sticky", 01777, 0},
+        {"every user's, sticky, giving its group to new files", 03777, kUnit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder that gives its group to new files gives it his too.
+        const QString plantedText =
+            QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
+                           "group %4 (mode 0666), which users outside group wardunit may read or write. The "
+                           "administrator must make it the database's owner's and group's alone to read and write "
+                           "(%3).")
+                .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"));
+        const SharedFolder unit(kUnit);
+        const QByteArray folder = QFile::encodeName(unit.folder);
+        ASSERT_EQ(::chown(folder.constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
+        const bool renames = !(c.mode & S_ISVTX);
+        const QString moved = unit.folder + QStringLiteral("/mine.sqlite");
+        const auto rename = [](const QString& from, const QString& to) {
+            return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        EXPECT_EQ(asUser(kIntruder, [&] { return rename(unit.database, moved); }), renames);
+        const QString folderText = QStringLiteral(
+            "The hospital database %1 cannot be opened: every user of this computer may write in its folder %2 (owner "
+            "root, group wardunit, mode 0777), and so rename or replace the database and the files beside it. The "
+            "administrator must let others write there no more (%3).");
+        if (renames) {
+            const Start refused =
+                startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, folderText.arg(unit.database, unit.folder,
+                                                                       QStringLiteral("chmod o-w %1").arg(unit.folder))}));
+            EXPECT_FALSE(QFileInfo::exists(unit.database)) << "a new database made in its place";
+            ASSERT_TRUE(rename(moved, unit.database));
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            EXPECT_TRUE(asUser(kIntruder, [&] {
+                QFile planted(unit.database + QLatin1String(suffix));
+                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                       && ::fchmod(planted.handle(), 0666) == 0;
+            }));
+        std::vector<Told> told;
+        if (renames)
+            told.push_back({folderText, unit.folder, QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)});
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString file = unit.database + QLatin1String(suffix);
+            told.push_back({plantedText + (file == unit.log ? QStringLiteral(" It holds the database's latest work: "
+                                                                             "never delete it.")
+                                                            : QString()),
+                            file, fixCommand(file, QStringLiteral("root"), QStringLiteral("wardunit"))});
+        }
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, told);
+
+        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit});
+        EXPECT_TRUE(writer.waitFor(30));
+        const int saved = writer.kill();
+        for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+            EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        expectStarts(unit.database, {kSecondNurse, kUnit});
+        EXPECT_GE(slipsSaved(unit.database), saved);
+    }
+}
+
+// Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
+// given to a user they keep outside the group, a log of a nurse since removed from it, the
+// database's folder or one above it owned by a user outside it: each is refused, whatever group it
+// has, with the command that gives it to root (never back to that user); so is a folder above the
+// database every user may write, where anyone may rename the database's folder. After root pasted
+// the command, that user may neither read nor write the database or its log nor move it or its
+// folder, and a nurse of the group starts with every save told committed.
+TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        const char* target;   // "-wal" beside the database, "" the database, "." its folder, ".." the one above
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* said;   // %1 the database, %2 the file or folder, %3 the command
+        // The command, %2 as above; none: the program's tool for a file, `chown -h root` for a folder.
+        const char* command = nullptr;
+    };
+    const char* const kFolderOwner = "The hospital database %1 cannot be opened: %4 belongs to intruder, who is "
+                                     "not of group wardunit, the database's; as its owner, that user may move the "
+                                     "database away or put another in its place. The administrator must give it to "
+                                     "root (%3).";
+    const Case cases[] = {
+        {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660,
+         "The hospital database %1 cannot be opened: it belongs to intruder, who is not of group wardunit, the unit's "
+         "group (owner intruder, group wardunit, mode 0660). The administrator must let root and the unit's group "
+         "alone read and write it (%3)."},
+        {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660,
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to formernurse, group wardunit "
+         "(mode 0660), who is not of group wardunit, the database's. The administrator must make it the database's "
+         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it."},
+        {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
+        {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
+        // Root's, but anyone may rename the database's folder in it.
+        {"a folder above the database every user may write", "..", 0, 0, 0777,
+         "The hospital database %1 cannot be opened: every user of this computer may write in the folder %2 above it "
+         "(owner root, group root, mode 0777), and so rename or replace the folder the database is in. The "
+         "administrator must let others write there no more (%3).",
+         "chmod o-w %2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString above = QFileInfo(unit.folder).absolutePath();
+        const QString target = QByteArrayView(c.target) == "."    ? unit.folder
+                               : QByteArrayView(c.target) == ".." ? above
+                                                                  : unit.database + QLatin1String(c.target);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        const bool folder = QFileInfo(target).isDir();
+        const QString command = c.command ? QString::fromLatin1(c.command).replace(QStringLiteral("%2"), ShellCommand::word(target))
+                                : folder  ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
+                                          : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
+        const QString said = QString::fromLatin1(c.said).replace(
+            QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it") : QStringLiteral("its folder %2"));
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{said, target, command}});
+        const uid_t outsider = c.owner ? c.owner : kIntruder;
+        for (const QString& file : {unit.database, unit.log})
+            EXPECT_FALSE(reaches(outsider, file)) << file.toStdString();
+        for (const auto& [from, to] : {std::pair(unit.database, unit.folder + QStringLiteral("/mine")),
+                                       std::pair(unit.folder, above + QStringLiteral("/mine"))})
+            EXPECT_FALSE(asUser(outsider, [&] {
+                return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            })) << from.toStdString();
+        EXPECT_GE(slipsSaved(unit.database), told);
+    }
+}
+
+// What reaches a file beyond its mode, and what keeps everyone from changing it: an access list
+// (ACL) naming a user or group outside the unit's, on the database, its log, its index or, for
+// every file made in it, its folder; a file or folder the system marks immutable or append-only
+// (where the filesystem keeps such marks); a database or log whose owner may do less with it than
+// its group (mode 0460, whose log would take that mode and refuse the next start). Each is refused
+// with what it is and the command that mends it, nothing else; pasted, the user the list named
+// reaches nothing, and two nurses start one after the other.
+TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    const char* const kAccessList = "carries an access list (ACL) that lets users beyond its owner and group reach it";
+    struct Case
+    {
+        const char* name;
+        const char* target;   // "-wal", "-shm" beside the database, "" the database, "." its folder
+        const char* setUp;    // a command run as root on the target, as a shell word %2
+        const char* said;     // %1 the database, %2 the target, %3 the command that mends it
+        const char* mend;     // the command, %2 as above; %F the program's tool for the target
+        bool mark = false;    // a mark the filesystem may not keep
+    };
+    const QString accessListOnAFile = QStringLiteral(" %1. The administrator must remove it (%3).").arg(QLatin1String(kAccessList));
+    const std::string beside = QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it").toStdString();
+    const std::string itself = "The hospital database %1 cannot be opened: it";
+    const std::string file = accessListOnAFile.toStdString();
+    const std::string database = itself + file, log = beside + file;
+    const Case cases[] = {
+        {"an access list naming a user outside the group on the database", "", "setfacl -m u:intruder:rw %2",
+         database.c_str(), "setfacl -P -b %2"},
+        {"one on the log", "-wal", "setfacl -m u:intruder:rw %2", log.c_str(), "setfacl -P -b %2"},
+        {"one on the log's index", "-shm", "setfacl -m u:intruder:rw %2", log.c_str(), "setfacl -P -b %2"},
+        {"one naming a group outside the unit's on the log", "-wal", "setfacl -m g:intruder:rw %2", log.c_str(),
+         "setfacl -P -b %2"},
+        {"a default list of the folder, given to every file made in it", ".", "setfacl -m d:u:intruder:rw %2",
+         "The hospital database %1 cannot be opened: its folder %2 carries an access list (ACL) that lets users "
+         "beyond its owner and group reach it and every file made in it. The administrator must remove it (%3).",
+         "setfacl -P -b %2"},
+        {"an immutable database", "", "chattr +i %2",
+         "The hospital database %1 cannot be opened: it is marked immutable (chattr +i), and the system lets no one, "
+         "root included, change it, so no workstation could save its work. The administrator must clear the mark "
+         "(%3).",
+         "chattr -i %2", true},
+        {"an append-only log", "-wal", "chattr +a %2",
+         "The hospital database %1 cannot be opened: the file %2 beside it is marked append-only (chattr +a), and the "
+         "system lets no one, root included, change what it holds, so no workstation could save its work. The "
+         "administrator must clear the mark (%3).",
+         "chattr -a %2", true},
+        {"an immutable folder", ".", "chattr +i %2",
+         "The hospital database %1 cannot be opened: its folder %2 is marked immutable (chattr +i), and the system "
+         "lets no one, root included, make, rename or remove a file in it, so no workstation could save its work. "
+         "The administrator must clear the mark (%3).",
+         "chattr -i %2", true},
+        {"a database its owner may only read and its group write", "", "chmod 0460 %2",
+         "The hospital database %1 cannot be opened: its owner may not do with it what its group may (owner root, "
+         "group wardunit, mode 0460). The administrator must let its owner and the unit's group alone read and "
+         "write it (%3).",
+         "%F"},
+        {"a log its owner may only read and its group write", "-wal", "chmod 0460 %2",
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to root, group wardunit (mode "
+         "0460), whose owner may not do with it what its group may. The administrator must make it the database's "
+         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it.",
+         "%F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString target = QByteArrayView(c.target) == "." ? unit.folder : unit.database + QLatin1String(c.target);
+        const auto [code, said] = pasted(QString::fromLatin1(c.setUp).replace(QStringLiteral("%2"), ShellCommand::word(target)));
+        if (c.mark && code != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": the filesystem of " << target.toStdString()
+                      << " keeps no such mark (" << said.toStdString() << ")\n";
+            continue;
+        }
+        ASSERT_EQ(code, 0) << said.toStdString();
+        const bool accessList = QByteArrayView(c.setUp).startsWith("setfacl");
+        if (accessList && QByteArrayView(c.target) != ".")
+            EXPECT_TRUE(reaches(kIntruder, target)) << "the list lets him in";
+        const QString mend = QString::fromLatin1(c.mend)
+                                 .replace(QStringLiteral("%F"), fixCommand(target, QStringLiteral("root"),
+                                                                           QStringLiteral("wardunit")))
+                                 .replace(QStringLiteral("%2"), ShellCommand::word(target));
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{QString::fromLatin1(c.said), target, mend}});
+        expectStarts(unit.database, {kSecondNurse, kUnit});
+        for (const QString& path : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+            if (QFileInfo::exists(path))
+                EXPECT_FALSE(reaches(kIntruder, path)) << path.toStdString();
+        EXPECT_GE(slipsSaved(unit.database), told);
+    }
+}
+
+namespace {
+
+// Every name in the folder `folder` (bytes, which need not be text) with its mode, owner and what
+// it holds.
+std::map<QByteArray, std::tuple<mode_t, uid_t, QByteArray>> namesIn(const QByteArray& folder)
+{
+    std::map<QByteArray, std::tuple<mode_t, uid_t, QByteArray>> out;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        QByteArray content;
+        if (S_ISREG(st.st_mode)) {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            char chunk[65536];
+            for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+                content.append(chunk, got);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        out[entry->d_name] = {st.st_mode, st.st_uid, content};
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace
+
+// A folder named on a system of another encoding (Latin-1's "Unit\xe9") holds the database, beside
+// a private folder whose name is the replacement character's bytes ("Unit\uFFFD"), the name such a
+// name becomes when read as text. Named byte for byte through CORVANTA_DATABASE, or through a link
+// whose own name is text, the start refuses it, naming the folder it stands in and the name's
+// bytes: it names no other path, prints no command, and makes or changes nothing in either folder.
+TEST(ProgramStart, AFolderNameThatIsNoTextIsRefusedAndNoOtherFolderIsNamedOrTouched)
+{
+    QTemporaryDir top;
+    const QByteArray above = QFile::encodeName(top.path());
+    const QByteArray unit = above + "/Unit\xe9";
+    const QByteArray decoy = above + "/Unit\xef\xbf\xbd";
+    const QString made = top.path() + QStringLiteral("/made");
+    ASSERT_TRUE(QDir().mkpath(made));
+    hospitalWithNurse(made + QStringLiteral("/hospital.sqlite"));
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), unit.constData()), 0);
+    // Qt removes no file whose name is not text: the folder is named as text again at the end.
+    const std::shared_ptr<void> namedBack(nullptr, [&](void*) {
+        ::rename(unit.constData(), QFile::encodeName(made).constData());
+    });
+    ASSERT_EQ(::mkdir(decoy.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(decoy.constData(), 0700), 0);
+    const QString link = top.path() + QStringLiteral("/hospital.sqlite");
+    ASSERT_EQ(::symlink((unit + "/hospital.sqlite").constData(), QFile::encodeName(link).constData()), 0);
+    const auto before = std::tuple(namesIn(above), namesIn(unit), namesIn(decoy));
+    const QString why = QStringLiteral(" cannot be opened: the name of a folder in the folder %1 is not UTF-8 text (in "
+                                       "bytes: 55 6E 69 74 E9), and the program, which names every file as text, "
+                                       "would name another. The administrator must give it a name in UTF-8 and "
+                                       "point every workstation at the database there.")
+                            .arg(top.path());
+    const std::pair<QByteArray, QString> namings[] = {
+        {unit + "/hospital.sqlite", QStringLiteral("The hospital database named by CORVANTA_DATABASE") + why},
+        {QFile::encodeName(link), QStringLiteral("The hospital database %1").arg(link) + why},
+    };
+    for (const auto& [named, refusal] : namings) {
+        SCOPED_TRACE(named.toStdString());
+        const Start start = startProgram(named);
+        EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, refusal}));
+        EXPECT_EQ(std::tuple(namesIn(above), namesIn(unit), namesIn(decoy)), before);
+    }
 }

@@ -511,6 +511,7 @@ bool openInAnotherProgram(const QString& path)
 
 bool leftUnclean(const QString& path)
 {
+    checkNamedAsText(path);
     // A log another program still works with is that program's to fold into the file.
     const QFileInfo log(SharedFiles::realFile(path) + QStringLiteral("-wal"));
     return log.exists() && log.size() > 0 && !openInAnotherProgram(path);
@@ -587,6 +588,14 @@ bool demoRequested()
     return qEnvironmentVariable("CORVANTA_DEMO") == QLatin1String("1");
 }
 
+void checkNamedAsText(const QString& path)
+{
+    // The environment holds the path's bytes, which the text read from it may have lost.
+    const QByteArray named = qgetenv("CORVANTA_DATABASE");
+    if (!named.isEmpty() && QFile::decodeName(named) == path)
+        SharedFiles::checkNameIsText(named, QStringLiteral("The hospital database named by CORVANTA_DATABASE"));
+}
+
 QString databasePath()
 {
     const QString fromEnv = qEnvironmentVariable("CORVANTA_DATABASE");
@@ -621,6 +630,7 @@ int schemaVersion(const QString& path)
 
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
+    checkNamedAsText(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     SharedFiles::checkSingleName(path);
     SharedFiles::checkFolderWritable(path);

@@ -14,6 +14,11 @@ namespace HospitalServer {
 // "Server/DatabaseFile" of the program's settings, else hospital.sqlite in the user's data folder.
 QString databasePath();
 
+// Refuses (DbError) the database `path` where it is the text of CORVANTA_DATABASE and that variable's
+// bytes are no UTF-8 text: the text names another path (SharedFiles::checkNameIsText). `prepare` and
+// `leftUnclean` begin with it.
+void checkNamedAsText(const QString& path);
+
 // True when the environment asks for the demo hospital (CORVANTA_DEMO=1): only the demo database
 // receives the demo users and their published password.
 bool demoRequested();

@@ -22,8 +22,12 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -297,14 +301,38 @@ QString userText(unsigned uid)
 
 QString groupText(unsigned gid) { return QStringLiteral("group %1").arg(SystemUsers::groupWord(gid_t(gid))); }
 
+void checkNameIsText(const QByteArray& path, const QString& database)
+{
+    const auto isText = [](const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; };
+    if (isText(path))
+        return;
+    const QList<QByteArray> names = path.split('/');
+    qsizetype at = 0;
+    while (isText(names[at]))
+        ++at;
+    const QByteArray within = names.mid(0, at).join('/');
+    QStringList bytes;
+    for (const char byte : names[at])
+        bytes << QStringLiteral("%1").arg(uint(uchar(byte)), 2, 16, QChar(u'0')).toUpper();
+    throw DbError(QStringLiteral("%1 cannot be opened: the name of %2 in the folder %3 is not UTF-8 text (in bytes: "
+                                 "%4), and the program, which names every file as text, would name another. The "
+                                 "administrator must give it a name in UTF-8 and point every workstation at the "
+                                 "database there.")
+                      .arg(database, at + 1 == names.size() ? QStringLiteral("the file") : QStringLiteral("a folder"),
+                           within.isEmpty() ? (path.startsWith('/') ? QStringLiteral("/") : QDir::currentPath())
+                                            : QFile::decodeName(within),
+                           bytes.join(u' ')));
+}
+
 QString realFile(const QString& databasePath)
 {
     vfsName();
     const QByteArray name = QFile::encodeName(databasePath);
     std::vector<char> full(size_t(baseVfs->mxPathname) + 1);
-    if ((baseVfs->xFullPathname(baseVfs, name.constData(), int(full.size()), full.data()) & 0xff) == SQLITE_OK)
-        return QFile::decodeName(full.data());
-    return QFileInfo(databasePath).absoluteFilePath();
+    if ((baseVfs->xFullPathname(baseVfs, name.constData(), int(full.size()), full.data()) & 0xff) != SQLITE_OK)
+        return QFileInfo(databasePath).absoluteFilePath();
+    checkNameIsText(full.data(), QStringLiteral("The hospital database %1").arg(databasePath));
+    return QFile::decodeName(full.data());
 }
 
 namespace {
@@ -601,12 +629,25 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
     return log;
 }
 
-// Whether the owner of a file of the database is certainly not of the unit's group, by the one rule
-// for every file of it (SystemUsers::ofGroup): a member by log-in, whom no list names, is one.
-bool outsider(const struct stat& file, gid_t unit, const struct stat& folder)
+// Whether `uid` is certainly not of the unit's group `unit`, by the one rule for every file of the
+// database (SystemUsers::ofGroup): a member by log-in is one while a program of hers runs with it.
+bool outsider(uid_t uid, gid_t unit)
 {
-    return SystemUsers::ofGroup(file.st_uid, unit, file.st_gid, folder) == SystemUsers::Member::No;
+    return SystemUsers::ofGroup(uid, unit) == SystemUsers::Member::No;
 }
+
+// Whether `uid` may keep a file of the database looked at as `db`, as the database file tells it:
+// root, its owner, a member of its group where the group may write it, anyone where anyone may.
+bool ofTheDatabases(uid_t uid, const struct stat& db)
+{
+    if (uid == 0 || uid == db.st_uid || (db.st_mode & S_IWOTH))
+        return true;
+    return (db.st_mode & S_IWGRP) && !outsider(uid, db.st_gid);
+}
+
+// Whether the owner of a file may do less with it than its group: a file of mode 0460 passes a
+// member's start, and what the server makes beside it after its mode then refuses the next.
+bool ownerBelowGroup(mode_t mode) { return ((mode >> 3) & 07) & ~((mode >> 6) & 07); }
 
 // The folder a file of the database stands in, looked at.
 bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
@@ -619,10 +660,111 @@ bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
 bool groupShares(const struct stat& folder) { return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH); }
 
 // Who a file of the database is given to by a fix: the owner of `file` (the database, or the file
-// itself) where that user is known to be of the unit's group, else root.
-uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
+// itself) where that user is known to be of the unit's group, else root. A user the program cannot
+// tell from a member is never given a file.
+uid_t keeperOf(const struct stat& file, gid_t unit)
 {
-    return SystemUsers::ofGroup(file.st_uid, unit, file.st_gid, folder) == SystemUsers::Member::Yes ? file.st_uid : 0;
+    return SystemUsers::ofGroup(file.st_uid, unit) == SystemUsers::Member::Yes ? file.st_uid : 0;
+}
+
+// The sentence that tells how this user comes to be of `group`: a member by the lists whose session
+// began before she was made one logs in again; anyone else is made one by the administrator.
+QString joinText(gid_t group)
+{
+    if (SystemUsers::memberAfterLogIn(group))
+        return QStringLiteral("%1 is a member of %2, but this session began before that: %1 must log out and log "
+                              "in again.")
+            .arg(userText(::geteuid()), groupText(group));
+    return QStringLiteral("The administrator must make %1 a member of %2.").arg(userText(::geteuid()), groupText(group));
+}
+
+// What the system's marks on the file or folder `place` keep everyone from, root included: an
+// immutable one is changed by no one, an append-only one only grows. Empty where neither.
+struct Mark
+{
+    const char* name;   // as the administrator's `chattr` and `lsattr` know it
+    char letter;
+};
+std::optional<Mark> markOn(const QByteArray& place)
+{
+    bool immutable = false, append = false;
+    struct statx sx {};
+    constexpr auto both = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if (::statx(AT_FDCWD, place.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &sx) == 0
+        && (sx.stx_attributes_mask & both) == both) {
+        immutable = sx.stx_attributes & STATX_ATTR_IMMUTABLE;
+        append = sx.stx_attributes & STATX_ATTR_APPEND;
+    } else {
+        // An older kernel tells the marks only through the file itself.
+        const int fd = ::open(place.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            immutable = flags & FS_IMMUTABLE_FL;
+            append = flags & FS_APPEND_FL;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (immutable)
+        return Mark{"immutable", 'i'};
+    if (append)
+        return Mark{"append-only", 'a'};
+    return std::nullopt;
+}
+
+// Refuses (DbError) a file or folder of the database the system keeps everyone from changing: the
+// server could save nothing there, and no change of owner, group or mode helps. `what` names it
+// as the sentence does ("it", "the file ... beside it", "its folder ...").
+void refuseMarked(const QString& databasePath, const QByteArray& place, bool folder, const QString& what)
+{
+    const std::optional<Mark> mark = markOn(place);
+    if (!mark)
+        return;
+    const bool immutable = mark->letter == 'i';
+    const QString forbidden = folder ? (immutable ? QStringLiteral("make, rename or remove a file in it")
+                                                  : QStringLiteral("rename or remove a file in it"))
+                                     : (immutable ? QStringLiteral("change it") : QStringLiteral("change what it holds"));
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 is marked %3 (chattr +%4), and the "
+                                 "system lets no one, root included, %5, so no workstation could save its work. The "
+                                 "administrator must clear the mark (%6).")
+                      .arg(databasePath, what, QLatin1String(mark->name), QChar::fromLatin1(mark->letter), forbidden,
+                           ShellCommand::line({QStringLiteral("chattr"), QLatin1Char('-') + QChar::fromLatin1(mark->letter)},
+                                              {QFile::decodeName(place)})));
+}
+
+// Whether the access list (ACL) `attribute` of `place` names a user or a group besides the file's
+// owner and group: those reach the file whatever its mode shows.
+bool namesOthers(const QByteArray& place, const char* attribute)
+{
+    char list[8192];
+    const ssize_t size = ::lgetxattr(place.constData(), attribute, list, sizeof list);
+    if (size < 0)
+        return errno == ERANGE;
+    // Its version (32 bits), then entries of a tag (16 bits), their permissions (16) and the user's
+    // or group's number (32); a named user is tag 2, a named group 8.
+    for (ssize_t at = 4; at + 8 <= size; at += 8) {
+        quint16 tag = 0;
+        std::memcpy(&tag, list + at, sizeof tag);
+        if (tag == 0x02 || tag == 0x08)
+            return true;
+    }
+    return false;
+}
+
+// Refuses (DbError) a file or folder of the database whose access list lets users beyond its owner
+// and group reach it (or, for a folder, reach every file made in it): no mode the start looks at
+// shows them. The command printed removes every entry beyond the mode's.
+void refuseAccessList(const QString& databasePath, const QByteArray& place, bool folder, const QString& what)
+{
+    if (!namesOthers(place, "system.posix_acl_access") && !(folder && namesOthers(place, "system.posix_acl_default")))
+        return;
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 carries an access list (ACL) that "
+                                 "lets users beyond its owner and group reach %3. The administrator must remove it "
+                                 "(%4).")
+                      .arg(databasePath, what,
+                           folder ? QStringLiteral("it and every file made in it") : QStringLiteral("it"),
+                           ShellCommand::line({QStringLiteral("setfacl"), QStringLiteral("-P"), QStringLiteral("-b")},
+                                              {QFile::decodeName(place)})));
 }
 
 // Anything but a file of its own where the server keeps a file beside the database: nothing is read
@@ -630,7 +772,7 @@ uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
 // written there before the name was made: a copy of one name is put in its place, its work kept.
 // Anything else the server never opened, and removing it loses nothing of the database's.
 [[noreturn]] void refuseStranger(const QString& databasePath, const QByteArray& place, const struct stat& st,
-                                 const struct stat& db, const struct stat& folder, const Beside& beside,
+                                 const struct stat& db, const Beside& beside,
                                  const QString& stranger)
 {
     const QString file = QFile::decodeName(place);
@@ -644,7 +786,7 @@ uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
                                      "file, which no workstation uses.")
                           .arg(databasePath, QLatin1String(beside.role), file,
                                FileFix::command({file, st.st_dev, st.st_ino,
-                                                 SystemUsers::userWord(keeperOf(db, db.st_gid, folder)),
+                                                 SystemUsers::userWord(keeperOf(db, db.st_gid)),
                                                  SystemUsers::groupWord(db.st_gid), kSharedMode, true})));
     // A folder put there may hold files of its own.
     const QString removal = S_ISDIR(st.st_mode) ? ShellCommand::line({QStringLiteral("rm"), QStringLiteral("-r")}, {file})
@@ -661,9 +803,9 @@ uid_t keeperOf(const struct stat& file, gid_t unit, const struct stat& folder)
 // The fix that makes a file beside the database the database's and closed to everyone else: its
 // owner the database's (or root, where it is root's), its group the database's, mode 0660. Empty
 // where it is so already.
-QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db, const struct stat& folder)
+QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db)
 {
-    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db, db.st_gid, folder);
+    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db, db.st_gid);
     if (owner == st.st_uid && st.st_gid == db.st_gid && (st.st_mode & 07777) == kSharedMode)
         return {};
     return FileFix::command(
@@ -692,11 +834,10 @@ void checkFilesBeside(const QString& databasePath)
     struct stat db {};
     if (::stat(database.constData(), &db) != 0)
         return;
-    struct stat folder {};
-    const bool shared = lookAtFolderOf(database, folder) && groupShares(folder);
     for (const Beside& kind : kBeside) {
         const QByteArray beside = database + kind.suffix;
         const QString file = QFile::decodeName(beside);
+        const QString what = QStringLiteral("the file %1 beside it").arg(file);
         struct stat st {};
         QElapsedTimer waited;
         waited.start();
@@ -708,7 +849,8 @@ void checkFilesBeside(const QString& databasePath)
                 break;
             }
             if (const QString stranger = strangerIn(beside, st); !stranger.isEmpty())
-                refuseStranger(databasePath, beside, st, db, folder, kind, stranger);
+                refuseStranger(databasePath, beside, st, db, kind, stranger);
+            refuseMarked(databasePath, beside, false, what);
             if (::access(beside.constData(), R_OK | W_OK) == 0) {
                 usable = true;
                 break;
@@ -720,32 +862,37 @@ void checkFilesBeside(const QString& databasePath)
             QThread::msleep(10);
         }
         if (!usable) {
-            const QString fix = makeItTheDatabases(file, st, db, folder);
+            const QString fix = makeItTheDatabases(file, st, db);
             throw DbError(
                 QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, %4 "
                                "(mode %5), which %6 may not read and write. %7%8")
                     .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
                          userText(::geteuid()),
-                         fix.isEmpty() ? QStringLiteral("The administrator must add %1 to %2, the database's.")
-                                             .arg(userText(::geteuid()), groupText(db.st_gid))
+                         fix.isEmpty() ? joinText(db.st_gid)
                                        : QStringLiteral("The administrator must make it the database's owner's and "
                                                         "group's alone to read and write (%1).")
                                              .arg(fix),
                          keepText(kind)));
         }
-        if (!shared || !present)
+        if (!present)
             continue;
-        // Where the group shares the database, nobody outside it but root keeps a file of it.
-        const bool open = st.st_mode & 0007;
-        if (!open && !outsider(st, db.st_gid, folder))
+        refuseAccessList(databasePath, beside, false, what);
+        // Whatever the folder lets others do, the files beside the database are of those who may use
+        // it, as the database file tells them, and reach nobody it does not reach.
+        const bool open = st.st_mode & 0007 & ~db.st_mode;
+        const bool foreign = !ofTheDatabases(st.st_uid, db);
+        if (!open && !foreign && !ownerBelowGroup(st.st_mode))
             continue;
+        const QString why =
+            open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
+            : foreign ? ((db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
+                                                : QStringLiteral("who may not write the database"))
+                      : QStringLiteral("whose owner may not do with it what its group may");
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
                                      "%4 (mode %5), %6. The administrator must make it the database's owner's and "
                                      "group's alone to read and write (%7).%8")
                           .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
-                                    : QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid)),
-                               makeItTheDatabases(file, st, db, folder), keepText(kind)));
+                               why, makeItTheDatabases(file, st, db), keepText(kind)));
     }
 }
 
@@ -804,10 +951,9 @@ void checkFolder(const QString& databasePath, const QString& real)
     // The folder is the group's to write already: this user is not of the group.
     if (st.st_gid == group && (st.st_mode & S_IWGRP))
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
-                                     "(owner %4, %5, mode %6), where the program keeps its log files. The "
-                                     "administrator must make %2 a member of %5.")
+                                     "(owner %4, %5, mode %6), where the program keeps its log files. %7")
                           .arg(databasePath, userText(::geteuid()), folder, userText(st.st_uid), groupText(st.st_gid),
-                               modeText(st.st_mode)));
+                               modeText(st.st_mode), joinText(st.st_gid)));
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 may not write in its folder %3 "
                                  "(owner %4, %5, mode %6), where the program keeps its log files. The "
                                  "administrator must give the folder the database's group and let that group write "
@@ -818,43 +964,101 @@ void checkFolder(const QString& databasePath, const QString& real)
                            ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g+rwx"), folder})));
 }
 
-// The database file itself: where another user may write it and this one may not, and, where the
-// unit's group shares it, where someone outside the group may read or write it. Its fix gives it to
-// its owner where that user is known to be of the unit's group, else to root, with the unit's group
-// and mode 0660, so that no one outside the group keeps it.
+// The database file itself: where another user may write it and this one may not; where the
+// unit's group shares it, where someone outside the group may read or write it or owns it; where its
+// owner may do less with it than its group. Its fix gives it to its owner where that user is known
+// to be of the unit's group, else to root, with the unit's group and mode 0660, so that no one
+// outside the group keeps it.
 void checkDatabaseFile(const QString& databasePath, const QString& real)
 {
     const QByteArray name = QFile::encodeName(real);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
+    refuseMarked(databasePath, name, false, QStringLiteral("it"));
+    refuseAccessList(databasePath, name, false, QStringLiteral("it"));
     const bool usable = ::access(name.constData(), R_OK | W_OK) == 0;
     // What nobody may write, or a read-only disk, the start tells as read-only.
     if (!usable && (errno != EACCES || !(st.st_mode & 0222)))
         return;
     struct stat folder {};
-    const bool placed = lookAtFolderOf(name, folder);
-    const bool shared = placed && groupShares(folder);
-    const gid_t unit = placed ? folder.st_gid : st.st_gid;
+    const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
+    const gid_t unit = shared ? folder.st_gid : st.st_gid;
     const bool open = shared && (st.st_mode & 0007);
-    const bool foreign = shared && outsider(st, unit, folder);
-    if (usable && !open && !foreign)
+    const bool foreign = (shared || (st.st_mode & S_IWGRP)) && outsider(st.st_uid, unit);
+    const bool lopsided = ownerBelowGroup(st.st_mode);
+    if (usable && !open && !foreign && !lopsided)
         return;
-    const uid_t owner = keeperOf(st, unit, folder);
+    const uid_t owner = keeperOf(st, unit);
     const bool right = owner == st.st_uid && st.st_gid == unit && (st.st_mode & 07777) == kSharedMode;
     const QString whose = owner == st.st_uid ? QStringLiteral("its owner") : userText(owner);
     const QString fix =
-        right ? QStringLiteral("make %1 a member of %2.").arg(userText(::geteuid()), groupText(st.st_gid))
-              : QStringLiteral("let %1 and the unit's group alone read and write it (%2).")
+        right ? joinText(st.st_gid)
+              : QStringLiteral("The administrator must let %1 and the unit's group alone read and write it (%2).")
                     .arg(whose, FileFix::command({real, st.st_dev, st.st_ino, SystemUsers::userWord(owner),
                                                   SystemUsers::groupWord(unit), kSharedMode}));
     const QString why = !usable ? QStringLiteral("%1 may not read and write it").arg(userText(::geteuid()))
                         : open  ? QStringLiteral("users outside %1 may read or write it").arg(groupText(unit))
-                                : QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
-                                      .arg(userText(st.st_uid), groupText(unit));
-    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 (owner %3, %4, mode %5). The "
-                                 "administrator must %6")
+                        : foreign ? QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
+                                        .arg(userText(st.st_uid), groupText(unit))
+                                  : QStringLiteral("its owner may not do with it what its group may");
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 (owner %3, %4, mode %5). %6")
                       .arg(databasePath, why, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode), fix));
+}
+
+// The folders on the database's way, where they let someone it does not let use its files rename,
+// replace or reach it: its own folder or one above it that others may write and that keeps no one
+// from renaming another's file in it (no sticky bit), for a database not anyone's to write (or none
+// yet: a new one would not be); its own folder or one above it of a user outside the database's
+// circle, who may change it and so move the database away; and the marks and access lists of its
+// own folder. Every folder owned by root, by the database's owner or by a member of its group, and
+// that others may not write or only as in a sticky folder, passes.
+void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
+{
+    const QString folder = QFileInfo(real).absolutePath();
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return;
+    struct stat db {};
+    if (::stat(QFile::encodeName(real).constData(), &db) != 0 || !S_ISREG(db.st_mode)) {
+        // The database the start would make: this user's, of the folder's group where it shares it.
+        db = {};
+        db.st_uid = ::geteuid();
+        db.st_gid = st.st_gid;
+        db.st_mode = S_IFREG | (groupShares(st) ? kSharedMode : 0600);
+    }
+    const QString its = QStringLiteral("its folder %1").arg(folder);
+    refuseMarked(databasePath, name, true, its);
+    refuseAccessList(databasePath, name, true, its);
+    for (QString path = folder;; path = QFileInfo(path).absolutePath()) {
+        struct stat on {};
+        if (::stat(QFile::encodeName(path).constData(), &on) != 0)
+            return;
+        const bool holding = path == folder;
+        const QString named = holding ? QStringLiteral("its folder %1").arg(path)
+                                      : QStringLiteral("the folder %1 above it").arg(path);
+        // Where anyone may write a folder that is not sticky, anyone may rename what it holds.
+        if ((on.st_mode & S_IWOTH) && !(on.st_mode & S_ISVTX) && !(db.st_mode & S_IWOTH))
+            throw DbError(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may "
+                                         "write in %2 (owner %3, %4, mode %5), and so rename or replace %6. The "
+                                         "administrator must let others write there no more (%7).")
+                              .arg(databasePath, named, userText(on.st_uid), groupText(on.st_gid), modeText(on.st_mode),
+                                   holding ? QStringLiteral("the database and the files beside it")
+                                           : QStringLiteral("the folder the database is in"),
+                                   ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), path})));
+        if (!ofTheDatabases(on.st_uid, db))
+            throw DbError(
+                QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; as its owner, "
+                               "that user may move the database away or put another in its place. The "
+                               "administrator must give it to root (%5).")
+                    .arg(databasePath, named, userText(on.st_uid),
+                         (db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
+                                                : QStringLiteral("who may not write the database"),
+                         ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"), QStringLiteral("root")}, {path})));
+        if (path == QLatin1String("/"))
+            return;
+    }
 }
 
 } // namespace
@@ -863,6 +1067,7 @@ void checkFolderWritable(const QString& databasePath)
 {
     const QString real = realFile(databasePath);
     checkFolder(databasePath, real);
+    checkFoldersOnTheWay(databasePath, real);
     checkDatabaseFile(databasePath, real);
 }
 

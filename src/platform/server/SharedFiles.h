@@ -17,7 +17,15 @@ const char* vfsName();
 // The file the server opens for `databasePath`, and keeps its files beside: the path with every link
 // on the way followed (a file not there yet: its folder's). Every check below looks there, and names
 // the database as `databasePath` gives it.
+// A path that leads through a folder whose name is no UTF-8 text is refused (checkNameIsText).
 QString realFile(const QString& databasePath);
+
+// Refuses (DbError) the path `path` where its bytes are no UTF-8 text (a folder named on a system of
+// another encoding, `Unit\xe9`): the program names every file as text, and would name another path
+// with it (the byte read as a replacement character, whose own bytes name a folder of their own).
+// The sentence begins with `database` ("The hospital database /srv/link.sqlite") and names the
+// folder the name stands in and the name's bytes. Nothing is looked at.
+void checkNameIsText(const QByteArray& path, const QString& database);
 
 // Refuses (DbError) a database file that has a second path: more than one name on its disk (hard
 // links), or the file mounted by itself at another path (a bind mount of the file alone; one of its
@@ -32,11 +40,15 @@ void checkSingleName(const QString& databasePath);
 // Refuses (DbError) what stands where the server keeps a file beside the database when it is not a
 // file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to do
 // (a log or journal with a second name may hold the database's latest work: a copy of one name is put
-// in its place; anything else is removed); a file there this user may not read and write (one an
-// earlier version, another program or a hand left with its maker's group); and, where the group
-// shares the database's folder, a file there someone outside the group may read or write (its mode
-// opens it to others, or the system knows its owner as one outside the group). A fix names the
-// program's own tool (`FileFix`), which changes only the file refused. Nothing is opened, changed or
+// in its place; anything else is removed); a file there the system marks immutable or append-only,
+// which no one may change; a file there this user may not read and write (one an earlier version,
+// another program or a hand left with its maker's group); and, whatever the folder lets others do, a
+// file there the database file does not let its owner use (who may use the database's files: its
+// owner, its group where the group may write it, anyone only where anyone may; a member by the
+// system's lists, or by log-in while a program of hers runs with the group), one whose mode or access
+// list (ACL) reaches users the database does not, and one whose owner may do less with it than its
+// group. A fix names the program's own tool (`FileFix`), which changes only the file refused, and
+// never gives a file to a user not known to be of the group. Nothing is opened, changed or
 // deleted: a log may hold committed work. A file another workstation is making at this very moment is
 // waited for a moment. A read-only disk is told as such. The file layer itself never reads or writes
 // through what this refuses, however it came there after the check.
@@ -44,9 +56,14 @@ void checkFilesBeside(const QString& databasePath);
 
 // Refuses (DbError) a folder of the database, or the database file, that another user may write
 // and this one may not, naming its owner, group and mode and what the administrator must change (the
-// server keeps its log files in the folder), a folder above the database this user may not enter,
-// and, where the group shares the database's folder, a database someone outside the group may read or
-// write. What nobody may write is left to the caller to tell as read-only.
+// server keeps its log files in the folder); a folder above the database this user may not enter; a
+// folder, the database's or one above it, every user may write that is not sticky, where anyone may
+// rename a database that is not anyone's or its folder; the database's folder or one above it owned by a user the database does not let use its
+// files, who could move it away; the folder or the database marked immutable or append-only, or with
+// an access list (ACL) that reaches beyond its owner and group (the folder's default one too); a
+// database whose owner may do less with it than its group; and, where the group shares the
+// database's folder, a database someone outside the group may read or write or owns. What nobody may
+// write is left to the caller to tell as read-only.
 void checkFolderWritable(const QString& databasePath);
 
 // Refuses (DbError) to make the database `databasePath` anew where it is not there but the log or
