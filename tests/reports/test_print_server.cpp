@@ -174,16 +174,16 @@ TEST_F(PrintQueues, AServerThatNeverAnswersLeavesTheWindowsAnsweringAndIsToldWit
     const PrintSystemAt pointed(hung.socket());
 
     int ticks = 0;
-    bool noteShown = false;
+    qint64 noteShownAt = -1;
+    QElapsedTimer took;
     QTimer ticking;
     QObject::connect(&ticking, &QTimer::timeout, [&] {
         ++ticks;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "dlgPrinting" && w->isVisible())
-                noteShown = true;
+            if (w->objectName() == "dlgPrinting" && w->isVisible() && noteShownAt < 0)
+                noteShownAt = took.elapsed();
     });
     ticking.start(50);
-    QElapsedTimer took;
     took.start();
     ASSERT_TRUE(printDirect());
     const qint64 ms = took.elapsed();
@@ -192,7 +192,9 @@ TEST_F(PrintQueues, AServerThatNeverAnswersLeavesTheWindowsAnsweringAndIsToldWit
     EXPECT_LT(ms, 12000);
     // The timer ran all along, not only once the wait was over.
     EXPECT_GT(ticks, int(ms / 50 / 3)) << ms << " ms";
-    EXPECT_TRUE(noteShown);
+    // The note comes up within a moment of the wait, not once the nurse has given up on it.
+    EXPECT_GE(noteShownAt, 0);
+    EXPECT_LT(noteShownAt, 1500);
     ASSERT_EQ(session.boxes().boxes().size(), 1u);
     const QString told = session.boxes().last().text;
     EXPECT_TRUE(told.startsWith("No printer could be found: the print system at " + hung.socket() +

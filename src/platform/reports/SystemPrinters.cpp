@@ -67,7 +67,9 @@ Result besideTheWindows(const QString& note, const std::function<Result()>& work
     QProgressDialog waiting(note, QString(), 0, 0, QApplication::activeWindow());
     waiting.setObjectName(QStringLiteral("dlgPrinting"));
     waiting.setWindowTitle(AppTitle);
+    // The dialog comes up by itself once its time has passed only after a first value is set.
     waiting.setMinimumDuration(300);
+    waiting.setValue(0);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     QApplication::restoreOverrideCursor();
