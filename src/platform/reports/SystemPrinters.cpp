@@ -1,6 +1,7 @@
 #include "platform/reports/SystemPrinters.h"
 
 #include "platform/reports/ReportFile.h"
+#include "base/Forms.h"
 #include "base/MsgBox.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ Result besideTheWindows(const QString& note, const std::function<Result()>& work
     QProgressDialog waiting(note, QString(), 0, 0, QApplication::activeWindow());
     waiting.setObjectName(QStringLiteral("dlgPrinting"));
     waiting.setWindowTitle(AppTitle);
+    Forms::setTitleBar(&waiting);
     // The dialog comes up by itself once its time has passed only after a first value is set.
     waiting.setMinimumDuration(300);
     waiting.setValue(0);
