@@ -116,6 +116,13 @@ bool runsWith(uid_t uid, gid_t gid)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray status = file.read(8192);
+        // A process that has ended and waits only to be reaped (or is going) reaches no file.
+        const qsizetype state = status.indexOf("\nState:");
+        if (state >= 0) {
+            const QByteArray code = status.mid(state + 7, 4).trimmed().left(1);
+            if (code == "Z" || code == "X")
+                continue;
+        }
         const auto uids = numbersOf(status, "Uid:");
         const auto gids = numbersOf(status, "Gid:");
         auto groups = numbersOf(status, "Groups:");

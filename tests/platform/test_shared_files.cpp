@@ -1290,6 +1290,13 @@ public:
         }
     }
     ~Session() { end(); }
+    // Killed and not yet reaped by its parent: a process that can no longer reach a file.
+    void dieUnreaped()
+    {
+        ::kill(m_pid, SIGKILL);
+        siginfo_t info{};
+        ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT);
+    }
     void end()
     {
         if (m_pid <= 0)
@@ -1352,6 +1359,10 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
     for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst, kByLogIn})
         startsAndSaves(user);
 
+    // A session that has ended, its last process not yet gone from the process table, gives her no
+    // group.
+    hers.dieUnreaped();
+    EXPECT_EQ(SystemUsers::ofGroup(kByLogIn, kGroup), SystemUsers::Member::No);
     hers.end();
     // Every file she left is named in turn, with the fix that gives it to the database's owner.
     for (const char* suffix : {"-wal", "-shm"}) {
