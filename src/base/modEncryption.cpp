@@ -241,13 +241,21 @@ void removeLeftovers(const QString& path)
         O_RDONLY);
 }
 
-std::runtime_error foreignOwner(const QString& path, const struct stat& st, const QString& database)
+ForeignCipherFile foreignOwner(const QString& path, const struct stat& st, const CipherReaders& readers)
 {
-    return std::runtime_error(QStringLiteral("The access-code settings %1 belong to %2, who may not write the hospital "
-                                             "database %3: nothing is read from them, and they are not the "
-                                             "installation's until its own file takes their place")
-                                  .arg(path, userName(st.st_uid), database)
-                                  .toStdString());
+    const QString said = QStringLiteral("The access-code settings %1 belong to %2, who may not write the hospital "
+                                        "database %3: nothing is read from them, and they are not the "
+                                        "installation's until its own file takes their place")
+                             .arg(path, userName(st.st_uid), readers.database);
+    QString command;
+    struct stat db {};
+    if (::stat(QFile::encodeName(readers.database).constData(), &db) == 0) {
+        const gid_t group = readers.group ? *readers.group : db.st_gid;
+        const uid_t owner = !readers.group || memberOf(db.st_uid, group) ? db.st_uid : 0;
+        command = FileFix::command({path, st.st_dev, st.st_ino, SystemUsers::userWord(owner),
+                                    SystemUsers::groupWord(group), allowedMode(readers, group)});
+    }
+    return ForeignCipherFile(said.toStdString(), command);
 }
 
 std::runtime_error tooOpen(const QString& path, const struct stat& st, const CipherReaders& readers, int cause)
@@ -358,7 +366,7 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
     // In a folder others may write, anyone can put a file in the installation's place before it
     // is written: only one of a user who may write the database is the installation's.
     if (!readers.database.isEmpty() && !ownerMayWrite(st, readers.database))
-        throw foreignOwner(path, st, readers.database);
+        throw foreignOwner(path, st, readers);
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     // Whoever else can read the file can turn a stored access code's form back into the code, and
     // whoever else can write it can give the database values of their own; a group other than the

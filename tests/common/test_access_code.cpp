@@ -742,6 +742,8 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
             const QString refusal =
                 QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), beside).replace(QStringLiteral("%2"), database);
             EXPECT_TRUE(boxes.contains(refusal)) << boxes.toStdString();
+            // With no verifier to check them by, nothing offers to make its values the installation's.
+            EXPECT_FALSE(boxes.contains(QStringLiteral("corvanta-fixfile"))) << boxes.toStdString();
             EXPECT_FALSE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
             EXPECT_FALSE(verifierKept(database));
             EXPECT_EQ(savedSheets(database), 0);
@@ -749,6 +751,71 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
             EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
             EXPECT_TRUE(verifierKept(database));
             EXPECT_EQ(savedSheets(database), 1);
+        }
+    }
+}
+
+// The key file a member by log-in wrote, once her session has ended: the lists keep her outside the
+// group, so it is refused like an outsider's, but the database keeps a verifier of its values, so
+// the refusal offers the administrator the command that gives it back to the database's users.
+// Pasted, the file works again where it holds the database's values; one holding other values (an
+// outsider's, put there first) is then refused as not the installation's, and nothing is saved.
+TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsGivenBackOnlyToHoldTheDatabasesOwnValues)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running workstations as other users takes root";
+    constexpr gid_t kGroup = 61000;
+    constexpr uid_t kNurse = 61001, kFormerMember = 61009;
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    for (const bool databasesValues : {true, false}) {
+        SCOPED_TRACE(databasesValues ? "the database's own values" : "values of another's");
+        QTemporaryDir shared;
+        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 02770), 0);
+        const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
+        const QString beside = databaseCipherPath(database);
+        HospitalServer::prepare(database, true).reset();
+        ASSERT_TRUE(verifierKept(database));
+        if (!databasesValues) {
+            ASSERT_TRUE(QFile::remove(beside));
+            ASSERT_TRUE(writeCipherFile(beside, {QStringLiteral("ZZZZZZZZZZZZZ"), 0x11}));
+        }
+        for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
+            ::chown(QFile::encodeName(file).constData(), 0, kGroup);
+            ::chmod(QFile::encodeName(file).constData(), 0660);
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), kFormerMember, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0640), 0);
+        QTemporaryDir home;
+        ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kNurse, kNurse), 0);
+
+        const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
+        const QString offer = QStringLiteral("give them back to the database's users (");
+        const qsizetype at = boxes.indexOf(offer);
+        ASSERT_GE(at, 0) << boxes.toStdString();
+        const qsizetype from = at + offer.size();
+        const QString command = boxes.mid(from, boxes.indexOf(QStringLiteral("): their values are used only"), from) - from);
+        EXPECT_TRUE(command.contains(QStringLiteral("--owner root --group 61000 --mode 0640")) ||
+                    command.contains(QStringLiteral("--owner root --group hemounit --mode 0640")))
+            << command.toStdString();
+        EXPECT_EQ(savedSheets(database), 0);
+
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        EXPECT_EQ(stateOf(beside).owner, 0u);
+        EXPECT_EQ(stateOf(beside).mode, 0640u);
+
+        const QString after = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
+        if (databasesValues) {
+            expectSaved(after);
+            EXPECT_EQ(savedSheets(database), 1);
+        } else {
+            EXPECT_TRUE(after.contains(QStringLiteral("are not the ones the access codes of the hospital database")))
+                << after.toStdString();
+            EXPECT_EQ(savedSheets(database), 0);
         }
     }
 }

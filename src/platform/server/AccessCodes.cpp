@@ -84,8 +84,10 @@ struct FoundCipher
     QString file;
 };
 
+QString storedVerifier(Connection& c);
+
 // The values the workstation has for the database: its installation's file, else the user's.
-FoundCipher findCipher(const QString& database)
+FoundCipher findCipher(Connection& c, const QString& database)
 {
     try {
         const QString beside = databaseCipherPath(database);
@@ -94,6 +96,18 @@ FoundCipher findCipher(const QString& database)
         const QString user = userCipherPath();
         if (std::optional<CipherKey> cipher = readCipherFile(user))
             return {cipher, user};
+    } catch (const ForeignCipherFile& e) {
+        QString said = QString::fromUtf8(e.what()) + u'.';
+        // A file a member left once she is one no more (a member by log-in whose session ended)
+        // holds the installation's values; whoever else put it there cannot have made values the
+        // database's verifier takes, so where there is one, giving it back is safe.
+        if (!e.giveIt.isEmpty() && !storedVerifier(c).isEmpty())
+            said += QStringLiteral(" Where they are the installation's own, left by a user no longer of the "
+                                   "database's group, the administrator may give them back to the database's users "
+                                   "(%1): their values are used only if the database's access codes were enciphered "
+                                   "with them.")
+                        .arg(e.giveIt);
+        throw DbError(said);
     } catch (const std::runtime_error& e) {
         throw DbError(QString::fromUtf8(e.what()) + u'.');
     }
@@ -167,7 +181,7 @@ CipherKey installationCipher(Connection& c)
 {
     const QString database = c.DataSource();
     for (;;) {
-        const FoundCipher found = findCipher(database);
+        const FoundCipher found = findCipher(c, database);
         if (found.cipher && verified(database, *found.cipher))
             return *found.cipher;
         const QString verifier = storedVerifier(c);
