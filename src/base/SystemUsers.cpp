@@ -149,6 +149,8 @@ Member ofGroup(uid_t uid, gid_t group)
     return listed ? Member::No : Member::CannotTell;
 }
 
+uid_t keeperOf(uid_t owner, gid_t group) { return ofGroup(owner, group) == Member::Yes ? owner : 0; }
+
 bool memberAfterLogIn(gid_t gid) { return !runningIn(gid) && listedMember(::geteuid(), gid) == true; }
 
 } // namespace SystemUsers

@@ -40,6 +40,10 @@ enum class Member { Yes, No, CannotTell };
 // The group a file has says nothing: root may give any user's file any group.
 Member ofGroup(uid_t uid, gid_t group);
 
+// Who a file of the database is given to by a fix: `owner` where that user is known to be of
+// `group`, else root. A user the program cannot tell from a member is never given a file.
+uid_t keeperOf(uid_t owner, gid_t group);
+
 // Whether the lists put this program's user in `gid` while the program does not run with it: the
 // session began before the user was made a member, and a new log-in gives it.
 bool memberAfterLogIn(gid_t gid);

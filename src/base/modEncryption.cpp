@@ -251,7 +251,7 @@ ForeignCipherFile foreignOwner(const QString& path, const struct stat& st, const
     struct stat db {};
     if (::stat(QFile::encodeName(readers.database).constData(), &db) == 0) {
         const gid_t group = readers.group ? *readers.group : db.st_gid;
-        const uid_t owner = !readers.group || memberOf(db.st_uid, group) ? db.st_uid : 0;
+        const uid_t owner = readers.group ? SystemUsers::keeperOf(db.st_uid, group) : db.st_uid;
         command = FileFix::command({path, st.st_dev, st.st_ino, SystemUsers::userWord(owner),
                                     SystemUsers::groupWord(group), allowedMode(readers, group)});
     }
@@ -296,7 +296,7 @@ void refuseDatabaseOpenToAll(const QString& path, const CipherReaders& readers)
                                             "group and mode 0660 (%4)")
                                  .arg(path, readers.database, mode,
                                       FileFix::command({readers.database, db.st_dev, db.st_ino,
-                                                        SystemUsers::userWord(memberOf(db.st_uid, db.st_gid) ? db.st_uid : 0),
+                                                        SystemUsers::userWord(SystemUsers::keeperOf(db.st_uid, db.st_gid)),
                                                         SystemUsers::groupWord(db.st_gid), 0660}))
                                  .toStdString());
 }

@@ -645,6 +645,13 @@ bool ofTheDatabases(uid_t uid, const struct stat& db)
     return (db.st_mode & S_IWGRP) && !outsider(uid, db.st_gid);
 }
 
+// How the sentence names a user `ofTheDatabases` keeps out of the database's circle.
+QString outsideTheDatabases(const struct stat& db)
+{
+    return (db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
+                                  : QStringLiteral("who may not write the database");
+}
+
 // Whether the owner of a file may do less with it than its group: a file of mode 0460 passes a
 // member's start, and what the server makes beside it after its mode then refuses the next.
 bool ownerBelowGroup(mode_t mode) { return ((mode >> 3) & 07) & ~((mode >> 6) & 07); }
@@ -658,14 +665,6 @@ bool lookAtFolderOf(const QByteArray& real, struct stat& folder)
 // A database the users of a group share: its folder is the group's to write and no one else's. There
 // no one outside the group but root may read or write the database or a file beside it.
 bool groupShares(const struct stat& folder) { return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH); }
-
-// Who a file of the database is given to by a fix: the owner of `file` (the database, or the file
-// itself) where that user is known to be of the unit's group, else root. A user the program cannot
-// tell from a member is never given a file.
-uid_t keeperOf(const struct stat& file, gid_t unit)
-{
-    return SystemUsers::ofGroup(file.st_uid, unit) == SystemUsers::Member::Yes ? file.st_uid : 0;
-}
 
 // The sentence that tells how this user comes to be of `group`: a member by the lists whose session
 // began before she was made one logs in again; anyone else is made one by the administrator.
@@ -786,7 +785,7 @@ void refuseAccessList(const QString& databasePath, const QByteArray& place, bool
                                      "file, which no workstation uses.")
                           .arg(databasePath, QLatin1String(beside.role), file,
                                FileFix::command({file, st.st_dev, st.st_ino,
-                                                 SystemUsers::userWord(keeperOf(db, db.st_gid)),
+                                                 SystemUsers::userWord(SystemUsers::keeperOf(db.st_uid, db.st_gid)),
                                                  SystemUsers::groupWord(db.st_gid), kSharedMode, true})));
     // A folder put there may hold files of its own.
     const QString removal = S_ISDIR(st.st_mode) ? ShellCommand::line({QStringLiteral("rm"), QStringLiteral("-r")}, {file})
@@ -805,7 +804,7 @@ void refuseAccessList(const QString& databasePath, const QByteArray& place, bool
 // where it is so already.
 QString makeItTheDatabases(const QString& file, const struct stat& st, const struct stat& db)
 {
-    const uid_t owner = st.st_uid == 0 ? 0 : keeperOf(db, db.st_gid);
+    const uid_t owner = st.st_uid == 0 ? 0 : SystemUsers::keeperOf(db.st_uid, db.st_gid);
     if (owner == st.st_uid && st.st_gid == db.st_gid && (st.st_mode & 07777) == kSharedMode)
         return {};
     return FileFix::command(
@@ -885,8 +884,7 @@ void checkFilesBeside(const QString& databasePath)
             continue;
         const QString why =
             open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
-            : foreign ? ((db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
-                                                : QStringLiteral("who may not write the database"))
+            : foreign ? outsideTheDatabases(db)
                       : QStringLiteral("whose owner may not do with it what its group may");
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
                                      "%4 (mode %5), %6. The administrator must make it the database's owner's and "
@@ -989,7 +987,7 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
     const bool lopsided = ownerBelowGroup(st.st_mode);
     if (usable && !open && !foreign && !lopsided)
         return;
-    const uid_t owner = keeperOf(st, unit);
+    const uid_t owner = SystemUsers::keeperOf(st.st_uid, unit);
     const bool right = owner == st.st_uid && st.st_gid == unit && (st.st_mode & 07777) == kSharedMode;
     const QString whose = owner == st.st_uid ? QStringLiteral("its owner") : userText(owner);
     const QString fix =
@@ -1053,8 +1051,7 @@ void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
                                "that user may move the database away or put another in its place. The "
                                "administrator must give it to root (%5).")
                     .arg(databasePath, named, userText(on.st_uid),
-                         (db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
-                                                : QStringLiteral("who may not write the database"),
+                         outsideTheDatabases(db),
                          ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"), QStringLiteral("root")}, {path})));
         if (path == QLatin1String("/"))
             return;
