@@ -13,6 +13,7 @@
 #include "registration/GridClicks.h"
 #include "registration/frmNurseReport.h"
 #include "registration/frmRegister.h"
+#include "registration/frmSearch.h"
 #include "registration/frmSearchHemoPatients.h"
 #include "reports/frmReport.h"
 #include "reports/frmReportViewer.h"
@@ -126,22 +127,36 @@ TEST_F(AgeOnTheDay, TheRecordTheSlipsAndTheRegistrationShowTheAgeOnTheDay)
         settle();
     }
 
-    // The registration window, Edit Record on the charge patient: the age box.
+    // Register Patient > Out Patient, his visit of the day picked, Edit Record: the age box.
     boxes().clear();
-    CurrentPatient.CurrentHospNum = QStringLiteral("100109");
-    Registration.RegIDNum = QStringLiteral("710001");
+    main().mnuOut->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    RegistrationTest::type(search.txtSearch[1], QStringLiteral("100109"));
+    QTest::mouseClick(search.Command1[0], Qt::LeftButton);
+    settle();
+    int row = 0;
+    for (int r = 1; r < search.MSHFlexList->Rows() && !row; ++r)
+        if (search.MSHFlexList->TextMatrix(r, 2) == QLatin1String("710001"))
+            row = r;
+    ASSERT_GT(row, 0);
     boxes().onDialog([](QDialog* d) {
         if (auto* question = qobject_cast<frmMessage*>(d))
             QTest::mouseClick(question->cmdEdit, Qt::LeftButton);
         return d->result();
     });
-    onNextWindow<frmRegister>(boxes(), [](frmRegister& w) {
-        EXPECT_EQ(w.txtBirth[1]->text(), QStringLiteral("67")) << "the registration's age box";
+    QString registrationAge;
+    onNextWindow<frmRegister>(boxes(), [&](frmRegister& w) {
+        registrationAge = w.txtBirth[1]->text();
         w.cmdOptions->click();
     });
-    main().mnuNew->trigger();
+    GridClicks::click(search.MSHFlexList, row);
+    GridClicks::doubleClick(search.MSHFlexList, row);
     settle();
-    EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmRegister"))) << boxes().texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmMessage"))) << "Edit Record was offered";
+    EXPECT_EQ(registrationAge, QStringLiteral("67")) << "the registration's age box";
+    search.close();
+    settle();
 }
 
 TEST_F(AgeOnTheDay, TheScheduleSheetAndTheCensusShowTheAgeOnTheDay)
