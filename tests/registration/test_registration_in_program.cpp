@@ -299,7 +299,8 @@ TEST_F(RegistrationInProgram, ANewPatientAfterAnInPatientsPickIsRegisteredAsAnOu
 
 // A patient registered through New Patient as a new pay patient, edited the next day: Edit Record
 // shows his class and his New/Old as the file holds them, and a save with only the street changed
-// keeps them; a class the clerk changes is stored as changed.
+// keeps them; a class the clerk changes is stored as changed. A new cash patient's edit keeps them
+// as well.
 TEST_F(RegistrationInProgram, EditRecordKeepsTheStoredClassAndNewOld)
 {
     onNextWindow<frmRegister>(boxes(), [&](frmRegister& w) {
@@ -346,6 +347,34 @@ TEST_F(RegistrationInProgram, EditRecordKeepsTheStoredClassAndNewOld)
         frmSearch::Get().close();
         settle();
     }
+
+    // A cash patient registered as a new pay patient under the unit's admission, edited so.
+    const QString cashFields = QStringLiteral(
+        "SELECT Classification || '/' || TypeOfPatient FROM HEMODIALYSIS..tbHemoMaster WHERE HospNum = 'C0000003' "
+        "AND IDNum = '00000005B'");
+    ASSERT_EQ(scalar(cashFields), QStringLiteral("P/N"));
+    boxes().clear();
+    register_<frmCashRegister>(1, [&](frmCashRegister& w) {
+        boxes().onDialog([](QDialog* d) {
+            auto* picker = qobject_cast<frmCashPatient*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (picker) {
+                picker->show();
+                GridClicks::doubleClick(picker->MSHFlexList,
+                                        GridClicks::rowOf(picker->MSHFlexList, QStringLiteral("C0000003")));
+            }
+            return d->result();
+        });
+        editRecord();
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        EXPECT_TRUE(w.optClass[0]->isChecked()) << "Pay, as stored";
+        EXPECT_TRUE(w.optType[1]->isChecked()) << "New, as stored";
+        w.txtStreet->setText(QStringLiteral("7 Mabini St."));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+    });
+    EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmMessage"))) << "Edit Record was offered";
+    EXPECT_EQ(scalar(cashFields), QStringLiteral("P/N"));
 }
 
 } // namespace
