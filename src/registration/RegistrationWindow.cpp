@@ -278,7 +278,7 @@ void RegistrationWindow::Clear_Entries()
         txtHospital[i]->clear();
     dtpDateRegister[0]->setMaximumDate(server.date());
     showRegisteredAt(server);
-    m_showsStoredRegistration = false;
+    m_edited.reset();
     optType[1]->setChecked(true);
     for (QRadioButton* option : optType)
         option->setEnabled(true);
@@ -292,6 +292,9 @@ void RegistrationWindow::Clear_Entries()
     txtIDMember->clear();
     txtChief->clear();
     Registration.RegClassification = QString();
+    // An empty window registers a patient typed in, under an admission the unit issues: an
+    // out-patient, whatever kind of patient was picked before.
+    CurrentPatient.CurrentPatientType = QStringLiteral("O");
 }
 
 void RegistrationWindow::txtCode_Enter(QLineEdit* box)
@@ -469,7 +472,9 @@ void RegistrationWindow::showRegisteredAt(const QDateTime& at)
 bool RegistrationWindow::loadRegistrationRow()
 {
     // A registration shown for editing before lends its moment to no other patient's.
-    if (std::exchange(m_showsStoredRegistration, false))
+    const bool showedStoredMoment = m_edited && m_edited->showsItsMoment;
+    m_edited.reset();
+    if (showedStoredMoment)
         showRegisteredAt(ServerNow());
     Recordset rs = Db().CallProcedure(kPatientInfoProcedure, {CurrentPatient.CurrentHospNum});
     if (rs.eof())
@@ -479,7 +484,9 @@ bool RegistrationWindow::loadRegistrationRow()
     if (!refusesOtherStatus())
         txtChief->setPlainText(complaints);
     Registration.RegOPDStatus = rs.text(QStringLiteral("OPDStatus"));
-    showClassification(rs.text(QStringLiteral("Classification")));
+    const QString classification = rs.text(QStringLiteral("Classification"));
+    showClassification(classification);
+    const QString typeOfPatient = rs.text(QStringLiteral("TypeOfPatient"));
     const QString idNum = rs.text(QStringLiteral("IDNum"));
     const QString hemoNum = rs.text(QStringLiteral("HemoNum"));
     const QDateTime registeredOn = DateText::parse(rs.text(QStringLiteral("AdmDate")));
@@ -521,10 +528,9 @@ bool RegistrationWindow::loadRegistrationRow()
     }
     // Edited, the registration stays on the day and at the time it was made unless the clerk
     // changes them: the census of that day keeps the patient.
-    if (DateText::isSet(registeredOn)) {
+    m_edited = EditedRegistration{typeOfPatient, classification, DateText::isSet(registeredOn)};
+    if (m_edited->showsItsMoment)
         showRegisteredAt(registeredOn);
-        m_showsStoredRegistration = true;
-    }
     return true;
 }
 
@@ -649,9 +655,17 @@ void RegistrationWindow::forgetShownNumbers()
 
 void RegistrationWindow::showPickedClassification()
 {
-    // Each patient's own classification: never one held from a patient loaded before.
-    Registration.RegClassification = Get_PatientClassification(
-        CurrentPatient.CurrentHospNum, Registration.RegIDNum, CurrentPatient.CurrentPatientType);
+    if (m_edited) {
+        // The class and New/Old are the registration's own, chosen when it was made: the hospital's
+        // visit of the admission, which a unit-issued admission has none of, and the master file,
+        // which holds every patient once registered, do not tell them.
+        Registration.RegClassification = m_edited->classification;
+        (m_edited->typeOfPatient == QLatin1String("N") ? optType[1] : optType[0])->setChecked(true);
+    } else {
+        // Each patient's own classification: never one held from a patient loaded before.
+        Registration.RegClassification = Get_PatientClassification(
+            CurrentPatient.CurrentHospNum, Registration.RegIDNum, CurrentPatient.CurrentPatientType);
+    }
     showClassification(Registration.RegClassification);
     if (!txtBirthPlace->isHidden())
         txtBirthPlace->setFocus();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DatePicker;
@@ -60,7 +61,7 @@ public:
     // --- shared procedures --------------------------------------------------------------------------
     // Empties the entries for a new registration, dated by the server's clock as read now. Raises
     // DbError when the clock cannot be read, the entries left as they were.
-    virtual void Clear_Entries();
+    void Clear_Entries();
     // True when the entries a save needs are filled and the birth date, when given, is not after the
     // server's day; else the refusal has been shown and the focus put on the box to mend. Raises
     // DbError when the clock cannot be read.
@@ -108,7 +109,8 @@ protected:
     static QString openConfinementOf(const QString& hospNum);
     // A load's first step: no number of a patient shown before survives into a new pick.
     void forgetShownNumbers();
-    // A load's last step: the picked patient's own classification, then the focus on the birth place.
+    // A load's last step: the picked patient's own classification (a registration answered Edit
+    // Record: its stored class and New/Old), then the focus on the birth place.
     void showPickedClassification();
     // "Personal" with the account number and the label's text.
     void showPersonalAccount(const QString& accountNumber, const QString& label = {});
@@ -162,8 +164,17 @@ private:
     // The date and time pickers on that moment, the date picker reaching it.
     void showRegisteredAt(const QDateTime& at);
     bool m_unloaded = false;
-    // The pickers show the stored moment of the registration being edited.
-    bool m_showsStoredRegistration = false;
+    // The registration answered Edit Record, as the file holds it: what the window shows of it
+    // beside what the load reads of the patient, so that a save stores it back unchanged unless
+    // the clerk changes it.
+    struct EditedRegistration
+    {
+        QString typeOfPatient;
+        QString classification;
+        // The pickers show its stored moment.
+        bool showsItsMoment = false;
+    };
+    std::optional<EditedRegistration> m_edited;
 };
 
 // Clears a group of option buttons, none left selected.

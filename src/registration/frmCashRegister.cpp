@@ -67,12 +67,6 @@ void frmCashRegister::Form_Load()
     Load_SelectedPatient();
 }
 
-void frmCashRegister::Clear_Entries()
-{
-    RegistrationWindow::Clear_Entries();
-    CurrentPatient.CurrentPatientType = QStringLiteral("O");
-}
-
 void frmCashRegister::cmdMaster_Click()
 {
     // Today's visit is the server's day's when the nurse searches, not the day the window opened.

@@ -28,7 +28,6 @@ public:
     void cmdSearch_Click();
     void cmdSave_Click();
     void Load_SelectedPatient();
-    void Clear_Entries() override;
 
     // A new cash patient's hospital number.
     static QString New_HemoCashNumber();

@@ -92,6 +92,43 @@ TEST(HospitalServer, OnlyAFunctionOfItsArgumentsAloneIsComputedOnceForAStatement
               QStringList({"12/14/2026", "2026-12-14 00:00:00", "1"}));
 }
 
+// A patient's age on a day, as statements read it: whole years by the calendar from the birth
+// date stored (with or without a time, the day compared with or without one); where no birth date
+// is stored, the server's blank date stands, it cannot be read, or it lies after the day, the age
+// stored beside it.
+TEST(HospitalServer, TheAgeOnADayIsTakenFromTheBirthDateElseTheStoredAge)
+{
+    TestDatabase db;
+    // A null pointer is a null value.
+    auto value = [](const char* text) { return text ? QVariant(QString::fromLatin1(text)) : QVariant(); };
+    const struct
+    {
+        const char* what;
+        const char* born;
+        const char* day;
+        const char* stored;
+        const char* age;
+    } cases[] = {
+        {"the day before the birthday", "1960-01-01", "2026-12-31", "66", "66"},
+        {"on the birthday, registered a year younger", "1960-01-01", "2027-01-01 10:00:00", "66", "67"},
+        {"a birth date stored with its time", "1980-07-09 00:00:00", "2026-07-09 08:00:00", "44", "46"},
+        {"29 February, on 28 February of a common year", "1960-02-29", "2027-02-28", "", "66"},
+        {"29 February, on 1 March of a common year", "1960-02-29", "2027-03-01", "", "67"},
+        {"born that day", "2026-12-14", "2026-12-14 23:59:59", "", "0"},
+        {"no birth date", nullptr, "2027-01-01", "58", "58"},
+        {"the server's blank date", "1900-01-01", "2027-01-01", "58", "58"},
+        {"a birth date that is no date", "not a date", "2027-01-01", "58", "58"},
+        {"a birth date after the day", "2027-01-02", "2027-01-01", "3", "3"},
+        {"neither a birth date nor an age", nullptr, "2027-01-01", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recordset rs = db.query(QStringLiteral("SELECT AGEON(?, ?, ?) AS Age"), {value(c.born), value(c.day), value(c.stored)});
+        EXPECT_EQ(rs.isNull(QStringLiteral("Age")), c.age == nullptr);
+        EXPECT_EQ(rs.text(QStringLiteral("Age")), value(c.age).toString());
+    }
+}
+
 // The server's month-first forms of every kind of value a column holds, the storage forms read
 // straight from the row and the others the general way, are the texts DateText writes.
 TEST(HospitalServer, MonthFirstFormsOfEveryKindOfValue)

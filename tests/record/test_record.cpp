@@ -3,6 +3,7 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsStatement.h"
 #include "platform/controls/MSHFlexGrid.h"
+#include "platform/server/ServerClock.h"
 #include "platform/server/ServerTrace.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
@@ -94,6 +95,7 @@ protected:
     }
     void TearDown() override
     {
+        ServerClock::reset();
         ServerTrace::clearHook();
         unloadAllWindows();
         delete PatientFinder;
@@ -165,10 +167,12 @@ const QString kPackageCaption = QString(40, u' ') + QStringLiteral(" Executive P
 
 TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
 {
+    // The ages shown are the patients' on the fixture's day, by their birth dates.
+    ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     const std::vector<Opening> cases = {
         {"charge in-patient", false, "100101", "512001", "I", "H",
          {{"txtPatient", "DELA CRUZ ,JUAN SANTOS"}, {"txtSex", "M"}, {"txtStatus", "MARRIED"},
-          {"txtDob", "03/05/1960"}, {"txtAge", "64"}, {"txtRoom", "PW-201"},
+          {"txtDob", "03/05/1960"}, {"txtAge", "66"}, {"txtRoom", "PW-201"},
           {"txtDateAdmitted", "12/08/2026 10:30:00 AM"}, {"txtDateDischarged", ""},
           {"txtDoctor1", "LIM, PAZ D."}, {"txtDoctor2", "REYES, ANA B."}, {"txtDoctor3", "SANTOS, JOSE C."},
           {"txtDiagnosis", "CKD 5"}, {"txtBloodType", "O+"}, {"txtAdiet", "RENAL DIET"},
@@ -182,7 +186,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
          "C", "-", "D002"},
         {"charge out-patient", false, "100201", "710001", "O", "H",
          {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtStatus", "SINGLE"}, {"txtDob", "01/02/1970"},
-          {"txtAge", "54"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/14/2026"}, {"txtDateDischarged", ""},
+          {"txtAge", "56"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", "12/14/2026"}, {"txtDateDischarged", ""},
           {"txtChiefComplaints", "FOR MAINTENANCE HD"}, {"txtMannerOfAdmission", "WALK-IN"},
           {"txtDoctor1", " "}, {"txtDoctor2", " "}, {"txtDiagnosis", " "}, {"txtBloodType", ""}, {"txtAdiet", ""},
           {"txtADMDiagnosis", ""}},
@@ -197,7 +201,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         {"out-patient number neither the hospital nor the unit's registrations know: the master record's name, "
          "birth date, age and sex",
          false, "100201", "00000007B", "O", "H",
-         {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtDob", "01/02/1970"}, {"txtAge", "54"},
+         {{"txtPatient", "GARCIA ,ROSA MENDOZA"}, {"txtSex", "F"}, {"txtDob", "01/02/1970"}, {"txtAge", "56"},
           {"txtStatus", " "}, {"txtRoom", " "}, {"txtDateAdmitted", " "}, {"txtDoctor1", " "}, {"txtAdiet", ""}},
          "", "-", ""},
         {"out-patient with neither a visit nor a master record", false, "100999", "00000008B", "O", "H",
@@ -209,7 +213,7 @@ TEST_F(RecordWindowTest, OpensEachKindOfPatientIntoItsWindowWithItsHeader)
         {"cash patient first registered months before: the time of the registration opened", true, "C0000004",
          "00000006B", "O", "C",
          {{"txtPatient", "BAUTISTA ,LINA "}, {"txtSex", "F"}, {"txtStatus", "MARRIED"}, {"txtDob", "07/09/1980"},
-          {"txtAge", "44"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", kRegisteredAt},
+          {"txtAge", "46"}, {"txtRoom", "HEMO/OPD"}, {"txtDateAdmitted", kRegisteredAt},
           {"txtDateDischarged", ""}, {"txtDoctor2", " "}, {"txtAdiet", ""}, {"txtChiefComplaints", ""}},
          "A", "HEMO/OPD", ""},
         {"cash patient without a cash registration", true, "C0000099", "00000099B", "O", "C",

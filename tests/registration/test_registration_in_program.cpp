@@ -12,6 +12,7 @@
 #include "registration/frmCashRegister.h"
 #include "registration/frmRegister.h"
 #include "registration/frmSearch.h"
+#include "record/frmFinal.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
 #include "support/WindowTeardown.h"
@@ -57,15 +58,44 @@ protected:
         settle();
     }
     // Edit Record in the registered patient's question.
-    void editRecord()
+    void editRecord() { answerQuestion(&frmMessage::cmdEdit); }
+    // The registered patient's question answered with one of its buttons.
+    void answerQuestion(QPushButton* frmMessage::*button)
     {
-        boxes().onDialog([](QDialog* d) {
+        boxes().onDialog([button](QDialog* d) {
             auto* question = qobject_cast<frmMessage*>(d);
             EXPECT_NE(question, nullptr);
             if (question)
-                QTest::mouseClick(question->cmdEdit, Qt::LeftButton);
+                QTest::mouseClick(question->*button, Qt::LeftButton);
             return d->result();
         });
+    }
+    // A new patient typed into the empty window as the clerk types one, then saved.
+    static void typeNewPatientAndSave(RegistrationWindow& w, const QString& firstName)
+    {
+        auto typeIn = [](QWidget* box, const QString& text, bool enter) {
+            RegistrationTest::type(box, text);
+            if (enter)
+                RegistrationTest::enter(box);
+        };
+        typeIn(w.txtName[0], QStringLiteral("MAGSAYSAY"), false);
+        typeIn(w.txtName[1], firstName, false);
+        typeIn(w.txtName[2], QStringLiteral("DEL ROSARIO"), false);
+        typeIn(w.mskBirthDate, QStringLiteral("04121961"), true);
+        typeIn(w.txtTown, QStringLiteral("3100"), true);
+        typeIn(w.txtNationality, QStringLiteral("01"), true);
+        typeIn(w.txtCivil, QStringLiteral("M"), true);
+        typeIn(w.txtChief, QStringLiteral("FOR INITIAL HD"), false);
+        QTest::mouseClick(w.optClass[0], Qt::LeftButton);
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    }
+    // The registration row of a first name, its fields a slash apart.
+    static QString registrationOf(const QString& firstName, const QString& fields)
+    {
+        return scalar(QStringLiteral("SELECT ") + fields +
+                          QStringLiteral(" FROM HEMODIALYSIS..tbHemoMaster h JOIN PATIENT_DATA..tbMaster m"
+                                         " ON m.HospNum = h.HospNum WHERE m.FirstName = ?"),
+                      {firstName});
     }
 };
 
@@ -212,6 +242,139 @@ TEST_F(RegistrationInProgram, TheAgeIsTheAgeByTheCalendarOnTheServersDay)
         w.cmdOptions->click();
     });
     EXPECT_TRUE(boxes().boxes().empty()) << boxes().texts().join(u'|').toStdString();
+}
+
+// Register Patient > In Patient, a confined patient picked, Edit Record, Save; then New Patient
+// reloads him and asks, the clerk answers Exit and types a new patient: she is registered as the
+// out-patient of the unit's own admission the window registers, not as the in-patient picked
+// before, with the class she was given, and her record opens from the Hemo Patient List.
+TEST_F(RegistrationInProgram, ANewPatientAfterAnInPatientsPickIsRegisteredAsAnOutPatient)
+{
+    main().mnuIn->trigger();
+    settle();
+    frmSearch& search = frmSearch::Get();
+    RegistrationTest::type(search.txtSearch[1], QStringLiteral("100103"));
+    QTest::mouseClick(search.Command1[0], Qt::LeftButton);
+    settle();
+    const int row = GridClicks::rowOf(search.MSHFlexList, QStringLiteral("100103"));
+    ASSERT_GT(row, 0);
+    editRecord();
+    onNextWindow<frmRegister>(boxes(), [&](frmRegister& w) {
+        EXPECT_EQ(w.txtHospital[2]->text(), QStringLiteral("512003"));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+    });
+    GridClicks::click(search.MSHFlexList, row);
+    GridClicks::doubleClick(search.MSHFlexList, row);
+    settle();
+    EXPECT_EQ(registrationOf(QStringLiteral("EDUARDO"), QStringLiteral("h.PatientType")), QStringLiteral("I"));
+    search.close();
+    settle();
+    boxes().clear();
+
+    answerQuestion(&frmMessage::cmdCancel);
+    onNextWindow<frmRegister>(boxes(), [&](frmRegister& w) {
+        EXPECT_TRUE(w.txtName[0]->text().isEmpty()) << "Exit emptied the window";
+        EXPECT_TRUE(w.pctClass->isVisibleTo(&w)) << "a new patient's class is chosen here";
+        typeNewPatientAndSave(w, QStringLiteral("CORAZON"));
+        EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+    });
+    main().mnuNew->trigger();
+    settle();
+    EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmMessage"))) << "the in-patient was reloaded and asked about";
+    const QString stored = registrationOf(QStringLiteral("CORAZON"),
+                                          QStringLiteral("h.HospNum || '/' || h.IDNum || '/' || h.PatientType || '/' || "
+                                                         "h.Classification || '/' || h.TypeOfPatient"));
+    const QStringList fields = stored.split(u'/');
+    ASSERT_EQ(fields.size(), 5) << stored.toStdString();
+    EXPECT_TRUE(fields[1].endsWith(u'B')) << "the unit's own admission";
+    EXPECT_EQ(fields.mid(2).join(u'/'), QStringLiteral("O/P/N"));
+
+    boxes().clear();
+    openFromHemoList(*program, fields[0], fields[1]);
+    EXPECT_FALSE(boxes().texts().contains(QStringLiteral("No Records Found!")));
+    ASSERT_TRUE(frmFinal::Loaded()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(frmFinal::Get().txtId->text(), fields[1]);
+}
+
+// A patient registered through New Patient as a new pay patient, edited the next day: Edit Record
+// shows his class and his New/Old as the file holds them, and a save with only the street changed
+// keeps them; a class the clerk changes is stored as changed. A new cash patient's edit keeps them
+// as well.
+TEST_F(RegistrationInProgram, EditRecordKeepsTheStoredClassAndNewOld)
+{
+    onNextWindow<frmRegister>(boxes(), [&](frmRegister& w) {
+        typeNewPatientAndSave(w, QStringLiteral("TERESITA"));
+        EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+    });
+    main().mnuNew->trigger();
+    settle();
+    const QString fields = QStringLiteral("h.Classification || '/' || h.TypeOfPatient || '/' || h.AccountType");
+    ASSERT_EQ(registrationOf(QStringLiteral("TERESITA"), fields), QStringLiteral("P/N/P"));
+    // The next day, by a search of her name in the master file.
+    ServerClock::setFixed(ServerClock::now().addDays(1));
+    const struct
+    {
+        const char* what;
+        int classClicked;  // -1 none
+        const char* stored;
+    } cases[] = {
+        {"the street changed", -1, "P/N/P"},
+        {"the class changed to Service", 1, "S/N/P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes().clear();
+        register_<frmRegister>(0, [&](frmRegister& w) {
+            w.txtName[0]->setText(QStringLiteral("MAGSAYSAY"));
+            w.txtName[1]->setText(QStringLiteral("TERESITA"));
+            w.txtName[2]->setText(QStringLiteral("DEL ROSARIO"));
+            const QString hospNum = scalar(
+                QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE FirstName = 'TERESITA'"));
+            boxes().onDialog(RegistrationTest::pickFromIndex(hospNum));
+            editRecord();
+            QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+            EXPECT_TRUE(w.optClass[0]->isChecked()) << "the stored class shown: Pay";
+            EXPECT_TRUE(w.optType[1]->isChecked()) << "New, as stored";
+            w.txtStreet->setText(QStringLiteral("7 Mabini St."));
+            if (c.classClicked >= 0)
+                w.optClass[size_t(c.classClicked)]->click();
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+        });
+        EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmMessage"))) << "Edit Record was offered";
+        EXPECT_EQ(registrationOf(QStringLiteral("TERESITA"), fields), QString::fromLatin1(c.stored));
+        frmSearch::Get().close();
+        settle();
+    }
+
+    // A cash patient registered as a new pay patient under the unit's admission, edited so.
+    const QString cashFields = QStringLiteral(
+        "SELECT Classification || '/' || TypeOfPatient FROM HEMODIALYSIS..tbHemoMaster WHERE HospNum = 'C0000003' "
+        "AND IDNum = '00000005B'");
+    ASSERT_EQ(scalar(cashFields), QStringLiteral("P/N"));
+    boxes().clear();
+    register_<frmCashRegister>(1, [&](frmCashRegister& w) {
+        boxes().onDialog([](QDialog* d) {
+            auto* picker = qobject_cast<frmCashPatient*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (picker) {
+                picker->show();
+                GridClicks::doubleClick(picker->MSHFlexList,
+                                        GridClicks::rowOf(picker->MSHFlexList, QStringLiteral("C0000003")));
+            }
+            return d->result();
+        });
+        editRecord();
+        QTest::mouseClick(w.cmdSearch, Qt::LeftButton);
+        EXPECT_TRUE(w.optClass[0]->isChecked()) << "Pay, as stored";
+        EXPECT_TRUE(w.optType[1]->isChecked()) << "New, as stored";
+        w.txtStreet->setText(QStringLiteral("7 Mabini St."));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(w.Unloaded()) << boxes().texts().join(u'|').toStdString();
+    });
+    EXPECT_TRUE(boxes().dialogs().contains(QStringLiteral("frmMessage"))) << "Edit Record was offered";
+    EXPECT_EQ(scalar(cashFields), QStringLiteral("P/N"));
 }
 
 } // namespace

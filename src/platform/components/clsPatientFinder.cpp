@@ -13,7 +13,8 @@
 namespace {
 
 const QString kPatientSql = QStringLiteral(R"sql(
-SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, m.Age, m.BloodType,
+SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, AGEON(m.BirthDate, GETDATE(), m.Age) AS Age,
+       m.BloodType,
        m.NationalityID, n.Nationality, m.CivilStatusID, cs.CivilStatus,
        m.HouseStreet, m.Barangay, m.ZipCode, a.Town, a.Province,
        m.AccountNum, c.Company, m.Allergy1, m.Allergy2, m.Allergy3, m.Allergy4, m.Allergy5, m.BarangayCaptain
@@ -25,7 +26,8 @@ LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = m.AccountNum
 WHERE m.HospNum = ?)sql");
 
 const QString kAdmissionSql = QStringLiteral(R"sql(
-SELECT p.IDNum, p.HospNum, p.AdmDate, p.DcrDate, p.BillingDate, p.Age, p.HowAdmitted,
+SELECT p.IDNum, p.HospNum, p.AdmDate, p.DcrDate, p.BillingDate, AGEON(pm.BirthDate, GETDATE(), p.Age) AS Age,
+       p.HowAdmitted,
        p.AdmittingDiagnosis, p.ChiefComplaint, p.AdmittingImpression,
        p.AttendingDoctor1, d1.LastName AS D1Last, d1.FirstName AS D1First, d1.MiddleName AS D1Middle,
        p.AttendingDoctor2, d2.LastName AS D2Last, d2.FirstName AS D2First, d2.MiddleName AS D2Middle,
@@ -35,6 +37,7 @@ SELECT p.IDNum, p.HospNum, p.AdmDate, p.DcrDate, p.BillingDate, p.Age, p.HowAdmi
        p.OkeyLab, p.OkeyXray, p.OkeyUltra, p.OkeyCT, p.OkeyHS, p.OkeyNU, p.OkeyPT, p.OkeyRTS,
        p.OkeyAU, p.OkeyPH, p.OkeyCS
 FROM PATIENT_DATA..tbPatient p
+LEFT JOIN PATIENT_DATA..tbMaster pm ON pm.HospNum = p.HospNum
 LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID
 LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID
 LEFT JOIN BUILD_FILE..tbCoDoctor d1 ON d1.DoctorID = p.AttendingDoctor1

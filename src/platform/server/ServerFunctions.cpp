@@ -211,6 +211,18 @@ void addBuiltins()
     put(QStringLiteral("DATESET"), 1, [](Connection&, const QVariantList& a) {
         return QVariant(!a[0].isNull() && DateText::isSet(DateText::parse(a[0].toString())) ? 1 : 0);
     });
+    // A patient's age on a day: whole years by the calendar (DateText::ageOn) from the birth date
+    // stored, so that the age a day's list, slip or sheet shows is the age on that day; the age
+    // stored beside it where no birth date is (or one after that day), as registered.
+    put(QStringLiteral("AGEON"), 3, [](Connection&, const QVariantList& a) {
+        QDate born;
+        QDate day;
+        QTime time;
+        if (!a[0].isNull() && !a[1].isNull() && DateText::parseParts(a[0].toString(), born, time) &&
+            DateText::isSet(born) && DateText::parseParts(a[1].toString(), day, time) && born <= day)
+            return QVariant(QString::number(DateText::ageOn(born, day)));
+        return a[2];
+    });
     // Month-first display forms: "MM/dd/yyyy" and "MM/dd/yyyy hh:mm:ss AP". Procedures write a
     // date-time for a window through these, never piece by piece.
     put(QStringLiteral("MDY"), 1, [](Connection&, const QVariantList& a) {

@@ -3,7 +3,7 @@
 -- date and time the nurse registered the admission @IDNum with; without a registration of it, the
 -- time the patient was first registered.
 SELECT c.HospNum AS HospNum, c.LastName AS LastName, c.FirstName AS FirstName, c.MiddleName AS MiddleName,
-       c.Sex AS sex, c.BirthDate AS BirthDate, c.Age AS age,
+       c.Sex AS sex, c.BirthDate AS BirthDate, AGEON(c.BirthDate, GETDATE(), c.Age) AS age,
        COALESCE((SELECT h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HospNum = c.HospNum AND h.IDNum = @IDNum),
                 c.AdmDate) AS AdmDate,
        c.HouseStreet AS HouseStreet, c.Barangay AS Barangay, c.ZipCode AS ZipCode,

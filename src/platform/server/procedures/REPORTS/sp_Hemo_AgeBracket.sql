@@ -1,6 +1,6 @@
 -- params: @DateFrom, @DateTo, @Kind
 -- Patients registered in the period by age bracket and sex, counted once each. Kind "ALL": every
--- patient seen; "NEW": patients registered as new.
+-- patient seen; "NEW": patients registered as new. Each is counted at his age on the period's last day.
 WITH seen AS (
     SELECT DISTINCT h.HospNum
     FROM HEMODIALYSIS..tbHemoMaster h
@@ -11,7 +11,7 @@ WITH seen AS (
 ),
 aged AS (
     SELECT COALESCE(m.Sex, c.Sex) AS Sex,
-           CAST(NULLIF(trim(COALESCE(m.Age, c.Age, '')), '') AS INTEGER) AS Age
+           CAST(NULLIF(trim(COALESCE(AGEON(COALESCE(m.BirthDate, c.BirthDate), TODATETIME(@DateTo), COALESCE(m.Age, c.Age)), '')), '') AS INTEGER) AS Age
     FROM seen
     LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = seen.HospNum
     LEFT JOIN HEMODIALYSIS..tbHemoCashPatient c ON c.HospNum = seen.HospNum AND m.HospNum IS NULL

@@ -1,12 +1,13 @@
 -- params: @DateFrom, @DateTo
 -- The unit's registrations from the first day to the end of the last, revoked ones left out.
+-- Each patient's age is his age on the day of the registration listed.
 SELECT date(h.AdmDate) AS RegDay,
        h.AdmDate AS RegTime,
        h.HemoNum,
        h.HospNum,
        h.IDNum,
        COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = h.HospNum), '') AS PatientName,
-       COALESCE(m.Age, c.Age, '') AS Age,
+       COALESCE(AGEON(COALESCE(m.BirthDate, c.BirthDate), h.AdmDate, COALESCE(m.Age, c.Age)), '') AS Age,
        COALESCE(m.Sex, c.Sex, '') AS Sex,
        CASE h.PatientType WHEN 'I' THEN 'In' WHEN 'O' THEN 'Out' ELSE COALESCE(h.PatientType, '') END AS PatientType,
        CASE h.OPDStatus WHEN 'H' THEN 'Charge' WHEN 'C' THEN 'Cash' ELSE h.OPDStatus END AS Status,

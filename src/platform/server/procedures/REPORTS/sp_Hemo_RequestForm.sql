@@ -1,13 +1,13 @@
 -- params: @IDNum
 -- The pending hemodialysis requests of one admission, with the patient (from the master index, else the
--- unit's cash patients) and the ward.
+-- unit's cash patients, the age his age on the day of the request) and the ward.
 SELECT r.RequestDate,
        r.DateSent,
        r.HospNum,
        r.IDNum,
        COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = r.HospNum),
                 r.HospNum) AS PatientName,
-       COALESCE(m.Age, c.Age, '') AS Age,
+       COALESCE(AGEON(COALESCE(m.BirthDate, c.BirthDate), r.RequestDate, COALESCE(m.Age, c.Age)), '') AS Age,
        COALESCE(m.Sex, c.Sex, '') AS Sex,
        COALESCE(s.Station, r.StationID, '') AS Station,
        COALESCE(r.RoomID, '') AS RoomID,
