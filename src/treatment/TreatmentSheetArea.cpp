@@ -13,8 +13,8 @@
 #include "treatment/TreatmentProcedures.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -621,39 +621,18 @@ TreatmentSheetArea::StoredSheet TreatmentSheetArea::readStoredSheet() const
 
 QStringList TreatmentSheetArea::otherDataShown() const
 {
-    const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
-    const bool isNew = optDialyzer[0]->isChecked();
-    QHash<QString, QString> shown = {
-        {"AccessID", flag(!optAccess[0]->isChecked())},
-        {"AccessType", QString::number(selectedIndex(optAccessType))},
-        {"HepaB", flag(!optHepaB[0]->isChecked())},
-        {"HepaC", flag(!optHepaC[0]->isChecked())},
-        {"DialyzerDescription", txtDialyzer[0]->text()},
-        {"DialyzerId", txtDialyzer[1]->text()},
-        {"DialyzerCount", isNew ? QString() : txtDialyzer[2]->text()},
-        {"DialyzerStatus", flag(!isNew)},
-        {"RT", flag(chkAccess[0]->isChecked())},
-        {"DI", flag(chkAccess[1]->isChecked())},
-        {"Negative", flag(chkAccess[2]->isChecked())},
-        {"Correct", flag(chkAccess[3]->isChecked())},
-        {"Heparin1", txtHeparin[0]->text()},
-        {"Heparin2", txtHeparin[1]->text()},
-        {"LMWH", txtLMWH->text()},
-        {"NSS", txtNSS->text()},
-        {"NURSE", txtNurse[0]->text()},
-        {"NurseID", txtNurse[1]->text()},
-        {"Doctor", txtDoctor[0]->text()},
-        {"DoctorID", txtDoctor[1]->text()},
-        {"Bath", flag(!optBath[0]->isChecked())},
-        {"DialysateID", QString::number(selectedIndex(optDialysate))},
-        {"BF", txtBF->text()},
-        {"Duration", txtDuration->text()},
-        {"SC", txtSafety->text()},
-        {"MW", txtMid->text()},
-        {"Hct", txtHct->text()},
-        {"KTV", txtKTV->text()},
-        {"HctDate", pickerText(dtpBath[0])},
-        {"KTVDate", pickerText(dtpBath[1])}};
+    // What the save sends, by its procedure's values; the names the load reads beside the codes are
+    // those the boxes show.
+    static const char* const sent[] = {"HemoNum", "IDNum", "AccessID", "AccessType", "DialyzerId", "DialyzerStatus",
+                                       "DialyzerCount", "RT", "DI", "Negative", "Correct", "Heparin1", "Heparin2",
+                                       "LMWH", "NSS", "NurseID", "DoctorID", "Bath", "DialysateID", "BF", "Duration",
+                                       "SC", "MW", "Hct", "HctDate", "KTV", "KTVDate", "HepaB", "HepaC"};
+    const QVariantList values = otherDataValues();
+    QHash<QString, QString> shown = {{QStringLiteral("DialyzerDescription"), txtDialyzer[0]->text()},
+                                     {QStringLiteral("NURSE"), txtNurse[0]->text()},
+                                     {QStringLiteral("Doctor"), txtDoctor[0]->text()}};
+    for (int i = 0; i < int(std::size(sent)) && i < values.size(); ++i)
+        shown.insert(QString::fromLatin1(sent[i]), values[i].toString());
     QStringList texts;
     for (const auto& [field, name] : kOtherFields)
         texts << shown.value(QString::fromLatin1(field));
