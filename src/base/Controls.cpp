@@ -266,12 +266,17 @@ protected:
 
 void stayOnEscape(QDialog* window) { window->installEventFilter(new StayOnEscape(window)); }
 
-void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
+void handKeyboardFrom(QWidget* button, QWidget* rest)
 {
     // The window's focus widget, not the application's: the button keeps it while a box of its
     // own stands in front.
     if (button->window()->focusWidget() == button && rest && rest->isEnabled() && rest->isVisible())
         rest->setFocus(Qt::OtherFocusReason);
+}
+
+void disableHandingKeyboardTo(QWidget* button, QWidget* rest)
+{
+    handKeyboardFrom(button, rest);
     button->setEnabled(false);
 }
 

@@ -87,6 +87,8 @@ void stayOnEscape(QDialog* window);
 // goes to `rest`, a control of its page on which an Enter pressed again by habit does no harm,
 // rather than on to the next control in the Tab order, which may be Exit.
 void disableHandingKeyboardTo(QWidget* button, QWidget* rest);
+// When `button` has the keyboard of its window, gives it to `rest`; the button stays as it is.
+void handKeyboardFrom(QWidget* button, QWidget* rest);
 
 // A button taken away while its own action runs (a save that must not be pressed twice). Meanwhile
 // the keyboard goes on to the next control in the Tab order (Delete, Ignore, Exit), where an Enter

@@ -14,6 +14,7 @@
 #include "shared/modGlobals.h"
 #include "shared/modLookups.h"
 #include "shared/modReport.h"
+#include "shared/modRequestChecks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,13 @@ const QString kLaboratory = QStringLiteral("LB");
 const Catalogue kPickersClosedBySend[] = {Catalogue::PT, Catalogue::CT, Catalogue::RTS, Catalogue::Audio,
                                           Catalogue::Nuclear};
 
+// An order of the send the same exam's request, still pending, stands for already: sent from another
+// workstation since the exam was ticked here.
+struct AlreadyPending
+{
+    QString description;
+    QString requestDate;
+};
 
 } // namespace
 
@@ -134,6 +142,10 @@ QString SendRequestsArea::Send_Orders()
         DepartmentNotes notes;
         for (int row = 1; row < mshflexOrders->Rows(); ++row) {
             const NurseLogBookEntry line = orderLogBookEntry(row);
+            // Asked at the tick, and again here, under the send's write lock: one exam for one
+            // patient is requested, and charged, once.
+            if (const std::optional<QString> at = Pending_RequestDate(line.IDNum, line.ItemID, line.RevenueID))
+                throw AlreadyPending{line.Description, *at};
             Append_NurseLogBook(line);
             if (line.RevenueID == kLaboratory)
                 Save_StatRequest(line.ItemID, line.SpecimenID, line.SectionID, line.Stat, line.RequestDate, sendID);
@@ -149,6 +161,14 @@ SendRequestsArea::SendResult SendRequestsArea::Save_Requests()
     QString sendID;
     try {
         sendID = Send_Orders();
+    } catch (const AlreadyPending& pending) {
+        SentRequests.LastRequestNum.clear();
+        SentRequests.LastReferenceNum.clear();
+        MsgBox(pending.description + QStringLiteral(": ") + Pending_Message(pending.requestDate) +
+                   QStringLiteral("\n\nNothing was sent, and the orders are kept. Take this exam off the orders and "
+                                  "save again."),
+               vbOKOnly, QStringLiteral("Message "));
+        return SendResult::NotSent;
     } catch (const DbError& e) {
         // Nothing of the send stays, and the numbers of an earlier send are not this one's.
         SentRequests.LastRequestNum.clear();

@@ -81,6 +81,9 @@ frmPostDiet::frmPostDiet(RecordWindow* record, QWidget* parent)
 
 void frmPostDiet::Form_Load()
 {
+    // The record reads its diet again first: another workstation may have posted one since the
+    // record showed it, and the old diet is the one the new one replaces.
+    m_record->loadDiet();
     txtOldDiet->setText(m_record->txtAdiet->text());
     Get_CurrentDiet();
     txtNewDiet->clear();

@@ -74,17 +74,31 @@ void setUpProfileList(MSHFlexGrid& profileList)
         {1, 700, 2000, 700, 2000});
 }
 
-bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode)
+std::optional<QString> Pending_RequestDate(const QString& admissionNum, const QString& examCode,
+                                           const QString& deptCode)
 {
     Recordset rs = Db().CallProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
                                       {admissionNum.trimmed(), examCode.trimmed(), deptCode.trimmed()});
     if (rs.eof())
-        return false;
+        return std::nullopt;
     if (rs.isNull(QStringLiteral("Requestdate")))
         throw DbError(QStringLiteral("Invalid use of Null"), 94);
     const QString at = rs.text(QStringLiteral("Requestdate")).trimmed();
     rs.Close();
-    MsgBox(ExamChecks.PendingMsgHead + at + ExamChecks.PendingMsgTail, vbOKOnly, QStringLiteral("Message "));
+    return at;
+}
+
+QString Pending_Message(const QString& requestDate)
+{
+    return ExamChecks.PendingMsgHead + requestDate + ExamChecks.PendingMsgTail;
+}
+
+bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode)
+{
+    const std::optional<QString> at = Pending_RequestDate(admissionNum, examCode, deptCode);
+    if (!at)
+        return false;
+    MsgBox(Pending_Message(*at), vbOKOnly, QStringLiteral("Message "));
     return true;
 }
 

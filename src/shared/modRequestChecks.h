@@ -5,11 +5,17 @@
 // caller's, changed in place; the two request checks tell the user themselves. A failing database
 // call raises DbError for the caller to report.
 #include <QString>
+#include <optional>
 
 class MSHFlexGrid;
 class QListWidget;
 
 bool Check_PendingRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
+// When the same exam is pending for the admission, the date and time it was requested; none when not.
+std::optional<QString> Pending_RequestDate(const QString& admissionNum, const QString& examCode,
+                                           const QString& deptCode);
+// What the nurse is told of an exam pending since `requestDate`.
+QString Pending_Message(const QString& requestDate);
 bool Check_ProcessedRequest(const QString& admissionNum, const QString& examCode, const QString& deptCode);
 bool Check_ClearedDepartment(const QString& admissionNum, const QString& deptCode);
 bool Check_AllowQtyEntry(const QString& examId);

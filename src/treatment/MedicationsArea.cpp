@@ -150,16 +150,23 @@ void MedicationsArea::loadMedications()
     fillDataList(*mshflexMedication, rs, kList);
 }
 
+ShownRecord::Fields MedicationsArea::storedOrders() const
+{
+    Recordset rs = Db().CallProcedure(kGetPrescription, {patient().HemoNum});
+    // No orders stored shows as an empty box.
+    const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Prescription"));
+    rs.Close();
+    return {{QStringLiteral("the physician orders"), stored}};
+}
+
 void MedicationsArea::loadOrders()
 {
     txtPrescription->clear();
     m_ordersStored.clear();
-    Recordset rs = Db().CallProcedure(kGetPrescription, {patient().HemoNum});
-    if (!rs.eof()) {
-        m_ordersStored = rs.text(QStringLiteral("Prescription"));
-        txtPrescription->setPlainText(m_ordersStored);
-    }
-    rs.Close();
+    const ShownRecord::Fields stored = storedOrders();
+    m_ordersStored = stored.front().text;
+    txtPrescription->setPlainText(m_ordersStored);
+    m_ordersShown.shown(stored);
 }
 
 void MedicationsArea::cmdMedication_Click(int index)
@@ -230,7 +237,31 @@ void MedicationsArea::saveOrders()
     const QString typed = txtPrescription->toPlainText();
     QString stored = typed;
     stored.replace(QLatin1Char('\''), QLatin1Char('`'));
-    Db().ExecuteProcedure(kSavePrescription, {patient().HemoNum, stored, SignedOn->EmployeeCode()});
+    QString otherOrders;
+    bool savedElsewhere = false;
+    InTransaction([&] {
+        // Read inside the transaction, which holds the file's write lock: no other save comes
+        // between this look and the write.
+        const ShownRecord::Fields now = storedOrders();
+        savedElsewhere = !m_ordersShown.changedElsewhere(now).isEmpty();
+        if (savedElsewhere) {
+            otherOrders = now.front().text;
+            return;
+        }
+        Db().ExecuteProcedure(kSavePrescription, {patient().HemoNum, stored, SignedOn->EmployeeCode()});
+    });
+    if (savedElsewhere) {
+        // Her orders stay in the box and Save stays open; the other's are shown whole, for her to
+        // take into hers.
+        tellSavedElsewhere(QStringLiteral("Another workstation saved the physician orders after they were shown here. "
+                                          "They now read:\n\n") +
+                               otherOrders +
+                               QStringLiteral("\n\nNothing was saved, and your orders are kept. Save again to store "
+                                              "yours in their place."),
+                           cmdOrders[1], cmdOrders[0]);
+        return;
+    }
+    m_ordersShown.shown({{QStringLiteral("the physician orders"), stored}});
     // The keyboard goes back to Edit, next to Save, not on to Exit.
     disableHandingKeyboardTo(cmdOrders[1], cmdOrders[0]);
     // The box keeps the text as typed; it is what the user last saved.

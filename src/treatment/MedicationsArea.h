@@ -1,5 +1,6 @@
 #pragma once
 #include "common/RecordArea.h"
+#include "common/ShownRecord.h"
 
 #include <vector>
 
@@ -56,8 +57,14 @@ private:
     void setEntryEnabled(bool enabled);
     void saveMedication();
     void saveOrders();
+    // The orders as the file holds them now, as stored (a backquote for each apostrophe; raises
+    // DbError).
+    ShownRecord::Fields storedOrders() const;
 
     // The orders text as last loaded or saved: what the box holds beyond it is the user's unsaved
     // change, which a medication save keeps.
     QString m_ordersStored;
+    // The file's orders as the box last showed them, or as the last refused save told them: a save
+    // stores only over these.
+    ShownRecord m_ordersShown;
 };

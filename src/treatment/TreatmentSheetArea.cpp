@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -122,14 +123,6 @@ std::optional<QStringList> otherTexts(Recordset& rs)
     for (const auto& [field, name] : kOtherFields)
         row << rs.text(field);
     return row;
-}
-
-// Names joined as a sentence reads them: "a", "a and b", "a, b and c".
-QString sentenceList(const QStringList& names)
-{
-    if (names.size() < 2)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
 }
 
 // Selects the button of a two-button group: the first for 0, the second for any other value. A
@@ -452,9 +445,12 @@ void TreatmentSheetArea::Get_Treatment_Info()
         txtTreatment[size_t(i)]->setReadOnly(true);
     enableOtherData(false);
 
-    readTreatment();
+    StoredSheet loaded;
+    loaded.treatment = readTreatment();
     readLastTreatment();
-    readOtherData();
+    loaded.other = readOtherData();
+    m_otherUnstored = loaded.other ? QStringList() : otherDataShown();
+    m_shown.shown(sheetFields(loaded));
     // The pickers read their code and name by position.
     static const DataList dialyzers{{{"<Code  ", 600, 0}, {"<Description", 2500, 1}}};
     static const DataList nurses{{{"<Code  ", 600, 0}, {"<Name", 3500, 1}}};
@@ -462,7 +458,7 @@ void TreatmentSheetArea::Get_Treatment_Info()
     fillPicker(mshflexNurse, nurses, kNurseList);
 }
 
-void TreatmentSheetArea::readTreatment()
+std::optional<QStringList> TreatmentSheetArea::readTreatment()
 {
     Recordset rs = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
     // The columns are read by position; a procedure that lost one would fill the wrong boxes.
@@ -471,17 +467,18 @@ void TreatmentSheetArea::readTreatment()
                           .arg(TreatmentProcedures::TreatmentInfo)
                           .arg(rs.FieldCount())
                           .arg(kTreatmentColumns));
-    m_shown.treatment = treatmentTexts(rs);
+    const std::optional<QStringList> stored = treatmentTexts(rs);
     rs.Close();
-    if (!m_shown.treatment)
-        return;
+    if (!stored)
+        return stored;
     for (int column = 0; column < kTreatmentColumns; ++column) {
         const SheetBox box = boxOfColumn(column);
         if (box.assessment)
-            txtAssessent[size_t(box.index)]->setPlainText(m_shown.treatment->at(column));
+            txtAssessent[size_t(box.index)]->setPlainText(stored->at(column));
         else
-            txtTreatment[size_t(box.index)]->setText(m_shown.treatment->at(column));
+            txtTreatment[size_t(box.index)]->setText(stored->at(column));
     }
+    return stored;
 }
 
 void TreatmentSheetArea::readLastTreatment()
@@ -496,10 +493,10 @@ void TreatmentSheetArea::readLastTreatment()
     rs.Close();
 }
 
-void TreatmentSheetArea::readOtherData()
+std::optional<QStringList> TreatmentSheetArea::readOtherData()
 {
     Recordset rs = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
-    m_shown.other = otherTexts(rs);
+    const std::optional<QStringList> stored = otherTexts(rs);
     if (rs.eof()) {
         rs.Close();
         // Nothing stored: the laboratory dates offer the server's day as the load read it (the
@@ -508,7 +505,7 @@ void TreatmentSheetArea::readOtherData()
         if (serverDay.isValid())
             for (DatePicker* picker : dtpBath)
                 picker->setDate(serverDay);
-        return;
+        return stored;
     }
     selectTwoWay(optAccess, rs.Fields("AccessID"));
     selectCoded(optAccessType, rs.Fields("AccessType"));
@@ -542,6 +539,7 @@ void TreatmentSheetArea::readOtherData()
     setPickerDate(dtpBath[0], rs.text("HctDate"));
     setPickerDate(dtpBath[1], rs.text("KTVDate"));
     rs.Close();
+    return stored;
 }
 
 void TreatmentSheetArea::fillPicker(MSHFlexGrid* grid, const DataList& list, const QString& sql)
@@ -621,22 +619,36 @@ TreatmentSheetArea::StoredSheet TreatmentSheetArea::readStoredSheet() const
     return stored;
 }
 
-QStringList TreatmentSheetArea::changedSince(const StoredSheet& now) const
+QStringList TreatmentSheetArea::otherDataShown() const
 {
-    QStringList names;
-    auto compare = [&names](const std::optional<QStringList>& before, const std::optional<QStringList>& after,
-                            auto nameOf, int count) {
-        for (int i = 0; i < count; ++i) {
-            const QString was = before ? before->value(i) : QString();
-            const QString is = after ? after->value(i) : QString();
-            const QString name = QString::fromUtf8(nameOf(i));
-            if (was != is && !names.contains(name))
-                names << name;
-        }
-    };
-    compare(m_shown.treatment, now.treatment, [](int i) { return kTreatmentFieldNames[i]; }, kTreatmentColumns);
-    compare(m_shown.other, now.other, [](int i) { return kOtherFields[i].second; }, int(std::size(kOtherFields)));
-    return names;
+    // What the save sends, by its procedure's values; the names the load reads beside the codes are
+    // those the boxes show.
+    static const char* const sent[] = {"HemoNum", "IDNum", "AccessID", "AccessType", "DialyzerId", "DialyzerStatus",
+                                       "DialyzerCount", "RT", "DI", "Negative", "Correct", "Heparin1", "Heparin2",
+                                       "LMWH", "NSS", "NurseID", "DoctorID", "Bath", "DialysateID", "BF", "Duration",
+                                       "SC", "MW", "Hct", "HctDate", "KTV", "KTVDate", "HepaB", "HepaC"};
+    const QVariantList values = otherDataValues();
+    QHash<QString, QString> shown = {{QStringLiteral("DialyzerDescription"), txtDialyzer[0]->text()},
+                                     {QStringLiteral("NURSE"), txtNurse[0]->text()},
+                                     {QStringLiteral("Doctor"), txtDoctor[0]->text()}};
+    for (int i = 0; i < int(std::size(sent)) && i < values.size(); ++i)
+        shown.insert(QString::fromLatin1(sent[i]), values[i].toString());
+    QStringList texts;
+    for (const auto& [field, name] : kOtherFields)
+        texts << shown.value(QString::fromLatin1(field));
+    return texts;
+}
+
+ShownRecord::Fields TreatmentSheetArea::sheetFields(const StoredSheet& stored) const
+{
+    ShownRecord::Fields fields;
+    // An unstored treatment row shows empty boxes.
+    for (int i = 0; i < kTreatmentColumns; ++i)
+        fields.push_back({QString::fromLatin1(kTreatmentFieldNames[i]), stored.treatment ? stored.treatment->value(i) : QString()});
+    const QStringList& other = stored.other ? *stored.other : m_otherUnstored;
+    for (int i = 0; i < int(std::size(kOtherFields)); ++i)
+        fields.push_back({QString::fromLatin1(kOtherFields[i].second), other.value(i)});
+    return fields;
 }
 
 void TreatmentSheetArea::Save()
@@ -646,29 +658,22 @@ void TreatmentSheetArea::Save()
     const QVariantList treatment = treatmentValues();
     const QVariantList other = otherDataValues();
     QStringList changed;
-    bool savedElsewhere = false;
     InTransaction([&] {
         // Read inside the transaction, which holds the file's write lock: no other save comes
         // between this look and the writes.
-        const StoredSheet now = readStoredSheet();
-        if (!(now == m_shown)) {
-            savedElsewhere = true;
-            changed = changedSince(now);
-            m_shown = now;
+        changed = m_shown.changedElsewhere(sheetFields(readStoredSheet()));
+        if (!changed.isEmpty())
             return;
-        }
         Db().ExecuteProcedure(kSaveTreatment, treatment);
         Db().ExecuteProcedure(kSaveOtherData, other);
     });
-    if (savedElsewhere) {
-        const QString what = changed.isEmpty() ? QStringLiteral(".")
-                                               : QStringLiteral(": ") + sentenceList(changed) +
-                                                     QStringLiteral(" changed there.");
-        MsgBox(QStringLiteral("Another workstation saved this treatment sheet after it was shown here") + what +
-                   QStringLiteral("\n\nNothing was saved, and your entries are kept. Save again to store them over "
-                                  "the other workstation's sheet, or Refresh to see its sheet (your entries are then "
-                                  "dropped)."),
-               vbExclamation);
+    if (!changed.isEmpty()) {
+        tellSavedElsewhere(QStringLiteral("Another workstation saved this treatment sheet after it was shown here: ") +
+                               sentenceList(changed) +
+                               QStringLiteral(" changed there.\n\nNothing was saved, and your entries are kept. Save "
+                                              "again to store them over the other workstation's sheet, or Refresh to "
+                                              "see its sheet (your entries are then dropped)."),
+                           cmdAssess[1], cmdAssess[0]);
         storedNothing();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/RecordArea.h"
+#include "common/ShownRecord.h"
 
 #include <QStringList>
 #include <optional>
@@ -97,26 +98,31 @@ private:
     {
         std::optional<QStringList> treatment;
         std::optional<QStringList> other;
-        bool operator==(const StoredSheet&) const = default;
     };
     // The file's sheet now (raises DbError).
     StoredSheet readStoredSheet() const;
-    // The fields in which `now` differs from the sheet as this window last showed or told it.
-    QStringList changedSince(const StoredSheet& now) const;
+    // The sheet's fields as `stored` holds them. A half the file holds no row of is what this
+    // window showed of it when it loaded, before anything was stored: its defaults, which another
+    // workstation's first save stores too where its nurse left them.
+    ShownRecord::Fields sheetFields(const StoredSheet& stored) const;
+    // The other data as the boxes hold it, each as the load reads it back once stored.
+    QStringList otherDataShown() const;
 
     void buildAssessments(ControlBuilder& b);
     void buildOtherData(ControlBuilder& b);
     void buildPickers(ControlBuilder& b);
     void setTabOrder();
     void enableOtherData(bool enabled);
-    void readTreatment();
+    std::optional<QStringList> readTreatment();
     void readLastTreatment();
-    void readOtherData();
+    std::optional<QStringList> readOtherData();
     void fillPicker(MSHFlexGrid* grid, const DataList& list, const QString& sql);
     QVariantList treatmentValues() const;
     QVariantList otherDataValues() const;
     std::vector<QWidget*> otherDataControls() const;
 
     // The file's sheet as the last load showed it, or as the last refused Save named it.
-    StoredSheet m_shown;
+    ShownRecord m_shown;
+    // The other data as the last load showed it where the file held no row of it.
+    QStringList m_otherUnstored;
 };

@@ -2,6 +2,7 @@
 // clicked, then what reached the database, the printer and the tab.
 #include "OrderingFixture.h"
 #include "orders/NurseActivityArea.h"
+#include "platform/server/Connection.h"
 #include "platform/server/ServerTrace.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
@@ -369,6 +370,40 @@ TEST_F(SendRequestsTest, AFailureAtAnyCallOfTheSendLeavesNothingAndKeepsTheOrder
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(count(QStringLiteral("STATION..tbNurseLogBook")), 4);
     EXPECT_EQ(pdfs().size(), printed + 1);
+}
+
+// Creatinine ticked here and at another workstation, sent there first: this send is refused whole
+// in a sentence naming the other's request, nothing of it stays, and the orders stay for the nurse.
+// Taken off, the rest go; the exam is requested and charged once.
+TEST_F(SendRequestsTest, AnExamSentFromAnotherWorkstationSinceItWasTickedIsRefusedAndRequestedOnce)
+{
+    SendRequestsArea& area = orderFour();
+    const QStringList orders = column(*area.mshflexOrders, OrderCol::Code);
+    const std::unique_ptr<Connection> other = Connection::open(Db().DataSource());
+    other->Execute(QStringLiteral(
+        "INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, PatientType, ItemID, Description, Amount, Quantity, "
+        "SectionID, RequestDate, RevenueID, RequestedBy, RequestingDept, Stat, SpecimenID, Status) VALUES "
+        "('100101', '512001', 'I', 'L001', 'Creatinine', 150, '1', 'C', '2017-05-18 14:05:09', 'LB', 'E-0002', 'DI', "
+        "'N', 'S1', 'P')"));
+    const QString othersLine = QStringLiteral("ItemID = 'L001' AND RequestedBy = 'E-0002'");
+    save(area);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Creatinine: The same exam had been requested at...05/18/2017 02:05:09 PM   and it is "
+                              "Pending...\n\nNothing was sent, and the orders are kept. Take this exam off the "
+                              "orders and save again.")});
+    EXPECT_EQ(session->boxes().last().title, QStringLiteral("Message "));
+    EXPECT_EQ(leftBehind(), (QList<int>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(count(QStringLiteral("STATION..tbNurseLogBook"), othersLine), 1);
+    EXPECT_EQ(column(*area.mshflexOrders, OrderCol::Code), orders);
+    EXPECT_TRUE(ticked(*area.lstListLaboratory, QStringLiteral("Creatinine")));
+
+    session->boxes().clear();
+    toggle(*area.lstListLaboratory, QStringLiteral("Creatinine"));
+    save(area);
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("STATION..tbNurseLogBook")), 4);
+    EXPECT_EQ(count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ItemID = 'L001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("BILLING..tbBillCharge"), QStringLiteral("ItemID = 'L001'")), 0);
 }
 
 TEST_F(SendRequestsTest, AFailureAfterTheCommitSaysTheRequestsWentAndStillResets)

@@ -3,6 +3,7 @@
 #include "platform/components/clsKeyFilter.h"
 #include "record/frmFinal.h"
 #include "requests/frmPostDiet.h"
+#include "platform/server/Connection.h"
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "base/Forms.h"
@@ -177,6 +178,19 @@ TEST_F(PostDietTest, WithoutACurrentDietTheFirstSaveOnlyOpensTheList)
     w.Command1[0]->click();
     EXPECT_EQ(session->boxes().dialogs(), QStringList{"frmPatientIndexPick"}) << "the diet list, no access code";
     EXPECT_EQ(posts(), 0);
+}
+
+// The record showed its diet at its opening; another workstation has posted one since. The old diet
+// the window shows is the one its post replaces, the file's, and the record shows it too.
+TEST_F(PostDietTest, TheOldDietIsTheFilesWhenAnotherWorkstationPostedOneSinceTheRecordShowedIt)
+{
+    const std::unique_ptr<Connection> other = Connection::open(Db().DataSource());
+    other->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = '04', DietRemarks = '1800 kcal' "
+                                  "WHERE IDNum = '512001'"));
+    frmPostDiet& w = open();
+    EXPECT_EQ(w.txtOldDiet->text(), "DIABETIC DIET");
+    EXPECT_EQ(w.txtRemarks->toPlainText(), "1800 kcal");
+    EXPECT_EQ(frmFinal::Get().txtAdiet->text(), "DIABETIC DIET");
 }
 
 } // namespace

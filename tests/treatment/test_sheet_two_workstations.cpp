@@ -1,14 +1,20 @@
-// One patient's treatment sheet at two workstations: the sheet another workstation saved after this
-// window showed it is never replaced without a word, and the sheet of a patient opened again from the
-// list is the file's. The other workstation writes through a connection of its own; on the demo
-// hospital, in the program as it starts, RAMOS (the patient at work) opened from the hemodialysis list.
+// One patient's treatment sheet and physician orders at two workstations: what another workstation
+// saved after this window showed it is never replaced without a word, and the sheet of a patient
+// opened again from the list is the file's. The other workstation writes through a connection of its
+// own; on the demo hospital, in the program as it starts, RAMOS (the patient at work) opened from the
+// hemodialysis list.
 #include "platform/server/Connection.h"
 #include "record/frmFinal.h"
 #include "shared/Database.h"
 #include "support/RunningProgram.h"
 #include "support/StoredRows.h"
 #include "support/WindowTeardown.h"
+#include "base/DateText.h"
+#include "shared/modGlobals.h"
+#include "treatment/MedicationsArea.h"
 #include "treatment/TreatmentSheetArea.h"
+
+#include <QApplication>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +90,53 @@ protected:
         QTest::mouseClick(sheet().cmdAssess[1], Qt::LeftButton);
         settle();
     }
+    // The control of the record that has the keyboard.
+    QWidget* keyboard() { return frmFinal::Get().focusWidget(); }
+    // A key pressed by habit on whatever has the keyboard.
+    void press(Qt::Key key)
+    {
+        QWidget* at = keyboard();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, key);
+        settle();
+    }
+
+    // The other workstation's first save of a sheet the file held no row of: what its nurse typed,
+    // everything else as its window showed it before anything was stored, as its save sends it (no
+    // dialyzer status picked goes as a re-use).
+    void otherSavesFirst(const QString& complaint, const QString& bloodFlow)
+    {
+        const QString today = DateText::shortDate(DateText::parse(Session.ServerDate).date());
+        QVariantList treatment = {kRamosHemo, kRamosVisit};
+        for (int column = 0; column < 26; ++column) {
+            const bool number = column % 13 >= 7 && column % 13 < 10;
+            treatment << (column == 0 ? QVariant(complaint) : number ? QVariant() : QVariant(QString()));
+        }
+        other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Treatment"), treatment);
+        other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_OtherData"),
+                                {kRamosHemo, kRamosVisit, 0, QStringLiteral("0"), QString(), 1, QString(), 0, 0, 0, 0,
+                                 QString(), QString(), QString(), QString(), QString(), QString(), 0, QStringLiteral("0"),
+                                 bloodFlow, QString(), QString(), QString(), QString(), today, QString(), today, 0, 0});
+    }
+    // Today's sheet as every dialysis day's starts: no row stored, the record opened on it.
+    void noSheetStored()
+    {
+        frmFinal::Unload();
+        settle();
+        other->Execute(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoTreatment WHERE HemoNum = ?"), {kRamosHemo});
+        other->Execute(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoOtherData WHERE HemoNum = ?"), {kRamosHemo});
+        openPatientAtWork(*program);
+        ASSERT_TRUE(frmFinal::Loaded());
+        ASSERT_TRUE(sheet().txtAssessent[0]->toPlainText().isEmpty());
+    }
+    // On a sheet the file held no row of: Edit, what the nurse types, and the weights before the run.
+    void editFirst(const QString& complaint, const QString& bloodFlow)
+    {
+        edit(complaint, bloodFlow);
+        retype(sheet().txtTreatment[12], QStringLiteral("61.4"));
+        retype(sheet().txtTreatment[14], QStringLiteral("2.0"));
+        retype(sheet().txtTreatment[16], QStringLiteral("2.0"));
+    }
 
     std::unique_ptr<RunningProgram> program;
     std::unique_ptr<Connection> other;
@@ -145,6 +198,170 @@ TEST_F(SheetAtTwoWorkstations, APatientOpenedAgainShowsTheFilesSheetUnlessItIsBe
     EXPECT_EQ(s.txtAssessent[0]->toPlainText(), QStringLiteral("DIZZY"));
     EXPECT_EQ(s.txtBF->text(), QStringLiteral("350"));
     EXPECT_TRUE(s.cmdAssess[1]->isEnabled());
+}
+
+// A key pressed by habit on the heels of the box (Enter again, as the one that closed it, or Space)
+// never stores over what the box has just named: the keyboard has left Save.
+TEST_F(SheetAtTwoWorkstations, AKeyPressedByHabitAfterTheBoxStoresNothing)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        QString complaint, bloodFlow;
+    } cases[] = {{"Enter", Qt::Key_Return, QStringLiteral("CHEST PAIN"), QStringLiteral("320")},
+                 {"Space", Qt::Key_Space, QStringLiteral("NAUSEA"), QStringLiteral("330")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreatmentSheetArea& s = sheet();
+        QTest::mouseClick(s.cmdAssess[3], Qt::LeftButton);
+        settle();
+        edit(QStringLiteral("DIZZY"), QStringLiteral("350"));
+        otherSaves(c.complaint, c.bloodFlow);
+        // The nurse on Save by the keyboard, as Tab leaves her there, and Enter.
+        s.cmdAssess[1]->setFocus();
+        boxes().clear();
+        QTest::keyClick(s.cmdAssess[1], Qt::Key_Return);
+        settle();
+        ASSERT_EQ(boxes().texts().size(), 1);
+        ASSERT_TRUE(boxes().texts().first().startsWith(QStringLiteral("Another workstation saved")));
+        EXPECT_NE(keyboard(), s.cmdAssess[1]);
+        boxes().clear();
+        press(c.key);
+        EXPECT_EQ(stored(), c.complaint + QStringLiteral("|61.4|") + c.bloodFlow);
+        EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(s.txtBF->text(), QStringLiteral("350"));
+        EXPECT_TRUE(s.cmdAssess[1]->isEnabled());
+    }
+}
+
+// The file held no row of today's sheet when it was shown here; another workstation then saved a
+// complaint and a blood flow, its save storing every other field as its window showed it, as this one
+// did. The box names what the other's nurse changed, not what both windows showed alike.
+TEST_F(SheetAtTwoWorkstations, OnASheetTheFileHeldNoRowOfTheBoxNamesOnlyWhatTheOtherChanged)
+{
+    noSheetStored();
+    editFirst(QStringLiteral("DIZZY"), QStringLiteral("350"));
+    otherSavesFirst(QStringLiteral("CHEST PAIN"), QStringLiteral("320"));
+    save();
+    ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes().texts().first().startsWith(
+        QStringLiteral("Another workstation saved this treatment sheet after it was shown here: pre-dialysis "
+                       "complaints and blood flow changed there.\n\n")))
+        << boxes().texts().first().toStdString();
+    EXPECT_EQ(storedRows(QStringLiteral("SELECT t.Pre1, o.BF FROM HEMODIALYSIS..tbHemoTreatment t JOIN "
+                                        "HEMODIALYSIS..tbHemoOtherData o ON o.HemoNum = t.HemoNum WHERE t.HemoNum = ?"),
+                         {kRamosHemo}),
+              QStringList{QStringLiteral("CHEST PAIN|320")});
+
+    // A sheet the other stored with nothing but what this window showed is no change: hers is stored.
+    noSheetStored();
+    editFirst(QStringLiteral("DIZZY"), QStringLiteral("350"));
+    otherSavesFirst(QString(), QString());
+    save();
+    EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("Data Successfully Saved !")});
+    EXPECT_EQ(stored(), QStringLiteral("DIZZY|61.4|350"));
+}
+
+class OrdersAtTwoWorkstations : public SheetAtTwoWorkstations
+{
+protected:
+    MedicationsArea& orders()
+    {
+        frmFinal& f = frmFinal::Get();
+        f.tabSSTab1->setCurrentWidget(f.medications);
+        settle();
+        return *f.medications;
+    }
+    // Edit, and the order typed at the end of what the box holds.
+    void type(const QString& order)
+    {
+        MedicationsArea& m = orders();
+        QTest::mouseClick(m.cmdOrders[0], Qt::LeftButton);
+        m.txtPrescription->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m.txtPrescription, order);
+    }
+    void saveOrders()
+    {
+        boxes().clear();
+        QTest::mouseClick(orders().cmdOrders[1], Qt::LeftButton);
+        settle();
+    }
+    QString storedOrders()
+    {
+        return storedRows(QStringLiteral("SELECT Prescription FROM HEMODIALYSIS..tbHemoPrescription WHERE HemoNum = ?"),
+                          {kRamosHemo})
+            .join(u'\n');
+    }
+    void otherSavesOrders(const QString& text)
+    {
+        other->ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription"),
+                                {kRamosHemo, text, QStringLiteral("E-0002")});
+    }
+};
+
+// Both nurses in Edit, each types an order; the other saves first. This one's Save stores nothing,
+// shows her the other's orders whole and keeps hers; a key pressed by habit after the box stores
+// nothing; told once, her next Save stores hers.
+TEST_F(OrdersAtTwoWorkstations, ASaveOverOrdersAnotherWorkstationSavedShowsThemAndKeepsTheTyping)
+{
+    MedicationsArea& m = orders();
+    const QString shown = m.txtPrescription->toPlainText();
+    type(QStringLiteral(" EPO 4000 IU"));
+    otherSavesOrders(shown + QStringLiteral(" IRON SUCROSE 100 MG"));
+    QSignalSpy saves(&m, &RecordArea::saved);
+    m.cmdOrders[1]->setFocus();
+    boxes().clear();
+    QTest::keyClick(m.cmdOrders[1], Qt::Key_Return);
+    settle();
+    EXPECT_EQ(saves.count(), 0);
+    ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes().texts().first(),
+              QStringLiteral("Another workstation saved the physician orders after they were shown here. They now "
+                             "read:\n\n") +
+                  shown +
+                  QStringLiteral(" IRON SUCROSE 100 MG\n\nNothing was saved, and your orders are kept. Save again to "
+                                 "store yours in their place."));
+    EXPECT_EQ(storedOrders(), shown + QStringLiteral(" IRON SUCROSE 100 MG"));
+    EXPECT_EQ(m.txtPrescription->toPlainText(), shown + QStringLiteral(" EPO 4000 IU"));
+    EXPECT_TRUE(m.cmdOrders[1]->isEnabled());
+
+    // Enter by habit after the box: the keyboard has left Save.
+    EXPECT_NE(keyboard(), m.cmdOrders[1]);
+    boxes().clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(storedOrders(), shown + QStringLiteral(" IRON SUCROSE 100 MG"));
+    EXPECT_EQ(saves.count(), 0);
+
+    // The tab shown again keeps her typing.
+    frmFinal::Get().tabSSTab1->setCurrentWidget(frmFinal::Get().treatmentSheet);
+    settle();
+    EXPECT_EQ(orders().txtPrescription->toPlainText(), shown + QStringLiteral(" EPO 4000 IU"));
+
+    saveOrders();
+    EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(storedOrders(), shown + QStringLiteral(" EPO 4000 IU"));
+    EXPECT_EQ(saves.count(), 1);
+
+    // Saved again after another save since: told again.
+    type(QStringLiteral(" PRN"));
+    otherSavesOrders(QStringLiteral("HOLD EPO"));
+    saveOrders();
+    ASSERT_EQ(boxes().texts().size(), 1);
+    EXPECT_TRUE(boxes().texts().first().contains(QStringLiteral("They now read:\n\nHOLD EPO\n\n")));
+    EXPECT_EQ(storedOrders(), QStringLiteral("HOLD EPO"));
+}
+
+// Orders saved here and not touched elsewhere are saved again without a word, an apostrophe's
+// backquote included.
+TEST_F(OrdersAtTwoWorkstations, OrdersSavedHereAreSavedAgainWithoutABox)
+{
+    type(QStringLiteral(" PATIENT'S OWN EPO"));
+    saveOrders();
+    type(QStringLiteral(" TIW"));
+    saveOrders();
+    EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_TRUE(storedOrders().endsWith(QStringLiteral(" PATIENT`S OWN EPO TIW"))) << storedOrders().toStdString();
 }
 
 } // namespace
