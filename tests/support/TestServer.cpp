@@ -1,8 +1,10 @@
 #include "support/TestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -118,11 +120,21 @@ bool writeFile(const QString& path, const QByteArray& text, QIODevice::OpenMode 
 // ----------------------------------------------------------------------------------------------
 // The run
 
+QString TestServer::runFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/test-server-run.ini");
+}
+
 TestServer& TestServer::run()
 {
-    static const std::unique_ptr<TestServer> theRun = [] {
-        const QString runFile = qEnvironmentVariable("CORVANTA_TEST_SERVER_RUN");
-        return runFile.isEmpty() ? begin() : fromRunFile(runFile);
+    static const std::unique_ptr<TestServer> theRun = []() -> std::unique_ptr<TestServer> {
+        // A file left by a run cut short names a server its watcher has stopped and removed.
+        if (QFile::exists(runFile())) {
+            std::unique_ptr<TestServer> fixtures = fromRunFile(runFile());
+            if (fixtures->unavailable().isEmpty() && (!fixtures->startedHere() || QFileInfo::exists(fixtures->m_dataFolder)))
+                return fixtures;
+        }
+        return begin();
     }();
     return *theRun;
 }

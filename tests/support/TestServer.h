@@ -19,8 +19,8 @@ struct pg_conn;
 //
 // A ctest run has one: its fixture (`corvanta_test_server start FILE`) begins the run before the
 // first test that needs it and ends it after the last (`... stop FILE`), and each test process
-// finds it through the file CORVANTA_TEST_SERVER_RUN names. A test executable run by hand begins a
-// run of its own, ended when the process ends. A run is on the server CORVANTA_TEST_SERVER names
+// finds it in that file, beside the test executables (runFile()). A test executable run by hand
+// begins a run of its own, ended when the process ends. A run is on the server CORVANTA_TEST_SERVER names
 // (a connection text of the client library, of a log-on that may make databases and roles) and
 // starts none; else on a server started for it: its own data and socket folders in a new folder
 // under the temporary folder, listening on its socket alone, run as the `postgres` user (or
@@ -34,6 +34,8 @@ class TestServer
 public:
     // The run's server for this test process: the fixture's, else a run of the process's own.
     static TestServer& run();
+    // Where the fixture writes its run: beside the test executables.
+    static QString runFile();
     // Begins a run: on the server CORVANTA_TEST_SERVER names, else on one started for it, watched
     // for as long as the process `owner` lives (0: the calling process).
     static std::unique_ptr<TestServer> begin(qint64 owner = 0);
