@@ -325,6 +325,32 @@ TEST(TestServer, AServerIsStoppedOnceTheProcessThatBeganItsRunIsGone)
         << "the server " << postmaster << " in " << qPrintable(left->folder()) << " outlived its run";
 }
 
+TEST(TestServer, ATestJoinsTheRunItsFileNamesUnlessThatServerIsGone)
+{
+    OWN_SERVER(own);
+    QTemporaryDir dir;
+    const QString runFile = dir.filePath(QStringLiteral("run.ini"));
+    ASSERT_TRUE(own->writeRunFile(runFile));
+    {
+        std::unique_ptr<TestServer> joined = TestServer::joinOrBegin(runFile);
+        EXPECT_EQ(joined->runPrefix(), own->runPrefix());
+        EXPECT_EQ(joined->folder(), own->folder());
+    }
+    // A test leaving the run ends nothing of it.
+    ServerSession still(adminText(*own));
+    EXPECT_TRUE(still.connected()) << qPrintable(still.error());
+
+    // The file a run cut short left, its server and folder gone.
+    const QString goneFolder = own->folder();
+    own.reset();
+    std::unique_ptr<TestServer> begun = TestServer::joinOrBegin(runFile);
+    ASSERT_EQ(begun->unavailable(), QString());
+    EXPECT_TRUE(begun->startedHere());
+    EXPECT_NE(begun->folder(), goneFolder);
+    ServerSession fresh(adminText(*begun));
+    EXPECT_TRUE(fresh.connected()) << qPrintable(fresh.error());
+}
+
 TEST(TestServer, TheServerCorvantaTestServerNamesIsUsedAndNoneStarted)
 {
     OWN_SERVER(own);

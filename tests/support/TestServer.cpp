@@ -127,16 +127,19 @@ QString TestServer::runFile()
 
 TestServer& TestServer::run()
 {
-    static const std::unique_ptr<TestServer> theRun = []() -> std::unique_ptr<TestServer> {
-        // A file left by a run cut short names a server its watcher has stopped and removed.
-        if (QFile::exists(runFile())) {
-            std::unique_ptr<TestServer> fixtures = fromRunFile(runFile());
-            if (fixtures->unavailable().isEmpty() && (!fixtures->startedHere() || QFileInfo::exists(fixtures->m_dataFolder)))
-                return fixtures;
-        }
-        return begin();
-    }();
+    static const std::unique_ptr<TestServer> theRun = joinOrBegin(runFile());
     return *theRun;
+}
+
+std::unique_ptr<TestServer> TestServer::joinOrBegin(const QString& runFile)
+{
+    // A file left by a run cut short names a server its watcher has stopped and removed.
+    if (QFile::exists(runFile)) {
+        std::unique_ptr<TestServer> fixtures = fromRunFile(runFile);
+        if (fixtures->unavailable().isEmpty() && (!fixtures->startedHere() || QFileInfo::exists(fixtures->m_dataFolder)))
+            return fixtures;
+    }
+    return begin();
 }
 
 std::unique_ptr<TestServer> TestServer::begin(qint64 owner)

@@ -36,6 +36,8 @@ public:
     static TestServer& run();
     // Where the fixture writes its run: beside the test executables.
     static QString runFile();
+    // The run the file names, else (no file, or one whose server is gone) a run begun for this process.
+    static std::unique_ptr<TestServer> joinOrBegin(const QString& runFile);
     // Begins a run: on the server CORVANTA_TEST_SERVER names, else on one started for it, watched
     // for as long as the process `owner` lives (0: the calling process).
     static std::unique_ptr<TestServer> begin(qint64 owner = 0);
