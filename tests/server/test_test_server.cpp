@@ -325,6 +325,29 @@ TEST(TestServer, AServerIsStoppedOnceTheProcessThatBeganItsRunIsGone)
         << "the server " << postmaster << " in " << qPrintable(left->folder()) << " outlived its run";
 }
 
+TEST(TestServer, TheFixtureComingTwiceInOneRunBeginsOneServerAndEndsItOnce)
+{
+    if (!qEnvironmentVariableIsEmpty("CORVANTA_TEST_SERVER"))
+        GTEST_SKIP() << "CORVANTA_TEST_SERVER names the server: none is started.";
+    QTemporaryDir dir;
+    const QString runFile = dir.filePath(QStringLiteral("run.ini"));
+    // As ctest --repeat runs a fixture with each repeat of a test: one run, its start and its end twice.
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("\"$0\" start \"$1\" && cp \"$1\" \"$1.first\" && \"$0\" start \"$1\" && cp \"$1\" \"$1.second\" "
+                                "&& \"$0\" stop \"$1\" && \"$0\" stop \"$1\""),
+                 testPath(QStringLiteral("testserver")), runFile});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().constData();
+    const QString first = QSettings(runFile + QStringLiteral(".first"), QSettings::IniFormat).value(QStringLiteral("run/folder")).toString();
+    const QString second = QSettings(runFile + QStringLiteral(".second"), QSettings::IniFormat).value(QStringLiteral("run/folder")).toString();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(runFile));
+}
+
 TEST(TestServer, ATestJoinsTheRunItsFileNamesUnlessThatServerIsGone)
 {
     OWN_SERVER(own);

@@ -142,14 +142,24 @@ std::unique_ptr<TestServer> TestServer::joinOrBegin(const QString& runFile)
     return begin();
 }
 
+bool TestServer::runGoesOn(const QString& runFile, qint64 owner)
+{
+    if (!QFile::exists(runFile))
+        return false;
+    std::unique_ptr<TestServer> run = fromRunFile(runFile);
+    return run->unavailable().isEmpty() && run->m_owner == owner &&
+           (!run->startedHere() || QFileInfo::exists(run->m_dataFolder));
+}
+
 std::unique_ptr<TestServer> TestServer::begin(qint64 owner)
 {
     std::unique_ptr<TestServer> server(new TestServer);
     server->m_endsRun = true;
+    server->m_owner = owner > 0 ? owner : qint64(::getpid());
     const QString named = qEnvironmentVariable("CORVANTA_TEST_SERVER");
     if (!named.isEmpty()) {
         server->beginOnServer(named);
-    } else if (server->startServer(owner > 0 ? owner : qint64(::getpid()))) {
+    } else if (server->startServer(server->m_owner)) {
         server->beginOnServer(QStringLiteral("host=%1 port=%2 user=%3 dbname=postgres")
                                   .arg(quoted(server->m_folder + QStringLiteral("/socket")), kPort, kSuperuser));
     }
@@ -175,6 +185,7 @@ std::unique_ptr<TestServer> TestServer::fromRunFile(const QString& path)
     server->m_folder = file.value(QStringLiteral("run/folder")).toString();
     server->m_dataFolder = file.value(QStringLiteral("run/data")).toString();
     server->m_watcher = file.value(QStringLiteral("run/watcher")).toLongLong();
+    server->m_owner = file.value(QStringLiteral("run/owner")).toLongLong();
     server->m_serverUser = file.value(QStringLiteral("run/user")).toUInt();
     server->m_serverGroup = file.value(QStringLiteral("run/group")).toUInt();
     if (server->m_adminText.isEmpty() || server->m_prefix.isEmpty())
@@ -191,6 +202,7 @@ bool TestServer::writeRunFile(const QString& path) const
     file.setValue(QStringLiteral("run/folder"), m_folder);
     file.setValue(QStringLiteral("run/data"), m_dataFolder);
     file.setValue(QStringLiteral("run/watcher"), m_watcher);
+    file.setValue(QStringLiteral("run/owner"), m_owner);
     file.setValue(QStringLiteral("run/user"), m_serverUser);
     file.setValue(QStringLiteral("run/group"), m_serverGroup);
     file.sync();
@@ -199,6 +211,8 @@ bool TestServer::writeRunFile(const QString& path) const
 
 QString TestServer::endRun(const QString& runFile)
 {
+    if (!QFile::exists(runFile))
+        return {};
     std::unique_ptr<TestServer> server = fromRunFile(runFile);
     if (!server->m_unavailable.isEmpty())
         return server->m_unavailable;

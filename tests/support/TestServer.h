@@ -46,8 +46,10 @@ public:
     static std::unique_ptr<TestServer> startOwn();
     // The run the file names (written by writeRunFile); it is not ended when this object goes.
     static std::unique_ptr<TestServer> fromRunFile(const QString& path);
-    // Ends the run the file names, and removes the file; "" or why it could not.
+    // Ends the run the file names, and removes the file; "" or why it could not. No file: nothing to end.
     static QString endRun(const QString& runFile);
+    // Whether the file names a run `owner` began whose server is still there.
+    static bool runGoesOn(const QString& runFile, qint64 owner);
 
     ~TestServer();
     TestServer(const TestServer&) = delete;
@@ -108,6 +110,7 @@ private:
     QString m_folder;       // the run's folder: its password file, and the server's folders if started here
     QString m_dataFolder;   // the server's data folder, where started here
     qint64 m_watcher = 0;   // the process that stops the server once the run's owner is gone
+    qint64 m_owner = 0;     // the process whose run it is
     uint m_serverUser = 0;  // who the server runs as, where the tests run as root
     uint m_serverGroup = 0;
     bool m_endsRun = false; // this object began the run, and ends it when it goes
