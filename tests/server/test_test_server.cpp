@@ -223,6 +223,21 @@ TEST(TestServer, AFailedTemplateIsMadeAgainByTheNextTest)
     EXPECT_EQ(session.scalar(QStringLiteral("SELECT Name FROM tbRow")), QStringLiteral("made once"));
 }
 
+TEST(TestServer, ATemplateNameTheServerWouldCutShortIsRefused)
+{
+    TestServer& run = TestServer::run();
+    ASSERT_EQ(run.unavailable(), QString());
+    int makings = 0;
+    const auto make = [&](const ServerDatabase& database) {
+        ++makings;
+        return makeOneRow(database);
+    };
+    QString error;
+    EXPECT_FALSE(run.database(QString(64, QLatin1Char('x')), make, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("longer than the server's 63 bytes"))) << qPrintable(error);
+    EXPECT_EQ(makings, 0);
+}
+
 TEST(TestServer, TwoWorkstationsOfTheUnitLogOnAtOnce)
 {
     TestServer& run = TestServer::run();

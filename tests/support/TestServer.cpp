@@ -24,6 +24,8 @@ namespace {
 // The socket folder's port: the server listens on no network port, only the socket's name carries it.
 const QString kPort = QStringLiteral("5432");
 const QString kSuperuser = QStringLiteral("postgres");
+// The longest name the server keeps whole.
+constexpr int kLongestName = 63;
 
 // A test server's data lives no longer than its run: nothing is forced onto the disk. A commit still
 // waits for its log to be written, so a save the server told of outlives a server that fell.
@@ -541,6 +543,9 @@ std::unique_ptr<ServerDatabase> TestServer::database(const QString& templateName
 QString TestServer::templateFor(const QString& templateName, const MakeTemplate& make)
 {
     const QString name = m_prefix + QStringLiteral("tpl_") + templateName;
+    // The server would cut a longer name short, and never find the template by the name asked for.
+    if (name.toUtf8().size() > kLongestName)
+        return QStringLiteral("the template's name %1 is longer than the server's %2 bytes").arg(name).arg(kLongestName);
     ServerSession admin(connectionText(maintenanceDatabase(), Logon::Admin));
     // Held until this session closes: the run's other tests wait here while one makes it.
     if (!admin.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext($1))"), {name}))
