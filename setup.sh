@@ -28,8 +28,8 @@ packages+=(lld-16)
 packages+=(acl e2fsprogs)
 
 # Every test that opens a hospital runs again on a PostgreSQL server the tests start themselves, in
-# folders of their own (the cluster the package makes is neither used nor started), reached through
-# the server's client library; a workstation whose clock is wrong runs under libfaketime.
+# folders of their own (they use no cluster the package may have made), reached through the server's
+# client library; a workstation whose clock is wrong runs under libfaketime.
 packages+=(postgresql libpq-dev faketime)
 
 missing=()
