@@ -20,9 +20,9 @@ struct pg_conn;
 // A ctest run has one: its fixture (`corvanta_test_server start FILE`) begins the run before the
 // first test that needs it and ends it after the last (`... stop FILE`), and each test process
 // finds it in that file, beside the test executables (runFile()). A test executable run by hand
-// begins a run of its own, ended when the process ends. A run is on the server CORVANTA_TEST_SERVER names
-// (a connection text of the client library, of a log-on that may make databases and roles) and
-// starts none; else on a server started for it: its own data and socket folders in a new folder
+// begins a run of its own, ended when the process ends. A run is on the server
+// CORVANTA_TEST_SERVER names (a connection text of the client library, of a log-on that may make
+// databases and roles) and starts none; else on a server started for it: its own data and socket folders in a new folder
 // under the temporary folder, listening on its socket alone, run as the `postgres` user (or
 // `nobody`) where the tests run as root, without fsync. A watcher stops that server and removes
 // its folder once the process that began the run is gone, however it ended.
