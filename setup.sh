@@ -27,6 +27,11 @@ packages+=(lld-16)
 # marks, and paste the commands the start prints to remove them, as the administrator would.
 packages+=(acl e2fsprogs)
 
+# Every test that opens a hospital runs again on a PostgreSQL server the tests start themselves, in
+# folders of their own (they use no cluster the package may have made), reached through the server's
+# client library; a workstation whose clock is wrong runs under libfaketime.
+packages+=(postgresql libpq-dev faketime)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

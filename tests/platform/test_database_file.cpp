@@ -8,6 +8,7 @@
 #include "shell/mdiHemoMenu.h"
 #include "support/MessageScript.h"
 #include "support/TestPaths.h"
+#include "support/TestServer.h"
 
 #include <QCryptographicHash>
 #include <fcntl.h>
@@ -111,6 +112,7 @@ class DatabaseFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DatabaseFile, IsRefusedAtOpenWithItsPath)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     GetParam().make(path);
@@ -194,6 +196,7 @@ class ForeignFile : public ::testing::TestWithParam<ForeignCase> {};
 // it, and left as it was with the files beside it: nothing made, nothing changed.
 TEST_P(ForeignFile, IsRefusedAndLeftAsItWasWithTheFilesBesideIt)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     GetParam().make(path);
@@ -236,6 +239,7 @@ TEST(DatabaseFile, ANewFileBecomesAHospital)
 
 TEST(DatabaseFile, AReadOnlyFileOrFolderIsReportedAsSuch)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     HospitalServer::prepare(path);
@@ -271,6 +275,7 @@ int pragma(const QString& path, const char* name)
 
 TEST(DatabaseFile, OurFilesCarryTheMarkAndAnUnmarkedOneOfOursReceivesIt)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     // A name the server would take for more than a file's name, were it not written out whole.
     const QString path = dir.path() + QStringLiteral("/hospital #1?a=%20.sqlite");
@@ -337,6 +342,7 @@ void damagedRows(const QString& path)
 // sentence, by the first read that meets it, and the full check finds it.
 TEST(DatabaseFile, DamageInRowsIsRefusedByTheReadThatMeetsItAndFoundByTheFullCheck)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     damagedRows(path);
@@ -488,6 +494,7 @@ qint64 headerPages(const QString& path)
 // Each start here takes about a second; one held for many times that by what a header claims fails.
 TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     hospitalWithNurse(path);
@@ -581,6 +588,7 @@ TEST(ProgramStart, OneCopyAtATimeWhoeverMarkedItAndNoneKeptOutByOneThatEnded)
 // found is told in a box while the nurse works on.
 TEST(ProgramStart, AfterACrashTheWholeFileIsCheckedBehindTheSignOn)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     damagedRows(path);
@@ -597,6 +605,7 @@ TEST(ProgramStart, AfterACrashTheWholeFileIsCheckedBehindTheSignOn)
 // file as it was; once the limit is lifted it starts as before.
 TEST(ProgramStart, AFileSizeLimitBelowWhatTheOpenNeedsIsAFullDiskNamedAtTheStart)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     hospitalWithNurse(path);
@@ -631,6 +640,7 @@ std::string rowCounts(const QString& path)
 // new, so the next start makes the whole demo hospital, every table as full as one made at once.
 TEST(ProgramStart, ADemoHospitalCutShortByAFullDiskIsMadeWholeAtTheNextStart)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/demo-hospital.sqlite");
     const QString whole = dir.path() + QStringLiteral("/whole.sqlite");
@@ -671,6 +681,7 @@ TEST(ProgramStart, TwoWorkstationsStartingAtOnceOnANewFileBothSignOnToOneWholeHo
 // that program is gone without closing the file, the log is left.
 TEST(DatabaseFile, ALogAnotherProgramStillWorksWithIsLeftOnlyOnceThatProgramIsGone)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     hospitalWithNurse(path);
@@ -702,6 +713,7 @@ TEST(DatabaseFile, ALogAnotherProgramStillWorksWithIsLeftOnlyOnceThatProgramIsGo
 // A file the last program closed is not checked whole at the start.
 TEST(DatabaseFile, AFileClosedCleanlyIsNotCheckedBehindTheSignOn)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hospital.sqlite");
     damagedRows(path);
@@ -724,6 +736,7 @@ TEST(DatabaseFile, AFileClosedCleanlyIsNotCheckedBehindTheSignOn)
 // because it was busy, and damage is still found once the lock is gone.
 TEST(DatabaseFile, TheFullCheckWaitsForAnotherConnectionsLockAndTellsOnlyDamage)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     for (const bool damaged : {false, true}) {
         const QString path = dir.path() + QStringLiteral("/hospital-%1.sqlite").arg(damaged);

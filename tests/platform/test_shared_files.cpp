@@ -10,6 +10,7 @@
 #include "platform/server/SharedFiles.h"
 #include "support/OwnMounts.h"
 #include "support/TestPaths.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,6 +47,7 @@ namespace {
 // path is one file under one name beside one log: it starts through both.
 TEST(ProgramStart, ADatabaseWithTwoNamesIsRefusedThroughEitherAndLeftAsItWas)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir one, two;
     const QString first = one.path() + QStringLiteral("/hospital.sqlite");
     const QString second = two.path() + QStringLiteral("/hospital.sqlite");
@@ -176,6 +178,7 @@ void expectStarts(const QString& database, SignedOnAs as)
 // and the same user starts.
 TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61010;
@@ -348,6 +351,7 @@ std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
 // checks. Once the administrator removed it, the same user starts, her notes as they were.
 TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlone)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61030;
@@ -544,6 +548,7 @@ std::pair<int, QString> runTool(const QString& command) { return pasted(command)
 // has the database open, the command copies nothing.
 TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWithEveryToldSave)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61020;
@@ -596,6 +601,7 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
 // and says why; put back, the file is mended by the same command.
 TEST(ProgramStart, NoFixTheStartGivesChangesWhatAMemberPutInTheFilesPlace)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving files to other users takes root";
     constexpr gid_t kGroup = 61040;
@@ -681,6 +687,7 @@ TEST(ProgramStart, NoFixTheStartGivesChangesWhatAMemberPutInTheFilesPlace)
 // no obstacle: the start makes the new database.
 TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir dir;
     const QString database = dir.path() + QStringLiteral("/hospital.sqlite");
     const QString moved = dir.path() + QStringLiteral("/hospital-renamed.sqlite");
@@ -743,6 +750,7 @@ TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
 // that the disk is read-only, as the start does, never that the member must join a group she is in.
 TEST(ProgramStart, AReadOnlyMountOfTheFolderIsToldAsReadOnlyByEveryConnection)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting takes root";
     constexpr gid_t kGroup = 61050;
@@ -797,6 +805,7 @@ TEST(ProgramStart, AReadOnlyMountOfTheFolderIsToldAsReadOnlyByEveryConnection)
 // which the program cannot tell, is refused saying why. With one path left, it starts.
 TEST(ProgramStart, AFileMountedByItselfIsRefusedOnAnOverlayAndWithoutATableOfMounts)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting takes root";
     const OwnMounts mounts;
@@ -922,6 +931,7 @@ std::vector<std::string> changedBut(const std::map<QString, std::string>& before
 // there, its components' connections too, with every save a killed workstation told committed.
 TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAShell)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61070;
@@ -1131,6 +1141,7 @@ int logWithASecondName(const SharedFolder& unit, const QString& secondName, Sign
 // group's alone, or with the log as it was and the tool saying why it stopped; never with her file.
 TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMembersFile)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61080;
@@ -1241,6 +1252,7 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
 // one that keeps its owner from reading and writing it: it says so and changes nothing.
 TEST(ProgramStart, TheToolRefusesAModeBeyondTheOwnersAndTheGroups)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving files to other users takes root";
     constexpr gid_t kGroup = 61090;
@@ -1320,6 +1332,7 @@ private:
 // began before she was made one is told to log in again.
 TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61100;
@@ -1403,6 +1416,7 @@ TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
 // the folder back, the same command mends the file.
 TEST(ProgramStart, TheToolFollowsNoLinkOnTheWayToTheFile)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving files to other users takes root";
     constexpr gid_t kGroup = 61110;
@@ -1517,6 +1531,7 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
 // database's files, and a member starts, saves and is killed, every save it told committed there.
 TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     const OwnLists lists = unitLists();
@@ -1601,6 +1616,7 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 // folder, and a nurse of the group starts with every save told committed.
 TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     const OwnLists lists = unitLists();
@@ -1677,6 +1693,7 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
 // reaches nothing, and two nurses start one after the other.
 TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
 {
+    SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     const OwnLists lists = unitLists();
@@ -1801,6 +1818,7 @@ std::map<QByteArray, std::tuple<mode_t, uid_t, QByteArray>> namesIn(const QByteA
 // bytes: it names no other path, prints no command, and makes or changes nothing in either folder.
 TEST(ProgramStart, AFolderNameThatIsNoTextIsRefusedAndNoOtherFolderIsNamedOrTouched)
 {
+    SKIP_ON_SERVER();
     QTemporaryDir top;
     const QByteArray above = QFile::encodeName(top.path());
     const QByteArray unit = above + "/Unit\xe9";
