@@ -9,11 +9,18 @@
 #include "shared/Database.h"
 #include "shared/modGlobals.h"
 #include "shared/modReport.h"
+#include "shell/mdiHemoMenu.h"
 #include "support/PrintServer.h"
 #include "support/ProgramSession.h"
+#include "support/RunningProgram.h"
+#include "support/WindowTeardown.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -29,23 +36,34 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, RevenueID, ItemID, Descript
   ('C901Y', 'LB', 'CBC-01', 'COMPLETE BLOOD COUNT', 1, 35025, 0);
 )";
 
+// The print dialog's own Print button, pressed as the user presses it.
+void pressPrint(QDialog* dialog)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisibleTo(dialog) && button->text().remove(u'&') == "Print") {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no Print button in " << dialog->objectName().toStdString();
+}
+
+// A server with an A4 queue as the default and an A5 queue beside it.
+std::unique_ptr<PrintServer> startServer(bool withDefault = true)
+{
+    auto server = std::make_unique<PrintServer>();
+    if (!server->unavailable().isEmpty())
+        return server;
+    EXPECT_TRUE(server->addQueue("A4", "iso_a4_210x297mm"));
+    EXPECT_TRUE(server->addQueue("A5", "iso_a5_148x210mm"));
+    if (withDefault)
+        EXPECT_TRUE(server->setDefault("A4"));
+    return server;
+}
+
 class PrintQueues : public ::testing::Test
 {
 protected:
     void SetUp() override { regs = writeFile(dir, "Regs.rpt", kRegistrationNumbers); }
-
-    // A server with an A4 queue as the default and an A5 queue beside it.
-    std::unique_ptr<PrintServer> startServer(bool withDefault = true)
-    {
-        auto server = std::make_unique<PrintServer>();
-        if (!server->unavailable().isEmpty())
-            return server;
-        EXPECT_TRUE(server->addQueue("A4", "iso_a4_210x297mm"));
-        EXPECT_TRUE(server->addQueue("A5", "iso_a5_148x210mm"));
-        if (withDefault)
-            EXPECT_TRUE(server->setDefault("A4"));
-        return server;
-    }
 
     bool printDirect()
     {
@@ -129,9 +147,9 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
         ReportView* view = viewers().first()->CRViewer1;
         bool asked = false;
         session.boxes().onDialog([&](QDialog* d) {
-            asked = d->inherits("QPrintDialog");
+            asked = d->windowTitle() == "Print";
             ((*server).*c.interrupt)();
-            d->setResult(QDialog::Accepted);
+            pressPrint(d);
             return d->result();
         });
         QElapsedTimer took;
@@ -154,7 +172,7 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
         else
             server->thaw();
         session.boxes().onDialog([](QDialog* d) {
-            d->setResult(QDialog::Accepted);
+            pressPrint(d);
             return d->result();
         });
         view->PrintReport();
@@ -203,19 +221,28 @@ TEST_F(PrintQueues, AServerThatNeverAnswersLeavesTheWindowsAnsweringAndIsToldWit
     EXPECT_EQ(printoutFiles().size(), 1);
 }
 
-// Where no printer is printed on, the sentence says what the program found, and where the PDF went.
+// Where no printer is printed on, the sentence says what the program found, and where the PDF went:
+// nothing at the address, something there that is not a print system, an address that never takes
+// the connection, a print system without printers or without a default one.
 TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
 {
+    enum class At { Nothing, WebServer, DeadAddress, PrintServer };
     const struct
     {
         const char* name;
-        int queues;  // -1: no print system at all
+        At at;
+        int queues;
         bool withDefault;
         QString found;
     } cases[] = {
-        {"no print system runs", -1, false, "No printer could be found: the print system at %1 is not running."},
-        {"a print system without printers", 0, false, "No printer is set up on this computer."},
-        {"printers, none the default", 2, false,
+        {"no print system runs", At::Nothing, 0, false,
+         "No printer could be found: the print system at %1 is not running."},
+        {"a web server at the address", At::WebServer, 0, false,
+         "No printer could be found: what answers at %1 is not a print system."},
+        {"an address that never takes the connection", At::DeadAddress, 0, false,
+         "No printer could be found: the print system at %1 is not answering."},
+        {"a print system without printers", At::PrintServer, 0, false, "No printer is set up on this computer."},
+        {"printers, none the default", At::PrintServer, 2, false,
          "2 printers are set up on this computer, but none is chosen as the default printer."},
     };
     for (const auto& c : cases) {
@@ -223,17 +250,32 @@ TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
         session.boxes().clear();
         QTemporaryDir nowhere;
         std::unique_ptr<PrintServer> server;
+        NotAPrintServer web;
+        DeadAddress dead;
         std::optional<PrintSystemAt> pointed;
         QString where;
-        if (c.queues < 0) {
-            where = nowhere.filePath("cups.sock");
-            pointed.emplace(where);
-        } else {
+        switch (c.at) {
+        case At::Nothing: where = nowhere.filePath("cups.sock"); break;
+        case At::WebServer:
+            ASSERT_TRUE(web.listening());
+            where = web.address();
+            break;
+        case At::DeadAddress:
+            ASSERT_TRUE(dead.listening());
+            where = dead.address();
+            break;
+        case At::PrintServer:
             server = c.queues ? startServer(c.withDefault) : std::make_unique<PrintServer>();
             NEED_SERVER(server);
             where = server->socket();
+            break;
         }
+        if (c.at != At::PrintServer)
+            pointed.emplace(where);
+        QElapsedTimer took;
+        took.start();
         ASSERT_TRUE(printDirect());
+        EXPECT_LT(took.elapsed(), 12000);
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         const QString told = session.boxes().last().text;
         EXPECT_TRUE(told.startsWith(QString(c.found).replace("%1", where) + "\nThe report was saved as a PDF file:\n" +
@@ -241,6 +283,71 @@ TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
             << told.toStdString();
         EXPECT_FALSE(LastDirectPrintReachedPrinter());
     }
+}
+
+// The viewer's print dialog open in the program as it starts, the print server frozen as behind a
+// dead link, and the dialog's Print pressed: the windows go on being drawn and their timers run,
+// and within seconds the viewer says the print system does not answer, naming the printer; once
+// the server answers again the same viewer prints.
+TEST(PrintDialogInTheProgram, PrintPressedWithTheServerFrozenLeavesTheWindowsDrawnAndIsToldWithinSeconds)
+{
+    auto server = startServer();
+    NEED_SERVER(server);
+    RunningProgram program;
+    ASSERT_TRUE(program.started()) << program.boxes().texts().join(u'|').toStdString();
+    MessageScript& boxes = program.boxes();
+    QAction* item = program.window().findChild<QAction*>("mnu1stQuarter");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    settleEvents(6, 5);
+    ASSERT_EQ(viewers().size(), 1) << boxes.texts().join(u'|').toStdString();
+    QAction* print = viewers().first()->findChild<QAction*>("actPrint");
+    ASSERT_NE(print, nullptr);
+    boxes.clear();
+
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer took;
+    QString dialogTitle;
+    QStringList offered;
+    boxes.onDialog([&](QDialog* d) {
+        dialogTitle = d->windowTitle();
+        if (auto* printers = d->findChild<QComboBox*>())
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+        server->freeze();
+        ticking.start(50);
+        took.start();
+        pressPrint(d);
+        return d->result();
+    });
+    print->trigger();
+    const qint64 ms = took.isValid() ? took.elapsed() : -1;
+    ticking.stop();
+    server->thaw();
+
+    EXPECT_EQ(dialogTitle, "Print");
+    EXPECT_TRUE(offered.contains("A4") && offered.contains("A5")) << offered.join(u'|').toStdString();
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 12000);
+    // The timer ran all along, not only once the wait was over.
+    EXPECT_GT(ticks, int(ms / 50 / 3)) << ms << " ms";
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const QString told = boxes.last().text;
+    EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() +
+                                " is not answering, so the printer \"A4\" could not be reached."))
+        << told.toStdString();
+    EXPECT_EQ(viewers().size(), 1);
+
+    boxes.clear();
+    boxes.onDialog([](QDialog* d) {
+        pressPrint(d);
+        return d->result();
+    });
+    print->trigger();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(server->jobs("A4", 2, 3000).size(), 1);
 }
 
 // Every word of a figure or a line found in a PDF, in order.
