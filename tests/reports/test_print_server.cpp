@@ -17,6 +17,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -133,9 +136,11 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
         const char* name;
         void (PrintServer::*interrupt)();
         const char* state;
+        QString printer;  // the one chosen in the dialog: the default, or another looked up for its paper
     } cases[] = {
-        {"gone", &PrintServer::stop, "not running"},
-        {"hung", &PrintServer::freeze, "not answering"},
+        {"gone", &PrintServer::stop, "not running", "A4"},
+        {"hung", &PrintServer::freeze, "not answering", "A4"},
+        {"hung, another printer chosen", &PrintServer::freeze, "not answering", "A5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +153,8 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
         bool asked = false;
         session.boxes().onDialog([&](QDialog* d) {
             asked = d->windowTitle() == "Print";
+            if (auto* printers = d->findChild<QComboBox*>("cboPrinter"))
+                printers->setCurrentIndex(printers->findText(c.printer));
             ((*server).*c.interrupt)();
             pressPrint(d);
             return d->result();
@@ -160,7 +167,7 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         const QString told = session.boxes().last().text;
         EXPECT_TRUE(told.startsWith("The report was not printed: the print system at " + server->socket() + " is " +
-                                    c.state + ", so the printer \"A4\" could not be reached."))
+                                    c.state + ", so the printer \"" + c.printer + "\" could not be reached."))
             << told.toStdString();
         EXPECT_TRUE(told.contains("print it again from here")) << told.toStdString();
         EXPECT_EQ(viewers().size(), 1);
@@ -171,13 +178,86 @@ TEST_F(PrintQueues, TheServerGoneOrHungBetweenTheDialogAndPrintIsToldAndTheViewe
             ASSERT_TRUE(server->start());
         else
             server->thaw();
-        session.boxes().onDialog([](QDialog* d) {
+        session.boxes().onDialog([&](QDialog* d) {
+            if (auto* printers = d->findChild<QComboBox*>("cboPrinter"))
+                printers->setCurrentIndex(printers->findText(c.printer));
             pressPrint(d);
             return d->result();
         });
         view->PrintReport();
         EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
-        EXPECT_EQ(server->jobs("A4", 2, 3000).size(), 1);
+        EXPECT_EQ(server->jobs(c.printer, 2, 3000).size(), 1);
+        closeAllViewers();
+    }
+}
+
+// The print dialog offers the server's printers with the default one chosen, and takes what the
+// user chooses in it: another printer, a file in the printer's place
+// (the PDF there, nothing on a queue), or Cancel (nothing anywhere).
+TEST_F(PrintQueues, TheDialogPrintsOnThePrinterOrIntoTheFileChosenAndNothingOnCancel)
+{
+    auto server = startServer();
+    NEED_SERVER(server);
+    const QString file = dir.filePath("chosen.pdf");
+    const struct
+    {
+        const char* name;
+        QString choice;  // the printer, or "" for the file; null: Cancel
+        int a4, a5;      // jobs each queue receives
+        bool written;    // the file holds the report
+    } cases[] = {
+        {"the A5 printer", "A5", 0, 1, false},
+        {"a file", "", 0, 0, true},
+        {"cancelled", QString(), 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.boxes().clear();
+        QFile::remove(file);
+        const int a4Before = int(server->jobs("A4", 0, 0).size());
+        const int a5Before = int(server->jobs("A5", 0, 0).size());
+        ASSERT_TRUE(Open_Report(regs, {"X"}));
+        ASSERT_TRUE(Show_Report(false, "T", false));
+        QStringList offered;
+        QString chosenAtStart;
+        session.boxes().onDialog([&](QDialog* d) {
+            auto* printers = d->findChild<QComboBox*>("cboPrinter");
+            auto* copies = d->findChild<QSpinBox*>("spnCopies");
+            auto* path = d->findChild<QLineEdit*>("txtFile");
+            if (!printers || !copies || !path) {
+                ADD_FAILURE() << "not the print dialog: " << d->objectName().toStdString();
+                return int(QDialog::Rejected);
+            }
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+            chosenAtStart = printers->currentText();
+            if (c.choice.isNull()) {
+                d->reject();
+                return d->result();
+            }
+            printers->setCurrentIndex(c.choice.isEmpty() ? printers->count() - 1 : printers->findText(c.choice));
+            EXPECT_EQ(path->isEnabled(), c.choice.isEmpty());
+            EXPECT_EQ(copies->isEnabled(), !c.choice.isEmpty());
+            if (c.choice.isEmpty())
+                path->setText(file);
+            pressPrint(d);
+            return d->result();
+        });
+        viewers().first()->CRViewer1->PrintReport();
+        EXPECT_EQ(offered.join(u'|').toStdString(), "A4|A5|Print to File (PDF)");
+        EXPECT_EQ(chosenAtStart, "A4");
+        EXPECT_TRUE(session.boxes().boxes().empty()) << session.boxes().texts().join('|').toStdString();
+        const QList<QByteArray> a5 = server->jobs("A5", a5Before + c.a5 + (c.a5 ? 0 : 1), c.a5 ? 10000 : 1000);
+        EXPECT_EQ(a5.size(), a5Before + c.a5);
+        EXPECT_EQ(server->jobs("A4", a4Before + 1, 500).size(), a4Before + c.a4);
+        EXPECT_EQ(QFileInfo::exists(file), c.written);
+        if (c.written && hasPdfText()) {
+            QFile pdf(file);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdfText(pdf.readAll()).contains("REGISTRATIONS X"));
+        }
+        if (c.a5 && hasPdfText() && !a5.isEmpty())
+            EXPECT_TRUE(pdfText(a5.last()).contains("REGISTRATIONS X"));
         closeAllViewers();
     }
 }
