@@ -303,10 +303,10 @@ TEST_F(PrintQueues, AServerThatNeverAnswersLeavesTheWindowsAnsweringAndIsToldWit
 
 // Where no printer is printed on, the sentence says what the program found, and where the PDF went:
 // nothing at the address, something there that is not a print system, an address that never takes
-// the connection, a print system without printers or without a default one.
+// the connection, a name no computer has, a print system without printers or without a default one.
 TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
 {
-    enum class At { Nothing, WebServer, DeadAddress, PrintServer };
+    enum class At { Nothing, WebServer, DeadAddress, UnknownName, PrintServer };
     const struct
     {
         const char* name;
@@ -321,6 +321,8 @@ TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
          "No printer could be found: what answers at %1 is not a print system."},
         {"an address that never takes the connection", At::DeadAddress, 0, false,
          "No printer could be found: the print system at %1 is not answering."},
+        {"a server name nobody knows", At::UnknownName, 0, false,
+         "No printer could be found: the print server %1 is not known on the network."},
         {"a print system without printers", At::PrintServer, 0, false, "No printer is set up on this computer."},
         {"printers, none the default", At::PrintServer, 2, false,
          "2 printers are set up on this computer, but none is chosen as the default printer."},
@@ -344,6 +346,7 @@ TEST_F(PrintQueues, TheSentenceWithoutAPrinterSaysWhatWasFound)
             ASSERT_TRUE(dead.listening());
             where = dead.address();
             break;
+        case At::UnknownName: where = "no-such-print-server.invalid:631"; break;
         case At::PrintServer:
             server = c.queues ? startServer(c.withDefault) : std::make_unique<PrintServer>();
             NEED_SERVER(server);

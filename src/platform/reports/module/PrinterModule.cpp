@@ -34,9 +34,9 @@ public:
     Connection() : m_server(serverName())
     {
         // The thread is the module's caller's, asked afresh for each conversation: the print system
-        // is looked for where the environment points now. The connection is made apart from its
-        // making, so that why it failed is read before it is closed: libcups' own connect closes it
-        // first, and the closing may change what errno said.
+        // is looked for where the environment points now. The connection is made in two steps, so
+        // that why it failed is read before it is closed: libcups' connect in one step closes it on
+        // a failure, and the closing may change what errno said of a connection never taken.
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
         if (!m_http) {
             m_reach = Reach::UnknownHost;
