@@ -316,11 +316,16 @@ void ChargeEntry::writeDiscount(int row)
 void ChargeEntry::writeFigures(int row, Money price, const QString& quantity)
 {
     const LeadingNumber q = LeadingNumber::of(quantity);
-    auto times = [&](Money m) { return ChargeNumber::text(m.applyRate(q.numerator, q.denominator)); };
     auto unit = [&](int col) { return cell(row, col).isEmpty() ? Money() : ChargeNumber::leading(cell(row, col)); };
-    setCell(row, ChargeCol::Amount, times(price));
-    setCell(row, ChargeCol::NetTotal, times(unit(ChargeCol::UnitNet)));
-    setCell(row, ChargeCol::DiscountTotal, times(unit(ChargeCol::UnitDiscount)));
+    const Money amount = price.applyRate(q.numerator, q.denominator);
+    const Money net = unit(ChargeCol::UnitNet).applyRate(q.numerator, q.denominator);
+    setCell(row, ChargeCol::Amount, ChargeNumber::text(amount));
+    setCell(row, ChargeCol::NetTotal, ChargeNumber::text(net));
+    // The line's discount is what its net amount leaves of its amount, as the file keeps it: the
+    // unit discount times the quantity, rounded by itself, may stand a centavo off from that, and
+    // the slip's total would then not be the sum of its lines. A line without a net amount has no
+    // discount.
+    setCell(row, ChargeCol::DiscountTotal, ChargeNumber::text(net > Money() ? amount - net : Money()));
 }
 
 bool ChargeEntry::enterStockItem(int row)

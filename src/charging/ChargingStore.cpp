@@ -155,7 +155,6 @@ void postLine(const ChargePatient& p, const QString& requestingDept, const Charg
         run.unstockedNet += leading(line.netTotal);
         run.unstockedDiscount += leading(line.discountTotal);
     }
-    run.slipDiscount += leading(line.discountTotal);
 
     if (!run.fund)
         run.fund = std::make_unique<clsPDAF>();

@@ -39,7 +39,6 @@ struct ChargeSlipRun
     QString slipNum;
     Money unstockedNet;
     Money unstockedDiscount;
-    Money slipDiscount;
     std::unique_ptr<clsPDAF> fund;
     ChargeSlipRun();
     ChargeSlipRun(ChargeSlipRun&&) noexcept;

@@ -93,7 +93,9 @@ bool ChargingWindow::holdsLines() const
     for (int row = 1; row < mshflexEntry->Rows(); ++row)
         if (m_entry->grid().QualifiedRow(row))
             return true;
-    return false;
+    // A code typed and not yet entered is a line begun: dropped with the window, it would be lost
+    // without a word.
+    return m_entry->grid().typing();
 }
 
 void ChargingWindow::followRecordLater()

@@ -42,7 +42,8 @@ public:
     ChargeEntry& entry() { return *m_entry; }
     // The patient the window was opened for.
     ChargePatient patient() const { return m_entry->patient(); }
-    // True while the entry grid holds a typed line, whole or not, not yet saved.
+    // True while the entry grid holds a typed line, whole or not, not yet saved, or its box holds
+    // text typed and not yet entered.
     bool holdsLines() const;
 
     // The window's load: a fresh entry grid, no slip number taken yet, the list disabled.

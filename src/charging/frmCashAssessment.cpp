@@ -143,7 +143,6 @@ void frmCashAssessment::Save_Assessment()
     // reaches Ignore, which would drop the lines kept for another Save.
     ButtonAway saving(Command1[Save]);
     const ChargePatient p = patient();
-    auto cell = [this](int row, int col) { return mshflexEntry->TextMatrix(row, col); };
     std::vector<ChargeLine> entered;
     for (int row : lines)
         entered.push_back(ChargeLine::at(*mshflexEntry, row));
@@ -156,10 +155,6 @@ void frmCashAssessment::Save_Assessment()
                             QStringLiteral("\n\nNothing of this assessment was posted; its lines are kept for another Save."));
         return;
     }
-    // The slip's discount is that of the lines saved.
-    Money discountTotal;
-    for (int row : lines)
-        discountTotal += ChargeNumber::leading(cell(row, ChargeCol::DiscountTotal));
     Form_Load();
     txtEntry->setFocus();
     Command1[Save]->setEnabled(true);
@@ -170,7 +165,8 @@ void frmCashAssessment::Save_Assessment()
                         Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
                         return Print_AssessmentSlip(slipNum, serverDateText(),
                                                     SignedOn ? SignedOn->employeename() : QString(),
-                                                    p.discountApplies() ? p.DiscountName : QString(), discountTotal,
+                                                    p.discountApplies() ? p.DiscountName : QString(),
+                                                    readSlipDiscount(p.IDNum, slipNum).total,
                                                     QStringLiteral("Print Assessment Slip"));
                     });
 }
@@ -220,22 +216,25 @@ void frmCashAssessment::Reprint_Assessment()
                                                            rs.text(QStringLiteral("MiddleName")));
         }
     }
-    Money discountTotal;
-    QString discountName;
-    {
-        Recordset rs = Db().CallProcedure(kStatus, {patient().IDNum});
-        for (; !rs.eof(); rs.MoveNext()) {
-            // The slip prints the lines not revoked; its discount total is theirs.
-            if (rs.text(AssessmentListRow::SlipNum - 1).trimmed() == slipNum &&
-                rs.text(AssessmentListRow::Status - 1).trimmed() != QLatin1String("REVOKED"))
-                discountTotal += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
-            if (discountName.isEmpty())
-                discountName = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
-        }
-    }
+    const SlipDiscount discount = readSlipDiscount(patient().IDNum, slipNum);
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_PrintAssessment"), {slipNum});
-    Print_AssessmentSlip(slipNum, assessedAt, assessedBy, discountName, discountTotal,
+    Print_AssessmentSlip(slipNum, assessedAt, assessedBy, discount.name, discount.total,
                          QStringLiteral("RE-Print Assessment Slip"));
+}
+
+SlipDiscount frmCashAssessment::readSlipDiscount(const QString& idNum, const QString& slipNum)
+{
+    SlipDiscount out;
+    Recordset rs = Db().CallProcedure(kStatus, {idNum});
+    for (; !rs.eof(); rs.MoveNext()) {
+        // The slip prints the lines not revoked; its discount total is theirs, as stored.
+        if (rs.text(AssessmentListRow::SlipNum - 1).trimmed() == slipNum.trimmed() &&
+            rs.text(AssessmentListRow::Status - 1).trimmed() != QLatin1String("REVOKED"))
+            out.total += ChargeNumber::leading(rs.text(QStringLiteral("Discount")));
+        if (out.name.isEmpty())
+            out.name = DiscountTypeName(rs.text(QStringLiteral("DiscountType")));
+    }
+    return out;
 }
 
 bool frmCashAssessment::Print_AssessmentSlip(const QString& slipNum, const QString& assessedAt,

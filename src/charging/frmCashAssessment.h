@@ -2,6 +2,7 @@
 #include "base/Forms.h"
 #include "base/Money.h"
 #include "charging/ChargingWindow.h"
+#include "charging/PostedCharges.h"
 
 #include <QString>
 
@@ -74,5 +75,7 @@ private:
     // month-first date and time, `assessedBy` the name of the user who assessed it.
     bool Print_AssessmentSlip(const QString& slipNum, const QString& assessedAt, const QString& assessedBy,
                               const QString& discountName, Money discountTotal, const QString& title);
-
+    // What a slip prints of its discount, as its saved lines not revoked hold it: a new slip's and
+    // its re-print's total are the sum of the slip's Discount column. Raises DbError.
+    static SlipDiscount readSlipDiscount(const QString& idNum, const QString& slipNum);
 };

@@ -219,10 +219,10 @@ void frmCharge::Print_NewSlip(SaveRun& run)
 {
     printStoredSlip(QStringLiteral("The charges were posted under charge slip ") + run.slipNum +
                         QStringLiteral(". The charge slip could not be printed"),
-                    [&] { return Print_ChargeSlip(run.slipNum, run.slipDiscount, *run.fund); });
+                    [&] { return Print_ChargeSlip(run.slipNum, *run.fund); });
 }
 
-bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund)
+bool frmCharge::Print_ChargeSlip(const QString& slipNum, clsPDAF& fund)
 {
     const QString date = serverDateText();
     const ChargePatient p = patient();
@@ -242,6 +242,8 @@ bool frmCharge::Print_ChargeSlip(const QString& slipNum, Money discountTotal, cl
             return false;
     } else {
         const QString discountName = p.PatientType == QLatin1String("O") ? p.DiscountName : QString();
+        // The header's total is the slip's Discount column as the file holds it, as on a re-print.
+        const Money discountTotal = Read_SlipDiscount(p.HospNum, p.IDNum, slipNum).total;
         if (!Open_Report(App_Path() + kDiscountSlip,
                          {slipNum, date, p.Name, p.IDNum, p.HospNum, p.Room, p.Age, p.Sex, p.ClassText, discountName,
                           QVariant::fromValue(discountTotal), p.Doctor, p.AccountName, SignedOn->employeename(),

@@ -77,7 +77,7 @@ public:
     // The slip printed after a Save: the fund slip while a fund company carries the admission and
     // its balance is not 0, the discount slip otherwise. False when the report could not be shown
     // (it said why); raises DbError.
-    bool Print_ChargeSlip(const QString& slipNum, Money discountTotal, clsPDAF& fund);
+    bool Print_ChargeSlip(const QString& slipNum, clsPDAF& fund);
 
 signals:
     // A load of the list ran (tests wait for it).

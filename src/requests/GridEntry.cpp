@@ -387,6 +387,14 @@ bool GridEntry::QualifiedRow(int row) const
     return false;
 }
 
+bool GridEntry::typing() const
+{
+    if (m_text.isHidden())
+        return false;
+    const QString typed = m_text.text().trimmed();
+    return !typed.isEmpty() && typed != m_grid.TextMatrix(m_grid.Row(), m_grid.Col()).trimmed();
+}
+
 void GridEntry::DeleteCommand()
 {
     const int row = m_grid.Row();

@@ -115,6 +115,9 @@ public:
     // department, when the key has one).
     bool Check_Code(const QString& code) const;
     bool QualifiedRow(int row) const;
+    // True while the box holds text typed into it and not yet entered: its text is not what the
+    // cell under it holds.
+    bool typing() const;
     // The window's Delete button.
     void DeleteCommand();
 

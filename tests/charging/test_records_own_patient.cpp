@@ -302,22 +302,30 @@ TEST_P(RecordsOwnPatient, ChargesAssessmentsAndRequestsAreTheRecordsPatients)
 // A charging window bills the patient of the record it stands over. Lines it holds of another
 // patient, typed before the record moved on, go to that patient when saved (it said so at the
 // record's button); after them, or with none held when the record moved on, no line goes to any
-// patient but the record's. The stored rows are read after every save.
+// patient but the record's. A code typed into the box and not yet entered is held as a line is:
+// the window stays, says so at the button, and keeps it until the nurse drops it. The stored rows
+// are read after every save.
 TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
 {
+    // What the window holds for the first patient when the second is opened: nothing, a line typed
+    // and not saved, or a department code typed into the box and not yet entered.
+    enum class Held { Nothing, Line, Typing };
     const struct
     {
         const char* name;
         bool cash;
         QString firstHospNum, firstIdNum, secondHospNum, secondIdNum;
-        bool held;   // a line typed for the first patient and not saved when the second is opened
+        Held held;
     } cases[] = {
-        {"charge posting holding a line", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, true},
-        {"charge posting holding nothing", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, false},
+        {"charge posting holding a line", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, Held::Line},
+        {"charge posting holding nothing", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, Held::Nothing},
+        {"charge posting with a code half typed", false, kTorres, kTorresAdm, kAquino, kAquinoAdm, Held::Typing},
         {"cash assessment holding a line", true, kPanganiban, kPanganibanAdm, QStringLiteral("C0000004"),
-         QStringLiteral("00000006B"), true},
+         QStringLiteral("00000006B"), Held::Line},
         {"cash assessment holding nothing", true, kPanganiban, kPanganibanAdm, QStringLiteral("C0000004"),
-         QStringLiteral("00000006B"), false},
+         QStringLiteral("00000006B"), Held::Nothing},
+        {"cash assessment with a code half typed", true, kPanganiban, kPanganibanAdm, QStringLiteral("C0000004"),
+         QStringLiteral("00000006B"), Held::Typing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,23 +373,44 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
         boxes.clear();
         launch();
         ASSERT_NE(window(), nullptr) << boxes.texts().join(u'|').toStdString();
-        if (c.held)
+        if (c.held == Held::Line)
             typeLine(*window(), QStringLiteral("DI01"));
+        if (c.held == Held::Typing) {
+            window()->txtEntry->selectAll();
+            QTest::keyClicks(window()->txtEntry, QStringLiteral("DI"));
+            settle();
+        }
         openFromHemoList(program, c.secondHospNum, c.secondIdNum);
         ASSERT_EQ(RecordWindow::instance(c.cash ? RecordWindow::Kind::Cash : RecordWindow::Kind::Charge).patient().IDNum,
                   c.secondIdNum);
         boxes.clear();
-        if (c.held) {
-            // The second patient's button: the window says whose lines it holds, and saves them so.
+        if (c.held != Held::Nothing) {
+            // The second patient's button: the window says whose lines it holds, the typing kept.
+            ASSERT_NE(window(), nullptr) << "the window closed with what it held";
             launch();
             ASSERT_NE(window(), nullptr);
             EXPECT_EQ(boxes.texts().size(), 1);
-            EXPECT_TRUE(boxes.texts().join(u'|').contains(QStringLiteral(" holds lines of ")))
-                << boxes.texts().join(u'|').toStdString();
+            EXPECT_EQ(boxes.texts().join(u'|').toStdString(),
+                      (QStringLiteral("The ") + (c.cash ? QStringLiteral("Cash Assessment Entry") : QStringLiteral("Post Charges Entry")) +
+                       QStringLiteral(" holds lines of ") + window()->patient().Name.trimmed() +
+                       QStringLiteral(" not yet saved. Save or ignore them before ") +
+                       (c.cash ? QStringLiteral("assessing") : QStringLiteral("charging")) + QStringLiteral(" another patient."))
+                          .toStdString());
+            EXPECT_EQ(window()->patient().IDNum, c.firstIdNum);
             boxes.clear();
+        }
+        if (c.held == Held::Line) {
+            // Saved, they go to the patient they were typed for.
             save(*window());
             EXPECT_EQ(billed().join(u' ').toStdString(), c.firstIdNum.toStdString())
                 << boxes.texts().join(u'|').toStdString();
+        }
+        if (c.held == Held::Typing) {
+            // The code stands in the box as typed until the nurse drops it with Ignore.
+            EXPECT_EQ(window()->txtEntry->text(), QStringLiteral("DI"));
+            QTest::mouseClick(window()->Command1[ChargingWindow::Ignore], Qt::LeftButton);
+            settle();
+            EXPECT_EQ(window(), nullptr) << "the window stays over another patient's record with nothing held";
         }
         // The next line, in the window as it now stands over the second patient's record, if it
         // stands at all: the second patient's or nobody's.
@@ -389,9 +418,9 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
             typeLine(*w, QStringLiteral("DI04"));
             save(*w);
         }
-        for (const QString& idNum : billed().mid(c.held ? 1 : 0))
+        for (const QString& idNum : billed().mid(c.held == Held::Line ? 1 : 0))
             EXPECT_EQ(idNum.toStdString(), c.secondIdNum.toStdString());
-        EXPECT_EQ(billed().count(c.firstIdNum), c.held ? 1 : 0);
+        EXPECT_EQ(billed().count(c.firstIdNum), c.held == Held::Line ? 1 : 0);
 
         // The second patient's button gives a window for the second patient, which bills him.
         boxes.clear();
@@ -403,7 +432,7 @@ TEST(ChargingWindowsFollowTheirRecord, NoLineBillsAPatientWhoseRecordIsGone)
         typeLine(*window(), QStringLiteral("DI04"));
         save(*window());
         EXPECT_EQ(billed().count(c.secondIdNum), second + 1) << boxes.texts().join(u'|').toStdString();
-        EXPECT_EQ(billed().count(c.firstIdNum), c.held ? 1 : 0);
+        EXPECT_EQ(billed().count(c.firstIdNum), c.held == Held::Line ? 1 : 0);
     }
 }
 

@@ -8,7 +8,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <pwd.h>
@@ -285,3 +288,103 @@ QString HungPrintServer::socket() const
 {
     return m_dir.filePath(QStringLiteral("cups.sock"));
 }
+
+namespace {
+
+// A TCP socket listening on 127.0.0.1 at a free port, with this queue of connections; -1 where none.
+int listenOnLoopback(int backlog, int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, backlog) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// Reads what comes until nothing has come for `quietMs`, or the peer closed; false once it closed.
+bool readWhileComing(int fd, int quietMs)
+{
+    char buffer[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, quietMs) > 0)
+        if (::read(fd, buffer, sizeof buffer) <= 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+NotAPrintServer::NotAPrintServer()
+{
+    m_fd = listenOnLoopback(16, m_port);
+    if (m_fd < 0)
+        return;
+    m_answering = std::thread([this] {
+        pollfd p{m_fd, POLLIN, 0};
+        while (!m_stop) {
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            // The request read whole, the answer a web server gives a page it does not have, and
+            // the connection closed only once the other side closed it, so no unread byte is lost.
+            if (readWhileComing(client, 300)) {
+                static const char answer[] = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n"
+                                             "Content-Length: 0\r\nConnection: close\r\n\r\n";
+                [[maybe_unused]] const ssize_t written = ::write(client, answer, sizeof answer - 1);
+                ::shutdown(client, SHUT_WR);
+                readWhileComing(client, 2000);
+            }
+            ::close(client);
+        }
+    });
+}
+
+NotAPrintServer::~NotAPrintServer()
+{
+    m_stop = true;
+    if (m_answering.joinable())
+        m_answering.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString NotAPrintServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+DeadAddress::DeadAddress()
+{
+    m_fd = listenOnLoopback(0, m_port);
+    if (m_fd < 0)
+        return;
+    // Connections nobody takes fill the queue; the next waits for a place that never comes.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(m_port));
+    for (int i = 0; i < 3; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        m_waiting.push_back(fd);
+    }
+}
+
+DeadAddress::~DeadAddress()
+{
+    for (int fd : m_waiting)
+        ::close(fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString DeadAddress::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 // The system's print scheduler (cupsd), started for one test on a socket of its own with its own
 // configuration in a temporary folder, and the program pointed at it (CUPS_SERVER). Its queues
@@ -58,6 +61,43 @@ public:
 private:
     QTemporaryDir m_dir;
     int m_fd = -1;
+};
+
+// An address on this computer (127.0.0.1 and a port) where something answers that is not a print
+// system: a web server that answers every request "404 Not Found".
+class NotAPrintServer
+{
+public:
+    NotAPrintServer();
+    ~NotAPrintServer();
+    NotAPrintServer(const NotAPrintServer&) = delete;
+    NotAPrintServer& operator=(const NotAPrintServer&) = delete;
+    bool listening() const { return m_fd >= 0; }
+    QString address() const;
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_answering;
+};
+
+// An address on this computer that never takes a connection, as a server behind a dead link: a
+// port listening with its queue of connections full, so that a further one waits unanswered.
+class DeadAddress
+{
+public:
+    DeadAddress();
+    ~DeadAddress();
+    DeadAddress(const DeadAddress&) = delete;
+    DeadAddress& operator=(const DeadAddress&) = delete;
+    bool listening() const { return m_fd >= 0; }
+    QString address() const;
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::vector<int> m_waiting;
 };
 
 // The program pointed at the print system at `socket` while it lives; then where it was before.

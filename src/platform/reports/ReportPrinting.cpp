@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "platform/reports/PdfFile.h"
+#include "platform/reports/PrinterChoice.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/SystemPrinters.h"
@@ -87,13 +88,19 @@ bool exportPdf(const ReportDocument& document, const QString& path)
     return document.writePdf(path, progressOf(progress));
 }
 
-QString writePrintout(const ReportDocument& document, const QString& reportName)
+namespace {
+// The report file's own name, with nothing that could leave a folder.
+QString fileBase(const QString& reportName)
 {
-    // Only the report file's own name, with nothing that could leave the folder.
     QString base = QFileInfo(QString(reportName).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_\\- ]")), QStringLiteral("_"));
-    if (base.isEmpty())
-        base = QStringLiteral("Report");
+    return base.isEmpty() ? QStringLiteral("Report") : base;
+}
+} // namespace
+
+QString writePrintout(const ReportDocument& document, const QString& reportName)
+{
+    const QString base = fileBase(reportName);
     const QString stamp = ServerClock::now().toString(DateText::kFileStampFormat);
     const auto names = [&](int attempt) {
         return attempt == 0 ? QStringLiteral("%1 %2.pdf").arg(base, stamp)
@@ -117,6 +124,11 @@ QString noPrinterFound(const SystemPrinters::Printers& found)
         return QStringLiteral("No printer could be found: the print system at %1 is not running.").arg(found.server);
     case SystemPrinters::Reach::NotAnswering:
         return QStringLiteral("No printer could be found: the print system at %1 is not answering.").arg(found.server);
+    case SystemPrinters::Reach::NotAPrintServer:
+        return QStringLiteral("No printer could be found: what answers at %1 is not a print system.").arg(found.server);
+    case SystemPrinters::Reach::UnknownHost:
+        return QStringLiteral("No printer could be found: the print server %1 is not known on the network.")
+            .arg(found.server);
     case SystemPrinters::Reach::Answered:
         break;
     }
@@ -150,6 +162,14 @@ QString notTaken(const SystemPrinters::Handed& handed, const QString& printer)
     case SystemPrinters::Handed::NotAnswering:
         return QStringLiteral("The report was not printed: the print system at %1 is not answering, so the printer "
                               "\"%2\" could not be reached.")
+            .arg(handed.server, printer);
+    case SystemPrinters::Handed::NotAPrintServer:
+        return QStringLiteral("The report was not printed: what answers at %1 is not a print system, so the printer "
+                              "\"%2\" could not be reached.")
+            .arg(handed.server, printer);
+    case SystemPrinters::Handed::UnknownHost:
+        return QStringLiteral("The report was not printed: the print server %1 is not known on the network, so the "
+                              "printer \"%2\" could not be reached.")
             .arg(handed.server, printer);
     }
     return {};
@@ -204,20 +224,28 @@ Outcome print(const ReportDocument& document, QWidget* askOver, const QString& r
     const SystemPrinters::Printers found = SystemPrinters::findPrinters();
     if (found.reach != SystemPrinters::Reach::Answered || found.count == 0)
         return toPrintout(document, reportName, noPrinterFound(found));
-    const SystemPrinters::Choice choice = SystemPrinters::ask(
-        {askOver, found.defaultPrinter, [](QDialog& dialog) { return ShowModal(&dialog) == QDialog::Accepted; }});
-    if (choice.cancelled)
+    // The dialog offers what the look just found and asks the print system nothing itself: a server
+    // that stops answering while it is open is met only by the bounded conversations after Print.
+    const QString folder = QFileInfo(printoutFolder()).isDir() ? printoutFolder() : QDir::homePath();
+    PrinterChoice dialog(found.names, found.defaultPrinter,
+                         QDir(folder).filePath(fileBase(reportName) + QStringLiteral(".pdf")), askOver);
+    if (ShowModal(&dialog) != QDialog::Accepted)
         return {QString(), QString(), QString(), true};
-    if (!choice.outputFile.isEmpty()) {
-        const bool written = exportPdf(document, choice.outputFile);
-        return {QString(), written ? choice.outputFile : QString(), QString(), !written};
+    if (!dialog.outputFile().isEmpty()) {
+        const bool written = exportPdf(document, dialog.outputFile());
+        return {QString(), written ? dialog.outputFile() : QString(), QString(), !written};
     }
+    const QString printer = dialog.printer();
+    Outcome outcome;
     QSizeF paperMm = found.paperMm;
-    if (choice.printer != found.defaultPrinter) {
-        const SystemPrinters::Printers chosen = SystemPrinters::findPrinters(choice.printer);
+    if (printer != found.defaultPrinter) {
+        const SystemPrinters::Printers chosen = SystemPrinters::findPrinters(printer);
         paperMm = chosen.paperMm;
+        if (chosen.reach != SystemPrinters::Reach::Answered)
+            outcome.notPrinted = notTaken({SystemPrinters::unreached(chosen.reach), chosen.server, {}}, printer);
     }
-    Outcome outcome = printOn(document, choice.printer, paperMm, choice.copies, std::nullopt);
+    if (outcome.notPrinted.isEmpty())
+        outcome = printOn(document, printer, paperMm, dialog.copies(), std::nullopt);
     if (!outcome.notPrinted.isEmpty())
         outcome.notPrinted += QStringLiteral("\nThe report stays open: print it again from here once the printer is "
                                              "ready, or export it as a PDF file.");

@@ -17,7 +17,6 @@ struct Module
 {
     CorvantaFindPrinters findPrinters = nullptr;
     CorvantaHand hand = nullptr;
-    CorvantaAsk ask = nullptr;
     QString failure;
 };
 
@@ -33,8 +32,7 @@ const Module& module()
         }
         m.findPrinters = reinterpret_cast<CorvantaFindPrinters>(library.resolve("corvantaFindPrinters"));
         m.hand = reinterpret_cast<CorvantaHand>(library.resolve("corvantaHand"));
-        m.ask = reinterpret_cast<CorvantaAsk>(library.resolve("corvantaAsk"));
-        if (!m.findPrinters || !m.hand || !m.ask)
+        if (!m.findPrinters || !m.hand)
             m.failure = library.errorString();
         return m;
     }();
@@ -91,11 +89,6 @@ Handed hand(const Document& document)
 {
     const Module& m = loadedModule();
     return besideTheWindows<Handed>(QStringLiteral("Printing..."), [&] { return m.hand(document); });
-}
-
-Choice ask(const Ask& ask)
-{
-    return loadedModule().ask(ask);
 }
 
 } // namespace SystemPrinters

@@ -1,17 +1,14 @@
-// The printing module (corvanta_printing): the only part of the program that links Qt's printing
-// library and the print system's (libcups). The program loads it at its first look at a printer
-// (SystemPrinters).
+// The printing module (corvanta_printing): the only part of the program that links the print
+// system's library (libcups). The program loads it at its first look at a printer (SystemPrinters).
 //
 // The pages go to the print system as the program's own PDF, over a connection of the module's own:
 // the print system's answer to the job is read, so a refused job is known as refused, and every wait
-// on it is bounded. Qt's printer hands its job over after the pages are drawn and never says what
-// became of it, and its look at the printers waits on the print system as long as libcups does.
+// on it is bounded. Qt's printer and its print dialog are not used: the printer hands its job over
+// after the pages are drawn and never says what became of it, and both look at the printers on the
+// window thread, waiting on the print system as long as libcups does.
 #include "platform/reports/SystemPrinters.h"
 
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -34,13 +31,21 @@ int giveUp(http_t*, void*) { return 0; }
 class Connection
 {
 public:
-    Connection() : m_server(QString::fromUtf8(cupsServer()))
+    Connection() : m_server(serverName())
     {
         // The thread is the module's caller's, asked afresh for each conversation: the print system
-        // is looked for where the environment points now.
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+        // is looked for where the environment points now. The connection is made in two steps, so
+        // that why it failed is read before it is closed: libcups' connect in one step closes it on
+        // a failure, and the closing may change what errno said of a connection never taken.
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
         if (!m_http) {
-            m_reach = errno == ETIMEDOUT || errno == EINPROGRESS ? Reach::NotAnswering : Reach::NotRunning;
+            m_reach = Reach::UnknownHost;
+            return;
+        }
+        if (httpReconnect2(m_http, kConnectMs, nullptr) != 0) {
+            m_reach = httpError(m_http) == ETIMEDOUT ? Reach::NotAnswering : Reach::NotRunning;
+            httpClose(m_http);
+            m_http = nullptr;
             return;
         }
         httpSetTimeout(m_http, kSilenceSeconds, giveUp, nullptr);
@@ -64,6 +69,19 @@ public:
                || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     }
 
+    // What the first question's answer tells of what answers at the address: a print system
+    // answers it in its own protocol; a web server or any other takes the request and answers
+    // in its own words (an HTTP error), or, speaking the protocol, says it has no such operation.
+    Reach reachOf(ipp_t* response, ipp_status_t status) const
+    {
+        if (response)
+            return ippGetStatusCode(response) == IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED ? Reach::NotAPrintServer
+                                                                                         : Reach::Answered;
+        if (httpError(m_http) == 0 && httpGetStatus(m_http) >= HTTP_STATUS_BAD_REQUEST)
+            return Reach::NotAPrintServer;
+        return lost(status) ? Reach::NotAnswering : Reach::Answered;
+    }
+
     ipp_t* request(ipp_op_t op, const QString& printer = QString()) const
     {
         ipp_t* request = ippNewRequest(op);
@@ -77,6 +95,15 @@ public:
     }
 
 private:
+    // Where the print system is looked for: a socket's path, or a host with its port.
+    static QString serverName()
+    {
+        const QString server = QString::fromUtf8(cupsServer());
+        if (server.startsWith(QLatin1Char('/')))
+            return server;
+        return QStringLiteral("%1:%2").arg(server).arg(ippPort());
+    }
+
     QString m_server;
     http_t* m_http = nullptr;
     Reach m_reach = Reach::Answered;
@@ -141,13 +168,15 @@ extern "C" Q_DECL_EXPORT Printers corvantaFindPrinters(const QString& printer)
     ipp_t* request = connection.request(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     ipp_t* response = cupsDoRequest(connection.http(), request, "/");
-    if (!response && connection.lost(cupsLastError())) {
-        found.reach = Reach::NotAnswering;
+    found.reach = connection.reachOf(response, cupsLastError());
+    if (found.reach != Reach::Answered) {
+        ippDelete(response);
         return found;
     }
     for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
          a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
-        ++found.count;
+        found.names << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    found.count = int(found.names.size());
     ippDelete(response);
 
     found.defaultPrinter = usersDefault();
@@ -183,7 +212,7 @@ extern "C" Q_DECL_EXPORT Handed corvantaHand(const SystemPrinters::Document& doc
     Handed handed;
     handed.server = connection.server();
     if (!connection.http()) {
-        handed.outcome = connection.reach() == Reach::NotAnswering ? Handed::NotAnswering : Handed::NotRunning;
+        handed.outcome = SystemPrinters::unreached(connection.reach());
         return handed;
     }
     const auto failed = [&](ipp_status_t status) {
@@ -230,20 +259,4 @@ extern "C" Q_DECL_EXPORT Handed corvantaHand(const SystemPrinters::Document& doc
     if (!connection.lost(status))
         cupsCancelJob2(connection.http(), printer.constData(), job, 1);
     return outcome;
-}
-
-extern "C" Q_DECL_EXPORT SystemPrinters::Choice corvantaAsk(const SystemPrinters::Ask& ask)
-{
-    // Qt looks at the printers through libcups' own connection, which follows the environment
-    // only when told to look again.
-    cupsSetServer(nullptr);
-    QPrinter printer(QPrinterInfo::printerInfo(ask.printer), QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, ask.over);
-    // Every page is printed: the dialog offers no part of the report.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (!ask.ask(dialog))
-        return {true};
-    return {false, printer.printerName(), std::max(1, printer.copyCount()), printer.outputFileName()};
 }
