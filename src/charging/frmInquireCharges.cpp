@@ -239,6 +239,18 @@ void frmInquireCharges::cmdCancel_Click()
     cmdCancel->setEnabled(false);
 }
 
+// The slip printed again says the age the patient was on the slip's own day, from his stored
+// birth date; without one, the age registered.
+QString frmInquireCharges::ageOnSlipDay(const QString& hospNum, const QDateTime& posted) const
+{
+    static const QString kAgeOnSql = QStringLiteral(
+        "SELECT AGEON(BirthDate, ?, ?) AS Age FROM PATIENT_DATA..tbMaster WHERE HospNum = ?");
+    if (!posted.isValid())
+        return m_shown.age;
+    Recordset rs = Db().OpenRecordset(kAgeOnSql, {posted.toString(DateText::kStorageFormat), m_shown.age, hospNum});
+    return rs.eof() ? m_shown.age : rs.text("Age");
+}
+
 void frmInquireCharges::Reprint_Charges()
 {
     MSHFlexGrid& g = *mshflexList;
@@ -263,13 +275,14 @@ void frmInquireCharges::Reprint_Charges()
         return;
     }
     const SlipDiscount discount = Read_SlipDiscount(hospNum, admissionNum, slip);
+    const QString age = ageOnSlipDay(hospNum, posted);
     Db().ExecuteProcedure(QStringLiteral("HEMODIALYSIS..sp_Hemo_ReprintChargeSlip"), {slip});
     const QString name = header(NameLabel::LastName) + QStringLiteral(" ,") + header(NameLabel::FirstName) +
                          QStringLiteral(" ") + header(NameLabel::MiddleName);
     const QString classText = optType[0]->isChecked() ? QStringLiteral("PAY PATIENT") : QStringLiteral("SERVICE PATIENT");
     if (Open_Report(App_Path() + kChargeSlip,
                     {slip, DateText::serverDateText(posted), name, admissionNum, hospNum, header(NameLabel::RoomNo),
-                     m_shown.age, m_shown.sex, classText, discount.name, QVariant::fromValue(discount.total),
+                     age, m_shown.sex, classText, discount.name, QVariant::fromValue(discount.total),
                      QStringLiteral("Doctor"), m_shown.accountName,
                      g.TextMatrix(g.Row(), PostedChargeRow::PostedBy).trimmed(),
                      Get_OldHospNum(hospNum)}))

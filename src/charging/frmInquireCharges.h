@@ -90,6 +90,7 @@ signals:
     void chargesListed();
 
 private:
+    QString ageOnSlipDay(const QString& hospNum, const QDateTime& posted) const;
     QString header(int label) const;
     // Empties the list: no registration is shown.
     void Clear_Charges();

@@ -324,6 +324,38 @@ INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity
     EXPECT_TRUE(charge.contains(QStringLiteral("SERVICE PATIENT")));
 }
 
+// A slip printed again carries the patient's age on the slip's own day: a birthday between the
+// post and the re-print changes nothing on it, and a patient without a birth date keeps the age
+// registered.
+TEST_F(InquireChargesTest, RePrintCarriesTheAgeOnTheSlipsDay)
+{
+    // Posted yesterday; the patient turns 66 today.
+    exec(QStringLiteral(R"(
+UPDATE PATIENT_DATA..tbMaster SET BirthDate = '1960-12-15 00:00:00', Age = '50' WHERE HospNum = '100201';
+INSERT INTO BILLING..tbBillCharge (HospNum, IDNum, ItemID, Description, Quantity, Amount, TransDate, RevenueID, EntryKind,
+                                   RequestingDept, RefNum, EmployeeCode, Cancelled, DiscountType) VALUES
+    ('100201', '710001', 'HD01', 'HEMODIALYSIS SESSION', 1, 250000, '2026-12-14 10:00:00', 'DI', 'D', 'DI', 'C9Y', 'E-0001', 0, ''))"));
+    struct Case
+    {
+        bool born;
+        const char* age;
+    };
+    const Case cases[] = {{true, "Age: 65"}, {false, "Age: 50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        if (!c.born)
+            exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BirthDate = NULL WHERE HospNum = '100201'"));
+        pick(QStringLiteral("100201"));
+        frmInquireCharges& w = inquiry();
+        reporttest::closeAllViewers();
+        selectLine(rowWith(PostedChargeRow::SlipNum, QStringLiteral("C9Y")));
+        QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+        settle();
+        const QString charge = viewerText(QStringLiteral("RE-Print ChargeSlip"));
+        EXPECT_TRUE(charge.contains(QLatin1String(c.age))) << charge.toStdString();
+    }
+}
+
 // A patient without charges is no dead end: the nurse searches again, and the next patient's
 // lines are printed again as before.
 TEST_F(InquireChargesTest, AfterAPatientWithoutChargesAnotherIsPicked)
