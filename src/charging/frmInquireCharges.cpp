@@ -243,8 +243,8 @@ void frmInquireCharges::cmdCancel_Click()
 // birth date; without one, the age registered.
 QString frmInquireCharges::ageOnSlipDay(const QString& hospNum, const QDateTime& posted) const
 {
-    static const QString kAgeOnSql = QStringLiteral(
-        "SELECT AGEON(BirthDate, ?, ?) AS Age FROM PATIENT_DATA..tbMaster WHERE HospNum = ?");
+    static const QString kAgeOnSql = QStringLiteral(R"sql(
+SELECT AGEON(BirthDate, ?, ?) AS Age FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql");
     if (!posted.isValid())
         return m_shown.age;
     Recordset rs = Db().OpenRecordset(kAgeOnSql, {posted.toString(DateText::kStorageFormat), m_shown.age, hospNum});
