@@ -39,6 +39,16 @@
 
 namespace {
 
+// The system's lists, in mounts of the test's own, naming each of `members` (as "nurse<number>") with
+// `group` as her own group: only the lists make a member. The group itself stays known by number.
+OwnLists membersOf(gid_t group, std::initializer_list<uid_t> members)
+{
+    QByteArray users;
+    for (const uid_t user : members)
+        users += QStringLiteral("nurse%1:x:%1:%2::/nonexistent:/usr/sbin/nologin\n").arg(user).arg(group).toUtf8();
+    return OwnLists(users, {});
+}
+
 // One database under two paths: a hard link in a second folder, or the file mounted by itself at a
 // second path. The server would keep a log beside each, and two workstations writing through the
 // two would damage it. The start and every connection refuse it through either path, saying so and
@@ -131,6 +141,23 @@ QString fixCommand(const QString& file, const QString& owner, const QString& gro
         .arg(testPath(QStringLiteral("fixfile")), copy ? QStringLiteral(" --copy-in-place") : QString(),
              QString::number(qulonglong(st.st_dev)), QString::number(qulonglong(st.st_ino)), owner, group, mode,
              ShellCommand::word(file));
+}
+
+// The program's tool as the start names it to move `file` aside, as it stands now; and where it goes.
+QString asideCommand(const QString& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return QStringLiteral("%1 --set-aside --device %2 --inode %3 %4")
+        .arg(testPath(QStringLiteral("fixfile")), QString::number(qulonglong(st.st_dev)),
+             QString::number(qulonglong(st.st_ino)), ShellCommand::word(file));
+}
+
+QString asideOf(const QString& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return file + QStringLiteral(".set-aside-") + QString::number(qulonglong(st.st_ino));
 }
 
 // A command as the start prints it, pasted into a POSIX shell as root in `where`: its exit code and
@@ -352,6 +379,8 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61030;
     constexpr uid_t kNurse = 61032;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     struct Case
     {
         const char* name;
@@ -548,6 +577,8 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61020;
     constexpr uid_t kNurse = 61022;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     for (const mode_t mode : {mode_t(0775), mode_t(02775)}) {
         SCOPED_TRACE("a folder of mode " + QString::number(mode, 8).toStdString());
         const SharedFolder unit(kGroup, mode);
@@ -600,6 +631,8 @@ TEST(ProgramStart, NoFixTheStartGivesChangesWhatAMemberPutInTheFilesPlace)
         GTEST_SKIP() << "giving files to other users takes root";
     constexpr gid_t kGroup = 61040;
     constexpr uid_t kMember = 61041;
+    const OwnLists lists = membersOf(kGroup, {kMember});
+    ASSERT_TRUE(lists.ready);
     const SharedFolder unit(kGroup);
     ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
     QTemporaryDir roots;
@@ -747,6 +780,8 @@ TEST(ProgramStart, AReadOnlyMountOfTheFolderIsToldAsReadOnlyByEveryConnection)
         GTEST_SKIP() << "mounting takes root";
     constexpr gid_t kGroup = 61050;
     constexpr uid_t kNurse = 61052;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     const SharedFolder unit(kGroup);
     ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
     const OwnMounts mounts;
@@ -926,6 +961,9 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61070;
     constexpr uid_t kNurse = 61072;
+    // 61071 made a log with its own group, as an earlier version did; 61079 is no member.
+    const OwnLists lists = membersOf(kGroup, {kNurse, 61071});
+    ASSERT_TRUE(lists.ready);
     const SignedOnAs nurse{kNurse, kGroup};
     const QString names[] = {
         QStringLiteral("Dialysis Unit"),
@@ -1046,6 +1084,23 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
             EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
         }
         {
+            SCOPED_TRACE("the log's index of a user outside the group, moved aside by the program's tool");
+            QFile(index).open(QIODevice::Append);
+            ASSERT_EQ(::chown(QFile::encodeName(index).constData(), 61079, kGroup), 0);
+            const QString aside = asideOf(index);
+            pasteFrom(startAs(nurse), asideCommand(index), {index, aside});
+            EXPECT_FALSE(QFileInfo::exists(index));
+            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
+            ASSERT_TRUE(QFile::remove(aside));
+        }
+        {
+            SCOPED_TRACE("a folder above the database its group may write");
+            ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0775), 0);
+            pasteFrom(startAs(nurse), ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g-w"), above}),
+                      {above});
+            EXPECT_EQ(std::get<0>(placeState(above)), mode_t(S_IFDIR | 0755));
+        }
+        {
             SCOPED_TRACE("the database mounted by itself at a second path");
             const QString second = above + QStringLiteral("/mounted here.sqlite");
             ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly) && bindMount(database, second));
@@ -1135,6 +1190,8 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61080;
     constexpr uid_t kNurse = 61082, kOther = 61083;
+    const OwnLists lists = membersOf(kGroup, {kNurse, kOther});
+    ASSERT_TRUE(lists.ready);
     const SignedOnAs nurse{kNurse, kGroup};
     for (const int pause : {0, 5, 40}) {
         SCOPED_TRACE("a workstation starting " + std::to_string(pause) + " ms into the copy");

@@ -857,10 +857,16 @@ public:
         try {
             look();
         } catch (const DbError& e) {
-            m_said << e.Description();
+            for (const QString& said : e.Description().split(u'\n'))
+                add(said);
         }
     }
-    void add(const QString& said) { m_said << said; }
+    // A fault met twice (a read-only disk under each file) is told once.
+    void add(const QString& said)
+    {
+        if (!m_said.contains(said))
+            m_said << said;
+    }
     void tell() const
     {
         if (!m_said.isEmpty())
@@ -1282,10 +1288,11 @@ void checkNoLogWithoutDatabase(const QString& databasePath)
 void makeFolder(const QString& databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();
-    if (QFileInfo(folder).isDir())
+    struct stat st {};
+    // What stands in the way of looking (a folder above this user may not enter) is told by the checks.
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 || errno != ENOENT)
         return;
     QString above = folder;
-    struct stat st {};
     while (::lstat(QFile::encodeName(above).constData(), &st) != 0 && errno == ENOENT && above != QLatin1String("/"))
         above = QFileInfo(above).absolutePath();
     if (::geteuid() == 0 || (::stat(QFile::encodeName(above).constData(), &st) == 0 && st.st_uid == ::geteuid())) {
