@@ -95,9 +95,13 @@ bool memberAfterLogIn(gid_t gid) { return !runningIn(gid) && listedMember(::gete
 QString listingCommand(uid_t uid, gid_t gid)
 {
     const QString name = knownName(uid);
-    if (name.isEmpty())
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (name.isEmpty() || ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return {};
-    return ShellCommand::line({QStringLiteral("gpasswd"), QStringLiteral("-a")}, {name, groupWord(gid)});
+    return ShellCommand::line({QStringLiteral("gpasswd"), QStringLiteral("-a")},
+                              {name, QString::fromLocal8Bit(found->gr_name)});
 }
 
 } // namespace SystemUsers

@@ -44,8 +44,8 @@ uid_t keeperOf(uid_t owner, gid_t group);
 bool memberAfterLogIn(gid_t gid);
 
 // The administrator's command that puts the user `uid` in the group's list (`gpasswd -a`), quoted to
-// be pasted as printed; empty where the lists know no name of hers (a user must have one to be
-// listed).
+// be pasted as printed; empty where the lists know no name of hers or of the group (a list names
+// both).
 QString listingCommand(uid_t uid, gid_t gid);
 
 } // namespace SystemUsers

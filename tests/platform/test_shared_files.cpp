@@ -192,22 +192,41 @@ void expectStarts(const QString& database, SignedOnAs as)
     EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
 }
 
+// A place's kind, mode, owner, group and number of names, looked at without following a link.
+std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(place).constData(), &st) != 0)
+        return {};
+    return {st.st_mode, st.st_uid, st.st_gid, st.st_nlink};
+}
+
 // Workstations signed on as users of one group: a file beside the database that no member may read
-// and write (left with its maker's own group by an earlier version, an outsider's, or tightened by
-// hand), the database itself kept so, a file of the database someone outside the group may read or
-// write, a folder the group may not write, a folder above it a member may not enter, or a user not of
-// the group, stops the start with a sentence naming the file, its owner and what the administrator
-// must change; the file is left as it is, a log with its committed work. A workstation naming the database through a link in another folder is told of the files
-// and folder beside the file itself, where the server keeps its logs. Once the administrator did
-// what the sentence says, a file is the database's owner's (or root's) and group's alone, no outsider's,
-// and the same user starts.
+// and write (left with its maker's own group by an earlier version, or tightened by hand), the
+// database itself kept so, a file of the database someone outside the group may read or write, a
+// folder the group may not write, a folder above it a member may not enter, or a user not of the
+// group, stops the start with a sentence naming the file, its owner and what the administrator must
+// change; the file is left as it is, a log with its committed work. A file of a user the lists do not
+// put in the group (one unknown to them, or one they know outside it) is never the database's: the
+// sentence moves it aside, kept; where that is the database itself, the next start makes no new one
+// while the one set aside stands beside its name. A workstation naming the database through a link
+// in another folder is told of the files and folder beside the file itself, where the server keeps
+// its logs. Once the administrator did what the sentence says, a file is the database's owner's (or
+// root's) and group's alone, no outsider's, and the same user starts.
 TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61010;
-    constexpr uid_t kMaker = 61011, kNurse = 61012, kOutsider = 61013;
-    ASSERT_EQ(::getpwuid(kNurse), nullptr) << "a user unknown to the system, as on a network";
+    constexpr uid_t kMaker = 61011, kNurse = 61012, kOutsider = 61013, kNotOfTheGroup = 61014;
+    // The maker and the nurse are of the group by the lists; the outsider is unknown to them.
+    const OwnLists lists(QStringLiteral("nurse61011:x:61011:61010::/nonexistent:/usr/sbin/nologin\n"
+                                        "nurse61012:x:61012:61010::/nonexistent:/usr/sbin/nologin\n"
+                                        "nurse61014:x:61014:61014::/nonexistent:/usr/sbin/nologin\n")
+                             .toUtf8(),
+                         {});
+    ASSERT_TRUE(lists.ready);
+    ASSERT_EQ(::getpwuid(kOutsider), nullptr) << "a user unknown to the system";
     const struct passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr) << "a user the system knows";
     const uid_t kKnownOutsider = nobody->pw_uid;
@@ -221,83 +240,95 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         gid_t group;
         mode_t mode;
         // %1 the database as the workstation names it, %2 the file or folder, %F the program's tool
-        // giving the file to root and the group, mode 0660
+        // giving the file to `fixOwner` and the group, mode 0660, %S the tool moving it aside, %A the
+        // name it is moved to
         const char* said;
-        const char* fix;    // what the administrator runs, %2 and %F as above, commands apart by "; "
+        const char* fix;    // what the administrator runs, %2, %F and %S as above, commands apart by "; "
         bool member = true;   // the nurse of the database's group at the first start
         bool throughALink = false;   // the workstation names the database through a link in another folder
         const char* fixOwner = "root";   // the owner %F gives the file
     };
     const char* const kLogOfItsMakersGroup =
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61011 (mode "
-        "0660), which user 61012 may not read and write. The administrator must make it the database's owner's and "
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61011 (mode "
+        "0660), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
         "group's alone to read and write (%F). It holds the database's latest work: never delete it.";
     const char* const kFolderOnlyItsOwnerMayWrite =
-        "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
+        "The hospital database %1 cannot be opened: nurse61012 may not write in its folder %2 (owner root, group "
         "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
         "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).";
+    const char* const kSetAside = "Whatever it holds is that user's, so it is never taken for the %R. The administrator "
+                                  "must move it aside to a name of its own, %A, where it is kept and never read as the "
+                                  "database's (%S).";
+    const auto outsiders = [&](const char* head, const char* role) {
+        return (QString::fromLatin1(head) + u' ' + QString::fromLatin1(kSetAside).replace(QStringLiteral("%R"), QLatin1String(role)))
+            .toStdString();
+    };
+    const std::string logOfAnOutsider = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
+        "0644), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string logOpenToEveryone = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
+        "0666), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string indexOpenToEveryone = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61010 (mode "
+        "0666), who is not of group 61010, the database's.",
+        "the index of the database's log");
+    const std::string databaseOfAnOutsider = outsiders(
+        "The hospital database %1 cannot be opened: it belongs to user 61013, who is not of group 61010, the unit's "
+        "group (owner user 61013, group 61010, mode 0640).",
+        "hospital's");
+    const std::string logOfAKnownOutsider = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
+        "0664), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string databaseOfAKnownOutsider = outsiders(
+        "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's group "
+        "(owner nobody, group 61013, mode 0664).",
+        "hospital's");
     const Case cases[] = {
         {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%F"},
-        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-         "0644), which user 61012 may not read and write. The administrator must make it the database's owner's and "
-         "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
-        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-         "0666), which users outside group 61010 may read or write. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
-        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61010 (mode "
-         "0666), which users outside group 61010 may read or write. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%F).",
-         "%F"},
+        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644, logOfAnOutsider.c_str(), "%S"},
+        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666, logOpenToEveryone.c_str(), "%S"},
+        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666, indexOpenToEveryone.c_str(), "%S"},
         {"the log's index closed to the group", "-shm", kMaker, kGroup, 0600,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61010 (mode "
-         "0600), which user 61012 may not read and write. The administrator must make it the database's owner's and "
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61010 (mode "
+         "0600), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
          "group's alone to read and write (%F).",
          "%F"},
         {"a folder only its owner may write", ".", 0, 0, 0755, kFolderOnlyItsOwnerMayWrite,
          "chgrp 61010 %2; chmod g+rwx %2"},
+        // A member's: given back to her.
         {"a database its maker kept to himself", "", kMaker, kMaker, 0644,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
-         "61011, mode 0644). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
-        // Root may give any user's file the group: a user no list names and no program of whom runs
-        // with the group is given nothing back.
+         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner nurse61011, group "
+         "61011, mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
+         "%F", true, false, "nurse61011"},
+        // Root may give any user's file the group: a user no list names is given nothing.
         {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
-         "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
+         databaseOfAnOutsider.c_str(), "%S"},
         {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
-         kOutsider, 0664,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
-         "0664), which user 61012 may not read and write. The administrator must make it the database's owner's and "
-         "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
+         kOutsider, 0664, logOfAKnownOutsider.c_str(), "%S"},
         {"a database a user the system knows outside the group keeps with a group of his own", "", kKnownOutsider,
-         kOutsider, 0664,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner nobody, group 61013, "
-         "mode 0664). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
+         kOutsider, 0664, databaseOfAKnownOutsider.c_str(), "%S"},
         {"a database open to everyone", "", 0, kGroup, 0666,
          "The hospital database %1 cannot be opened: users outside group 61010 may read or write it (owner root, "
          "group 61010, mode 0666). The administrator must let its owner and the unit's group alone read and write it "
          "(%F).",
          "%F"},
         {"a database of the group every user may read", "", 0, kGroup, 0644,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner root, group 61010, "
+         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner root, group 61010, "
          "mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
          "%F"},
+        // What she may not reach beyond the folder is told once she may write it.
         {"a user not of the group", ".", 0, kGroup, 0775,
-         "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
-         "61010, mode 0775), where the program keeps its log files. The administrator must make user 61012 a member "
+         "The hospital database %1 cannot be opened: nurse61014 may not write in its folder %2 (owner root, group "
+         "61010, mode 0775), where the program keeps its log files. The administrator must make nurse61014 a member "
          "of group 61010.",
          "", false},
         {"a folder above the database no member may enter", "..", 0, 0, 0700,
-         "The hospital database %1 cannot be opened: user 61012 may not enter the folder %2 above it (owner root, "
-         "group root, mode 0700). The administrator must let user 61012 pass through it (chmod o+x %2).",
+         "The hospital database %1 cannot be opened: nurse61012 may not enter the folder %2 above it (owner root, "
+         "group root, mode 0700). The administrator must let nurse61012 pass through it (chmod o+x %2).",
          "chmod o+x %2"},
         {"through a link, a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup,
          "%F", true, true},
@@ -331,21 +362,47 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         ASSERT_FALSE(logBefore.isEmpty());
 
         const SignedOnAs nurse{kNurse, kGroup};
-        const Start refused =
-            startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, c.member ? nurse : SignedOnAs{kNurse, kNurse});
+        const Start refused = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0,
+                                           c.member ? nurse : SignedOnAs{kNotOfTheGroup, kNotOfTheGroup});
         const QString tool = fixCommand(target, QString::fromLatin1(c.fixOwner), QStringLiteral("61010"));
-        const QString said = QString::fromLatin1(c.said)
-                                 .replace(QStringLiteral("%1"), named)
-                                 .replace(QStringLiteral("%2"), target)
-                                 .replace(QStringLiteral("%F"), tool);
-        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        const QString aside = asideOf(target);
+        const auto filled = [&](const char* text) {
+            return QString::fromLatin1(text)
+                .replace(QStringLiteral("%1"), named)
+                .replace(QStringLiteral("%2"), target)
+                .replace(QStringLiteral("%F"), tool)
+                .replace(QStringLiteral("%S"), asideCommand(target))
+                .replace(QStringLiteral("%A"), aside);
+        };
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, filled(c.said)}));
         EXPECT_EQ(fingerprint(database + QStringLiteral("-wal")), logBefore);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777), std::tuple(c.owner, c.group, c.mode));
 
-        runTheFix(QString::fromLatin1(c.fix).replace(QStringLiteral("%F"), tool), target);
-        if (S_ISREG(st.st_mode)) {
+        runTheFix(QString::fromLatin1(c.fix)
+                      .replace(QStringLiteral("%F"), tool)
+                      .replace(QStringLiteral("%S"), asideCommand(target)),
+                  target);
+        if (QByteArrayView(c.fix) == "%S") {
+            // Kept, root's alone, and nothing of it the database's.
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
+            if (QByteArrayView(c.target).isEmpty()) {
+                // The hospital's may be the one set aside: no new one is made beside it.
+                const Start next = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+                EXPECT_EQ(::testing::PrintToString(next),
+                          ::testing::PrintToString(Start{
+                              1, QStringLiteral("The hospital database %1 is not there, but %2 stands beside its name, "
+                                                "set aside from its place: the hospital's database may be elsewhere, "
+                                                "so nothing was made. Where it is the hospital's, the administrator "
+                                                "must check what it holds and put it back by hand; where no hospital "
+                                                "was ever there, remove it (rm %2) before starting again.")
+                                     .arg(named, aside)}));
+                EXPECT_FALSE(QFileInfo::exists(database));
+                continue;
+            }
+        } else if (S_ISREG(st.st_mode)) {
             struct stat db {};
             ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
             ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
@@ -358,14 +415,6 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     }
 }
 
-// A place's kind, mode, owner, group and number of names, looked at without following a link.
-std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(place).constData(), &st) != 0)
-        return {};
-    return {st.st_mode, st.st_uid, st.st_gid, st.st_nlink};
-}
 
 // What a member may put, while no workstation runs, where the server keeps a file beside the
 // database: a link to another file, a FIFO, a folder, or a second name of another file (the nurse's

@@ -1197,10 +1197,19 @@ void checkFolderWritable(const QString& databasePath)
     const QString real = realFile(databasePath);
     Faults faults;
     checkListed(databasePath, real, faults);
-    faults.check([&] { checkFolder(databasePath, real); });
+    bool reaches = true;
+    try {
+        checkFolder(databasePath, real);
+    } catch (const DbError& e) {
+        faults.add(e.Description());
+        reaches = false;
+    }
     judgeTheWay(databasePath, real, faults);
-    faults.check([&] { checkDatabaseFile(databasePath, real); });
-    faults.check([&] { checkFilesBeside(databasePath); });
+    // What this user may not reach beyond a folder she may not write is told once she may.
+    if (reaches) {
+        faults.check([&] { checkDatabaseFile(databasePath, real); });
+        faults.check([&] { checkFilesBeside(databasePath); });
+    }
     faults.tell();
 }
 
