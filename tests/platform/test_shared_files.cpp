@@ -1615,18 +1615,43 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
 
 } // namespace
 
-// A folder every user may write, sticky or not, root's group or the unit's: a user outside the
-// unit's group puts his own log and log's index, open to everyone, beside the database before a
-// member starts. The start uses neither: it names each, and a folder where anyone may rename the
-// database, with what root must run; where he may, he moves the database away, and the next start
-// makes no new one there. After root pasted each command, he may read or write none of the
-// database's files, and a member starts, saves and is killed, every save it told committed there.
+// The log of a small database of someone's own, with a table of hers, as its bytes: what an outsider
+// copies to the hospital's log's name while no workstation runs, so that it is replayed into the
+// hospital and leaves her table and an empty schema.
+QByteArray logOfADatabaseOfHerOwn()
+{
+    QTemporaryDir hers;
+    const QByteArray path = QFile::encodeName(hers.path() + QStringLiteral("/mine.sqlite"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE hers(x); "
+                           "INSERT INTO hers VALUES ('mine');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QFile log(QFile::decodeName(path) + QStringLiteral("-wal"));
+    const QByteArray bytes = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    sqlite3_close(db);
+    EXPECT_GT(bytes.size(), 32);
+    return bytes;
+}
+
+// A folder every user may write, sticky or not, root's group or the unit's: once the members'
+// workstations have stopped, a user outside the unit's group copies the log of a database of her own
+// to the hospital log's name and puts a log's index there, both open to everyone. The first member's
+// start tells every fault at once: the folder, which no one but root, its owner and the unit's group
+// may write (sticky or not), and each of her files, moved aside by the program's tool, never made the
+// database's; where the folder lets her, she moves the database away first, and the start makes no
+// new one there. After root pasted every command, no command naming her or her group, she may read or
+// write none of the database's files, nothing of hers is in the database, and every save a member's
+// workstation told committed is there; members start, save and are killed, every save there.
 TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     const OwnLists lists = unitLists();
     ASSERT_TRUE(lists.ready);
+    const QByteArray hers = logOfADatabaseOfHerOwn();
     struct Case
     {
         const char* name;
@@ -1640,14 +1665,15 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A folder that gives its group to new files gives it his too.
-        const QString plantedText =
-            QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
-                           "group %4 (mode 0666), which users outside group wardunit may read or write. The "
-                           "administrator must make it the database's owner's and group's alone to read and write "
-                           "(%3).")
-                .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"));
         const SharedFolder unit(kUnit);
+        Writer before(unit.database, nullptr, {kUnitNurse, kUnit});
+        EXPECT_TRUE(before.waitFor(30));
+        const int told = before.kill();
+        // The next workstation's start, and the last connection's end, fold the log into the database
+        // and remove it.
+        expectStarts(unit.database, {kSecondNurse, kUnit});
+        Connection::open(unit.database).reset();
+        ASSERT_FALSE(QFileInfo::exists(unit.log));
         const QByteArray folder = QFile::encodeName(unit.folder);
         ASSERT_EQ(::chown(folder.constData(), 0, c.group), 0);
         ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
@@ -1657,39 +1683,83 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
             return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
         };
         EXPECT_EQ(asUser(kIntruder, [&] { return rename(unit.database, moved); }), renames);
-        const QString folderText = QStringLiteral(
-            "The hospital database %1 cannot be opened: every user of this computer may write in its folder %2 (owner "
-            "root, group wardunit, mode 0777), and so rename or replace the database and the files beside it. The "
-            "administrator must let others write there no more (%3).");
+        const QString folderText =
+            QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write in its "
+                           "folder %2 (owner root, group %4, mode %5), and so %6. The administrator must let others "
+                           "write there no more (%3).")
+                .replace(QStringLiteral("%4"), c.group ? QStringLiteral("wardunit") : QStringLiteral("root"))
+                .replace(QStringLiteral("%5"), QStringLiteral("%1").arg(unsigned(c.mode), 4, 8, QChar(u'0')))
+                .replace(QStringLiteral("%6"), renames ? QStringLiteral("rename or replace the database and the files "
+                                                                        "beside it")
+                                                       : QStringLiteral("put files of her own where the program keeps "
+                                                                        "the database's"))
+                .replace(QStringLiteral("%2"), unit.folder)
+                .replace(QStringLiteral("%3"), QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder));
         if (renames) {
-            const Start refused =
-                startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
             EXPECT_EQ(::testing::PrintToString(refused),
-                      ::testing::PrintToString(Start{1, folderText.arg(unit.database, unit.folder,
-                                                                       QStringLiteral("chmod o-w %1").arg(unit.folder))}));
+                      ::testing::PrintToString(Start{1, QString(folderText).replace(QStringLiteral("%1"), unit.database)}));
             EXPECT_FALSE(QFileInfo::exists(unit.database)) << "a new database made in its place";
             ASSERT_TRUE(rename(moved, unit.database));
         }
         for (const char* suffix : {"-wal", "-shm"})
             EXPECT_TRUE(asUser(kIntruder, [&] {
                 QFile planted(unit.database + QLatin1String(suffix));
-                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-                       && ::fchmod(planted.handle(), 0666) == 0;
+                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchmod(planted.handle(), 0666) == 0
+                       && (qstrcmp(suffix, "-wal") != 0 || planted.write(hers) == hers.size());
             }));
-        std::vector<Told> told;
-        if (renames)
-            told.push_back({folderText, unit.folder, QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)});
-        for (const char* suffix : {"-wal", "-shm"}) {
+        // Every fault at one start, every command pasted after it.
+        QString said = folderText;
+        QStringList commands{QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)};
+        for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
             const QString file = unit.database + QLatin1String(suffix);
-            told.push_back({plantedText + (file == unit.log ? QStringLiteral(" It holds the database's latest work: "
-                                                                             "never delete it.")
-                                                            : QString()),
-                            file, fixCommand(file, QStringLiteral("root"), QStringLiteral("wardunit"))});
+            said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
+                                   "group %4 (mode 0666), who is not of group wardunit, the database's. Whatever it "
+                                   "holds is that user's, so it is never taken for the %5. The administrator must move "
+                                   "it aside to a name of its own, %6, where it is kept and never read as the "
+                                   "database's (%7).")
+                        .replace(QStringLiteral("%2"), file)
+                        .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"))
+                        .replace(QStringLiteral("%5"), QLatin1String(role))
+                        .replace(QStringLiteral("%6"), asideOf(file))
+                        .replace(QStringLiteral("%7"), asideCommand(file));
+            commands << asideCommand(file);
         }
-        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, told);
+        std::vector<Told> steps{{said, unit.folder, commands.join(QStringLiteral("; "))}};
+        // Root's group writes a folder root's group owns: the unit's must, and then alone.
+        if (!c.group)
+            steps.push_back({QStringLiteral("The hospital database %1 cannot be opened: unitnurse may not write in its "
+                                            "folder %2 (owner root, group root, mode 1775), where the program keeps "
+                                            "its log files. The administrator must give the folder the database's "
+                                            "group and let that group write it (%3)."),
+                             unit.folder,
+                             QStringLiteral("chgrp wardunit %1, then chmod g+rwx %1").arg(unit.folder)});
+        for (const Told& step : steps) {
+            EXPECT_FALSE(step.commands.contains(QStringLiteral("--owner intruder"))) << step.commands.toStdString();
+            EXPECT_FALSE(step.commands.contains(QStringLiteral("--group intruder"))) << step.commands.toStdString();
+        }
+        if (!c.group)
+            steps.back().commands.replace(QStringLiteral(", then "), QStringLiteral("; "));
+        for (const Told& step : steps) {
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            const QString commandsSaid = QString(step.commands).replace(QStringLiteral("; "), QStringLiteral(", then "));
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, QString(step.said)
+                                                            .replace(QStringLiteral("%1"), unit.database)
+                                                            .replace(QStringLiteral("%2"), step.target)
+                                                            .replace(QStringLiteral("%3"), commandsSaid)}));
+            runTheFix(step.commands, step.target);
+        }
+        expectStarts(unit.database, {kUnitNurse, kUnit});
+        {
+            auto c2 = Connection::open(unit.database);
+            EXPECT_EQ(c2->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'hers'")).Fields(0).toInt(), 0)
+                << "her table in the hospital";
+        }
+        EXPECT_GE(slipsSaved(unit.database), told);
 
-        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit});
-        EXPECT_TRUE(writer.waitFor(30));
+        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit}, told + 1);
+        EXPECT_TRUE(writer.waitFor(told + 30));
         const int saved = writer.kill();
         for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
             EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
