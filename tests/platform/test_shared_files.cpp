@@ -256,7 +256,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         "The hospital database %1 cannot be opened: nurse61012 may not write in its folder %2 (owner root, group "
         "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
         "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).";
-    const char* const kSetAside = "Whatever it holds is that user's, so it is never taken for the %R. The administrator "
+    const char* const kSetAside = "Whatever it holds is that user's, so it is never taken for %R. The administrator "
                                   "must move it aside to a name of its own, %A, where it is kept and never read as the "
                                   "database's (%S).";
     const auto outsiders = [&](const char* head, const char* role) {
@@ -278,7 +278,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     const std::string databaseOfAnOutsider = outsiders(
         "The hospital database %1 cannot be opened: it belongs to user 61013, who is not of group 61010, the unit's "
         "group (owner user 61013, group 61010, mode 0640).",
-        "hospital's");
+        "the hospital's");
     const std::string logOfAKnownOutsider = outsiders(
         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
         "0664), who is not of group 61010, the database's.",
@@ -286,7 +286,7 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     const std::string databaseOfAKnownOutsider = outsiders(
         "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's group "
         "(owner nobody, group 61013, mode 0664).",
-        "hospital's");
+        "the hospital's");
     const Case cases[] = {
         {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%F"},
         {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644, logOfAnOutsider.c_str(), "%S"},
@@ -1715,7 +1715,7 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
             const QString file = unit.database + QLatin1String(suffix);
             said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
                                    "group %4 (mode 0666), who is not of group wardunit, the database's. Whatever it "
-                                   "holds is that user's, so it is never taken for the %5. The administrator must move "
+                                   "holds is that user's, so it is never taken for %5. The administrator must move "
                                    "it aside to a name of its own, %6, where it is kept and never read as the "
                                    "database's (%7).")
                         .replace(QStringLiteral("%2"), file)
@@ -1769,12 +1769,14 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 }
 
 // Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
-// given to a user they keep outside the group, a log of a nurse since removed from it, the
-// database's folder or one above it owned by a user outside it: each is refused, whatever group it
-// has, with the command that gives it to root (never back to that user); so is a folder above the
-// database every user may write, where anyone may rename the database's folder. After root pasted
-// the command, that user may neither read nor write the database or its log nor move it or its
-// folder, and a nurse of the group starts with every save told committed.
+// given to a user they keep outside the group, or a log of a nurse since removed from it, is never
+// the database's, whatever it holds: the command moves it aside, kept, never read (and with the
+// database set aside, the next start makes no new one beside it). The database's folder, holding
+// the database of root's, or a folder above it, owned by a user outside the group, is given to root
+// (never back to that user); a folder above the database every user may write, where anyone may
+// rename the database's folder, is closed to others. After root pasted the command, that user may
+// neither read nor write the database or its log nor move it or its folder, and a nurse of the group
+// starts with every save told committed (where no log of the outsider's was set aside with them).
 TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
 {
     if (::geteuid() != 0)
@@ -1791,6 +1793,8 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         const char* said;   // %1 the database, %2 the file or folder, %3 the command
         // The command, %2 as above; none: the program's tool for a file, `chown -h root` for a folder.
         const char* command = nullptr;
+        // What the next start tells once that is pasted, its command `chmod g-w %2`; none: it starts.
+        const char* then = nullptr;
     };
     const char* const kFolderOwner = "The hospital database %1 cannot be opened: %4 belongs to intruder, who is "
                                      "not of group wardunit, the database's; as its owner, that user may move the "
@@ -1799,12 +1803,14 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
     const Case cases[] = {
         {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660,
          "The hospital database %1 cannot be opened: it belongs to intruder, who is not of group wardunit, the unit's "
-         "group (owner intruder, group wardunit, mode 0660). The administrator must let root and the unit's group "
-         "alone read and write it (%3)."},
+         "group (owner intruder, group wardunit, mode 0660). Whatever it holds is that user's, so it is never taken "
+         "for the hospital's. The administrator must move it aside to a name of its own, %A, where it is kept and "
+         "never read as the database's (%3)."},
         {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660,
          "The hospital database %1 cannot be opened: the file %2 beside it belongs to formernurse, group wardunit "
-         "(mode 0660), who is not of group wardunit, the database's. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it."},
+         "(mode 0660), who is not of group wardunit, the database's. Whatever it holds is that user's, so it is never "
+         "taken for the database's log. The administrator must move it aside to a name of its own, %A, where it is "
+         "kept and never read as the database's (%3)."},
         {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
         {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
         // Root's, but anyone may rename the database's folder in it.
@@ -1812,7 +1818,11 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
          "The hospital database %1 cannot be opened: every user of this computer may write in the folder %2 above it "
          "(owner root, group root, mode 0777), and so rename or replace the folder the database is in. The "
          "administrator must let others write there no more (%3).",
-         "chmod o-w %2"},
+         "chmod o-w %2",
+         // Nor may its group, root's here: no one but its owner writes a folder above the database.
+         "The hospital database %1 cannot be opened: the users of group root may write in the folder %2 above it "
+         "(owner root, group root, mode 0775), and so rename or replace the folder the database is in. The "
+         "administrator must let its group write there no more (%3)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1828,10 +1838,37 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         const bool folder = QFileInfo(target).isDir();
         const QString command = c.command ? QString::fromLatin1(c.command).replace(QStringLiteral("%2"), ShellCommand::word(target))
                                 : folder  ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
-                                          : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
-        const QString said = QString::fromLatin1(c.said).replace(
-            QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it") : QStringLiteral("its folder %2"));
-        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{said, target, command}});
+                                          : asideCommand(target);
+        const QString aside = asideOf(target);
+        const QByteArray outsidersBefore = fingerprint(target);
+        const QString said = QString::fromLatin1(c.said)
+                                 .replace(QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it")
+                                                                                : QStringLiteral("its folder %2"))
+                                 .replace(QStringLiteral("%A"), aside);
+        if (target == unit.database) {
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, QString(said)
+                                                            .replace(QStringLiteral("%1"), unit.database)
+                                                            .replace(QStringLiteral("%3"), command)}));
+            runTheFix(command, target);
+            // It may be the hospital's: nothing is made in its place until root says.
+            const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_TRUE(next.said.contains(QStringLiteral("set aside from its place"))) << next.said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(unit.database));
+            EXPECT_EQ(fingerprint(aside), outsidersBefore);
+            EXPECT_FALSE(reaches(kIntruder, aside));
+            continue;
+        }
+        std::vector<Told> steps{{said, target, command}};
+        if (c.then)
+            steps.push_back({QString::fromLatin1(c.then), target, QStringLiteral("chmod g-w ") + ShellCommand::word(target)});
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, steps);
+        if (!folder && !c.command) {
+            EXPECT_EQ(fingerprint(aside), outsidersBefore) << "kept as it was";
+            EXPECT_FALSE(reaches(c.owner, aside));
+            continue;
+        }
         const uid_t outsider = c.owner ? c.owner : kIntruder;
         for (const QString& file : {unit.database, unit.log})
             EXPECT_FALSE(reaches(outsider, file)) << file.toStdString();

@@ -660,7 +660,7 @@ QString outsideTheGroup(gid_t unit)
 // The sentence and the tool's command that move a file of the database's place aside, kept.
 QString setAsideText(const QString& file, const struct stat& st, const QString& keptAs)
 {
-    return QStringLiteral("Whatever it holds is that user's, so it is never taken for the %1. The administrator must "
+    return QStringLiteral("Whatever it holds is that user's, so it is never taken for %1. The administrator must "
                           "move it aside to a name of its own, %2, where it is kept and never read as the database's "
                           "(%3).")
         .arg(keptAs, FileFix::asideName(file, st.st_ino),
@@ -1039,7 +1039,7 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: it belongs to %2, who is not of %3, "
                                      "the unit's group (owner %2, %4, mode %5). %6")
                           .arg(databasePath, userText(st.st_uid), groupText(unit), groupText(st.st_gid),
-                               modeText(st.st_mode), setAsideText(real, st, QStringLiteral("hospital's"))));
+                               modeText(st.st_mode), setAsideText(real, st, QStringLiteral("the hospital's"))));
     refuseMarked(databasePath, name, false, QStringLiteral("it"));
     refuseAccessList(databasePath, name, false, QStringLiteral("it"));
     const bool usable = ::access(name.constData(), R_OK | W_OK) == 0;
