@@ -1416,93 +1416,6 @@ private:
     pid_t m_pid = -1;
 };
 
-// Users the system knows by name: two the unit's group lists, and one it does not, who is given the
-// group at log-in (a supplementary group, as a log-in module gives it). While her session runs, each
-// in turn starts the program and saves, the one by log-in between the two listed, each killed with
-// its files left beside the database: none is refused for a file another's program (or its own
-// first connection) made, and every save told committed is there. Once her session ended, she is
-// the lists' outsider: the file she left is refused with the fix that gives it to the database's
-// owner, after which a listed member starts with every told save. A listed member whose own session
-// began before she was made one is told to log in again.
-TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "starting the program as other users and mounting take root";
-    constexpr gid_t kGroup = 61100;
-    constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
-    // The system's lists, in this test's own mounts: the three users, the group listing two of them.
-    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
-                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
-                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
-                         "hemounit:x:61100:wardone,wardtwo\n");
-    ASSERT_TRUE(lists.ready);
-    ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
-    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
-
-    const SharedFolder unit(kGroup);
-    Connection::open(unit.database).reset();
-    Session hers({kByLogIn, kGroup});
-    int told = 0, slip = 1;
-    const auto startsAndSaves = [&](uid_t user) {
-        SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
-        const SignedOnAs as{user, kGroup};
-        // Beside the files the one before left, then beside none: its first connection makes them,
-        // and the next (a component's) meets them.
-        for (const bool left : {true, false}) {
-            SCOPED_TRACE(left ? "beside the files the one before left" : "beside files of its own making");
-            if (!left)
-                Connection::open(unit.database).reset();
-            expectStarts(unit.database, as);
-        }
-        // Its workstation saves and is killed, its files left beside the database for the next.
-        Connection::open(unit.database).reset();
-        Writer writer(unit.database, nullptr, as, slip);
-        EXPECT_TRUE(writer.waitFor(slip + 20));
-        told += std::max(0, writer.kill() - slip + 1);
-        slip += 1000;
-        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
-    };
-    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst, kByLogIn})
-        startsAndSaves(user);
-
-    // A session that has ended, its last process not yet gone from the process table, gives her no
-    // group.
-    hers.dieUnreaped();
-    EXPECT_EQ(SystemUsers::ofGroup(kByLogIn, kGroup), SystemUsers::Member::No);
-    hers.end();
-    // Every file she left is named in turn, with the fix that gives it to the database's owner.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        SCOPED_TRACE(suffix);
-        const QString file = unit.database + QLatin1String(suffix);
-        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
-        const QString fix = fixCommand(file, QStringLiteral("root"), QStringLiteral("hemounit"));
-        EXPECT_EQ(::testing::PrintToString(refused),
-                  ::testing::PrintToString(Start{
-                      1, QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
-                                        "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
-                                        "database's. The administrator must make it the database's owner's and "
-                                        "group's alone to read and write (%3).%4")
-                             .arg(unit.database, file, fix,
-                                  file == unit.log ? QStringLiteral(" It holds the database's latest work: never "
-                                                                    "delete it.")
-                                                   : QString())}));
-        runTheFix(fix, file);
-        EXPECT_EQ(placeState(file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
-    }
-    EXPECT_GE(slipsSaved(unit.database), told);
-    startsAndSaves(kSecond);
-    EXPECT_GE(slipsSaved(unit.database), told);
-
-    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
-    EXPECT_EQ(::testing::PrintToString(outOfDate),
-              ::testing::PrintToString(Start{
-                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
-                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
-                                    "wardone is a member of group hemounit, but this session began before that: "
-                                    "wardone must log out and log in again.")
-                         .arg(unit.database, unit.folder)}));
-}
-
 // A member who may rename in the folder above the database's puts a link where the database's
 // folder stood, leading to it under its new name (or anywhere else): the tool, reaching the file
 // named one folder at a time, changes nothing through the link and says what stands on the way; with
@@ -1614,6 +1527,136 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
 }
 
 } // namespace
+
+// Users the system knows by name: two the unit's group lists, and one it does not, who is given the
+// group at log-in (a supplementary group, as a log-in module or a group password and `sg` give it).
+// Only the lists make a member: her own start is refused with the command that lists her. While her
+// session runs she puts a log of her own beside the database, as any program of hers may in the
+// group's folder: a listed member's start refuses it, never writes a save into it, and gives the
+// command that moves it aside; once root pasted it, the members start, save and are killed, every
+// save told committed there, and she (her session ended) reaches none of the database's files. Once
+// root pasted the command her start gave, she starts and saves beside the others, and they beside
+// her files. A listed member whose own session began before she was made one is told to log in again.
+TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilListed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    constexpr gid_t kGroup = 61100;
+    constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
+    // The system's lists, in this test's own mounts: the three users, the group listing two of them.
+    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
+                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
+                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
+                         "hemounit:x:61100:wardone,wardtwo\n");
+    ASSERT_TRUE(lists.ready);
+    ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
+    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
+
+    const SharedFolder unit(kGroup);
+    Connection::open(unit.database).reset();
+    int told = 0, slip = 1;
+    const auto startsAndSaves = [&](uid_t user) {
+        SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
+        const SignedOnAs as{user, kGroup};
+        expectStarts(unit.database, as);
+        // Its workstation saves and is killed, its files left beside the database for the next.
+        Connection::open(unit.database).reset();
+        Writer writer(unit.database, nullptr, as, slip);
+        EXPECT_TRUE(writer.waitFor(slip + 20));
+        told += std::max(0, writer.kill() - slip + 1);
+        slip += 1000;
+        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+    };
+    const QString listHer = QStringLiteral("gpasswd -a wardlogin hemounit");
+    {
+        Session hers({kByLogIn, kGroup});
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kByLogIn, kGroup});
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 cannot be opened: wardlogin runs with group "
+                                        "hemounit, the unit's group, but the system's lists do not make wardlogin a "
+                                        "member of it (a group given by a password or at log-in makes no member), so "
+                                        "nothing of the unit's is opened for wardlogin. The administrator must put "
+                                        "wardlogin in the group's list (%2).")
+                             .arg(unit.database, listHer)}));
+        startsAndSaves(kFirst);
+        // Once no workstation runs, a program of hers puts her own log (and index) in the log's place.
+        Connection::open(unit.database).reset();
+        ASSERT_FALSE(QFileInfo::exists(unit.log));
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setgid(kByLogIn) != 0 || ::setuid(kByLogIn) != 0)
+                    ::_exit(126);
+                QFile planted(unit.database + QLatin1String(suffix));
+                ::_exit(planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchmod(planted.handle(), 0660) == 0
+                                ? 0
+                                : 1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << suffix;
+        }
+        const QByteArray herLog = fingerprint(unit.log);
+        // No connection of a member's opens her file.
+        const pid_t connecting = ::fork();
+        if (connecting == 0) {
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
+                ::_exit(126);
+            try {
+                auto c = Connection::open(unit.database);
+                saveSlip(*c, 999999);
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ::waitpid(connecting, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a member's connection opened her log";
+        QString said;
+        QStringList commands;
+        for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
+            const QString file = unit.database + QLatin1String(suffix);
+            said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
+                                   "wardlogin, group 61103 (mode 0660), who is not of group hemounit, the "
+                                   "database's. Whatever it holds is that user's, so it is never taken for %3. The "
+                                   "administrator must move it aside to a name of its own, %4, where it is kept and "
+                                   "never read as the database's (%5).")
+                        .arg(unit.database, file, QLatin1String(role), asideOf(file), asideCommand(file));
+            commands << asideCommand(file);
+        }
+        const Start member = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
+        EXPECT_EQ(::testing::PrintToString(member), ::testing::PrintToString(Start{1, said}));
+        EXPECT_FALSE(said.contains(QStringLiteral("--owner wardlogin")) || said.contains(QStringLiteral("--group wardlogin")));
+        EXPECT_EQ(fingerprint(unit.log), herLog) << "a member wrote into her file";
+        for (const QString& command : commands)
+            runTheFix(command, unit.log);
+        startsAndSaves(kSecond);
+        startsAndSaves(kFirst);
+    }
+    EXPECT_GE(slipsSaved(unit.database), told);
+    for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+        EXPECT_FALSE(reaches(kByLogIn, file)) << file.toStdString();
+
+    // Listed as her start said, she works beside the others, and they beside her files.
+    runTheFix(listHer, unit.folder);
+    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(true));
+    for (const uid_t user : {kByLogIn, kSecond, kByLogIn, kFirst})
+        startsAndSaves(user);
+    EXPECT_GE(slipsSaved(unit.database), told);
+
+    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
+    EXPECT_EQ(::testing::PrintToString(outOfDate),
+              ::testing::PrintToString(Start{
+                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
+                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
+                                    "wardone is a member of group hemounit, but this session began before that: "
+                                    "wardone must log out and log in again.")
+                         .arg(unit.database, unit.folder)}));
+}
 
 // The log of a small database of someone's own, with a table of hers, as its bytes: what an outsider
 // copies to the hospital's log's name while no workstation runs, so that it is replayed into the
