@@ -651,9 +651,14 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
 // where the folder is shared). No one else's file is ever taken for the database's.
 bool insider(uid_t uid, gid_t unit) { return uid == ::geteuid() || SystemUsers::listedOrRoot(uid, unit); }
 
+// No group the start can take for the unit's: only root and this user are of it.
+constexpr gid_t kNoUnit = gid_t(-1);
+
 // How the sentence names a user `insider` keeps out.
 QString outsideTheGroup(gid_t unit)
 {
+    if (unit == kNoUnit)
+        return QStringLiteral("who is neither root nor %1").arg(userText(::geteuid()));
     return QStringLiteral("who is not of %1, the database's").arg(groupText(unit));
 }
 
@@ -1092,25 +1097,51 @@ bool othersMayWriteIn(const QByteArray& place)
 // stand in place of the unit's: the database's own folder is given to root only where it holds a
 // database of root's or a member's, which no one else could have put there; else it is set aside
 // and nothing in it taken for the hospital's. Each fault is told, with its one mend.
-void judgeTheWay(const QString& databasePath, const QString& real, Faults& faults)
+// The unit's group as the start may take it from what it finds, which a user outside it may have
+// made: the group of the database's folder where that group writes it and the folder is root's or
+// this user's, or this user runs with that group; else the database's, where the database is
+// root's or this user's, or she runs with its group; else the folder's, where it is root's or this
+// user's. Else none.
+gid_t unitOf(const struct stat& folder, const struct stat* db)
+{
+    const uid_t self = ::geteuid();
+    const auto trusted = [self](const struct stat& st) {
+        return st.st_uid == 0 || st.st_uid == self || (self != 0 && SystemUsers::runningIn(st.st_gid));
+    };
+    if ((folder.st_mode & S_IWGRP) && trusted(folder))
+        return folder.st_gid;
+    if (db && trusted(*db))
+        return db->st_gid;
+    if (folder.st_uid == 0 || folder.st_uid == self)
+        return folder.st_gid;
+    return kNoUnit;
+}
+
+// Judges the way to `real` (the database as the server opens it, or the name a workstation gives
+// it where that is a link). True where the database's folder is told to be set aside: nothing in it
+// is then judged further.
+bool judgeTheWay(const QString& databasePath, const QString& real, Faults& faults)
 {
     const QString folder = QFileInfo(real).absolutePath();
     const QByteArray name = QFile::encodeName(folder);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return;
+        return false;
     struct stat db {};
     const bool present = ::stat(QFile::encodeName(real).constData(), &db) == 0 && S_ISREG(db.st_mode);
-    const gid_t unit = (st.st_mode & S_IWGRP) || !present ? st.st_gid : db.st_gid;
+    const gid_t unit = unitOf(st, present ? &db : nullptr);
     const QString its = QStringLiteral("its folder %1").arg(folder);
-    faults.check([&] { refuseMarked(databasePath, name, true, its); });
-    faults.check([&] { refuseAccessList(databasePath, name, true, its); });
+    bool setAside = false;
     for (QString path = folder;; path = QFileInfo(path).absolutePath()) {
         struct stat on {};
         const QByteArray at = QFile::encodeName(path);
         if (::stat(at.constData(), &on) != 0)
-            return;
+            return setAside;
         const bool holding = path == folder;
+        if (holding && insider(on.st_uid, unit)) {
+            faults.check([&] { refuseMarked(databasePath, name, true, its); });
+            faults.check([&] { refuseAccessList(databasePath, name, true, its); });
+        }
         const QString named = holding ? its : QStringLiteral("the folder %1 above it").arg(path);
         const QString facts = QStringLiteral("owner %1, %2, mode %3")
                                   .arg(userText(on.st_uid), groupText(on.st_gid), modeText(on.st_mode));
@@ -1125,7 +1156,8 @@ void judgeTheWay(const QString& databasePath, const QString& real, Faults& fault
                                     ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"),
                                                         QStringLiteral("root")},
                                                        {path})));
-            else
+            else {
+                setAside = true;
                 faults.add(
                     QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; that user may "
                                    "have put it in place of the unit's folder, so nothing in it is taken for the "
@@ -1136,9 +1168,11 @@ void judgeTheWay(const QString& databasePath, const QString& real, Faults& fault
                              ShellCommand::line({QStringLiteral("mv"), QStringLiteral("-n"), QStringLiteral("-T")},
                                                 {path, FileFix::asideName(path, on.st_ino)}),
                              path));
+            }
         }
         const bool rootsSticky = !holding && on.st_uid == 0 && (on.st_mode & S_ISVTX);
-        if (rootsSticky) {
+        // What a folder set aside lets others do no longer matters.
+        if (rootsSticky || (holding && setAside)) {
         } else if (on.st_mode & S_IWOTH) {
             const bool sticky = on.st_mode & S_ISVTX;
             faults.add(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write "
@@ -1165,7 +1199,7 @@ void judgeTheWay(const QString& databasePath, const QString& real, Faults& fault
                                 ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g-w"), path})));
         }
         if (path == QLatin1String("/"))
-            return;
+            return setAside;
     }
 }
 
@@ -1197,6 +1231,22 @@ void checkFolderWritable(const QString& databasePath)
     const QString real = realFile(databasePath);
     Faults faults;
     checkListed(databasePath, real, faults);
+    // A link at the name the workstation gives leads where its owner chose: the way to the link is
+    // judged too, and a link of anyone but root, this user or a member leads nowhere.
+    const QString named = QFileInfo(databasePath).absoluteFilePath();
+    struct stat link {};
+    if (named != real && ::lstat(QFile::encodeName(named).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        judgeTheWay(databasePath, named, faults);
+        struct stat folder {};
+        if (lookAtFolderOf(QFile::encodeName(named), folder) && !insider(link.st_uid, unitOf(folder, nullptr))) {
+            faults.add(QStringLiteral("The hospital database %1 cannot be opened: its name is a link of %2's to %3, and "
+                                      "%2 is not of the unit's group, so nothing is opened through it. The "
+                                      "administrator must remove the link (%4).")
+                           .arg(databasePath, userText(link.st_uid), real,
+                                ShellCommand::line({QStringLiteral("rm")}, {named})));
+            faults.tell();
+        }
+    }
     bool reaches = true;
     try {
         checkFolder(databasePath, real);
@@ -1204,9 +1254,10 @@ void checkFolderWritable(const QString& databasePath)
         faults.add(e.Description());
         reaches = false;
     }
-    judgeTheWay(databasePath, real, faults);
-    // What this user may not reach beyond a folder she may not write is told once she may.
-    if (reaches) {
+    const bool setAside = judgeTheWay(databasePath, real, faults);
+    // What this user may not reach beyond a folder she may not write is told once she may; nothing in
+    // a folder set aside is the hospital's.
+    if (reaches && !setAside) {
         faults.check([&] { checkDatabaseFile(databasePath, real); });
         faults.check([&] { checkFilesBeside(databasePath); });
     }
