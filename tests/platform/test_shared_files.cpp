@@ -1811,6 +1811,193 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
     }
 }
 
+// Before the first start, in a folder every user may write with the sticky bit (the unit's group's,
+// 1777), a user outside the group makes the database's own name: an empty file open to everyone, a
+// file every user may read, or a link to a file of hers elsewhere open to everyone. The first
+// member's start builds nothing into any of them: it tells the folder and her file (set aside) or her
+// link (removed) at once; once root pasted every command (and, no hospital having been there, removed
+// what was set aside, as the next start tells), the start makes the database itself, new, its
+// member's and the unit's group's (0660), and she reaches none of its files; her own file is as she
+// left it, nothing of the hospital's in it.
+TEST(ProgramStart, NoFileAnOutsiderPutsAtTheDatabasesNameBeforeTheFirstStartBecomesTheHospital)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        mode_t mode;   // of her file
+        bool link;     // at the database's name a link to her file elsewhere, else her file itself
+    };
+    const Case cases[] = {
+        {"an empty file open to everyone", 0666, false},
+        {"an empty file every user may read", 0644, false},
+        {"a link to a file of hers elsewhere open to everyone", 0666, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir top, elsewhere;
+        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(elsewhere.path()).constData(), kIntruder, kIntruder), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+        const QString folder = top.path() + QStringLiteral("/unit"), database = folder + QStringLiteral("/hospital.sqlite");
+        const QString hers = elsewhere.path() + QStringLiteral("/notes");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kUnit), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString planted = c.link ? hers : database;
+        ASSERT_TRUE(asUser(kIntruder, [&] {
+            const int fd = ::open(QFile::encodeName(planted).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            return fd >= 0 && ::fchmod(fd, c.mode) == 0 && ::close(fd) == 0
+                   && (!c.link || ::symlink(QFile::encodeName(hers).constData(), QFile::encodeName(database).constData()) == 0);
+        }));
+        const auto hersBefore = placeState(planted);
+        const QByteArray hersHeld = fingerprint(planted);
+
+        QString said = QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write "
+                                      "in its folder %2 (owner root, group wardunit, mode 1777), and so put files of "
+                                      "her own where the program keeps the database's. The administrator must let "
+                                      "others write there no more (chmod o-w %2).")
+                           .arg(database, folder);
+        QStringList commands{QStringLiteral("chmod o-w ") + ShellCommand::word(folder)};
+        if (c.link) {
+            said += QStringLiteral("The hospital database %1 cannot be opened: its name is a link of intruder's to %2, "
+                                   "and intruder is not of the unit's group, so nothing is opened through it. The "
+                                   "administrator must remove the link (rm %1).")
+                        .arg(database, hers);
+            commands << QStringLiteral("rm ") + ShellCommand::word(database);
+        } else {
+            said += QStringLiteral("The hospital database %1 cannot be opened: it belongs to intruder, who is not of "
+                                   "group wardunit, the unit's group (owner intruder, group intruder, mode %2). "
+                                   "Whatever it holds is that user's, so it is never taken for the hospital's. The "
+                                   "administrator must move it aside to a name of its own, %3, where it is kept and "
+                                   "never read as the database's (%4).")
+                        .arg(database, QStringLiteral("%1").arg(unsigned(c.mode), 4, 8, QChar(u'0')), asideOf(database),
+                             asideCommand(database));
+            commands << asideCommand(database);
+        }
+        const Start first = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(first), ::testing::PrintToString(Start{1, said}));
+        EXPECT_EQ(placeState(planted), hersBefore);
+        EXPECT_EQ(fingerprint(planted), hersHeld) << "the hospital built into her file";
+        EXPECT_FALSE(said.contains(QStringLiteral("--owner intruder")) || said.contains(QStringLiteral("--group intruder")));
+        for (const QString& command : commands)
+            runTheFix(command, database);
+        if (!c.link) {
+            const QString aside = folder + QStringLiteral("/") + QDir(folder).entryList({QStringLiteral("*.set-aside-*")}).value(0);
+            const Start next = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_TRUE(next.said.contains(QStringLiteral("rm ") + ShellCommand::word(aside))) << next.said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(database)) << "a database made while one set aside stands beside its name";
+            runTheFix(QStringLiteral("rm ") + ShellCommand::word(aside), aside);
+        }
+        // A hospital of its own making, which asks for its first user.
+        for (const uid_t nurse : {kUnitNurse, kSecondNurse}) {
+            const Start made = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {nurse, kUnit});
+            EXPECT_TRUE(made.said.contains(QStringLiteral("has no users yet"))) << ::testing::PrintToString(made);
+            EXPECT_EQ(placeState(database), std::tuple(mode_t(S_IFREG | 0660), kUnitNurse, kUnit, nlink_t(1)));
+        }
+        for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")})
+            if (QFileInfo::exists(file))
+                EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        if (c.link) {
+            EXPECT_EQ(placeState(hers), hersBefore);
+            EXPECT_EQ(fingerprint(hers), hersHeld);
+        }
+    }
+}
+
+// A folder above the database's that a user outside the unit may write, through an access list
+// naming her or through a group of hers (not sticky): she renames the unit's folder away and makes
+// one of her own in its place, with a database of her own in it. A member's start tells both at
+// once: the folder above, closed to her by its mend, and her folder, moved aside, nothing in it taken
+// for the hospital's, no command giving it to anyone. Once root pasted both, no start makes a new
+// database while the unit's folder is away: it says where to put it back; put back, a member starts
+// with every save told committed, and she may neither move the folder or the database nor reach its
+// files.
+TEST(ProgramStart, NoFolderOfAnOutsidersStandsInPlaceOfTheUnitsWhereSheMayWriteTheFolderAbove)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        const char* setUp;   // run as root on the folder above, %2 as a shell word
+        const char* said;    // %1 the database, %2 the folder above
+        const char* mend;
+    };
+    const Case cases[] = {
+        {"an access list naming her", "setfacl -m u:intruder:rwx %2",
+         "The hospital database %1 cannot be opened: the folder %2 above it (owner root, group root, mode 0775) carries "
+         "an access list (ACL) that lets users beyond its owner write in it, and so rename or replace the folder the "
+         "database is in. The administrator must remove it (setfacl -P -b %2).",
+         "setfacl -P -b %2"},
+        {"a group of hers", "chgrp intruder %2 && chmod 0775 %2",
+         "The hospital database %1 cannot be opened: the users of group intruder may write in the folder %2 above it "
+         "(owner root, group intruder, mode 0775), and so rename or replace the folder the database is in. The "
+         "administrator must let its group write there no more (chmod g-w %2).",
+         "chmod g-w %2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString above = QFileInfo(unit.folder).absolutePath();
+        const auto [code, setUpSaid] = pasted(QString::fromLatin1(c.setUp).replace(QStringLiteral("%2"), ShellCommand::word(above)));
+        ASSERT_EQ(code, 0) << setUpSaid.toStdString();
+        const QString away = above + QStringLiteral("/old");
+        ASSERT_TRUE(asUser(kIntruder, [&] {
+            const QByteArray folder = QFile::encodeName(unit.folder);
+            const int made = ::rename(folder.constData(), QFile::encodeName(away).constData()) == 0
+                                 && ::mkdir(folder.constData(), 0777) == 0 && ::chmod(folder.constData(), 0777) == 0
+                                 ? ::open(QFile::encodeName(unit.database).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666)
+                                 : -1;
+            return made >= 0 && ::write(made, "mine", 4) == 4 && ::close(made) == 0;
+        }));
+        const QString aside = asideOf(unit.folder);
+        const QString mv = QStringLiteral("mv -n -T %1 %2").arg(ShellCommand::word(unit.folder), ShellCommand::word(aside));
+        const QString said =
+            QStringLiteral("The hospital database %1 cannot be opened: its folder %2 belongs to intruder, who is neither "
+                           "root nor unitnurse; that user may have put it in place of the unit's folder, so nothing in "
+                           "it is taken for the hospital's. The administrator must move it aside (%3), then put the "
+                           "unit's folder back at %2 where it was moved away; no start makes a new database until a "
+                           "folder of root's or a member's stands there.")
+                .arg(unit.database, unit.folder, mv)
+            + QString::fromLatin1(c.said).replace(QStringLiteral("%1"), unit.database).replace(QStringLiteral("%2"), above);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        EXPECT_FALSE(said.contains(QStringLiteral("intruder %")) || said.contains(QStringLiteral("chown")));
+        runTheFix(mv, unit.folder);
+        runTheFix(QString::fromLatin1(c.mend).replace(QStringLiteral("%2"), ShellCommand::word(above)), above);
+
+        // The unit's folder is away: nothing is made in its place.
+        const Start away1 = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(away1),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The folder of the hospital database %1, %2, is not there, and the program makes "
+                                        "one only in a folder of unitnurse's own: a unit's folder moved away would "
+                                        "otherwise be followed by a new, empty hospital. Where the unit's folder was "
+                                        "moved or renamed, the administrator must put it back at %2; for a new "
+                                        "hospital, make it as the set-up says.")
+                             .arg(unit.database, unit.folder)}));
+        EXPECT_FALSE(QFileInfo::exists(unit.folder));
+        ASSERT_EQ(::rename(QFile::encodeName(away).constData(), QFile::encodeName(unit.folder).constData()), 0);
+        expectStarts(unit.database, {kUnitNurse, kUnit});
+        EXPECT_GE(slipsSaved(unit.database), told);
+        for (const QString& file : {unit.database, unit.log})
+            EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        for (const auto& [from, to] : {std::pair(unit.database, unit.folder + QStringLiteral("/mine")),
+                                       std::pair(unit.folder, above + QStringLiteral("/mine"))})
+            EXPECT_FALSE(asUser(kIntruder, [&] {
+                return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            })) << from.toStdString();
+    }
+}
+
 // Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
 // given to a user they keep outside the group, or a log of a nurse since removed from it, is never
 // the database's, whatever it holds: the command moves it aside, kept, never read (and with the

@@ -654,6 +654,26 @@ bool insider(uid_t uid, gid_t unit) { return uid == ::geteuid() || SystemUsers::
 // No group the start can take for the unit's: only root and this user are of it.
 constexpr gid_t kNoUnit = gid_t(-1);
 
+// The unit's group as the start may take it from what it finds, which a user outside it may have
+// made: the group of the database's folder where that group writes it and the folder is root's or
+// this user's, or this user runs with that group; else the database's, where the database is
+// root's or this user's, or she runs with its group; else the folder's, where it is root's or this
+// user's. Else none.
+gid_t unitOf(const struct stat& folder, const struct stat* db)
+{
+    const uid_t self = ::geteuid();
+    const auto trusted = [self](const struct stat& st) {
+        return st.st_uid == 0 || st.st_uid == self || (self != 0 && SystemUsers::runningIn(st.st_gid));
+    };
+    if ((folder.st_mode & S_IWGRP) && trusted(folder))
+        return folder.st_gid;
+    if (db && trusted(*db))
+        return db->st_gid;
+    if (folder.st_uid == 0 || folder.st_uid == self)
+        return folder.st_gid;
+    return kNoUnit;
+}
+
 // How the sentence names a user `insider` keeps out.
 QString outsideTheGroup(gid_t unit)
 {
@@ -884,7 +904,8 @@ private:
 
 // The file the server keeps beside the database as `kind`: refused (DbError) as checkFilesBeside
 // says.
-void checkBeside(const QString& databasePath, const QByteArray& database, const struct stat& db, const Beside& kind)
+void checkBeside(const QString& databasePath, const QByteArray& database, const struct stat& db, gid_t unit,
+                 const Beside& kind)
 {
     const QByteArray beside = database + kind.suffix;
     const QString file = QFile::decodeName(beside);
@@ -911,11 +932,11 @@ void checkBeside(const QString& databasePath, const QByteArray& database, const 
     }
     // A file of anyone but root or a member is never the database's, whatever it holds: the log of a
     // database of her own would replace the hospital's latest work with hers.
-    if (!insider(st.st_uid, db.st_gid))
+    if (!insider(st.st_uid, unit))
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
                                      "%4 (mode %5), %6. %7")
                           .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               outsideTheGroup(db.st_gid),
+                               outsideTheGroup(unit),
                                setAsideText(file, st, QLatin1String(kind.role))));
     if (!usable) {
         const QString fix = makeItTheDatabases(file, st, db);
@@ -952,9 +973,11 @@ void checkFilesBeside(const QString& databasePath)
     struct stat db {};
     if (::stat(database.constData(), &db) != 0)
         return;
+    struct stat folder {};
+    const gid_t unit = lookAtFolderOf(database, folder) ? unitOf(folder, &db) : db.st_gid;
     Faults faults;
     for (const Beside& kind : kBeside)
-        faults.check([&] { checkBeside(databasePath, database, db, kind); });
+        faults.check([&] { checkBeside(databasePath, database, db, unit, kind); });
     faults.tell();
 }
 
@@ -1039,7 +1062,7 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
         return;
     struct stat folder {};
     const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
-    const gid_t unit = shared ? folder.st_gid : st.st_gid;
+    const gid_t unit = lookAtFolderOf(name, folder) ? unitOf(folder, &st) : st.st_gid;
     if (!insider(st.st_uid, unit))
         throw DbError(QStringLiteral("The hospital database %1 cannot be opened: it belongs to %2, who is not of %3, "
                                      "the unit's group (owner %2, %4, mode %5). %6")
@@ -1097,26 +1120,6 @@ bool othersMayWriteIn(const QByteArray& place)
 // stand in place of the unit's: the database's own folder is given to root only where it holds a
 // database of root's or a member's, which no one else could have put there; else it is set aside
 // and nothing in it taken for the hospital's. Each fault is told, with its one mend.
-// The unit's group as the start may take it from what it finds, which a user outside it may have
-// made: the group of the database's folder where that group writes it and the folder is root's or
-// this user's, or this user runs with that group; else the database's, where the database is
-// root's or this user's, or she runs with its group; else the folder's, where it is root's or this
-// user's. Else none.
-gid_t unitOf(const struct stat& folder, const struct stat* db)
-{
-    const uid_t self = ::geteuid();
-    const auto trusted = [self](const struct stat& st) {
-        return st.st_uid == 0 || st.st_uid == self || (self != 0 && SystemUsers::runningIn(st.st_gid));
-    };
-    if ((folder.st_mode & S_IWGRP) && trusted(folder))
-        return folder.st_gid;
-    if (db && trusted(*db))
-        return db->st_gid;
-    if (folder.st_uid == 0 || folder.st_uid == self)
-        return folder.st_gid;
-    return kNoUnit;
-}
-
 // Judges the way to `real` (the database as the server opens it, or the name a workstation gives
 // it where that is a link). True where the database's folder is told to be set aside: nothing in it
 // is then judged further.
