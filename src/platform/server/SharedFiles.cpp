@@ -655,8 +655,8 @@ bool insider(uid_t uid, gid_t unit) { return uid == ::geteuid() || SystemUsers::
 constexpr gid_t kNoUnit = gid_t(-1);
 
 // The unit's group as the start may take it from what it finds, which a user outside it may have
-// made: the group of the database's folder where that group writes it and the folder is root's or
-// this user's, or this user runs with that group; else the database's, where the database is
+// made: the group of the database's folder where that group writes it and others do not, and the
+// folder is root's or this user's, or this user runs with that group; else the database's, where the database is
 // root's or this user's, or she runs with its group; else the folder's, where it is root's or this
 // user's. Else none.
 gid_t unitOf(const struct stat& folder, const struct stat* db)
@@ -665,7 +665,7 @@ gid_t unitOf(const struct stat& folder, const struct stat* db)
     const auto trusted = [self](const struct stat& st) {
         return st.st_uid == 0 || st.st_uid == self || (self != 0 && SystemUsers::runningIn(st.st_gid));
     };
-    if ((folder.st_mode & S_IWGRP) && trusted(folder))
+    if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH) && trusted(folder))
         return folder.st_gid;
     if (db && trusted(*db))
         return db->st_gid;
