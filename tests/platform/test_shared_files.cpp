@@ -1590,9 +1590,11 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
                 if (::setgroups(1, groups) != 0 || ::setgid(kByLogIn) != 0 || ::setuid(kByLogIn) != 0)
                     ::_exit(126);
                 QFile planted(unit.database + QLatin1String(suffix));
-                ::_exit(planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchmod(planted.handle(), 0660) == 0
-                                ? 0
-                                : 1);
+                // The unit's group, which her session gives her, so that every member could open it.
+                ::_exit(planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchown(planted.handle(), uid_t(-1), kGroup) == 0
+                                && ::fchmod(planted.handle(), 0660) == 0
+                            ? 0
+                            : 1);
             }
             int status = 0;
             ::waitpid(child, &status, 0);
@@ -1616,12 +1618,29 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
         int status = 0;
         ::waitpid(connecting, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a member's connection opened her log";
+        // Nor does the file layer itself, under any check: a handle of its own reads nothing through her log.
+        const pid_t handle = ::fork();
+        if (handle == 0) {
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
+                ::_exit(126);
+            sqlite3* db = nullptr;
+            const int opened = sqlite3_open_v2(QFile::encodeName(unit.database).constData(), &db, SQLITE_OPEN_READWRITE,
+                                               SharedFiles::vfsName());
+            const int read = opened == SQLITE_OK
+                                 ? sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+                                 : opened;
+            sqlite3_close_v2(db);
+            ::_exit(read == SQLITE_OK ? 0 : 1);
+        }
+        ::waitpid(handle, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the file layer read through her log";
         QString said;
         QStringList commands;
         for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
             const QString file = unit.database + QLatin1String(suffix);
             said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
-                                   "wardlogin, group 61103 (mode 0660), who is not of group hemounit, the "
+                                   "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
                                    "database's. Whatever it holds is that user's, so it is never taken for %3. The "
                                    "administrator must move it aside to a name of its own, %4, where it is kept and "
                                    "never read as the database's (%5).")
