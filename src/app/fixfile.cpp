@@ -1,6 +1,7 @@
 // corvanta-fixfile: makes the mend the program's start names for a file beside the hospital
 // database, or the database itself, as the administrator runs it: gives the file its owner, group
-// and mode, or puts a copy of a log that has a second name in its place. It acts only on the file
+// and mode, puts a copy of a log that has a second name in its place, or moves a file of someone
+// the database's users are not aside. It acts only on the file
 // the start named (a regular file, by its disk and its number there) and never through a link, so a
 // user who put something else at that name meanwhile changes nothing else through it.
 #include "base/FileFix.h"
@@ -33,7 +34,11 @@ int main(int argc, char** argv)
     const QCommandLineOption copy(QStringLiteral("copy-in-place"),
                                   QStringLiteral("put a copy of the log, of one name, in its place; with every "
                                                  "workstation stopped"));
-    parser.addOptions({device, inode, owner, group, mode, copy});
+    const QCommandLineOption aside(QStringLiteral("set-aside"),
+                                   QStringLiteral("move the file aside, to its name followed by .set-aside- and its "
+                                                  "number, root's alone, where it is kept and never read as the "
+                                                  "database's"));
+    parser.addOptions({device, inode, owner, group, mode, copy, aside});
     parser.process(app);
 
     bool deviceOk = false, inodeOk = false, modeOk = false;
@@ -44,7 +49,9 @@ int main(int argc, char** argv)
     ask.owner = parser.value(owner);
     ask.group = parser.value(group);
     ask.copy = parser.isSet(copy);
-    if (parser.positionalArguments().size() != 1 || !deviceOk || !inodeOk || !modeOk || ask.owner.isEmpty() || ask.group.isEmpty()) {
+    ask.aside = parser.isSet(aside);
+    if (parser.positionalArguments().size() != 1 || !deviceOk || !inodeOk || !modeOk
+        || (!ask.aside && (ask.owner.isEmpty() || ask.group.isEmpty()))) {
         std::cerr << "corvanta-fixfile: name one file, its --device, --inode, --owner and --group, as the start gave them.\n\n"
                   << parser.helpText().toStdString();
         return 2;

@@ -441,9 +441,19 @@ QString toolPath()
     return !folder.isEmpty() && QFileInfo::exists(beside) ? beside : QString::fromLatin1(kToolName);
 }
 
+QString asideName(const QString& file, ino_t inode)
+{
+    return file + QStringLiteral(".set-aside-") + QString::number(qulonglong(inode));
+}
+
 QString command(const Ask& ask)
 {
     QStringList words{toolPath()};
+    if (ask.aside) {
+        words << QStringLiteral("--set-aside") << QStringLiteral("--device") << QString::number(qulonglong(ask.device))
+              << QStringLiteral("--inode") << QString::number(qulonglong(ask.inode));
+        return ShellCommand::line(words, {ask.file});
+    }
     if (ask.copy)
         words << QStringLiteral("--copy-in-place");
     words << QStringLiteral("--device") << QString::number(qulonglong(ask.device)) << QStringLiteral("--inode")
@@ -462,8 +472,47 @@ bool looksLikeALog(int fd)
     return (wal & ~1u) == 0x377f0682u || std::memcmp(head, journal, sizeof journal) == 0;
 }
 
+namespace {
+
+// Moves the file named aside to its own name, root's alone; taken back where what was moved is not
+// the file named (put at its name in the last moment).
+QString setAside(const Ask& ask)
+{
+    QString said;
+    QByteArray name;
+    const Fd folder = openFolderOf(ask.file, name, said);
+    if (!folder)
+        return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
+    struct stat st {};
+    const Fd fd = openNamed(folder.fd, name, ask.file, ask, st, said);
+    if (!fd)
+        return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
+    const QString asideFile = asideName(ask.file, st.st_ino);
+    const QByteArray aside = name + ".set-aside-" + QByteArray::number(qulonglong(st.st_ino));
+    if (!giveTo(fd.fd, ask.file, 0, 0, 0600, said))
+        return QStringLiteral("Nothing was done: %1.").arg(said);
+    if (::renameat2(folder.fd, name.constData(), folder.fd, aside.constData(), RENAME_NOREPLACE) != 0)
+        return QStringLiteral("Not done as asked: %1 was made root's alone, but cannot be moved to %2: %3.")
+            .arg(ask.file, asideFile, systemError(errno));
+    struct stat moved {};
+    if (::fstatat(folder.fd, aside.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(moved, st)) {
+        ::fsync(folder.fd);
+        return {};
+    }
+    const bool back = ::renameat2(folder.fd, aside.constData(), folder.fd, name.constData(), RENAME_NOREPLACE) == 0;
+    return back ? QStringLiteral("Nothing was done: another file was put at %1 while it was moved; it was left there.")
+                      .arg(ask.file)
+                : QStringLiteral("Not done as asked: another file was put at %1 while it was moved, and it stands at %2 "
+                                 "now.")
+                      .arg(ask.file, asideFile);
+}
+
+} // namespace
+
 QString apply(const Ask& ask)
 {
+    if (ask.aside)
+        return setAside(ask);
     uid_t uid = 0;
     gid_t gid = 0;
     if (!userId(ask.owner, uid))

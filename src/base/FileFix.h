@@ -24,7 +24,14 @@ struct Ask
     // Put a copy of it of one name in its place (a log that has a second name), given as above,
     // instead of giving the file itself.
     bool copy = false;
+    // Move it aside instead, to `asideName` of it, made the administrator's alone (root's, mode
+    // 0600): a file of someone the database's users are not, kept, never read as the database's.
+    bool aside = false;
 };
+
+// The name a file set aside takes in its folder: its own, then ".set-aside-" and its number on its
+// disk, so that no file of the database has it and each file set aside has its own.
+QString asideName(const QString& file, ino_t inode);
 
 // The command line for `ask`, as a shell takes it whatever the file's name holds (ShellCommand).
 QString command(const Ask& ask);

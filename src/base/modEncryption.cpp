@@ -195,16 +195,11 @@ mode_t allowedMode(const CipherReaders& readers, gid_t group)
     return readers.group && *readers.group == group ? 0640 : 0600;
 }
 
-// True when `user` is known to be a member of `group`, by the rule every file of the database is
-// judged by.
-bool memberOf(uid_t user, gid_t group)
-{
-    return SystemUsers::ofGroup(user, group) == SystemUsers::Member::Yes;
-}
-
-// True when the owner of the settings file `st` may write the hospital database `database`: the
-// workstation's own user and the system's administrator always; else as the database's owner, a
-// member of its group or anyone, as the database's mode lets them.
+// True when the owner of the settings file `st` may write the hospital database `database` as one
+// of its circle: the workstation's own user and the system's administrator always; else the
+// database's owner, or a member of its group by the system's lists where the group may write it. A
+// database anyone may write makes no one else of its circle: by the one rule for every file of the
+// database, only root and the lists' members keep one.
 bool ownerMayWrite(const struct stat& st, const QString& database)
 {
     if (st.st_uid == 0 || st.st_uid == ::geteuid())
@@ -214,9 +209,7 @@ bool ownerMayWrite(const struct stat& st, const QString& database)
         return false;
     if (st.st_uid == db.st_uid)
         return db.st_mode & S_IWUSR;
-    if (db.st_mode & S_IWOTH)
-        return true;
-    return (db.st_mode & S_IWGRP) && memberOf(st.st_uid, db.st_gid);
+    return (db.st_mode & S_IWGRP) && SystemUsers::listedOrRoot(st.st_uid, db.st_gid);
 }
 
 // The parts of the file at `path` this user's writes left behind (a write is killed between writing
@@ -247,15 +240,9 @@ ForeignCipherFile foreignOwner(const QString& path, const struct stat& st, const
                                         "database %3: nothing is read from them, and they are not the "
                                         "installation's until its own file takes their place")
                              .arg(path, userName(st.st_uid), readers.database);
-    QString command;
-    struct stat db {};
-    if (::stat(QFile::encodeName(readers.database).constData(), &db) == 0) {
-        const gid_t group = readers.group ? *readers.group : db.st_gid;
-        const uid_t owner = readers.group ? SystemUsers::keeperOf(db.st_uid, group) : db.st_uid;
-        command = FileFix::command({path, st.st_dev, st.st_ino, SystemUsers::userWord(owner),
-                                    SystemUsers::groupWord(group), allowedMode(readers, group)});
-    }
-    return ForeignCipherFile(said.toStdString(), command);
+    FileFix::Ask aside{path, st.st_dev, st.st_ino};
+    aside.aside = true;
+    return ForeignCipherFile(said.toStdString(), FileFix::command(aside), FileFix::asideName(path, st.st_ino));
 }
 
 std::runtime_error tooOpen(const QString& path, const struct stat& st, const CipherReaders& readers, int cause)

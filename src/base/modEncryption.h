@@ -66,14 +66,16 @@ QString userCipherPath();
 // and naming it) are removed first, unless a live write holds them.
 std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders readers = CipherReaders::owner());
 // What readCipherFile throws for a file of a user who may not write the database: nothing was read
-// from it. `giveIt` is the administrator's command that gives the file to the database's circle
-// (its owner where that owner is of the database's group, else root), its mode the readers'. Only a
-// caller that will check the values against the ones the database keeps may offer it: given blind,
-// it would make the values of whoever put the file there the installation's.
+// from it, and it is never the installation's, whatever it holds. `setAside` is the administrator's
+// command that moves it aside, to `asideName`, where it is kept and never read.
 struct ForeignCipherFile : std::runtime_error
 {
-    ForeignCipherFile(const std::string& said, QString command) : std::runtime_error(said), giveIt(std::move(command)) {}
-    QString giveIt;
+    ForeignCipherFile(const std::string& said, QString command, QString name)
+        : std::runtime_error(said), setAside(std::move(command)), asideName(std::move(name))
+    {
+    }
+    QString setAside;
+    QString asideName;
 };
 // Writes `cipher` as the file at `path`, whole or not at all, readable by `readers` only from its
 // first byte: of the readers' group, or its owner's alone when the writer may not give it that

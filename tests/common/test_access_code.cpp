@@ -670,12 +670,14 @@ FileState stateOf(const QString& file)
     return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()};
 }
 
-// A folder others may write, sticky as a shared folder is, beside a database its group shares: anyone
-// may put a file in the key file's place before a workstation writes one. It is the installation's
-// only when its owner may write the database and it is kept from everyone but the group; any other
+// The unit's folder, beside a database its group shares: root (or, where the folder gives its group
+// to every new file, anyone) may have put a file of anyone's in the key file's place before a
+// workstation writes one. It is the installation's only when its owner may write the database as a
+// member by the system's lists (or its owner) and it is kept from everyone but the group; any other
 // is refused with a sentence naming it and its owner, left as it was, and nothing is stored for its
-// values. The database kept its codes before its verifier, so the first code accepted would make
-// the values found the database's; the file holds those very values.
+// values; the only command offered moves it aside, never gives it to anyone. The database kept its
+// codes before its verifier, so the first code accepted would make the values found the database's;
+// the file holds those very values.
 TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteTheDatabaseAndKeptFromOthers)
 {
     if (::geteuid() != 0)
@@ -691,7 +693,7 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         gid_t group;
         mode_t mode;
         const char* refusal;   // %1 the file, %2 the database; none: the file is the installation's
-        mode_t folder = 01777;   // set-group-ID: the folder's group the database's, given to every new file
+        mode_t folder = 0770;   // the unit's group's; set-group-ID: given to every new file
     };
     const Case cases[] = {
         {"an outsider's file, readable by all", kOutsider, kOutsider, 0644,
@@ -700,7 +702,7 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         {"an outsider's file, given the database's group by a folder that gives it to every new file", kOutsider,
          kGroup, 0640,
          "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
-         "read from them", 03777},
+         "read from them", 02770},
         {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
          "The access-code settings %1 are open to others than their owner othernurse and the database's group, and "
          "only othernurse can close them: nothing is read from them."},
@@ -719,9 +721,7 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir shared;
-        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0,
-                          c.folder & S_ISGID ? kGroup : 0),
-                  0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folder), 0);
         const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
         const QString beside = databaseCipherPath(database);
@@ -742,8 +742,12 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
             const QString refusal =
                 QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), beside).replace(QStringLiteral("%2"), database);
             EXPECT_TRUE(boxes.contains(refusal)) << boxes.toStdString();
-            // With no verifier to check them by, nothing offers to make its values the installation's.
-            EXPECT_FALSE(boxes.contains(QStringLiteral("corvanta-fixfile"))) << boxes.toStdString();
+            // Nothing offers to make its values the installation's: an outsider's is set aside, kept.
+            EXPECT_TRUE(!refusal.contains(QStringLiteral("who may not write")) || boxes.contains(QStringLiteral("The administrator must move them aside to a name of their own, "
+                                                      "%1.set-aside-")
+                                           .arg(beside)))
+                << boxes.toStdString();
+            EXPECT_FALSE(boxes.contains(QStringLiteral("--owner"))) << boxes.toStdString();
             EXPECT_FALSE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
             EXPECT_FALSE(verifierKept(database));
             EXPECT_EQ(savedSheets(database), 0);
@@ -755,12 +759,12 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
     }
 }
 
-// The key file a member by log-in wrote, once her session has ended: the lists keep her outside the
-// group, so it is refused like an outsider's, but the database keeps a verifier of its values, so
-// the refusal offers the administrator the command that gives it back to the database's users.
-// Pasted, the file works again where it holds the database's values; one holding other values (an
-// outsider's, put there first) is then refused as not the installation's, and nothing is saved.
-TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsGivenBackOnlyToHoldTheDatabasesOwnValues)
+// The key file a nurse since removed from the group left: the lists keep her outside the group, so it
+// is refused like an outsider's and never given back, whatever it holds (the database's own values
+// or another's): the refusal offers the administrator the command that moves it aside, kept, root's
+// alone. Pasted, the next check finds no installation's file and says so; nothing is saved with the
+// values of a file of hers.
+TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsSetAsideAndNeverGivenBack)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "running workstations as other users takes root";
@@ -787,36 +791,34 @@ TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsGivenBackOnlyToHoldThe
         }
         ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), kFormerMember, kGroup), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0640), 0);
+        const FileState left = stateOf(beside);
         QTemporaryDir home;
         ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kNurse, kNurse), 0);
 
         const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
-        const QString offer = QStringLiteral("give them back to the database's users (");
+        const QString offer = QStringLiteral("where they are kept and never read (");
         const qsizetype at = boxes.indexOf(offer);
         ASSERT_GE(at, 0) << boxes.toStdString();
         const qsizetype from = at + offer.size();
-        const QString command = boxes.mid(from, boxes.indexOf(QStringLiteral("): their values are used only"), from) - from);
-        EXPECT_TRUE(command.contains(QStringLiteral("--owner root --group 61000 --mode 0640")) ||
-                    command.contains(QStringLiteral("--owner root --group hemounit --mode 0640")))
-            << command.toStdString();
+        const QString command = boxes.mid(from, boxes.indexOf(QStringLiteral(")."), from) - from);
+        EXPECT_TRUE(command.contains(QStringLiteral(" --set-aside "))) << command.toStdString();
+        EXPECT_FALSE(command.contains(QStringLiteral("--owner"))) << command.toStdString();
         EXPECT_EQ(savedSheets(database), 0);
 
         QProcess shell;
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
         ASSERT_TRUE(shell.waitForFinished(30000));
         ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-        EXPECT_EQ(stateOf(beside).owner, 0u);
-        EXPECT_EQ(stateOf(beside).mode, 0640u);
+        EXPECT_FALSE(QFileInfo::exists(beside));
+        const QStringList aside = QDir(shared.path()).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        const FileState kept = stateOf(shared.filePath(aside.front()));
+        EXPECT_EQ(std::tuple(kept.owner, kept.group, kept.mode, kept.content), std::tuple(0u, 0u, 0600u, left.content));
 
         const QString after = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
-        if (databasesValues) {
-            expectSaved(after);
-            EXPECT_EQ(savedSheets(database), 1);
-        } else {
-            EXPECT_TRUE(after.contains(QStringLiteral("are not the ones the access codes of the hospital database")))
-                << after.toStdString();
-            EXPECT_EQ(savedSheets(database), 0);
-        }
+        EXPECT_TRUE(after.contains(QStringLiteral("are missing. Put the installation's file back beside the database")))
+            << after.toStdString();
+        EXPECT_EQ(savedSheets(database), 0);
     }
 }
 
@@ -930,7 +932,8 @@ TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
     QTemporaryDir top;
     const QString folder = top.filePath(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    OwnDisk disk(folder, "size=16m");
+    // Root's alone to write, as a database's folder must be: a new tmpfs is every user's (1777).
+    OwnDisk disk(folder, "size=16m,mode=0755");
     if (!disk.mounted)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     const QString database = folder + QStringLiteral("/hospital.sqlite");
@@ -956,7 +959,7 @@ TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
 
 // The shared set-up the README gives: a folder of the unit's group that others may not write, the
 // first start making the database and the first check its key file. Two workstations signed on as
-// users of that group, known to it by number only as on a network, work on it in turn and at once,
+// users the system's lists put in that group (only the lists make a member), work on it in turn and at once,
 // and one is killed at work, leaving the log and its index behind: every start after it opens the
 // database and vouches with the key the first check made, whether the folder gives its group to new
 // files or not.
@@ -966,8 +969,10 @@ TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpened
         GTEST_SKIP() << "running workstations as other users takes root";
     constexpr gid_t kGroup = 61020;
     constexpr uid_t kFirst = 61021, kSecond = 61022;
-    ASSERT_EQ(::getpwuid(kFirst), nullptr) << "users unknown to the system, as on a network";
-    ASSERT_EQ(::getpwuid(kSecond), nullptr);
+    const OwnLists lists("firstnurse:x:61021:61020::/nonexistent:/usr/sbin/nologin\n"
+                         "secondnurse:x:61022:61020::/nonexistent:/usr/sbin/nologin\n",
+                         {});
+    ASSERT_TRUE(lists.ready);
     struct Case
     {
         const char* name;

@@ -40,6 +40,16 @@
 
 namespace {
 
+// The system's lists, in mounts of the test's own, naming each of `members` (as "nurse<number>") with
+// `group` as her own group: only the lists make a member. The group itself stays known by number.
+OwnLists membersOf(gid_t group, std::initializer_list<uid_t> members)
+{
+    QByteArray users;
+    for (const uid_t user : members)
+        users += QStringLiteral("nurse%1:x:%1:%2::/nonexistent:/usr/sbin/nologin\n").arg(user).arg(group).toUtf8();
+    return OwnLists(users, {});
+}
+
 // One database under two paths: a hard link in a second folder, or the file mounted by itself at a
 // second path. The server would keep a log beside each, and two workstations writing through the
 // two would damage it. The start and every connection refuse it through either path, saying so and
@@ -135,6 +145,23 @@ QString fixCommand(const QString& file, const QString& owner, const QString& gro
              ShellCommand::word(file));
 }
 
+// The program's tool as the start names it to move `file` aside, as it stands now; and where it goes.
+QString asideCommand(const QString& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return QStringLiteral("%1 --set-aside --device %2 --inode %3 %4")
+        .arg(testPath(QStringLiteral("fixfile")), QString::number(qulonglong(st.st_dev)),
+             QString::number(qulonglong(st.st_ino)), ShellCommand::word(file));
+}
+
+QString asideOf(const QString& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return file + QStringLiteral(".set-aside-") + QString::number(qulonglong(st.st_ino));
+}
+
 // A command as the start prints it, pasted into a POSIX shell as root in `where`: its exit code and
 // what it said on its error output.
 std::pair<int, QString> pasted(const QString& command, const QString& where = {})
@@ -167,23 +194,42 @@ void expectStarts(const QString& database, SignedOnAs as)
     EXPECT_TRUE(start.signOnShown()) << ::testing::PrintToString(start);
 }
 
+// A place's kind, mode, owner, group and number of names, looked at without following a link.
+std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(place).constData(), &st) != 0)
+        return {};
+    return {st.st_mode, st.st_uid, st.st_gid, st.st_nlink};
+}
+
 // Workstations signed on as users of one group: a file beside the database that no member may read
-// and write (left with its maker's own group by an earlier version, an outsider's, or tightened by
-// hand), the database itself kept so, a file of the database someone outside the group may read or
-// write, a folder the group may not write, a folder above it a member may not enter, or a user not of
-// the group, stops the start with a sentence naming the file, its owner and what the administrator
-// must change; the file is left as it is, a log with its committed work. A workstation naming the database through a link in another folder is told of the files
-// and folder beside the file itself, where the server keeps its logs. Once the administrator did
-// what the sentence says, a file is the database's owner's (or root's) and group's alone, no outsider's,
-// and the same user starts.
+// and write (left with its maker's own group by an earlier version, or tightened by hand), the
+// database itself kept so, a file of the database someone outside the group may read or write, a
+// folder the group may not write, a folder above it a member may not enter, or a user not of the
+// group, stops the start with a sentence naming the file, its owner and what the administrator must
+// change; the file is left as it is, a log with its committed work. A file of a user the lists do not
+// put in the group (one unknown to them, or one they know outside it) is never the database's: the
+// sentence moves it aside, kept; where that is the database itself, the next start makes no new one
+// while the one set aside stands beside its name. A workstation naming the database through a link
+// in another folder is told of the files and folder beside the file itself, where the server keeps
+// its logs. Once the administrator did what the sentence says, a file is the database's owner's (or
+// root's) and group's alone, no outsider's, and the same user starts.
 TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
 {
     SKIP_ON_SERVER();
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61010;
-    constexpr uid_t kMaker = 61011, kNurse = 61012, kOutsider = 61013;
-    ASSERT_EQ(::getpwuid(kNurse), nullptr) << "a user unknown to the system, as on a network";
+    constexpr uid_t kMaker = 61011, kNurse = 61012, kOutsider = 61013, kNotOfTheGroup = 61014;
+    // The maker and the nurse are of the group by the lists; the outsider is unknown to them.
+    const OwnLists lists(QStringLiteral("nurse61011:x:61011:61010::/nonexistent:/usr/sbin/nologin\n"
+                                        "nurse61012:x:61012:61010::/nonexistent:/usr/sbin/nologin\n"
+                                        "nurse61014:x:61014:61014::/nonexistent:/usr/sbin/nologin\n")
+                             .toUtf8(),
+                         {});
+    ASSERT_TRUE(lists.ready);
+    ASSERT_EQ(::getpwuid(kOutsider), nullptr) << "a user unknown to the system";
     const struct passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr) << "a user the system knows";
     const uid_t kKnownOutsider = nobody->pw_uid;
@@ -197,83 +243,95 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         gid_t group;
         mode_t mode;
         // %1 the database as the workstation names it, %2 the file or folder, %F the program's tool
-        // giving the file to root and the group, mode 0660
+        // giving the file to `fixOwner` and the group, mode 0660, %S the tool moving it aside, %A the
+        // name it is moved to
         const char* said;
-        const char* fix;    // what the administrator runs, %2 and %F as above, commands apart by "; "
+        const char* fix;    // what the administrator runs, %2, %F and %S as above, commands apart by "; "
         bool member = true;   // the nurse of the database's group at the first start
         bool throughALink = false;   // the workstation names the database through a link in another folder
         const char* fixOwner = "root";   // the owner %F gives the file
     };
     const char* const kLogOfItsMakersGroup =
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61011 (mode "
-        "0660), which user 61012 may not read and write. The administrator must make it the database's owner's and "
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61011 (mode "
+        "0660), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
         "group's alone to read and write (%F). It holds the database's latest work: never delete it.";
     const char* const kFolderOnlyItsOwnerMayWrite =
-        "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
+        "The hospital database %1 cannot be opened: nurse61012 may not write in its folder %2 (owner root, group "
         "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
         "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).";
+    const char* const kSetAside = "Whatever it holds is that user's, so it is never taken for %R. The administrator "
+                                  "must move it aside to a name of its own, %A, where it is kept and never read as the "
+                                  "database's (%S).";
+    const auto outsiders = [&](const char* head, const char* role) {
+        return (QString::fromLatin1(head) + u' ' + QString::fromLatin1(kSetAside).replace(QStringLiteral("%R"), QLatin1String(role)))
+            .toStdString();
+    };
+    const std::string logOfAnOutsider = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
+        "0644), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string logOpenToEveryone = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
+        "0666), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string indexOpenToEveryone = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61010 (mode "
+        "0666), who is not of group 61010, the database's.",
+        "the index of the database's log");
+    const std::string databaseOfAnOutsider = outsiders(
+        "The hospital database %1 cannot be opened: it belongs to user 61013, who is not of group 61010, the unit's "
+        "group (owner user 61013, group 61010, mode 0640).",
+        "the hospital's");
+    const std::string logOfAKnownOutsider = outsiders(
+        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
+        "0664), who is not of group 61010, the database's.",
+        "the database's log");
+    const std::string databaseOfAKnownOutsider = outsiders(
+        "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's group "
+        "(owner nobody, group 61013, mode 0664).",
+        "the hospital's");
     const Case cases[] = {
         {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%F"},
-        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-         "0644), which user 61012 may not read and write. The administrator must make it the database's owner's and "
-         "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
-        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-         "0666), which users outside group 61010 may read or write. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
-        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61010 (mode "
-         "0666), which users outside group 61010 may read or write. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%F).",
-         "%F"},
+        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644, logOfAnOutsider.c_str(), "%S"},
+        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666, logOpenToEveryone.c_str(), "%S"},
+        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666, indexOpenToEveryone.c_str(), "%S"},
         {"the log's index closed to the group", "-shm", kMaker, kGroup, 0600,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61011, group 61010 (mode "
-         "0600), which user 61012 may not read and write. The administrator must make it the database's owner's and "
+         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61010 (mode "
+         "0600), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
          "group's alone to read and write (%F).",
          "%F"},
         {"a folder only its owner may write", ".", 0, 0, 0755, kFolderOnlyItsOwnerMayWrite,
          "chgrp 61010 %2; chmod g+rwx %2"},
+        // A member's: given back to her.
         {"a database its maker kept to himself", "", kMaker, kMaker, 0644,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61011, group "
-         "61011, mode 0644). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
-        // Root may give any user's file the group: a user no list names and no program of whom runs
-        // with the group is given nothing back.
+         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner nurse61011, group "
+         "61011, mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
+         "%F", true, false, "nurse61011"},
+        // Root may give any user's file the group: a user no list names is given nothing.
         {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner user 61013, group "
-         "61010, mode 0640). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
+         databaseOfAnOutsider.c_str(), "%S"},
         {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
-         kOutsider, 0664,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
-         "0664), which user 61012 may not read and write. The administrator must make it the database's owner's and "
-         "group's alone to read and write (%F). It holds the database's latest work: never delete it.",
-         "%F"},
+         kOutsider, 0664, logOfAKnownOutsider.c_str(), "%S"},
         {"a database a user the system knows outside the group keeps with a group of his own", "", kKnownOutsider,
-         kOutsider, 0664,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner nobody, group 61013, "
-         "mode 0664). The administrator must let root and the unit's group alone read and write it (%F).",
-         "%F"},
+         kOutsider, 0664, databaseOfAKnownOutsider.c_str(), "%S"},
         {"a database open to everyone", "", 0, kGroup, 0666,
          "The hospital database %1 cannot be opened: users outside group 61010 may read or write it (owner root, "
          "group 61010, mode 0666). The administrator must let its owner and the unit's group alone read and write it "
          "(%F).",
          "%F"},
         {"a database of the group every user may read", "", 0, kGroup, 0644,
-         "The hospital database %1 cannot be opened: user 61012 may not read and write it (owner root, group 61010, "
+         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner root, group 61010, "
          "mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
          "%F"},
+        // What she may not reach beyond the folder is told once she may write it.
         {"a user not of the group", ".", 0, kGroup, 0775,
-         "The hospital database %1 cannot be opened: user 61012 may not write in its folder %2 (owner root, group "
-         "61010, mode 0775), where the program keeps its log files. The administrator must make user 61012 a member "
+         "The hospital database %1 cannot be opened: nurse61014 may not write in its folder %2 (owner root, group "
+         "61010, mode 0775), where the program keeps its log files. The administrator must make nurse61014 a member "
          "of group 61010.",
          "", false},
         {"a folder above the database no member may enter", "..", 0, 0, 0700,
-         "The hospital database %1 cannot be opened: user 61012 may not enter the folder %2 above it (owner root, "
-         "group root, mode 0700). The administrator must let user 61012 pass through it (chmod o+x %2).",
+         "The hospital database %1 cannot be opened: nurse61012 may not enter the folder %2 above it (owner root, "
+         "group root, mode 0700). The administrator must let nurse61012 pass through it (chmod o+x %2).",
          "chmod o+x %2"},
         {"through a link, a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup,
          "%F", true, true},
@@ -307,21 +365,47 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         ASSERT_FALSE(logBefore.isEmpty());
 
         const SignedOnAs nurse{kNurse, kGroup};
-        const Start refused =
-            startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, c.member ? nurse : SignedOnAs{kNurse, kNurse});
+        const Start refused = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0,
+                                           c.member ? nurse : SignedOnAs{kNotOfTheGroup, kNotOfTheGroup});
         const QString tool = fixCommand(target, QString::fromLatin1(c.fixOwner), QStringLiteral("61010"));
-        const QString said = QString::fromLatin1(c.said)
-                                 .replace(QStringLiteral("%1"), named)
-                                 .replace(QStringLiteral("%2"), target)
-                                 .replace(QStringLiteral("%F"), tool);
-        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        const QString aside = asideOf(target);
+        const auto filled = [&](const char* text) {
+            return QString::fromLatin1(text)
+                .replace(QStringLiteral("%1"), named)
+                .replace(QStringLiteral("%2"), target)
+                .replace(QStringLiteral("%F"), tool)
+                .replace(QStringLiteral("%S"), asideCommand(target))
+                .replace(QStringLiteral("%A"), aside);
+        };
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, filled(c.said)}));
         EXPECT_EQ(fingerprint(database + QStringLiteral("-wal")), logBefore);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777), std::tuple(c.owner, c.group, c.mode));
 
-        runTheFix(QString::fromLatin1(c.fix).replace(QStringLiteral("%F"), tool), target);
-        if (S_ISREG(st.st_mode)) {
+        runTheFix(QString::fromLatin1(c.fix)
+                      .replace(QStringLiteral("%F"), tool)
+                      .replace(QStringLiteral("%S"), asideCommand(target)),
+                  target);
+        if (QByteArrayView(c.fix) == "%S") {
+            // Kept, root's alone, and nothing of it the database's.
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
+            if (QByteArrayView(c.target).isEmpty()) {
+                // The hospital's may be the one set aside: no new one is made beside it.
+                const Start next = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+                EXPECT_EQ(::testing::PrintToString(next),
+                          ::testing::PrintToString(Start{
+                              1, QStringLiteral("The hospital database %1 is not there, but %2 stands beside its name, "
+                                                "set aside from its place: the hospital's database may be elsewhere, "
+                                                "so nothing was made. Where it is the hospital's, the administrator "
+                                                "must check what it holds and put it back by hand; where no hospital "
+                                                "was ever there, remove it (rm %2) before starting again.")
+                                     .arg(named, aside)}));
+                EXPECT_FALSE(QFileInfo::exists(database));
+                continue;
+            }
+        } else if (S_ISREG(st.st_mode)) {
             struct stat db {};
             ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
             ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
@@ -334,14 +418,6 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
     }
 }
 
-// A place's kind, mode, owner, group and number of names, looked at without following a link.
-std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(place).constData(), &st) != 0)
-        return {};
-    return {st.st_mode, st.st_uid, st.st_gid, st.st_nlink};
-}
 
 // What a member may put, while no workstation runs, where the server keeps a file beside the
 // database: a link to another file, a FIFO, a folder, or a second name of another file (the nurse's
@@ -356,6 +432,8 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61030;
     constexpr uid_t kNurse = 61032;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     struct Case
     {
         const char* name;
@@ -553,6 +631,8 @@ TEST(ProgramStart, ALogWithASecondNameLeftByAKilledWorkstationIsCopiedInPlaceWit
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61020;
     constexpr uid_t kNurse = 61022;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     for (const mode_t mode : {mode_t(0775), mode_t(02775)}) {
         SCOPED_TRACE("a folder of mode " + QString::number(mode, 8).toStdString());
         const SharedFolder unit(kGroup, mode);
@@ -606,6 +686,8 @@ TEST(ProgramStart, NoFixTheStartGivesChangesWhatAMemberPutInTheFilesPlace)
         GTEST_SKIP() << "giving files to other users takes root";
     constexpr gid_t kGroup = 61040;
     constexpr uid_t kMember = 61041;
+    const OwnLists lists = membersOf(kGroup, {kMember});
+    ASSERT_TRUE(lists.ready);
     const SharedFolder unit(kGroup);
     ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
     QTemporaryDir roots;
@@ -755,6 +837,8 @@ TEST(ProgramStart, AReadOnlyMountOfTheFolderIsToldAsReadOnlyByEveryConnection)
         GTEST_SKIP() << "mounting takes root";
     constexpr gid_t kGroup = 61050;
     constexpr uid_t kNurse = 61052;
+    const OwnLists lists = membersOf(kGroup, {kNurse});
+    ASSERT_TRUE(lists.ready);
     const SharedFolder unit(kGroup);
     ASSERT_GT(killedInTheMiddleOfSaves(unit.database, 3), 0);
     const OwnMounts mounts;
@@ -936,6 +1020,9 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     constexpr gid_t kGroup = 61070;
     constexpr uid_t kNurse = 61072;
+    // 61071 made a log with its own group, as an earlier version did; 61079 is no member.
+    const OwnLists lists = membersOf(kGroup, {kNurse, 61071});
+    ASSERT_TRUE(lists.ready);
     const SignedOnAs nurse{kNurse, kGroup};
     const QString names[] = {
         QStringLiteral("Dialysis Unit"),
@@ -1056,6 +1143,23 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
             EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
         }
         {
+            SCOPED_TRACE("the log's index of a user outside the group, moved aside by the program's tool");
+            QFile(index).open(QIODevice::Append);
+            ASSERT_EQ(::chown(QFile::encodeName(index).constData(), 61079, kGroup), 0);
+            const QString aside = asideOf(index);
+            pasteFrom(startAs(nurse), asideCommand(index), {index, aside});
+            EXPECT_FALSE(QFileInfo::exists(index));
+            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
+            ASSERT_TRUE(QFile::remove(aside));
+        }
+        {
+            SCOPED_TRACE("a folder above the database its group may write");
+            ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0775), 0);
+            pasteFrom(startAs(nurse), ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g-w"), above}),
+                      {above});
+            EXPECT_EQ(std::get<0>(placeState(above)), mode_t(S_IFDIR | 0755));
+        }
+        {
             SCOPED_TRACE("the database mounted by itself at a second path");
             const QString second = above + QStringLiteral("/mounted here.sqlite");
             ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly) && bindMount(database, second));
@@ -1146,6 +1250,8 @@ TEST(ProgramStart, TheLogsCopyInPlaceRacedByMembersLosesNoToldSaveAndTakesNoMemb
         GTEST_SKIP() << "starting the program as other users takes root";
     constexpr gid_t kGroup = 61080;
     constexpr uid_t kNurse = 61082, kOther = 61083;
+    const OwnLists lists = membersOf(kGroup, {kNurse, kOther});
+    ASSERT_TRUE(lists.ready);
     const SignedOnAs nurse{kNurse, kGroup};
     for (const int pause : {0, 5, 40}) {
         SCOPED_TRACE("a workstation starting " + std::to_string(pause) + " ms into the copy");
@@ -1322,94 +1428,6 @@ private:
     pid_t m_pid = -1;
 };
 
-// Users the system knows by name: two the unit's group lists, and one it does not, who is given the
-// group at log-in (a supplementary group, as a log-in module gives it). While her session runs, each
-// in turn starts the program and saves, the one by log-in between the two listed, each killed with
-// its files left beside the database: none is refused for a file another's program (or its own
-// first connection) made, and every save told committed is there. Once her session ended, she is
-// the lists' outsider: the file she left is refused with the fix that gives it to the database's
-// owner, after which a listed member starts with every told save. A listed member whose own session
-// began before she was made one is told to log in again.
-TEST(ProgramStart, AMemberByLogInStartsAndWorksBetweenTwoListedMembers)
-{
-    SKIP_ON_SERVER();
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "starting the program as other users and mounting take root";
-    constexpr gid_t kGroup = 61100;
-    constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
-    // The system's lists, in this test's own mounts: the three users, the group listing two of them.
-    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
-                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
-                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
-                         "hemounit:x:61100:wardone,wardtwo\n");
-    ASSERT_TRUE(lists.ready);
-    ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
-    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
-
-    const SharedFolder unit(kGroup);
-    Connection::open(unit.database).reset();
-    Session hers({kByLogIn, kGroup});
-    int told = 0, slip = 1;
-    const auto startsAndSaves = [&](uid_t user) {
-        SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
-        const SignedOnAs as{user, kGroup};
-        // Beside the files the one before left, then beside none: its first connection makes them,
-        // and the next (a component's) meets them.
-        for (const bool left : {true, false}) {
-            SCOPED_TRACE(left ? "beside the files the one before left" : "beside files of its own making");
-            if (!left)
-                Connection::open(unit.database).reset();
-            expectStarts(unit.database, as);
-        }
-        // Its workstation saves and is killed, its files left beside the database for the next.
-        Connection::open(unit.database).reset();
-        Writer writer(unit.database, nullptr, as, slip);
-        EXPECT_TRUE(writer.waitFor(slip + 20));
-        told += std::max(0, writer.kill() - slip + 1);
-        slip += 1000;
-        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
-    };
-    for (const uid_t user : {kFirst, kByLogIn, kSecond, kByLogIn, kFirst, kByLogIn})
-        startsAndSaves(user);
-
-    // A session that has ended, its last process not yet gone from the process table, gives her no
-    // group.
-    hers.dieUnreaped();
-    EXPECT_EQ(SystemUsers::ofGroup(kByLogIn, kGroup), SystemUsers::Member::No);
-    hers.end();
-    // Every file she left is named in turn, with the fix that gives it to the database's owner.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        SCOPED_TRACE(suffix);
-        const QString file = unit.database + QLatin1String(suffix);
-        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
-        const QString fix = fixCommand(file, QStringLiteral("root"), QStringLiteral("hemounit"));
-        EXPECT_EQ(::testing::PrintToString(refused),
-                  ::testing::PrintToString(Start{
-                      1, QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
-                                        "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
-                                        "database's. The administrator must make it the database's owner's and "
-                                        "group's alone to read and write (%3).%4")
-                             .arg(unit.database, file, fix,
-                                  file == unit.log ? QStringLiteral(" It holds the database's latest work: never "
-                                                                    "delete it.")
-                                                   : QString())}));
-        runTheFix(fix, file);
-        EXPECT_EQ(placeState(file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
-    }
-    EXPECT_GE(slipsSaved(unit.database), told);
-    startsAndSaves(kSecond);
-    EXPECT_GE(slipsSaved(unit.database), told);
-
-    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
-    EXPECT_EQ(::testing::PrintToString(outOfDate),
-              ::testing::PrintToString(Start{
-                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
-                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
-                                    "wardone is a member of group hemounit, but this session began before that: "
-                                    "wardone must log out and log in again.")
-                         .arg(unit.database, unit.folder)}));
-}
-
 // A member who may rename in the folder above the database's puts a link where the database's
 // folder stood, leading to it under its new name (or anywhere else): the tool, reaching the file
 // named one folder at a time, changes nothing through the link and says what stands on the way; with
@@ -1523,12 +1541,186 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
 
 } // namespace
 
-// A folder every user may write, sticky or not, root's group or the unit's: a user outside the
-// unit's group puts his own log and log's index, open to everyone, beside the database before a
-// member starts. The start uses neither: it names each, and a folder where anyone may rename the
-// database, with what root must run; where he may, he moves the database away, and the next start
-// makes no new one there. After root pasted each command, he may read or write none of the
-// database's files, and a member starts, saves and is killed, every save it told committed there.
+// Users the system knows by name: two the unit's group lists, and one it does not, who is given the
+// group at log-in (a supplementary group, as a log-in module or a group password and `sg` give it).
+// Only the lists make a member: her own start is refused with the command that lists her. While her
+// session runs she puts a log of her own beside the database, as any program of hers may in the
+// group's folder: a listed member's start refuses it, never writes a save into it, and gives the
+// command that moves it aside; once root pasted it, the members start, save and are killed, every
+// save told committed there, and she (her session ended) reaches none of the database's files. Once
+// root pasted the command her start gave, she starts and saves beside the others, and they beside
+// her files. A listed member whose own session began before she was made one is told to log in again.
+TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilListed)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    constexpr gid_t kGroup = 61100;
+    constexpr uid_t kFirst = 61101, kSecond = 61102, kByLogIn = 61103;
+    // The system's lists, in this test's own mounts: the three users, the group listing two of them.
+    const OwnLists lists("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"
+                         "wardtwo:x:61102:61102::/nonexistent:/usr/sbin/nologin\n"
+                         "wardlogin:x:61103:61103::/nonexistent:/usr/sbin/nologin\n",
+                         "hemounit:x:61100:wardone,wardtwo\n");
+    ASSERT_TRUE(lists.ready);
+    ASSERT_EQ(SystemUsers::listedMember(kFirst, kGroup), std::optional<bool>(true));
+    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(false));
+
+    const SharedFolder unit(kGroup);
+    Connection::open(unit.database).reset();
+    int told = 0, slip = 1;
+    const auto startsAndSaves = [&](uid_t user) {
+        SCOPED_TRACE(SystemUsers::knownName(user).toStdString());
+        const SignedOnAs as{user, kGroup};
+        expectStarts(unit.database, as);
+        // Its workstation saves and is killed, its files left beside the database for the next.
+        Connection::open(unit.database).reset();
+        Writer writer(unit.database, nullptr, as, slip);
+        EXPECT_TRUE(writer.waitFor(slip + 20));
+        told += std::max(0, writer.kill() - slip + 1);
+        slip += 1000;
+        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+    };
+    const QString listHer = QStringLiteral("gpasswd -a wardlogin hemounit");
+    {
+        Session hers({kByLogIn, kGroup});
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kByLogIn, kGroup});
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 cannot be opened: wardlogin runs with group "
+                                        "hemounit, the unit's group, but the system's lists do not make wardlogin a "
+                                        "member of it (a group given by a password or at log-in makes no member), so "
+                                        "nothing of the unit's is opened for wardlogin. The administrator must put "
+                                        "wardlogin in the group's list (%2).")
+                             .arg(unit.database, listHer)}));
+        startsAndSaves(kFirst);
+        // Once no workstation runs, a program of hers puts her own log (and index) in the log's place.
+        Connection::open(unit.database).reset();
+        ASSERT_FALSE(QFileInfo::exists(unit.log));
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setgid(kByLogIn) != 0 || ::setuid(kByLogIn) != 0)
+                    ::_exit(126);
+                QFile planted(unit.database + QLatin1String(suffix));
+                // The unit's group, which her session gives her, so that every member could open it.
+                ::_exit(planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchown(planted.handle(), uid_t(-1), kGroup) == 0
+                                && ::fchmod(planted.handle(), 0660) == 0
+                            ? 0
+                            : 1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << suffix;
+        }
+        const QByteArray herLog = fingerprint(unit.log);
+        // No connection of a member's opens her file.
+        const pid_t connecting = ::fork();
+        if (connecting == 0) {
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
+                ::_exit(126);
+            try {
+                auto c = Connection::open(unit.database);
+                saveSlip(*c, 999999);
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ::waitpid(connecting, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a member's connection opened her log";
+        // Nor does the file layer itself, under any check: a handle of its own reads nothing through her log.
+        const pid_t handle = ::fork();
+        if (handle == 0) {
+            const gid_t groups[] = {kGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
+                ::_exit(126);
+            sqlite3* db = nullptr;
+            const int opened = sqlite3_open_v2(QFile::encodeName(unit.database).constData(), &db, SQLITE_OPEN_READWRITE,
+                                               SharedFiles::vfsName());
+            const int read = opened == SQLITE_OK
+                                 ? sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+                                 : opened;
+            sqlite3_close_v2(db);
+            ::_exit(read == SQLITE_OK ? 0 : 1);
+        }
+        ::waitpid(handle, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the file layer read through her log";
+        QString said;
+        QStringList commands;
+        for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
+            const QString file = unit.database + QLatin1String(suffix);
+            said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
+                                   "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
+                                   "database's. Whatever it holds is that user's, so it is never taken for %3. The "
+                                   "administrator must move it aside to a name of its own, %4, where it is kept and "
+                                   "never read as the database's (%5).")
+                        .arg(unit.database, file, QLatin1String(role), asideOf(file), asideCommand(file));
+            commands << asideCommand(file);
+        }
+        const Start member = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
+        EXPECT_EQ(::testing::PrintToString(member), ::testing::PrintToString(Start{1, said}));
+        EXPECT_FALSE(said.contains(QStringLiteral("--owner wardlogin")) || said.contains(QStringLiteral("--group wardlogin")));
+        EXPECT_EQ(fingerprint(unit.log), herLog) << "a member wrote into her file";
+        for (const QString& command : commands)
+            runTheFix(command, unit.log);
+        startsAndSaves(kSecond);
+        startsAndSaves(kFirst);
+    }
+    EXPECT_GE(slipsSaved(unit.database), told);
+    for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
+        EXPECT_FALSE(reaches(kByLogIn, file)) << file.toStdString();
+
+    // Listed as her start said, she works beside the others, and they beside her files.
+    runTheFix(listHer, unit.folder);
+    ASSERT_EQ(SystemUsers::listedMember(kByLogIn, kGroup), std::optional<bool>(true));
+    for (const uid_t user : {kByLogIn, kSecond, kByLogIn, kFirst})
+        startsAndSaves(user);
+    EXPECT_GE(slipsSaved(unit.database), told);
+
+    const Start outOfDate = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kFirst, kFirst});
+    EXPECT_EQ(::testing::PrintToString(outOfDate),
+              ::testing::PrintToString(Start{
+                  1, QStringLiteral("The hospital database %1 cannot be opened: wardone may not write in its folder %2 "
+                                    "(owner root, group hemounit, mode 0775), where the program keeps its log files. "
+                                    "wardone is a member of group hemounit, but this session began before that: "
+                                    "wardone must log out and log in again.")
+                         .arg(unit.database, unit.folder)}));
+}
+
+// The log of a small database of someone's own, with a table of hers, as its bytes: what an outsider
+// copies to the hospital's log's name while no workstation runs, so that it is replayed into the
+// hospital and leaves her table and an empty schema.
+QByteArray logOfADatabaseOfHerOwn()
+{
+    QTemporaryDir hers;
+    const QByteArray path = QFile::encodeName(hers.path() + QStringLiteral("/mine.sqlite"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE hers(x); "
+                           "INSERT INTO hers VALUES ('mine');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QFile log(QFile::decodeName(path) + QStringLiteral("-wal"));
+    const QByteArray bytes = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    sqlite3_close(db);
+    EXPECT_GT(bytes.size(), 32);
+    return bytes;
+}
+
+// A folder every user may write, sticky or not, root's group or the unit's: once the members'
+// workstations have stopped, a user outside the unit's group copies the log of a database of her own
+// to the hospital log's name and puts a log's index there, both open to everyone. The first member's
+// start tells every fault at once: the folder, which no one but root, its owner and the unit's group
+// may write (sticky or not), and each of her files, moved aside by the program's tool, never made the
+// database's; where the folder lets her, she moves the database away first, and the start makes no
+// new one there. After root pasted every command, no command naming her or her group, she may read or
+// write none of the database's files, nothing of hers is in the database, and every save a member's
+// workstation told committed is there; members start, save and are killed, every save there.
 TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 {
     SKIP_ON_SERVER();
@@ -1536,6 +1728,7 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
         GTEST_SKIP() << "starting the program as other users and mounting take root";
     const OwnLists lists = unitLists();
     ASSERT_TRUE(lists.ready);
+    const QByteArray hers = logOfADatabaseOfHerOwn();
     struct Case
     {
         const char* name;
@@ -1549,14 +1742,15 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A folder that gives its group to new files gives it his too.
-        const QString plantedText =
-            QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
-                           "group %4 (mode 0666), which users outside group wardunit may read or write. The "
-                           "administrator must make it the database's owner's and group's alone to read and write "
-                           "(%3).")
-                .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"));
         const SharedFolder unit(kUnit);
+        Writer before(unit.database, nullptr, {kUnitNurse, kUnit});
+        EXPECT_TRUE(before.waitFor(30));
+        const int told = before.kill();
+        // The next workstation's start, and the last connection's end, fold the log into the database
+        // and remove it.
+        expectStarts(unit.database, {kSecondNurse, kUnit});
+        Connection::open(unit.database).reset();
+        ASSERT_FALSE(QFileInfo::exists(unit.log));
         const QByteArray folder = QFile::encodeName(unit.folder);
         ASSERT_EQ(::chown(folder.constData(), 0, c.group), 0);
         ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
@@ -1566,39 +1760,83 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
             return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
         };
         EXPECT_EQ(asUser(kIntruder, [&] { return rename(unit.database, moved); }), renames);
-        const QString folderText = QStringLiteral(
-            "The hospital database %1 cannot be opened: every user of this computer may write in its folder %2 (owner "
-            "root, group wardunit, mode 0777), and so rename or replace the database and the files beside it. The "
-            "administrator must let others write there no more (%3).");
+        const QString folderText =
+            QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write in its "
+                           "folder %2 (owner root, group %4, mode %5), and so %6. The administrator must let others "
+                           "write there no more (%3).")
+                .replace(QStringLiteral("%4"), c.group ? QStringLiteral("wardunit") : QStringLiteral("root"))
+                .replace(QStringLiteral("%5"), QStringLiteral("%1").arg(unsigned(c.mode), 4, 8, QChar(u'0')))
+                .replace(QStringLiteral("%6"), renames ? QStringLiteral("rename or replace the database and the files "
+                                                                        "beside it")
+                                                       : QStringLiteral("put files of her own where the program keeps "
+                                                                        "the database's"))
+                .replace(QStringLiteral("%2"), unit.folder)
+                .replace(QStringLiteral("%3"), QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder));
         if (renames) {
-            const Start refused =
-                startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
             EXPECT_EQ(::testing::PrintToString(refused),
-                      ::testing::PrintToString(Start{1, folderText.arg(unit.database, unit.folder,
-                                                                       QStringLiteral("chmod o-w %1").arg(unit.folder))}));
+                      ::testing::PrintToString(Start{1, QString(folderText).replace(QStringLiteral("%1"), unit.database)}));
             EXPECT_FALSE(QFileInfo::exists(unit.database)) << "a new database made in its place";
             ASSERT_TRUE(rename(moved, unit.database));
         }
         for (const char* suffix : {"-wal", "-shm"})
             EXPECT_TRUE(asUser(kIntruder, [&] {
                 QFile planted(unit.database + QLatin1String(suffix));
-                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-                       && ::fchmod(planted.handle(), 0666) == 0;
+                return planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchmod(planted.handle(), 0666) == 0
+                       && (qstrcmp(suffix, "-wal") != 0 || planted.write(hers) == hers.size());
             }));
-        std::vector<Told> told;
-        if (renames)
-            told.push_back({folderText, unit.folder, QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)});
-        for (const char* suffix : {"-wal", "-shm"}) {
+        // Every fault at one start, every command pasted after it.
+        QString said = folderText;
+        QStringList commands{QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder)};
+        for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
             const QString file = unit.database + QLatin1String(suffix);
-            told.push_back({plantedText + (file == unit.log ? QStringLiteral(" It holds the database's latest work: "
-                                                                             "never delete it.")
-                                                            : QString()),
-                            file, fixCommand(file, QStringLiteral("root"), QStringLiteral("wardunit"))});
+            said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to intruder, "
+                                   "group %4 (mode 0666), who is not of group wardunit, the database's. Whatever it "
+                                   "holds is that user's, so it is never taken for %5. The administrator must move "
+                                   "it aside to a name of its own, %6, where it is kept and never read as the "
+                                   "database's (%7).")
+                        .replace(QStringLiteral("%2"), file)
+                        .replace(QStringLiteral("%4"), (c.mode & S_ISGID) ? QStringLiteral("wardunit") : QStringLiteral("intruder"))
+                        .replace(QStringLiteral("%5"), QLatin1String(role))
+                        .replace(QStringLiteral("%6"), asideOf(file))
+                        .replace(QStringLiteral("%7"), asideCommand(file));
+            commands << asideCommand(file);
         }
-        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, told);
+        std::vector<Told> steps{{said, unit.folder, commands.join(QStringLiteral("; "))}};
+        // Root's group writes a folder root's group owns: the unit's must, and then alone.
+        if (!c.group)
+            steps.push_back({QStringLiteral("The hospital database %1 cannot be opened: unitnurse may not write in its "
+                                            "folder %2 (owner root, group root, mode 1775), where the program keeps "
+                                            "its log files. The administrator must give the folder the database's "
+                                            "group and let that group write it (%3)."),
+                             unit.folder,
+                             QStringLiteral("chgrp wardunit %1, then chmod g+rwx %1").arg(unit.folder)});
+        for (const Told& step : steps) {
+            EXPECT_FALSE(step.commands.contains(QStringLiteral("--owner intruder"))) << step.commands.toStdString();
+            EXPECT_FALSE(step.commands.contains(QStringLiteral("--group intruder"))) << step.commands.toStdString();
+        }
+        if (!c.group)
+            steps.back().commands.replace(QStringLiteral(", then "), QStringLiteral("; "));
+        for (const Told& step : steps) {
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            const QString commandsSaid = QString(step.commands).replace(QStringLiteral("; "), QStringLiteral(", then "));
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, QString(step.said)
+                                                            .replace(QStringLiteral("%1"), unit.database)
+                                                            .replace(QStringLiteral("%2"), step.target)
+                                                            .replace(QStringLiteral("%3"), commandsSaid)}));
+            runTheFix(step.commands, step.target);
+        }
+        expectStarts(unit.database, {kUnitNurse, kUnit});
+        {
+            auto c2 = Connection::open(unit.database);
+            EXPECT_EQ(c2->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'hers'")).Fields(0).toInt(), 0)
+                << "her table in the hospital";
+        }
+        EXPECT_GE(slipsSaved(unit.database), told);
 
-        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit});
-        EXPECT_TRUE(writer.waitFor(30));
+        Writer writer(unit.database, nullptr, {kUnitNurse, kUnit}, told + 1);
+        EXPECT_TRUE(writer.waitFor(told + 30));
         const int saved = writer.kill();
         for (const QString& file : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
             EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
@@ -1607,13 +1845,204 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
     }
 }
 
+// Before the first start, in a folder every user may write with the sticky bit (the unit's group's,
+// 1777), a user outside the group makes the database's own name: an empty file open to everyone, a
+// file every user may read, or a link to a file of hers elsewhere open to everyone. The first
+// member's start builds nothing into any of them: it tells the folder and her file (set aside) or her
+// link (removed) at once; once root pasted every command (and, no hospital having been there, removed
+// what was set aside, as the next start tells), the start makes the database itself, new, its
+// member's and the unit's group's (0660), and she reaches none of its files; her own file is as she
+// left it, nothing of the hospital's in it.
+TEST(ProgramStart, NoFileAnOutsiderPutsAtTheDatabasesNameBeforeTheFirstStartBecomesTheHospital)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        mode_t mode;   // of her file
+        bool link;     // at the database's name a link to her file elsewhere, else her file itself
+    };
+    const Case cases[] = {
+        {"an empty file open to everyone", 0666, false},
+        {"an empty file every user may read", 0644, false},
+        {"a link to a file of hers elsewhere open to everyone", 0666, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir top, elsewhere;
+        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(elsewhere.path()).constData(), kIntruder, kIntruder), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+        const QString folder = top.path() + QStringLiteral("/unit"), database = folder + QStringLiteral("/hospital.sqlite");
+        const QString hers = elsewhere.path() + QStringLiteral("/notes");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kUnit), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString planted = c.link ? hers : database;
+        ASSERT_TRUE(asUser(kIntruder, [&] {
+            const int fd = ::open(QFile::encodeName(planted).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            return fd >= 0 && ::fchmod(fd, c.mode) == 0 && ::close(fd) == 0
+                   && (!c.link || ::symlink(QFile::encodeName(hers).constData(), QFile::encodeName(database).constData()) == 0);
+        }));
+        const auto hersBefore = placeState(planted);
+        const QByteArray hersHeld = fingerprint(planted);
+
+        QString said = QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write "
+                                      "in its folder %2 (owner root, group wardunit, mode 1777), and so put files of "
+                                      "her own where the program keeps the database's. The administrator must let "
+                                      "others write there no more (chmod o-w %2).")
+                           .arg(database, folder);
+        QStringList commands{QStringLiteral("chmod o-w ") + ShellCommand::word(folder)};
+        if (c.link) {
+            said += QStringLiteral("The hospital database %1 cannot be opened: its name is a link of intruder's to %2, "
+                                   "and intruder is not of the unit's group, so nothing is opened through it. The "
+                                   "administrator must remove the link (rm %1).")
+                        .arg(database, hers);
+            commands << QStringLiteral("rm ") + ShellCommand::word(database);
+        } else {
+            said += QStringLiteral("The hospital database %1 cannot be opened: it belongs to intruder, who is not of "
+                                   "group wardunit, the unit's group (owner intruder, group intruder, mode %2). "
+                                   "Whatever it holds is that user's, so it is never taken for the hospital's. The "
+                                   "administrator must move it aside to a name of its own, %3, where it is kept and "
+                                   "never read as the database's (%4).")
+                        .arg(database, QStringLiteral("%1").arg(unsigned(c.mode), 4, 8, QChar(u'0')), asideOf(database),
+                             asideCommand(database));
+            commands << asideCommand(database);
+        }
+        const Start first = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(first), ::testing::PrintToString(Start{1, said}));
+        EXPECT_EQ(placeState(planted), hersBefore);
+        EXPECT_EQ(fingerprint(planted), hersHeld) << "the hospital built into her file";
+        EXPECT_FALSE(said.contains(QStringLiteral("--owner intruder")) || said.contains(QStringLiteral("--group intruder")));
+        for (const QString& command : commands)
+            runTheFix(command, database);
+        if (!c.link) {
+            const QString aside = folder + QStringLiteral("/") + QDir(folder).entryList({QStringLiteral("*.set-aside-*")}).value(0);
+            const Start next = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_TRUE(next.said.contains(QStringLiteral("rm ") + ShellCommand::word(aside))) << next.said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(database)) << "a database made while one set aside stands beside its name";
+            runTheFix(QStringLiteral("rm ") + ShellCommand::word(aside), aside);
+        }
+        // A hospital of its own making, which asks for its first user.
+        for (const uid_t nurse : {kUnitNurse, kSecondNurse}) {
+            const Start made = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {nurse, kUnit});
+            EXPECT_TRUE(made.said.contains(QStringLiteral("has no users yet"))) << ::testing::PrintToString(made);
+            EXPECT_EQ(placeState(database), std::tuple(mode_t(S_IFREG | 0660), kUnitNurse, kUnit, nlink_t(1)));
+        }
+        for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")})
+            if (QFileInfo::exists(file))
+                EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        if (c.link) {
+            EXPECT_EQ(placeState(hers), hersBefore);
+            EXPECT_EQ(fingerprint(hers), hersHeld);
+        }
+    }
+}
+
+// A folder above the database's that a user outside the unit may write, through an access list
+// naming her or through a group of hers (not sticky): she renames the unit's folder away and makes
+// one of her own in its place, with a database of her own in it. A member's start tells both at
+// once: the folder above, closed to her by its mend, and her folder, moved aside, nothing in it taken
+// for the hospital's, no command giving it to anyone. Once root pasted both, no start makes a new
+// database while the unit's folder is away: it says where to put it back; put back, a member starts
+// with every save told committed, and she may neither move the folder or the database nor reach its
+// files.
+TEST(ProgramStart, NoFolderOfAnOutsidersStandsInPlaceOfTheUnitsWhereSheMayWriteTheFolderAbove)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitLists();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        const char* setUp;   // run as root on the folder above, %2 as a shell word
+        const char* said;    // %1 the database, %2 the folder above
+        const char* mend;
+    };
+    const Case cases[] = {
+        {"an access list naming her", "setfacl -m u:intruder:rwx %2",
+         "The hospital database %1 cannot be opened: the folder %2 above it (owner root, group root, mode 0775) carries "
+         "an access list (ACL) that lets users beyond its owner write in it, and so rename or replace the folder the "
+         "database is in. The administrator must remove it (setfacl -P -b %2).",
+         "setfacl -P -b %2"},
+        {"a group of hers", "chgrp intruder %2 && chmod 0775 %2",
+         "The hospital database %1 cannot be opened: the users of group intruder may write in the folder %2 above it "
+         "(owner root, group intruder, mode 0775), and so rename or replace the folder the database is in. The "
+         "administrator must let its group write there no more (chmod g-w %2).",
+         "chmod g-w %2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 3);
+        ASSERT_GT(told, 0);
+        const QString above = QFileInfo(unit.folder).absolutePath();
+        const auto [code, setUpSaid] = pasted(QString::fromLatin1(c.setUp).replace(QStringLiteral("%2"), ShellCommand::word(above)));
+        ASSERT_EQ(code, 0) << setUpSaid.toStdString();
+        const QString away = above + QStringLiteral("/old");
+        ASSERT_TRUE(asUser(kIntruder, [&] {
+            const QByteArray folder = QFile::encodeName(unit.folder);
+            const int made = ::rename(folder.constData(), QFile::encodeName(away).constData()) == 0
+                                 && ::mkdir(folder.constData(), 0777) == 0 && ::chmod(folder.constData(), 0777) == 0
+                                 ? ::open(QFile::encodeName(unit.database).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666)
+                                 : -1;
+            return made >= 0 && ::write(made, "mine", 4) == 4 && ::close(made) == 0;
+        }));
+        const QString aside = asideOf(unit.folder);
+        const QString mv = QStringLiteral("mv -n -T %1 %2").arg(ShellCommand::word(unit.folder), ShellCommand::word(aside));
+        const QString said =
+            QStringLiteral("The hospital database %1 cannot be opened: its folder %2 belongs to intruder, who is neither "
+                           "root nor unitnurse; that user may have put it in place of the unit's folder, so nothing in "
+                           "it is taken for the hospital's. The administrator must move it aside (%3), then put the "
+                           "unit's folder back at %2 where it was moved away; no start makes a new database until a "
+                           "folder of root's or a member's stands there.")
+                .arg(unit.database, unit.folder, mv)
+            + QString::fromLatin1(c.said).replace(QStringLiteral("%1"), unit.database).replace(QStringLiteral("%2"), above);
+        const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, said}));
+        EXPECT_FALSE(said.contains(QStringLiteral("intruder %")) || said.contains(QStringLiteral("chown")));
+        runTheFix(mv, unit.folder);
+        runTheFix(QString::fromLatin1(c.mend).replace(QStringLiteral("%2"), ShellCommand::word(above)), above);
+
+        // The unit's folder is away: nothing is made in its place.
+        const Start away1 = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(::testing::PrintToString(away1),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The folder of the hospital database %1, %2, is not there, and the program makes "
+                                        "one only in a folder of unitnurse's own: a unit's folder moved away would "
+                                        "otherwise be followed by a new, empty hospital. Where the unit's folder was "
+                                        "moved or renamed, the administrator must put it back at %2; for a new "
+                                        "hospital, make it as the set-up says.")
+                             .arg(unit.database, unit.folder)}));
+        EXPECT_FALSE(QFileInfo::exists(unit.folder));
+        ASSERT_EQ(::rename(QFile::encodeName(away).constData(), QFile::encodeName(unit.folder).constData()), 0);
+        expectStarts(unit.database, {kUnitNurse, kUnit});
+        EXPECT_GE(slipsSaved(unit.database), told);
+        for (const QString& file : {unit.database, unit.log})
+            EXPECT_FALSE(reaches(kIntruder, file)) << file.toStdString();
+        for (const auto& [from, to] : {std::pair(unit.database, unit.folder + QStringLiteral("/mine")),
+                                       std::pair(unit.folder, above + QStringLiteral("/mine"))})
+            EXPECT_FALSE(asUser(kIntruder, [&] {
+                return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            })) << from.toStdString();
+    }
+}
+
 // Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
-// given to a user they keep outside the group, a log of a nurse since removed from it, the
-// database's folder or one above it owned by a user outside it: each is refused, whatever group it
-// has, with the command that gives it to root (never back to that user); so is a folder above the
-// database every user may write, where anyone may rename the database's folder. After root pasted
-// the command, that user may neither read nor write the database or its log nor move it or its
-// folder, and a nurse of the group starts with every save told committed.
+// given to a user they keep outside the group, or a log of a nurse since removed from it, is never
+// the database's, whatever it holds: the command moves it aside, kept, never read (and with the
+// database set aside, the next start makes no new one beside it). The database's folder, holding
+// the database of root's, or a folder above it, owned by a user outside the group, is given to root
+// (never back to that user); a folder above the database every user may write, where anyone may
+// rename the database's folder, is closed to others. After root pasted the command, that user may
+// neither read nor write the database or its log nor move it or its folder, and a nurse of the group
+// starts with every save told committed (where no log of the outsider's was set aside with them).
 TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
 {
     SKIP_ON_SERVER();
@@ -1631,6 +2060,8 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         const char* said;   // %1 the database, %2 the file or folder, %3 the command
         // The command, %2 as above; none: the program's tool for a file, `chown -h root` for a folder.
         const char* command = nullptr;
+        // What the next start tells once that is pasted, its command `chmod g-w %2`; none: it starts.
+        const char* then = nullptr;
     };
     const char* const kFolderOwner = "The hospital database %1 cannot be opened: %4 belongs to intruder, who is "
                                      "not of group wardunit, the database's; as its owner, that user may move the "
@@ -1639,12 +2070,14 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
     const Case cases[] = {
         {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660,
          "The hospital database %1 cannot be opened: it belongs to intruder, who is not of group wardunit, the unit's "
-         "group (owner intruder, group wardunit, mode 0660). The administrator must let root and the unit's group "
-         "alone read and write it (%3)."},
+         "group (owner intruder, group wardunit, mode 0660). Whatever it holds is that user's, so it is never taken "
+         "for the hospital's. The administrator must move it aside to a name of its own, %A, where it is kept and "
+         "never read as the database's (%3)."},
         {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660,
          "The hospital database %1 cannot be opened: the file %2 beside it belongs to formernurse, group wardunit "
-         "(mode 0660), who is not of group wardunit, the database's. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it."},
+         "(mode 0660), who is not of group wardunit, the database's. Whatever it holds is that user's, so it is never "
+         "taken for the database's log. The administrator must move it aside to a name of its own, %A, where it is "
+         "kept and never read as the database's (%3)."},
         {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
         {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
         // Root's, but anyone may rename the database's folder in it.
@@ -1652,7 +2085,11 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
          "The hospital database %1 cannot be opened: every user of this computer may write in the folder %2 above it "
          "(owner root, group root, mode 0777), and so rename or replace the folder the database is in. The "
          "administrator must let others write there no more (%3).",
-         "chmod o-w %2"},
+         "chmod o-w %2",
+         // Nor may its group, root's here: no one but its owner writes a folder above the database.
+         "The hospital database %1 cannot be opened: the users of group root may write in the folder %2 above it "
+         "(owner root, group root, mode 0775), and so rename or replace the folder the database is in. The "
+         "administrator must let its group write there no more (%3)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1668,10 +2105,37 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         const bool folder = QFileInfo(target).isDir();
         const QString command = c.command ? QString::fromLatin1(c.command).replace(QStringLiteral("%2"), ShellCommand::word(target))
                                 : folder  ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
-                                          : fixCommand(target, QStringLiteral("root"), QStringLiteral("wardunit"));
-        const QString said = QString::fromLatin1(c.said).replace(
-            QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it") : QStringLiteral("its folder %2"));
-        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{said, target, command}});
+                                          : asideCommand(target);
+        const QString aside = asideOf(target);
+        const QByteArray outsidersBefore = fingerprint(target);
+        const QString said = QString::fromLatin1(c.said)
+                                 .replace(QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it")
+                                                                                : QStringLiteral("its folder %2"))
+                                 .replace(QStringLiteral("%A"), aside);
+        if (target == unit.database) {
+            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_EQ(::testing::PrintToString(refused),
+                      ::testing::PrintToString(Start{1, QString(said)
+                                                            .replace(QStringLiteral("%1"), unit.database)
+                                                            .replace(QStringLiteral("%3"), command)}));
+            runTheFix(command, target);
+            // It may be the hospital's: nothing is made in its place until root says.
+            const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+            EXPECT_TRUE(next.said.contains(QStringLiteral("set aside from its place"))) << next.said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(unit.database));
+            EXPECT_EQ(fingerprint(aside), outsidersBefore);
+            EXPECT_FALSE(reaches(kIntruder, aside));
+            continue;
+        }
+        std::vector<Told> steps{{said, target, command}};
+        if (c.then)
+            steps.push_back({QString::fromLatin1(c.then), target, QStringLiteral("chmod g-w ") + ShellCommand::word(target)});
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, steps);
+        if (!folder && !c.command) {
+            EXPECT_EQ(fingerprint(aside), outsidersBefore) << "kept as it was";
+            EXPECT_FALSE(reaches(c.owner, aside));
+            continue;
+        }
         const uid_t outsider = c.owner ? c.owner : kIntruder;
         for (const QString& file : {unit.database, unit.log})
             EXPECT_FALSE(reaches(outsider, file)) << file.toStdString();

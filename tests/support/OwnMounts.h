@@ -22,7 +22,8 @@ bool bindMount(const QString& from, const QString& to);
 
 // The system's lists as the test wants them: /etc/passwd and /etc/group with the lines `users` and
 // `groups` added ("wardone:x:61101:61101::/nonexistent:/usr/sbin/nologin\n"), in mounts of the
-// test's own.
+// test's own: an overlay on /etc, so that the administrator's commands change them as they would the
+// system's.
 struct OwnLists
 {
     OwnLists(const QByteArray& users, const QByteArray& groups);

@@ -97,17 +97,10 @@ FoundCipher findCipher(Connection& c, const QString& database)
         if (std::optional<CipherKey> cipher = readCipherFile(user))
             return {cipher, user};
     } catch (const ForeignCipherFile& e) {
-        QString said = QString::fromUtf8(e.what()) + u'.';
-        // A file a member left once she is one no more (a member by log-in whose session ended)
-        // holds the installation's values; whoever else put it there cannot have made values the
-        // database's verifier takes, so where there is one, giving it back is safe.
-        if (!e.giveIt.isEmpty() && !storedVerifier(c).isEmpty())
-            said += QStringLiteral(" Where they are the installation's own, left by a user no longer of the "
-                                   "database's group, the administrator may give them back to the database's users "
-                                   "(%1): their values are used only if the database's access codes were enciphered "
-                                   "with them.")
-                        .arg(e.giveIt);
-        throw DbError(said);
+        throw DbError(QString::fromUtf8(e.what())
+                      + QStringLiteral(". The administrator must move them aside to a name of their own, %1, where they "
+                                       "are kept and never read (%2).")
+                            .arg(e.asideName, e.setAside));
     } catch (const std::runtime_error& e) {
         throw DbError(QString::fromUtf8(e.what()) + u'.');
     }

@@ -631,14 +631,19 @@ int schemaVersion(const QString& path)
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     checkNamedAsText(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    SharedFiles::makeFolder(path);
     SharedFiles::checkSingleName(path);
     SharedFiles::checkFolderWritable(path);
     checkWritable(path);
     SharedFiles::checkNoLogWithoutDatabase(path);
-    if (!QFileInfo::exists(path) && !SharedFiles::makeDatabaseFile(path))
-        throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
-    SharedFiles::checkFilesBeside(path);
+    if (!QFileInfo::exists(path)) {
+        if (!SharedFiles::makeDatabaseFile(path))
+            throw DbError(QStringLiteral("Cannot create the hospital database %1").arg(path));
+        // Another workstation may have made it first; a file someone else put there is judged as any.
+        SharedFiles::checkFolderWritable(path);
+    } else {
+        SharedFiles::checkFilesBeside(path);
+    }
     checkOwner(path);
     // A file of ours is looked at through the connection the program goes on with, so its schema is
     // read once. What that connection cannot read is looked at as any other file is, which says

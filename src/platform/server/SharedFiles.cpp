@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,22 @@ thread_local bool besideRefused = false;
 // written through it: what is no regular file, or a file with a second name elsewhere (the server
 // would write its log or index into that other file too), is closed and the open fails. A look
 // before the open could be answered by one file and the open by another put there meanwhile.
+// Whether the owner of a file opened beside a database may keep it: root, this program's user, or a
+// member of the database's group by the system's lists. A file of anyone else never takes a save.
+bool ownerMayKeep(const char* name, const struct stat& st)
+{
+    if (st.st_uid == 0 || st.st_uid == ::geteuid())
+        return true;
+    QByteArray database(name);
+    for (const Beside& b : kBeside)
+        if (database.endsWith(b.suffix)) {
+            database.chop(qsizetype(std::strlen(b.suffix)));
+            break;
+        }
+    struct stat db {};
+    return ::stat(database.constData(), &db) == 0 && SystemUsers::listedOrRoot(st.st_uid, db.st_gid);
+}
+
 int openBesideAlone(const char* name, int flags, int mode)
 {
     if (!isBesideName(name))
@@ -77,7 +94,7 @@ int openBesideAlone(const char* name, int flags, int mode)
     if (fd < 0)
         return fd;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ownerMayKeep(name, st)
         && ((flags & O_NONBLOCK) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0))
         return fd;
     ::close(fd);
@@ -629,27 +646,50 @@ bool mayHoldWork(const QByteArray& place, const struct stat& st)
     return log;
 }
 
-// Whether `uid` is certainly not of the unit's group `unit`, by the one rule for every file of the
-// database (SystemUsers::ofGroup): a member by log-in is one while a program of hers runs with it.
-bool outsider(uid_t uid, gid_t unit)
+// Whether `uid` may own a file or folder of the database whose group is `unit`: root, a member of
+// the group by the system's lists, or this program's own user (whose own start the lists judge
+// where the folder is shared). No one else's file is ever taken for the database's.
+bool insider(uid_t uid, gid_t unit) { return uid == ::geteuid() || SystemUsers::listedOrRoot(uid, unit); }
+
+// No group the start can take for the unit's: only root and this user are of it.
+constexpr gid_t kNoUnit = gid_t(-1);
+
+// The unit's group as the start may take it from what it finds, which a user outside it may have
+// made: the group of the database's folder where that group writes it and others do not, and the
+// folder is root's or this user's, or this user runs with that group; else the database's, where the database is
+// root's or this user's, or she runs with its group; else the folder's, where it is root's or this
+// user's. Else none.
+gid_t unitOf(const struct stat& folder, const struct stat* db)
 {
-    return SystemUsers::ofGroup(uid, unit) == SystemUsers::Member::No;
+    const uid_t self = ::geteuid();
+    const auto trusted = [self](const struct stat& st) {
+        return st.st_uid == 0 || st.st_uid == self || (self != 0 && SystemUsers::runningIn(st.st_gid));
+    };
+    if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH) && trusted(folder))
+        return folder.st_gid;
+    if (db && trusted(*db))
+        return db->st_gid;
+    if (folder.st_uid == 0 || folder.st_uid == self)
+        return folder.st_gid;
+    return kNoUnit;
 }
 
-// Whether `uid` may keep a file of the database looked at as `db`, as the database file tells it:
-// root, its owner, a member of its group where the group may write it, anyone where anyone may.
-bool ofTheDatabases(uid_t uid, const struct stat& db)
+// How the sentence names a user `insider` keeps out.
+QString outsideTheGroup(gid_t unit)
 {
-    if (uid == 0 || uid == db.st_uid || (db.st_mode & S_IWOTH))
-        return true;
-    return (db.st_mode & S_IWGRP) && !outsider(uid, db.st_gid);
+    if (unit == kNoUnit)
+        return QStringLiteral("who is neither root nor %1").arg(userText(::geteuid()));
+    return QStringLiteral("who is not of %1, the database's").arg(groupText(unit));
 }
 
-// How the sentence names a user `ofTheDatabases` keeps out of the database's circle.
-QString outsideTheDatabases(const struct stat& db)
+// The sentence and the tool's command that move a file of the database's place aside, kept.
+QString setAsideText(const QString& file, const struct stat& st, const QString& keptAs)
 {
-    return (db.st_mode & S_IWGRP) ? QStringLiteral("who is not of %1, the database's").arg(groupText(db.st_gid))
-                                  : QStringLiteral("who may not write the database");
+    return QStringLiteral("Whatever it holds is that user's, so it is never taken for %1. The administrator must "
+                          "move it aside to a name of its own, %2, where it is kept and never read as the database's "
+                          "(%3).")
+        .arg(keptAs, FileFix::asideName(file, st.st_ino),
+             FileFix::command({file, st.st_dev, st.st_ino, {}, {}, kSharedMode, false, true}));
 }
 
 // Whether the owner of a file may do less with it than its group: a file of mode 0460 passes a
@@ -674,7 +714,10 @@ QString joinText(gid_t group)
         return QStringLiteral("%1 is a member of %2, but this session began before that: %1 must log out and log "
                               "in again.")
             .arg(userText(::geteuid()), groupText(group));
-    return QStringLiteral("The administrator must make %1 a member of %2.").arg(userText(::geteuid()), groupText(group));
+    const QString command = SystemUsers::listingCommand(::geteuid(), group);
+    return QStringLiteral("The administrator must make %1 a member of %2%3.")
+        .arg(userText(::geteuid()), groupText(group),
+             command.isEmpty() ? QString() : QStringLiteral(" (%1); %2 then logs in again").arg(command, userText(::geteuid())));
 }
 
 // What the system's marks on the file or folder `place` keep everyone from, root included: an
@@ -827,71 +870,115 @@ QString keepText(const Beside& kind)
 
 } // namespace
 
+namespace {
+
+// Every fault of a set-up, told together at one start: each check runs, and what each refuses is
+// gathered into one refusal.
+class Faults
+{
+public:
+    void check(const std::function<void()>& look)
+    {
+        try {
+            look();
+        } catch (const DbError& e) {
+            for (const QString& said : e.Description().split(u'\n'))
+                add(said);
+        }
+    }
+    // A fault met twice (a read-only disk under each file) is told once.
+    void add(const QString& said)
+    {
+        if (!m_said.contains(said))
+            m_said << said;
+    }
+    void tell() const
+    {
+        if (!m_said.isEmpty())
+            throw DbError(m_said.join(u'\n'));
+    }
+
+private:
+    QStringList m_said;
+};
+
+// The file the server keeps beside the database as `kind`: refused (DbError) as checkFilesBeside
+// says.
+void checkBeside(const QString& databasePath, const QByteArray& database, const struct stat& db, gid_t unit,
+                 const Beside& kind)
+{
+    const QByteArray beside = database + kind.suffix;
+    const QString file = QFile::decodeName(beside);
+    const QString what = QStringLiteral("the file %1 beside it").arg(file);
+    struct stat st {};
+    QElapsedTimer waited;
+    waited.start();
+    bool usable = false;
+    for (;;) {
+        if (!lookAt(beside, st))
+            return;
+        if (const QString stranger = strangerIn(beside, st); !stranger.isEmpty())
+            refuseStranger(databasePath, beside, st, db, kind, stranger);
+        refuseMarked(databasePath, beside, false, what);
+        if (::access(beside.constData(), R_OK | W_OK) == 0) {
+            usable = true;
+            break;
+        }
+        if (errno == EROFS)
+            refuseReadOnly(databasePath);
+        if (waited.elapsed() >= kMakingMs)
+            break;
+        QThread::msleep(10);
+    }
+    // A file of anyone but root or a member is never the database's, whatever it holds: the log of a
+    // database of her own would replace the hospital's latest work with hers.
+    if (!insider(st.st_uid, unit))
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
+                                     "%4 (mode %5), %6. %7")
+                          .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
+                               outsideTheGroup(unit),
+                               setAsideText(file, st, QLatin1String(kind.role))));
+    if (!usable) {
+        const QString fix = makeItTheDatabases(file, st, db);
+        throw DbError(
+            QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, %4 "
+                           "(mode %5), which %6 may not read and write. %7%8")
+                .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
+                     userText(::geteuid()),
+                     fix.isEmpty() ? joinText(db.st_gid)
+                                   : QStringLiteral("The administrator must make it the database's owner's and "
+                                                    "group's alone to read and write (%1).")
+                                         .arg(fix),
+                     keepText(kind)));
+    }
+    refuseAccessList(databasePath, beside, false, what);
+    // Whatever the folder lets others do, the files beside the database reach nobody it does not.
+    const bool open = st.st_mode & 0007 & ~db.st_mode;
+    if (!open && !ownerBelowGroup(st.st_mode))
+        return;
+    const QString why = open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
+                             : QStringLiteral("whose owner may not do with it what its group may");
+    throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
+                                 "%4 (mode %5), %6. The administrator must make it the database's owner's and "
+                                 "group's alone to read and write (%7).%8")
+                      .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode), why,
+                           makeItTheDatabases(file, st, db), keepText(kind)));
+}
+
+} // namespace
+
 void checkFilesBeside(const QString& databasePath)
 {
     const QByteArray database = QFile::encodeName(realFile(databasePath));
     struct stat db {};
     if (::stat(database.constData(), &db) != 0)
         return;
-    for (const Beside& kind : kBeside) {
-        const QByteArray beside = database + kind.suffix;
-        const QString file = QFile::decodeName(beside);
-        const QString what = QStringLiteral("the file %1 beside it").arg(file);
-        struct stat st {};
-        QElapsedTimer waited;
-        waited.start();
-        bool usable = false, present = true;
-        for (;;) {
-            if (!lookAt(beside, st)) {
-                usable = true;
-                present = false;
-                break;
-            }
-            if (const QString stranger = strangerIn(beside, st); !stranger.isEmpty())
-                refuseStranger(databasePath, beside, st, db, kind, stranger);
-            refuseMarked(databasePath, beside, false, what);
-            if (::access(beside.constData(), R_OK | W_OK) == 0) {
-                usable = true;
-                break;
-            }
-            if (errno == EROFS)
-                refuseReadOnly(databasePath);
-            if (waited.elapsed() >= kMakingMs)
-                break;
-            QThread::msleep(10);
-        }
-        if (!usable) {
-            const QString fix = makeItTheDatabases(file, st, db);
-            throw DbError(
-                QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, %4 "
-                               "(mode %5), which %6 may not read and write. %7%8")
-                    .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                         userText(::geteuid()),
-                         fix.isEmpty() ? joinText(db.st_gid)
-                                       : QStringLiteral("The administrator must make it the database's owner's and "
-                                                        "group's alone to read and write (%1).")
-                                             .arg(fix),
-                         keepText(kind)));
-        }
-        if (!present)
-            continue;
-        refuseAccessList(databasePath, beside, false, what);
-        // Whatever the folder lets others do, the files beside the database are of those who may use
-        // it, as the database file tells them, and reach nobody it does not reach.
-        const bool open = st.st_mode & 0007 & ~db.st_mode;
-        const bool foreign = !ofTheDatabases(st.st_uid, db);
-        if (!open && !foreign && !ownerBelowGroup(st.st_mode))
-            continue;
-        const QString why =
-            open ? QStringLiteral("which users outside %1 may read or write").arg(groupText(db.st_gid))
-            : foreign ? outsideTheDatabases(db)
-                      : QStringLiteral("whose owner may not do with it what its group may");
-        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to %3, "
-                                     "%4 (mode %5), %6. The administrator must make it the database's owner's and "
-                                     "group's alone to read and write (%7).%8")
-                          .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
-                               why, makeItTheDatabases(file, st, db), keepText(kind)));
-    }
+    struct stat folder {};
+    const gid_t unit = lookAtFolderOf(database, folder) ? unitOf(folder, &db) : db.st_gid;
+    Faults faults;
+    for (const Beside& kind : kBeside)
+        faults.check([&] { checkBeside(databasePath, database, db, unit, kind); });
+    faults.tell();
 }
 
 namespace {
@@ -962,30 +1049,34 @@ void checkFolder(const QString& databasePath, const QString& real)
                            ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g+rwx"), folder})));
 }
 
-// The database file itself: where another user may write it and this one may not; where the
-// unit's group shares it, where someone outside the group may read or write it or owns it; where its
-// owner may do less with it than its group. Its fix gives it to its owner where that user is known
-// to be of the unit's group, else to root, with the unit's group and mode 0660, so that no one
-// outside the group keeps it.
+// The database file itself: one of anyone but root or a member of the unit's group is set aside,
+// whatever it holds; else where another user may write it and this one may not; where the unit's
+// group shares it, where someone outside the group may read or write it; where its owner may do less
+// with it than its group. Its fix gives it to its owner where that user is root or a member by the
+// lists, else to root, with the unit's group and mode 0660.
 void checkDatabaseFile(const QString& databasePath, const QString& real)
 {
     const QByteArray name = QFile::encodeName(real);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
+    struct stat folder {};
+    const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
+    const gid_t unit = lookAtFolderOf(name, folder) ? unitOf(folder, &st) : st.st_gid;
+    if (!insider(st.st_uid, unit))
+        throw DbError(QStringLiteral("The hospital database %1 cannot be opened: it belongs to %2, who is not of %3, "
+                                     "the unit's group (owner %2, %4, mode %5). %6")
+                          .arg(databasePath, userText(st.st_uid), groupText(unit), groupText(st.st_gid),
+                               modeText(st.st_mode), setAsideText(real, st, QStringLiteral("the hospital's"))));
     refuseMarked(databasePath, name, false, QStringLiteral("it"));
     refuseAccessList(databasePath, name, false, QStringLiteral("it"));
     const bool usable = ::access(name.constData(), R_OK | W_OK) == 0;
     // What nobody may write, or a read-only disk, the start tells as read-only.
     if (!usable && (errno != EACCES || !(st.st_mode & 0222)))
         return;
-    struct stat folder {};
-    const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
-    const gid_t unit = shared ? folder.st_gid : st.st_gid;
     const bool open = shared && (st.st_mode & 0007);
-    const bool foreign = (shared || (st.st_mode & S_IWGRP)) && outsider(st.st_uid, unit);
     const bool lopsided = ownerBelowGroup(st.st_mode);
-    if (usable && !open && !foreign && !lopsided)
+    if (usable && !open && !lopsided)
         return;
     const uid_t owner = SystemUsers::keeperOf(st.st_uid, unit);
     const bool right = owner == st.st_uid && st.st_gid == unit && (st.st_mode & 07777) == kSharedMode;
@@ -997,65 +1088,143 @@ void checkDatabaseFile(const QString& databasePath, const QString& real)
                                                   SystemUsers::groupWord(unit), kSharedMode}));
     const QString why = !usable ? QStringLiteral("%1 may not read and write it").arg(userText(::geteuid()))
                         : open  ? QStringLiteral("users outside %1 may read or write it").arg(groupText(unit))
-                        : foreign ? QStringLiteral("it belongs to %1, who is not of %2, the unit's group")
-                                        .arg(userText(st.st_uid), groupText(unit))
-                                  : QStringLiteral("its owner may not do with it what its group may");
+                                : QStringLiteral("its owner may not do with it what its group may");
     throw DbError(QStringLiteral("The hospital database %1 cannot be opened: %2 (owner %3, %4, mode %5). %6")
                       .arg(databasePath, why, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode), fix));
 }
 
-// The folders on the database's way, where they let someone it does not let use its files rename,
-// replace or reach it: its own folder or one above it that others may write and that keeps no one
-// from renaming another's file in it (no sticky bit), for a database not anyone's to write (or none
-// yet: a new one would not be); its own folder or one above it of a user outside the database's
-// circle, who may change it and so move the database away; and the marks and access lists of its
-// own folder. Every folder owned by root, by the database's owner or by a member of its group, and
-// that others may not write or only as in a sticky folder, passes.
-void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
+// Whether the access list (ACL) of the folder `place` lets a user or group besides its owner and
+// group write in it.
+bool othersMayWriteIn(const QByteArray& place)
+{
+    char list[8192];
+    const ssize_t size = ::lgetxattr(place.constData(), "system.posix_acl_access", list, sizeof list);
+    if (size < 0)
+        return errno == ERANGE;
+    for (ssize_t at = 4; at + 8 <= size; at += 8) {
+        quint16 tag = 0, permissions = 0;
+        std::memcpy(&tag, list + at, sizeof tag);
+        std::memcpy(&permissions, list + at + 2, sizeof permissions);
+        if ((tag == 0x02 || tag == 0x08) && (permissions & 02))
+            return true;
+    }
+    return false;
+}
+
+// The one rule for the way to the database. Its own folder may be written by no one but root, its
+// owner and the unit's group: not by every user, sticky or not (in a sticky folder anyone may still
+// put a file of her own at a name the program keeps beside the database). Every folder above it is
+// root's or a member's and written by no one else (no group, no access list, not every user), but
+// for one of root's that is sticky, as the system's temporary folder is, where no one renames
+// another's folder: the next folder down is then judged as its own. A folder of anyone else may
+// stand in place of the unit's: the database's own folder is given to root only where it holds a
+// database of root's or a member's, which no one else could have put there; else it is set aside
+// and nothing in it taken for the hospital's. Each fault is told, with its one mend.
+// Judges the way to `real` (the database as the server opens it, or the name a workstation gives
+// it where that is a link). True where the database's folder is told to be set aside: nothing in it
+// is then judged further.
+bool judgeTheWay(const QString& databasePath, const QString& real, Faults& faults)
 {
     const QString folder = QFileInfo(real).absolutePath();
     const QByteArray name = QFile::encodeName(folder);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return;
+        return false;
     struct stat db {};
-    if (::stat(QFile::encodeName(real).constData(), &db) != 0 || !S_ISREG(db.st_mode)) {
-        // The database the start would make: this user's, of the folder's group where it shares it.
-        db = {};
-        db.st_uid = ::geteuid();
-        db.st_gid = st.st_gid;
-        db.st_mode = S_IFREG | (groupShares(st) ? kSharedMode : 0600);
-    }
+    const bool present = ::stat(QFile::encodeName(real).constData(), &db) == 0 && S_ISREG(db.st_mode);
+    const gid_t unit = unitOf(st, present ? &db : nullptr);
     const QString its = QStringLiteral("its folder %1").arg(folder);
-    refuseMarked(databasePath, name, true, its);
-    refuseAccessList(databasePath, name, true, its);
+    bool setAside = false;
     for (QString path = folder;; path = QFileInfo(path).absolutePath()) {
         struct stat on {};
-        if (::stat(QFile::encodeName(path).constData(), &on) != 0)
-            return;
+        const QByteArray at = QFile::encodeName(path);
+        if (::stat(at.constData(), &on) != 0)
+            return setAside;
         const bool holding = path == folder;
-        const QString named = holding ? QStringLiteral("its folder %1").arg(path)
-                                      : QStringLiteral("the folder %1 above it").arg(path);
-        // Where anyone may write a folder that is not sticky, anyone may rename what it holds.
-        if ((on.st_mode & S_IWOTH) && !(on.st_mode & S_ISVTX) && !(db.st_mode & S_IWOTH))
-            throw DbError(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may "
-                                         "write in %2 (owner %3, %4, mode %5), and so rename or replace %6. The "
-                                         "administrator must let others write there no more (%7).")
-                              .arg(databasePath, named, userText(on.st_uid), groupText(on.st_gid), modeText(on.st_mode),
-                                   holding ? QStringLiteral("the database and the files beside it")
-                                           : QStringLiteral("the folder the database is in"),
-                                   ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), path})));
-        if (!ofTheDatabases(on.st_uid, db))
-            throw DbError(
-                QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; as its owner, "
-                               "that user may move the database away or put another in its place. The "
-                               "administrator must give it to root (%5).")
-                    .arg(databasePath, named, userText(on.st_uid),
-                         outsideTheDatabases(db),
-                         ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"), QStringLiteral("root")}, {path})));
+        if (holding && insider(on.st_uid, unit)) {
+            faults.check([&] { refuseMarked(databasePath, name, true, its); });
+            faults.check([&] { refuseAccessList(databasePath, name, true, its); });
+        }
+        const QString named = holding ? its : QStringLiteral("the folder %1 above it").arg(path);
+        const QString facts = QStringLiteral("owner %1, %2, mode %3")
+                                  .arg(userText(on.st_uid), groupText(on.st_gid), modeText(on.st_mode));
+        const QString reach = holding ? QStringLiteral("rename or replace the database and the files beside it")
+                                      : QStringLiteral("rename or replace the folder the database is in");
+        if (!insider(on.st_uid, unit)) {
+            if (!holding || (present && insider(db.st_uid, unit)))
+                faults.add(QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; as its "
+                                          "owner, that user may move the database away or put another in its place. "
+                                          "The administrator must give it to root (%5).")
+                               .arg(databasePath, named, userText(on.st_uid), outsideTheGroup(unit),
+                                    ShellCommand::line({QStringLiteral("chown"), QStringLiteral("-h"),
+                                                        QStringLiteral("root")},
+                                                       {path})));
+            else {
+                setAside = true;
+                faults.add(
+                    QStringLiteral("The hospital database %1 cannot be opened: %2 belongs to %3, %4; that user may "
+                                   "have put it in place of the unit's folder, so nothing in it is taken for the "
+                                   "hospital's. The administrator must move it aside (%5), then put the unit's "
+                                   "folder back at %6 where it was moved away; no start makes a new database until a "
+                                   "folder of root's or a member's stands there.")
+                        .arg(databasePath, named, userText(on.st_uid), outsideTheGroup(unit),
+                             ShellCommand::line({QStringLiteral("mv"), QStringLiteral("-n"), QStringLiteral("-T")},
+                                                {path, FileFix::asideName(path, on.st_ino)}),
+                             path));
+            }
+        }
+        const bool rootsSticky = !holding && on.st_uid == 0 && (on.st_mode & S_ISVTX);
+        // What a folder set aside lets others do no longer matters.
+        if (rootsSticky || (holding && setAside)) {
+        } else if (on.st_mode & S_IWOTH) {
+            const bool sticky = on.st_mode & S_ISVTX;
+            faults.add(QStringLiteral("The hospital database %1 cannot be opened: every user of this computer may write "
+                                      "in %2 (%3), and so %4. The administrator must let others write there no more "
+                                      "(%5).")
+                           .arg(databasePath, named, facts,
+                                sticky ? QStringLiteral("put files of her own where the program keeps the "
+                                                        "database's")
+                                       : reach,
+                                ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), path})));
+        } else if (!holding && othersMayWriteIn(at)) {
+            faults.add(QStringLiteral("The hospital database %1 cannot be opened: %2 (%3) carries an access list "
+                                      "(ACL) that lets users beyond its owner write in it, and so %4. The "
+                                      "administrator must remove it (%5).")
+                           .arg(databasePath, named, facts, reach,
+                                ShellCommand::line({QStringLiteral("setfacl"), QStringLiteral("-P"),
+                                                    QStringLiteral("-b")},
+                                                   {path})));
+        } else if (!holding && (on.st_mode & S_IWGRP)) {
+            faults.add(QStringLiteral("The hospital database %1 cannot be opened: the users of %2 may write in %3 "
+                                      "(%4), and so %5. The administrator must let its group write there no more "
+                                      "(%6).")
+                           .arg(databasePath, groupText(on.st_gid), named, facts, reach,
+                                ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g-w"), path})));
+        }
         if (path == QLatin1String("/"))
-            return;
+            return setAside;
     }
+}
+
+// A user who runs with the group of a folder the group shares, whom the system's lists do not put in
+// it (a group password and `sg`, a log-in module): the lists alone make a member, so she opens
+// nothing of the unit's until the administrator lists her.
+void checkListed(const QString& databasePath, const QString& real, Faults& faults)
+{
+    struct stat folder {};
+    const uid_t self = ::geteuid();
+    if (self == 0 || !lookAtFolderOf(QFile::encodeName(real), folder) || !groupShares(folder)
+        || !SystemUsers::runningIn(folder.st_gid) || SystemUsers::listedMember(self, folder.st_gid) == true)
+        return;
+    const QString command = SystemUsers::listingCommand(self, folder.st_gid);
+    faults.add(QStringLiteral("The hospital database %1 cannot be opened: %2 runs with %3, the unit's group, but the "
+                              "system's lists do not make %2 a member of it (a group given by a password or at log-in "
+                              "makes no member), so nothing of the unit's is opened for %2. The administrator must %4.")
+                   .arg(databasePath, userText(self), groupText(folder.st_gid),
+                        command.isEmpty()
+                            ? QStringLiteral("give %1 a name in the system's lists and put it in the group's list")
+                                  .arg(userText(self))
+                            : QStringLiteral("put %1 in the group's list (%2)").arg(userText(self), command)));
 }
 
 } // namespace
@@ -1063,9 +1232,39 @@ void checkFoldersOnTheWay(const QString& databasePath, const QString& real)
 void checkFolderWritable(const QString& databasePath)
 {
     const QString real = realFile(databasePath);
-    checkFolder(databasePath, real);
-    checkFoldersOnTheWay(databasePath, real);
-    checkDatabaseFile(databasePath, real);
+    Faults faults;
+    checkListed(databasePath, real, faults);
+    // A link at the name the workstation gives leads where its owner chose: the way to the link is
+    // judged too, and a link of anyone but root, this user or a member leads nowhere.
+    const QString named = QFileInfo(databasePath).absoluteFilePath();
+    struct stat link {};
+    if (named != real && ::lstat(QFile::encodeName(named).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        judgeTheWay(databasePath, named, faults);
+        struct stat folder {};
+        if (lookAtFolderOf(QFile::encodeName(named), folder) && !insider(link.st_uid, unitOf(folder, nullptr))) {
+            faults.add(QStringLiteral("The hospital database %1 cannot be opened: its name is a link of %2's to %3, and "
+                                      "%2 is not of the unit's group, so nothing is opened through it. The "
+                                      "administrator must remove the link (%4).")
+                           .arg(databasePath, userText(link.st_uid), real,
+                                ShellCommand::line({QStringLiteral("rm")}, {named})));
+            faults.tell();
+        }
+    }
+    bool reaches = true;
+    try {
+        checkFolder(databasePath, real);
+    } catch (const DbError& e) {
+        faults.add(e.Description());
+        reaches = false;
+    }
+    const bool setAside = judgeTheWay(databasePath, real, faults);
+    // What this user may not reach beyond a folder she may not write is told once she may; nothing in
+    // a folder set aside is the hospital's.
+    if (reaches && !setAside) {
+        faults.check([&] { checkDatabaseFile(databasePath, real); });
+        faults.check([&] { checkFilesBeside(databasePath); });
+    }
+    faults.tell();
 }
 
 namespace {
@@ -1110,6 +1309,21 @@ void checkNoLogWithoutDatabase(const QString& databasePath)
     struct stat st {};
     if (lookAt(database, st) || errno != ENOENT)
         return;
+    // A database set aside may be the hospital's, given by mistake to a user who is not of the unit.
+    const QFileInfo named(QFile::decodeName(database));
+    QStringList aside;
+    for (const QString& entry : QDir(named.absolutePath())
+                                    .entryList({named.fileName() + QStringLiteral(".set-aside-*")},
+                                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        aside << named.absolutePath() + u'/' + entry;
+    if (!aside.isEmpty())
+        throw DbError(QStringLiteral("The hospital database %1 is not there, but %2 stands beside its name, set aside "
+                                     "from its place: the hospital's database may be elsewhere, so nothing was made. "
+                                     "Where it is the hospital's, the administrator must check what it holds and put "
+                                     "it back by hand; where no hospital was ever there, remove it (%3) before "
+                                     "starting again.")
+                          .arg(databasePath, aside.join(QStringLiteral(" and ")),
+                               ShellCommand::line({QStringLiteral("rm")}, aside)));
     for (const Beside& kind : kBeside) {
         const QByteArray beside = database + kind.suffix;
         if (!lookAt(beside, st) || !S_ISREG(st.st_mode))
@@ -1134,15 +1348,38 @@ void checkNoLogWithoutDatabase(const QString& databasePath)
     }
 }
 
+void makeFolder(const QString& databasePath)
+{
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    struct stat st {};
+    // What stands in the way of looking (a folder above this user may not enter) is told by the checks.
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 || errno != ENOENT)
+        return;
+    QString above = folder;
+    while (::lstat(QFile::encodeName(above).constData(), &st) != 0 && errno == ENOENT && above != QLatin1String("/"))
+        above = QFileInfo(above).absolutePath();
+    if (::geteuid() == 0 || (::stat(QFile::encodeName(above).constData(), &st) == 0 && st.st_uid == ::geteuid())) {
+        QDir().mkpath(folder);
+        return;
+    }
+    throw DbError(QStringLiteral("The folder of the hospital database %1, %2, is not there, and the program makes one "
+                                 "only in a folder of %3's own: a unit's folder moved away would otherwise be followed "
+                                 "by a new, empty hospital. Where the unit's folder was moved or renamed, the "
+                                 "administrator must put it back at %2; for a new hospital, make it as the set-up "
+                                 "says.")
+                      .arg(databasePath, folder, userText(::geteuid())));
+}
+
 bool makeDatabaseFile(const QString& databasePath)
 {
     const QString real = realFile(databasePath);
     const QByteArray name = QFile::encodeName(real);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST;
     struct stat folder {};
     const bool shared = lookAtFolderOf(name, folder) && groupShares(folder);
+    // Made new and this start's alone: never a file someone put at its name, nor through a link.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST;
     if (shared && ::fchown(fd, uid_t(-1), folder.st_gid) == 0) {
         [[maybe_unused]] const int moded = ::fchmod(fd, kSharedMode);
     }

@@ -40,41 +40,59 @@ void checkSingleName(const QString& databasePath);
 // Refuses (DbError) what stands where the server keeps a file beside the database when it is not a
 // file of its own (a link, a FIFO, a folder, a second name of another file), naming it and what to do
 // (a log or journal with a second name may hold the database's latest work: a copy of one name is put
-// in its place; anything else is removed); a file there the system marks immutable or append-only,
-// which no one may change; a file there this user may not read and write (one an earlier version,
-// another program or a hand left with its maker's group); and, whatever the folder lets others do, a
-// file there the database file does not let its owner use (who may use the database's files: its
-// owner, its group where the group may write it, anyone only where anyone may; a member by the
-// system's lists, or by log-in while a program of hers runs with the group), one whose mode or access
+// in its place; anything else is removed); a file there of anyone but root, this program's user or a
+// member of the database's group by the system's lists, whatever it holds (its fix moves it aside to
+// a name of its own, kept and never read as the database's: the log of a database of someone else's
+// would replace the hospital's latest work); a file there the system marks immutable or
+// append-only, which no one may change; a file there this user may not read and write (one an
+// earlier version, another program or a hand left with its maker's group); one whose mode or access
 // list (ACL) reaches users the database does not, and one whose owner may do less with it than its
 // group. A fix names the program's own tool (`FileFix`), which changes only the file refused, and
-// never gives a file to a user not known to be of the group. Nothing is opened, changed or
-// deleted: a log may hold committed work. A file another workstation is making at this very moment is
-// waited for a moment. A read-only disk is told as such. The file layer itself never reads or writes
-// through what this refuses, however it came there after the check.
+// never gives a file to a user who is not root or a member by the lists. Every fault of the three
+// files is told at once. Nothing is opened, changed or deleted: a log may hold committed work. A file
+// another workstation is making at this very moment is waited for a moment. A read-only disk is told
+// as such. The file layer itself never reads or writes through what this refuses, nor through a file
+// of anyone but root, its user or a listed member, however it came there after the check.
 void checkFilesBeside(const QString& databasePath);
 
-// Refuses (DbError) a folder of the database, or the database file, that another user may write
-// and this one may not, naming its owner, group and mode and what the administrator must change (the
-// server keeps its log files in the folder); a folder above the database this user may not enter; a
-// folder, the database's or one above it, every user may write that is not sticky, where anyone may
-// rename a database that is not anyone's or its folder; the database's folder or one above it owned by a user the database does not let use its
-// files, who could move it away; the folder or the database marked immutable or append-only, or with
-// an access list (ACL) that reaches beyond its owner and group (the folder's default one too); a
-// database whose owner may do less with it than its group; and, where the group shares the
-// database's folder, a database someone outside the group may read or write or owns. What nobody may
-// write is left to the caller to tell as read-only.
+// Judges the way to the database and what stands there by one rule, before anything is made or
+// opened, and refuses (DbError) with every fault found, each naming the folder or file and its one
+// mend:
+// - a user running with the group of a folder the group shares whom the system's lists do not put in
+//   it (only the lists, and root, make a member), with the command that lists her;
+// - the database's folder that this user may not write (or a folder above it she may not enter);
+// - the database's folder written by others than root, its owner and its group: every user may
+//   write it, sticky or not, or its access list (ACL) reaches beyond its owner and group; or marked
+//   immutable or append-only;
+// - a folder above the database written by anyone but its owner (its group, an access list, every
+//   user), but for one of root's that is sticky, as the system's temporary folder is;
+// - a folder on the way of anyone but root or a member by the lists: a folder above is given to
+//   root; the database's own is given to root where it holds a database of root's or a member's,
+//   else moved aside (it may stand in place of the unit's);
+// - the database of anyone but root or a member by the lists, whatever it holds (moved aside);
+//   one this user may not read and write, one someone outside the group may read or write where the
+//   group shares it, one whose owner may do less with it than its group, or marked or with an ACL;
+// - the files beside it, as checkFilesBeside says.
+// What nobody may write is left to the caller to tell as read-only.
 void checkFolderWritable(const QString& databasePath);
 
-// Refuses (DbError) to make the database `databasePath` anew where it is not there but the log or
+// Refuses (DbError) to make the database `databasePath` anew where it is not there but a database
+// set aside from its place stands beside its name (the hospital's may be elsewhere), or the log or
 // journal of a database beside its name holds work, or the log's index is in use by a running
 // program: the database was moved or renamed while a workstation worked on it, and a new file
 // there would take that log for its own. Nothing is made, changed or deleted.
 void checkNoLogWithoutDatabase(const QString& databasePath);
 
-// Makes the database file `databasePath` afresh (it must not be there yet), of no bytes: in a folder
-// its group may write and others may not (a folder the unit's users share), the folder's group's to
-// read and write, as the files beside it will be. False when it could not be made.
+// Makes the folder of the database `databasePath` where it is not there, only within a folder of this
+// user's own (root: anywhere); else refuses (DbError): a shared folder missing may have been moved
+// away, and a new hospital made in its place would hide the unit's.
+void makeFolder(const QString& databasePath);
+
+// Makes the database file `databasePath` afresh, new and exclusively (never through a link, never a
+// file someone put at its name), of no bytes: in a folder its group may write and others may not (a
+// folder the unit's users share), the folder's group's to read and write (0660), as the files beside
+// it will be; elsewhere its maker's alone. False when it could not be made; true also where another
+// start made it first, which the caller then judges as any file there.
 bool makeDatabaseFile(const QString& databasePath);
 
 // A user as the administrator knows them: by name, else "user <number>"; a group likewise.
