@@ -29,3 +29,15 @@ void tellSavedElsewhere(const QString& text, QWidget* save, QWidget* safe)
     handKeyboardFrom(save, safe);
     MsgBox(text, vbExclamation);
 }
+
+void tellChangedElsewhere(const QString& record, const QString& noun, const QStringList& changed, QWidget* save,
+                          QWidget* safe)
+{
+    tellSavedElsewhere(QStringLiteral("Another workstation saved ") + record + QStringLiteral(" after it was shown here: ")
+                           + sentenceList(changed)
+                           + QStringLiteral(" changed there.\n\nNothing was saved, and your entries are kept. Save again "
+                                            "to store them over the other workstation's ")
+                           + noun + QStringLiteral(", or Refresh to see its ") + noun
+                           + QStringLiteral(" (your entries are then dropped)."),
+                       save, safe);
+}

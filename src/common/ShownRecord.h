@@ -41,3 +41,9 @@ QString sentenceList(const QStringList& names);
 // key pressed again by habit stores nothing: an Enter that closes the box and a second one on its
 // heels never store over what the box has just named.
 void tellSavedElsewhere(const QString& text, QWidget* save, QWidget* safe);
+
+// The same box for a record whose changed fields are named: another workstation saved `record`
+// ("this treatment sheet") after it was shown here and `changed` changed there; her entries are
+// kept, and Save again stores them over its `noun` ("sheet"), Refresh shows it instead.
+void tellChangedElsewhere(const QString& record, const QString& noun, const QStringList& changed, QWidget* save,
+                          QWidget* safe);

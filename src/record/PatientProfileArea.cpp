@@ -40,10 +40,13 @@ const QStringList kFamilyHistory = {"Cancer",   "Tuberculosis", "Kidney Disease"
                                     "Diabetes", "Henophilia",   "Arthritis",      "Nervous"};
 const QStringList kPersonalHistory = {"Smoking", "Alcohol Intake", "Use/Abuse of Prohibited Drugs"};
 
-// The stored column of each profile box, in the order of the box list.
-const char* const kProfileColumns[] = {"briefhistory",  "PEskin",      "PEheadneck",  "PEthorax",
-                                       "PEabdomen",     "PEextremeties", "PElympnodes", "PEgenitalia",
-                                       "PErectal",      "PEneurological"};
+// The stored column of each profile box, in the order of the box list, and what a box telling of
+// another workstation's save calls it.
+const std::pair<const char*, const char*> kProfileColumns[] = {
+    {"briefhistory", "brief history"}, {"PEskin", "skin"},         {"PEheadneck", "head and neck"},
+    {"PEthorax", "thorax"},            {"PEabdomen", "abdomen"},   {"PEextremeties", "extremities"},
+    {"PElympnodes", "lymph nodes"},    {"PEgenitalia", "genitalia"}, {"PErectal", "rectal"},
+    {"PEneurological", "neurological"}};
 
 // A history box's code is its index plus one.
 QString historyCode(int index) { return QString::number(index + 1); }
@@ -230,6 +233,47 @@ void PatientProfileArea::tickLimit(const std::vector<QCheckBox*>& group, int ind
     group[size_t(index)]->setChecked(false);
 }
 
+PatientProfileArea::Profile PatientProfileArea::readStoredProfile() const
+{
+    Profile stored;
+    stored.texts.resize(std::size(kProfileColumns));
+    const QString hospNum = patient().HospNum;
+    if (PatientFinder->ValidatePatient(hospNum)) {
+        const clsPatient& master = PatientFinder->PatientMaster;
+        stored.codes.Allergy = {master.Allergy1.code, master.Allergy2.code, master.Allergy3.code, master.Allergy4.code,
+                                master.Allergy5.code};
+    }
+    Recordset rs = Db().OpenRecordset(kProfileSql, {hospNum, patient().IDNum});
+    if (!rs.eof()) {
+        for (size_t i = 0; i < 4; ++i) {
+            stored.codes.PH[i] = rs.text(QStringLiteral("PH%1").arg(i + 1));
+            stored.codes.FH[i] = rs.text(QStringLiteral("FH%1").arg(i + 1));
+        }
+        for (size_t i = 0; i < 3; ++i)
+            stored.codes.PSH[i] = rs.text(QStringLiteral("PSH%1").arg(i + 1));
+        for (size_t i = 0; i < std::size(kProfileColumns); ++i)
+            stored.texts[i] = rs.text(kProfileColumns[i].first);
+    }
+    rs.Close();
+    return stored;
+}
+
+ShownRecord::Fields PatientProfileArea::profileFields(const Profile& profile)
+{
+    ShownRecord::Fields fields;
+    for (size_t i = 0; i < std::size(kProfileColumns); ++i)
+        fields.push_back({QString::fromLatin1(kProfileColumns[i].second), profile.texts.at(i)});
+    const auto add = [&fields](const char* name, const auto& codes) {
+        for (const QString& code : codes)
+            fields.push_back({QString::fromLatin1(name), code});
+    };
+    add("past history", profile.codes.PH);
+    add("allergies", profile.codes.Allergy);
+    add("personal and social history", profile.codes.PSH);
+    add("family history", profile.codes.FH);
+    return fields;
+}
+
 void PatientProfileArea::Load_PatientProfile()
 {
     for (const auto* group : {&chkAllergy, &chkPH, &chkFH, &chkPSH})
@@ -237,35 +281,17 @@ void PatientProfileArea::Load_PatientProfile()
             box->setChecked(false);
     for (QPlainTextEdit* box : profileBoxes())
         box->clear();
-    m_slots.Allergy.fill(QString());
 
-    const QString hospNum = patient().HospNum;
-    if (PatientFinder->ValidatePatient(hospNum)) {
-        const clsPatient& master = PatientFinder->PatientMaster;
-        m_slots.Allergy = {master.Allergy1.code, master.Allergy2.code, master.Allergy3.code, master.Allergy4.code,
-                           master.Allergy5.code};
-    }
+    const Profile stored = readStoredProfile();
+    m_slots = stored.codes;
     tickSlots(m_slots.Allergy, chkAllergy, allergyCode);
-
-    m_slots.PH.fill(QString());
-    m_slots.PSH.fill(QString());
-    m_slots.FH.fill(QString());
-    Recordset rs = Db().OpenRecordset(kProfileSql, {hospNum, patient().IDNum});
-    if (!rs.eof()) {
-        for (size_t i = 0; i < 4; ++i) {
-            m_slots.PH[i] = rs.text(QStringLiteral("PH%1").arg(i + 1));
-            m_slots.FH[i] = rs.text(QStringLiteral("FH%1").arg(i + 1));
-        }
-        for (size_t i = 0; i < 3; ++i)
-            m_slots.PSH[i] = rs.text(QStringLiteral("PSH%1").arg(i + 1));
-        const std::vector<QPlainTextEdit*> boxes = profileBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]->setPlainText(rs.text(kProfileColumns[i]));
-    }
-    rs.Close();
+    const std::vector<QPlainTextEdit*> boxes = profileBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setPlainText(stored.texts[i]);
     tickSlots(m_slots.PH, chkPH, historyCode);
     tickSlots(m_slots.FH, chkFH, historyCode);
     tickSlots(m_slots.PSH, chkPSH, historyCode);
+    m_shown.shown(profileFields(stored));
     m_profileLoaded = true;
 }
 
@@ -287,32 +313,52 @@ void PatientProfileArea::collectCodes()
 void PatientProfileArea::cmdSaveprofile_Click()
 {
     collectCodes();
+    Profile typed{m_slots, {}};
+    for (QPlainTextEdit* box : profileBoxes())
+        typed.texts.push_back(box->toPlainText());
+    QStringList changed;
+    ShownRecord::Fields stored;
     try {
         Get_ServerDate();
-        InTransaction([this] {
+        InTransaction([&] {
+            // Read inside the transaction, which holds the file's write lock: no other save comes
+            // between this look and the writes.
+            changed = m_shown.changedElsewhere(profileFields(readStoredProfile()));
+            if (!changed.isEmpty())
+                return;
             const QString hospNum = patient().HospNum;
             QVariantList allergies = {hospNum};
-            for (const QString& code : m_slots.Allergy)
+            for (const QString& code : typed.codes.Allergy)
                 allergies << code;
             Db().ExecuteProcedure(kSaveAllergy, allergies);
 
             QVariantList profile = {hospNum, patient().IDNum};
-            for (QPlainTextEdit* box : profileBoxes())
-                profile << box->toPlainText();
-            for (const QString& code : m_slots.PH)
+            for (const QString& text : typed.texts)
+                profile << text;
+            for (const QString& code : typed.codes.PH)
                 profile << code;
-            for (const QString& code : m_slots.PSH)
+            for (const QString& code : typed.codes.PSH)
                 profile << code;
-            for (const QString& code : m_slots.FH)
+            for (const QString& code : typed.codes.FH)
                 profile << code;
             profile << Session.ServerDate << SignedOn->EmployeeCode();
             Db().ExecuteProcedure(kSaveProfile, profile);
+            // What the file holds now, which is what the next save may store over: the allergies
+            // of a patient the master file does not hold are not stored.
+            stored = profileFields(readStoredProfile());
         });
-        // Only a committed profile ends the editing: a failed commit keeps what was typed.
-        setEditMode(false);
     } catch (const DbError& e) {
         showFailure({}, QStringLiteral("Error While Saving Patient Profile  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
+    if (!changed.isEmpty()) {
+        // Her entries stay, in Edit.
+        tellChangedElsewhere(QStringLiteral("this patient profile"), QStringLiteral("profile"), changed, cmdSaveprofile,
+                             cmdUpdate);
+        return;
+    }
+    m_shown.shown(std::move(stored));
+    // Only a committed profile ends the editing: a failed commit keeps what was typed.
+    setEditMode(false);
     emit saved();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/RecordArea.h"
+#include "common/ShownRecord.h"
 
 #include <array>
 #include <vector>
@@ -11,9 +12,9 @@ class QPushButton;
 
 // Tab 2 "Patient Profile": the patient's allergies (kept on the master record) and the nurse's
 // profile of the admission (histories, brief history, physical examination). Selecting the tab
-// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction. Its
-// controls are placed when the tab is first selected; the admission summary the header load
-// writes before that is kept and shown then.
+// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction, and
+// only over what the file held when it was shown here. Its controls are placed when the tab is
+// first selected; the admission summary the header load writes before that is kept and shown then.
 class PatientProfileArea : public RecordArea
 {
     Q_OBJECT
@@ -72,6 +73,16 @@ protected:
     void Load() override { Load_PatientProfile(); }
 
 private:
+    // The profile as the file holds it, or as a save sends it: the code slots and the texts of the
+    // profile's boxes.
+    struct Profile
+    {
+        CodeSlots codes;
+        std::vector<QString> texts;
+    };
+    Profile readStoredProfile() const;
+    // A profile as fields: what a box names when another workstation changed them.
+    static ShownRecord::Fields profileFields(const Profile& profile);
     void Load_PatientProfile();
     // The box of an admission text; none before the controls are placed.
     QPlainTextEdit* admissionBox(AdmissionText which) const;
@@ -86,4 +97,5 @@ private:
     // Edit loads the stored profile first when this window has not loaded it, so a Save never
     // sends empty slots over what is stored.
     bool m_profileLoaded = false;
+    ShownRecord m_shown;
 };

@@ -90,11 +90,19 @@ void frmPostDiet::Form_Load()
     chkExtraMeal->setChecked(false);
 }
 
-void frmPostDiet::Get_CurrentDiet()
+ShownRecord::Fields frmPostDiet::storedDiet() const
 {
     Recordset rs = Db().OpenRecordset(kCurrentDietSql, {m_record->txtId->text().trimmed()});
-    txtDietCode->setText(rs.eof() ? QString() : rs.text(QStringLiteral("DietID")));
-    txtRemarks->setPlainText(rs.eof() ? QString() : rs.text(QStringLiteral("DietRemarks")));
+    return {{QStringLiteral("diet"), rs.eof() ? QString() : rs.text(QStringLiteral("DietID"))},
+            {QStringLiteral("remarks"), rs.eof() ? QString() : rs.text(QStringLiteral("DietRemarks"))}};
+}
+
+void frmPostDiet::Get_CurrentDiet()
+{
+    ShownRecord::Fields stored = storedDiet();
+    txtDietCode->setText(stored[0].text);
+    txtRemarks->setPlainText(stored[1].text);
+    m_shown.shown(std::move(stored));
 }
 
 bool frmPostDiet::unresolvedDiet() const
@@ -186,14 +194,45 @@ void frmPostDiet::Save()
         ValidatedUser.SavedByUserID = ValidatedUser.ValidatedUserID;
         QString remarks = txtRemarks->toPlainText();
         remarks.replace(QLatin1Char('\''), QLatin1Char('`'));
+        bool postedElsewhere = false;
+        QString remarksNow;
         InTransaction([&] {
+            // Read inside the transaction, which holds the file's write lock: no other post comes
+            // between this look and the write.
+            const ShownRecord::Fields now = storedDiet();
+            postedElsewhere = !m_shown.changedElsewhere(now).isEmpty();
+            if (postedElsewhere) {
+                remarksNow = now[1].text;
+                return;
+            }
             Db().ExecuteProcedure(kAppendDiet, {m_record->txtId->text(), m_record->txtPno->text(), txtDietCode->text(),
                                                 postedAt, remarks, ValidatedUser.SavedByUserID, extraMeal});
         });
+        if (postedElsewhere) {
+            tellPostedElsewhere(remarksNow);
+            return;
+        }
         m_record->txtAdiet->setText(txtNewDiet->text());
     } catch (const DbError& e) {
         showFailure({}, QStringLiteral("Error While Saving New Diet  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     accept();
+}
+
+void frmPostDiet::tellPostedElsewhere(const QString& remarks)
+{
+    // The old diet is now the other workstation's, here and on the record; the new diet, its
+    // remarks and the extra meal stay as the nurse left them.
+    m_record->loadDiet();
+    txtOldDiet->setText(m_record->txtAdiet->text());
+    QString now = txtOldDiet->text();
+    if (!remarks.isEmpty())
+        now += QStringLiteral(", with the remarks \"") + remarks + QLatin1Char('"');
+    tellSavedElsewhere(QStringLiteral("Another workstation posted a diet for this patient after this window showed the "
+                                      "old one: the old diet is now ") +
+                           now +
+                           QStringLiteral(".\n\nNothing was saved, and your new diet is kept. Save New diet again to "
+                                          "post it in place of the other workstation's."),
+                       Command1[0], txtOldDiet);
 }

@@ -2,7 +2,10 @@
 // "Post New Diet": a new diet for the patient of the charge-patient record, vouched for by a second
 // user's access code. It starts from the patient's current diet and remarks, so Save without a pick
 // posts that same diet again; a diet picked from the hospital's diet list replaces it, with the
-// diet's standing remarks.
+// diet's standing remarks. A post stores only over the diet the file held when the window showed
+// it: one another workstation posted since is told, and her next Save posts hers in its place.
+#include "common/ShownRecord.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -39,15 +42,21 @@ protected:
 
 private:
     void Get_CurrentDiet();
+    // The admission's current diet as the file holds it: its code and remarks.
+    ShownRecord::Fields storedDiet() const;
     // The diet look-up from a text; a name typed that names no diet is refused with a message.
     void searchDiet(const QString& text);
     // The new-diet box holds a name that no look-up has resolved.
     bool unresolvedDiet() const;
     void refuseUnresolvedDiet();
     void Save();
+    // Tells that the post stored nothing: another workstation posted a diet, with these remarks,
+    // after the window showed the old one.
+    void tellPostedElsewhere(const QString& remarks);
     void focusMoved(QWidget* from, QWidget* to);
 
     RecordWindow* m_record;
     // The name of the diet last picked: the new-diet box holds a diet only while it reads this.
     QString m_pickedDiet;
+    ShownRecord m_shown;
 };

@@ -668,12 +668,8 @@ void TreatmentSheetArea::Save()
         Db().ExecuteProcedure(kSaveOtherData, other);
     });
     if (!changed.isEmpty()) {
-        tellSavedElsewhere(QStringLiteral("Another workstation saved this treatment sheet after it was shown here: ") +
-                               sentenceList(changed) +
-                               QStringLiteral(" changed there.\n\nNothing was saved, and your entries are kept. Save "
-                                              "again to store them over the other workstation's sheet, or Refresh to "
-                                              "see its sheet (your entries are then dropped)."),
-                           cmdAssess[1], cmdAssess[0]);
+        tellChangedElsewhere(QStringLiteral("this treatment sheet"), QStringLiteral("sheet"), changed, cmdAssess[1],
+                             cmdAssess[0]);
         storedNothing();
         return;
     }

@@ -247,6 +247,28 @@ TEST_F(ProfileTest, ACommitThatFailsLeavesTheDatabaseAsItWasAndTheProfileEditabl
     EXPECT_TRUE(p.txtSkin->isReadOnly());
 }
 
+// A cash patient the master file does not hold keeps no allergies; ticked, they are not stored, and
+// a profile saved here twice is saved twice without a word of another workstation.
+TEST_F(ProfileTest, AProfileSavedHereIsSavedAgainWithoutABoxThoughItsAllergiesWereNotStored)
+{
+    start();
+    ClinicalRecordWindow& w = open(true);
+    PatientProfileArea& p = select(w);
+    for (const char* finding : {"PALE", "PALE, DRY"}) {
+        SCOPED_TRACE(finding);
+        QTest::mouseClick(p.cmdUpdate, Qt::LeftButton);
+        if (!p.chkAllergy[0]->isChecked())
+            tick(p.chkAllergy, {0});
+        p.txtSkin->setPlainText(QString::fromLatin1(finding));
+        QTest::mouseClick(p.cmdSaveprofile, Qt::LeftButton);
+        EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
+        EXPECT_EQ(session->db().scalar(QStringLiteral(
+                      "SELECT PEskin FROM STATION..tbNurseProfile WHERE Hospnum = 'C0000004' AND IDNum = '00000006B'")),
+                  QString::fromLatin1(finding));
+        EXPECT_TRUE(p.txtSkin->isReadOnly());
+    }
+}
+
 TEST_F(ProfileTest, EnterMovesOnFromTheLymphNodesBoxOnlyAndBothWindowsCarryTheTab)
 {
     start();

@@ -193,4 +193,69 @@ TEST_F(PostDietTest, TheOldDietIsTheFilesWhenAnotherWorkstationPostedOneSinceThe
     EXPECT_EQ(frmFinal::Get().txtAdiet->text(), "DIABETIC DIET");
 }
 
+// Another workstation posts a diet while this window is open: the post here stores nothing, says
+// what the old diet now is and keeps the nurse's new diet; a key pressed by habit after the box
+// posts nothing; told once, her next Save posts hers in its place.
+TEST_F(PostDietTest, APostOverADietAnotherWorkstationPostedSinceTheWindowOpenedPostsNothingAndSaysSo)
+{
+    const struct
+    {
+        const char* picked;   // typed into the new-diet box
+        QString pickedCode, otherCode, otherRemarks, told;
+    } cases[] = {
+        {"diab", QStringLiteral("04"), QStringLiteral("01"), QStringLiteral("soft"),
+         QStringLiteral("REGULAR DIET, with the remarks \"soft\"")},
+        {"reg", QStringLiteral("01"), QStringLiteral("02"), QString(), QStringLiteral("RENAL DIET")},
+    };
+    const std::unique_ptr<Connection> other = Connection::open(Db().DataSource());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        frmPostDiet& w = open();
+        QTest::keyClicks(w.txtNewDiet, QString::fromLatin1(c.picked));
+        QTest::keyClick(w.txtNewDiet, Qt::Key_Return);
+        const QString picked = w.txtNewDiet->text();
+        const QString remarks = w.txtRemarks->toPlainText();
+        other->ExecuteProcedure(QStringLiteral("STATION..Nurse_AppendDiet"),
+                                {QStringLiteral("512001"), QStringLiteral("100101"), c.otherCode,
+                                 QStringLiteral("12/17/2026 09:00:00 AM"), c.otherRemarks, QStringLiteral("E-0002"),
+                                 QString()});
+        const int posted = posts();
+        vouch();
+        session->boxes().clear();
+        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+        EXPECT_EQ(session->boxes().texts(),
+                  QStringList{QStringLiteral("Another workstation posted a diet for this patient after this window "
+                                             "showed the old one: the old diet is now ") +
+                              c.told +
+                              QStringLiteral(".\n\nNothing was saved, and your new diet is kept. Save New diet again "
+                                             "to post it in place of the other workstation's.")});
+        EXPECT_EQ(posts(), posted);
+        EXPECT_EQ(current("DietID"), c.otherCode);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(w.isVisible());
+        // The old diet is now the other's, here and on the record; the nurse's entry stays.
+        EXPECT_EQ(w.txtOldDiet->text(), frmFinal::Get().txtAdiet->text());
+        EXPECT_TRUE(c.told.startsWith(w.txtOldDiet->text()));
+        EXPECT_EQ(w.txtNewDiet->text(), picked);
+        EXPECT_EQ(w.txtRemarks->toPlainText(), remarks);
+
+        // Enter by habit after the box: the keyboard has left Save New diet.
+        QWidget* keyboard = w.focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_NE(keyboard, w.Command1[0]);
+        QTest::keyClick(keyboard, Qt::Key_Return);
+        EXPECT_EQ(posts(), posted);
+        EXPECT_TRUE(w.isVisible());
+
+        // Told once, her next Save posts hers.
+        vouch();
+        session->boxes().clear();
+        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+        EXPECT_TRUE(session->boxes().texts().isEmpty()) << session->boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(posts(), posted + 1);
+        EXPECT_EQ(current("DietID"), c.pickedCode);
+    }
+}
+
 } // namespace

@@ -3,11 +3,10 @@
 // opened again from the list is the file's. The other workstation writes through a connection of its
 // own; on the demo hospital, in the program as it starts, RAMOS (the patient at work) opened from the
 // hemodialysis list.
-#include "platform/server/Connection.h"
 #include "record/frmFinal.h"
 #include "shared/Database.h"
-#include "support/RunningProgram.h"
 #include "support/StoredRows.h"
+#include "support/TwoWorkstations.h"
 #include "support/WindowTeardown.h"
 #include "base/DateText.h"
 #include "shared/modGlobals.h"
@@ -29,26 +28,10 @@ const QString kRamos = QStringLiteral("100109");
 const QString kRamosVisit = QStringLiteral("710001");
 const QString kRamosHemo = QStringLiteral("00000010");
 
-class SheetAtTwoWorkstations : public ::testing::Test
+class SheetAtTwoWorkstations : public TwoWorkstationsTest
 {
 protected:
-    void SetUp() override
-    {
-        program = std::make_unique<RunningProgram>();
-        ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
-        openPatientAtWork(*program);
-        ASSERT_TRUE(frmFinal::Loaded());
-        other = Connection::open(Db().DataSource());
-    }
-    void TearDown() override
-    {
-        other.reset();
-        program.reset();
-    }
-
-    static void settle() { settleEvents(6, 5); }
     TreatmentSheetArea& sheet() { return *frmFinal::Get().treatmentSheet; }
-    MessageScript& boxes() { return program->boxes(); }
 
     // The other workstation's save of the sheet, as its statements leave the stored rows.
     void otherSaves(const QString& complaint, const QString& bloodFlow)
@@ -90,16 +73,6 @@ protected:
         QTest::mouseClick(sheet().cmdAssess[1], Qt::LeftButton);
         settle();
     }
-    // The control of the record that has the keyboard.
-    QWidget* keyboard() { return frmFinal::Get().focusWidget(); }
-    // A key pressed by habit on whatever has the keyboard.
-    void press(Qt::Key key)
-    {
-        QWidget* at = keyboard();
-        ASSERT_NE(at, nullptr);
-        QTest::keyClick(at, key);
-        settle();
-    }
 
     // The other workstation's first save of a sheet the file held no row of: what its nurse typed,
     // everything else as its window showed it before anything was stored, as its save sends it (no
@@ -137,9 +110,6 @@ protected:
         retype(sheet().txtTreatment[14], QStringLiteral("2.0"));
         retype(sheet().txtTreatment[16], QStringLiteral("2.0"));
     }
-
-    std::unique_ptr<RunningProgram> program;
-    std::unique_ptr<Connection> other;
 };
 
 TEST_F(SheetAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChangedThereAndKeepsTheTyping)
