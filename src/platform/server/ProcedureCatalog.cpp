@@ -55,8 +55,6 @@ Procedure parse(const QString& name, const QString& text)
 {
     static const QRegularExpression header(QStringLiteral(R"(^\s*--\s*(params|output)\s*:\s*(.*)$)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression writes(QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|REPLACE)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
     Procedure p;
     p.name = name;
     for (const QString& line : text.split(u'\n')) {
@@ -80,9 +78,8 @@ Procedure parse(const QString& name, const QString& text)
         }
     }
     p.statements = Dialect::splitStatements(Dialect::translate(text));
-    // Only the statements' own words count: strip comments and literals before looking.
-    static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
-    p.writes = writes.match(QString(text).remove(noise)).hasMatch();
+    p.sourceStatements = Dialect::splitStatements(text);
+    p.writes = Dialect::writes(text);
     return p;
 }
 

@@ -24,6 +24,7 @@ struct Procedure
     int required = -1;       // how many values a call must give; -1: every parameter
     QString output;          // "@HemoNum", or empty
     QStringList statements;  // translated, one statement each
+    QStringList sourceStatements;  // as written, one statement each (the server translates its own)
     bool writes = false;
     Native native;
 };
