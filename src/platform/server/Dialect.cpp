@@ -422,6 +422,9 @@ ServerStatement translateForServer(const QString& s)
                     out.truncate(out.lastIndexOf(QStringLiteral("NOT"), -1, Qt::CaseInsensitive));
             } else if (!afterDot && upper == QLatin1String("REAL") && lastWord == QLatin1String("AS")) {
                 name = QStringLiteral("DOUBLE PRECISION");
+            } else if (!afterDot && upper == QLatin1String("INTEGER") && lastWord == QLatin1String("AS")) {
+                // The file's integers are 64 bits wide: a hospital number of ten digits is one.
+                name = QStringLiteral("BIGINT");
             } else {
                 result.spellings.insert(name.toLower(), name);
             }

@@ -145,6 +145,28 @@ bool ServerEngine::namesServer(const QString& place)
     return m.hasMatch() && clientKeywords().contains(m.captured(1));
 }
 
+QString ServerEngine::withDatabase(const QString& place, const QString& database)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(place.trimmed().toUtf8().constData(), &error);
+    if (!options) {
+        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        if (error)
+            PQfreemem(error);
+        throw DbError(QStringLiteral("%1 is no connection text of the server: %2").arg(place, why));
+    }
+    QStringList parts;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("dbname") || !o->val || !*o->val)
+            continue;
+        parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    parts << QStringLiteral("dbname=") + conninfoValue(database);
+    return parts.join(u' ');
+}
+
 ServerEngine::ServerEngine(PGconn* conn) : m_conn(conn)
 {
     m_serverName = nameOf(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),

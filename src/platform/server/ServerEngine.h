@@ -25,6 +25,8 @@ public:
     // Connects, or raises DbError in a sentence naming the server. The password is the client
     // library's business (its password file, the server's own log-on methods), never the program's.
     static std::unique_ptr<ServerEngine> open(const QString& place);
+    // The same place with another database of the same server, as a connection text.
+    static QString withDatabase(const QString& place, const QString& database);
     ~ServerEngine();
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;

@@ -1175,7 +1175,7 @@ CREATE INDEX ixHemoAssessPrintRefNum ON hemodialysis.tbHemoAssessPrint (RefNum);
 
 CREATE INDEX ixHemoChargePrintRefNum ON hemodialysis.tbHemoChargePrint (RefNum);
 
-CREATE INDEX ixMasterHospNumNumber ON patient_data.tbMaster ((CASE WHEN HospNum ~ '^[0-9]{1,18}$' THEN HospNum::bigint END)) WHERE HospNum <> '' AND HospNum OPERATOR(corvanta.!~#) '*[^0-9]*';
+CREATE INDEX ixMasterHospNumNumber ON patient_data.tbMaster ((CAST(HospNum AS BIGINT))) WHERE HospNum <> '' AND HospNum OPERATOR(corvanta.!~#) '*[^0-9]*';
 
 CREATE INDEX ixNurseSendUserSendID ON station.tbNurseSend (UserID, SendID);
 
