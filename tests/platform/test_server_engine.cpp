@@ -65,6 +65,10 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         {"SELECT CAST(a AS REAL), CAST(b AS INTEGER)", "SELECT CAST(a AS DOUBLE PRECISION), CAST(b AS BIGINT)"},
         {"SELECT changes() AS n", "SELECT corvanta.changes() AS n"},
         {"SELECT Station..fncAllowQtyEntry(?)", "SELECT station.\"fncallowqtyentry\"($1)"},
+        {"FROM a CROSS JOIN b ON b.x = a.x WHERE 1", "FROM a JOIN b ON b.x = a.x WHERE 1"},
+        {"FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1", "FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1"},
+        {"FROM a m INDEXED BY ixName ON m.x = 1", "FROM a m ON m.x = 1"},
+        {"WHERE n < @Name || char(1114111)", "WHERE n < $1 || CHR(1114111)"},
     };
     for (const auto& c : cases) {
         const Dialect::ServerStatement s = Dialect::translateForServer(QString::fromUtf8(c.program));

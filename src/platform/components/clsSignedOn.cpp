@@ -74,7 +74,7 @@ constexpr char kUserCountSql[] = R"sql(SELECT COUNT(*) FROM Password..tbPassword
 constexpr char kUserExistsSql[] = R"sql(SELECT 1 FROM Password..tbPasswordUser WHERE UserID = ?)sql";
 constexpr char kAddUserSql[] = R"sql(INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName,
 MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1))sql";
-constexpr char kAddUserDeptSql[] = R"sql(INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?))sql";
+constexpr char kAddUserDeptSql[] = R"sql(INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?) ON CONFLICT DO NOTHING)sql";
 // A sign-on clears the failures before it, but not a try another workstation is checking now.
 constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure
 WHERE UserID = ? AND (Checking = 0 OR rowid = ?))sql";

@@ -311,6 +311,49 @@ qsizetype skipSpace(const QString& s, qsizetype i)
     return i;
 }
 
+// The plain word at i (letters, digits, _), upper-cased; empty when none stands there.
+QString wordAt(const QString& s, qsizetype i)
+{
+    qsizetype j = i;
+    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
+    return s.mid(i, j - i).toUpper();
+}
+
+// After "CROSS" at i: a CROSS JOIN that has an ON of its own, which the file takes as an inner
+// join in the order written and the server only as a JOIN.
+bool crossJoinWithOn(const QString& s, qsizetype i)
+{
+    i = skipSpace(s, i);
+    if (wordAt(s, i) != QLatin1String("JOIN"))
+        return false;
+    static const QSet<QString> ends = {QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("GROUP"),
+                                       QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("UNION"),
+                                       QStringLiteral("HAVING"), QStringLiteral("CROSS"), QStringLiteral("LEFT")};
+    int depth = 0;
+    for (i += 4; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'') {
+            for (++i; i < s.size() && s[i] != u'\''; ++i) {}
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (--depth < 0)
+                return false;
+        } else if (c == u';') {
+            return false;
+        } else if (depth == 0 && (c.isLetter() || c == u'_') && (i == 0 || !(s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'.'))) {
+            const QString word = wordAt(s, i);
+            if (word == QLatin1String("ON"))
+                return true;
+            if (ends.contains(word))
+                return false;
+            i += word.size() - 1;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ServerStatement translateForServer(const QString& s)
@@ -401,12 +444,30 @@ ServerStatement translateForServer(const QString& s)
                 continue;
             }
             const QString upper = name.toUpper();
+            if (!afterDot && upper == QLatin1String("INDEXED") && wordAt(s, skipSpace(s, j)) == QLatin1String("BY")) {
+                // The file's planner hint: the server picks its own index.
+                qsizetype k = skipSpace(s, j) + 2;
+                k = skipSpace(s, k);
+                QString index;
+                if (readName(s, k, index)) {
+                    i = k;
+                    while (i < n && s[i].isSpace() && out.endsWith(u' '))
+                        ++i;
+                    continue;
+                }
+            }
+            if (!afterDot && upper == QLatin1String("CROSS") && crossJoinWithOn(s, j)) {
+                i = skipSpace(s, j);
+                continue;
+            }
             if (!afterDot && followedByParen(s, j)) {
                 const qsizetype open = skipSpace(s, j);
                 if (upper == QLatin1String("ISNULL") || upper == QLatin1String("IFNULL"))
                     name = QStringLiteral("COALESCE");
                 else if (upper == QLatin1String("LEN"))
                     name = QStringLiteral("LENGTH");
+                else if (upper == QLatin1String("CHAR"))
+                    name = QStringLiteral("CHR");
                 else if ((upper == QLatin1String("MAX") || upper == QLatin1String("MIN")) && argumentCount(s, open) > 1)
                     name = upper == QLatin1String("MAX") ? QStringLiteral("GREATEST") : QStringLiteral("LEAST");
                 else if (upper == QLatin1String("CHANGES") && argumentCount(s, open) == 0)

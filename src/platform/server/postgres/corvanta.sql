@@ -98,7 +98,9 @@ EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_val
 END $$;
 
 -- The server's conversion of a month-first text to a date-time, in the storage form.
-CREATE FUNCTION corvanta.todatetime(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+-- Not IMMUTABLE: the server would read a constant text at planning, and refuse a statement whose
+-- rows never reach it.
+CREATE FUNCTION corvanta.todatetime(t text) RETURNS text LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     at timestamp;
 BEGIN
@@ -110,11 +112,15 @@ BEGIN
     RETURN to_char(at, 'YYYY-MM-DD HH24:MI:SS');
 END $$;
 
--- Whether a stored date is set: the blank date 1900-01-01 is none.
-CREATE FUNCTION corvanta.dateset(t text) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN corvanta.parse_when(t) IS NULL OR corvanta.parse_when(t)::date = DATE '1900-01-01'
-                THEN 0 ELSE 1 END
+-- Whether a stored date is set: the blank date 1900-01-01 is none. A condition, as the program
+-- asks it ("NOT DATESET(DcrDate)").
+CREATE FUNCTION corvanta.dateset(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT corvanta.parse_when(t) IS NOT NULL AND corvanta.parse_when(t)::date <> DATE '1900-01-01'
 $$;
+
+-- The file's hint to its planner of how likely a condition is: the condition itself.
+CREATE FUNCTION corvanta.likelihood(condition boolean, probability double precision) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT condition $$;
 
 CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY')
