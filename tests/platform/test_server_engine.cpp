@@ -9,6 +9,7 @@
 #include "platform/server/ServerEngine.h"
 #include "support/TestDatabase.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,8 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         {"SELECT CAST(a AS REAL), CAST(b AS INTEGER)", "SELECT CAST(a AS DOUBLE PRECISION), CAST(b AS BIGINT)"},
         {"SELECT changes() AS n", "SELECT corvanta.changes() AS n"},
         {"SELECT Station..fncAllowQtyEntry(?)", "SELECT station.\"fncallowqtyentry\"($1)"},
+        {"SELECT * FROM (SELECT 1 AS x) ORDER BY x", "SELECT * FROM (SELECT 1 AS x) AS subquery1 ORDER BY x"},
+        {"SELECT * FROM (SELECT (1) AS x) v JOIN (SELECT 2) ON 1", "SELECT * FROM (SELECT (1) AS x) v JOIN (SELECT 2) AS subquery1 ON 1"},
         {"FROM a CROSS JOIN b ON b.x = a.x WHERE 1", "FROM a JOIN b ON b.x = a.x WHERE 1"},
         {"FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1", "FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1"},
         {"FROM a m INDEXED BY ixName ON m.x = 1", "FROM a m ON m.x = 1"},
@@ -236,10 +239,14 @@ TEST(ServerProcedures, EveryProcedureRunsOnTheServerAsOnTheFile)
         if (!p || p->native || !p->output.isEmpty())
             continue;
         SCOPED_TRACE(qPrintable(name));
-        // Each parameter given a value every column takes: a text of digits.
+        // Each parameter given a value of its kind: a date where its name says one, else a text of
+        // digits, which every other column takes.
+        static const QRegularExpression dated(QStringLiteral("date|day|from$|to$"), QRegularExpression::CaseInsensitiveOption);
         QVariantList values;
-        for (int i = 0; i < p->parameters.size(); ++i)
-            values << QStringLiteral("1");
+        for (const QString& parameter : p->parameters)
+            values << (dated.match(parameter).hasMatch() ? QStringLiteral("12/04/2026")
+                       : parameter.compare(QStringLiteral("@Year"), Qt::CaseInsensitive) == 0 ? QStringLiteral("2026")
+                                                                                             : QStringLiteral("1"));
         const Outcome onFile = callOn(file.connection(), *p, values);
         const Outcome onServer = callOn(server.connection(), *p, values);
         EXPECT_EQ(onServer.ran, onFile.ran) << "file: " << qPrintable(onFile.said) << " server: " << qPrintable(onServer.said);

@@ -267,7 +267,7 @@ bool isProgramFunction(const QString& upper)
         QStringLiteral("DATESET"),  QStringLiteral("MDY"),        QStringLiteral("MDYTIME"),
         QStringLiteral("LONGDATETIME"), QStringLiteral("DATETIME"), QStringLiteral("DATE"),
         QStringLiteral("STRFTIME"), QStringLiteral("JULIANDAY"),  QStringLiteral("PRINTF"),
-        QStringLiteral("INSTR")};
+        QStringLiteral("INSTR"),    QStringLiteral("TIME")};
     return names.contains(upper);
 }
 
@@ -362,6 +362,10 @@ ServerStatement translateForServer(const QString& s)
     QString& out = result.sql;
     out.reserve(s.size() + 32);
     QHash<QString, int> namedPlace;
+    // For each open parenthesis: does it open a subquery that FROM or JOIN reads? The server wants
+    // a name for one, which the file does not.
+    std::vector<bool> subqueries;
+    int unnamed = 0;
     const qsizetype n = s.size();
     qsizetype i = 0;
     QString lastWord;
@@ -494,6 +498,23 @@ ServerStatement translateForServer(const QString& s)
             i = j;
             continue;
         }
+        if (c == u'(') {
+            const QString next = wordAt(s, skipSpace(s, i + 1));
+            subqueries.push_back((lastWord == QLatin1String("FROM") || lastWord == QLatin1String("JOIN"))
+                                 && (next == QLatin1String("SELECT") || next == QLatin1String("WITH")
+                                     || next == QLatin1String("VALUES")));
+        } else if (c == u')' && !subqueries.empty()) {
+            const bool subquery = subqueries.back();
+            subqueries.pop_back();
+            if (subquery && !aliasFollows(s, i + 1)) {
+                out += QStringLiteral(") AS subquery%1").arg(++unnamed);
+                ++i;
+                lastWord.clear();
+                continue;
+            }
+        }
+        if (!c.isSpace())
+            lastWord.clear();
         out += c;
         ++i;
     }

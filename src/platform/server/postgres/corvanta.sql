@@ -98,9 +98,9 @@ EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_val
 END $$;
 
 -- The server's conversion of a month-first text to a date-time, in the storage form.
--- Not IMMUTABLE: the server would read a constant text at planning, and refuse a statement whose
--- rows never reach it.
-CREATE FUNCTION corvanta.todatetime(t text) RETURNS text LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+-- VOLATILE: the server would otherwise read a constant text while it plans (or weighs) a statement,
+-- and refuse one whose rows never reach it, which the file runs.
+CREATE FUNCTION corvanta.todatetime(t text) RETURNS text LANGUAGE plpgsql VOLATILE PARALLEL SAFE AS $$
 DECLARE
     at timestamp;
 BEGIN
@@ -174,6 +174,9 @@ LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'YYYY-MM-
 
 CREATE FUNCTION corvanta.date(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[]) RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'YYYY-MM-DD') $$;
+
+CREATE FUNCTION corvanta.time(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[]) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'HH24:MI:SS') $$;
 
 CREATE FUNCTION corvanta.julianday(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[])
 RETURNS double precision LANGUAGE sql STABLE AS $$
