@@ -3,6 +3,7 @@
 // procedure on both, and what only a server can meet (a log-on without the unit's role, another
 // version, a second workstation's lock, the server going away during a save).
 #include "base/DbError.h"
+#include "platform/components/clsSignedOn.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
@@ -352,6 +353,24 @@ TEST(ServerHospital, AServerGoneDuringASaveIsNamedAndNothingIsHalfWritten)
         EXPECT_TRUE(e.Description().contains(workstation->server()->serverName())) << qPrintable(e.Description());
     }
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("HospNum = '000200'")), 0);
+}
+
+TEST(ServerHospital, AUserAddedOnTheServerSignsOnThere)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    clsSignedOn::NewUser user;
+    user.userId = QStringLiteral("NURSE2");
+    user.employeeCode = QStringLiteral("E-2");
+    user.lastName = QStringLiteral("Santos");
+    user.departments = {QStringLiteral("9"), QStringLiteral("9")};
+    clsSignedOn::addUser(db.path(), user, QStringLiteral("a long pass"));
+    EXPECT_THROW(clsSignedOn::addUser(db.path(), user, QStringLiteral("a long pass")), DbError);
+    clsSignedOn component(db.path());
+    component.setPasswordDeptCode(QStringLiteral("9"));
+    EXPECT_FALSE(component.signOn(QStringLiteral("nurse2"), QStringLiteral("wrong pass")).isEmpty());
+    EXPECT_EQ(component.signOn(QStringLiteral("nurse2"), QStringLiteral("a long pass")), QString());
+    EXPECT_EQ(component.ServerName(), component.SQLConnection().server()->serverName());
 }
 
 TEST(ServerHospital, TheConnectionTextOtherComponentsOpenCarriesNoPassword)

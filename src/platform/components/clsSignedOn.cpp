@@ -6,6 +6,7 @@
 #include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/ServerEngine.h"
 #include "platform/server/ServerClock.h"
 
 #include "base/MsgBox.h"
@@ -200,7 +201,9 @@ Connection& clsSignedOn::SQLConnection()
 
 QString clsSignedOn::ServerName() const
 {
-    return Connected() ? QStringLiteral("(local embedded server)") : QString();
+    if (!Connected())
+        return {};
+    return m_connection->server() ? m_connection->server()->serverName() : QStringLiteral("(local embedded server)");
 }
 
 QString clsSignedOn::Database() const
