@@ -140,6 +140,9 @@ std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHo
             makeRole(s, options.unitRole);
         if (!options.ownerRole.isEmpty()) {
             makeRole(s, options.ownerRole);
+            // The owner makes the schemas itself, so that they are its own.
+            const QString database = s.scalarRaw(QStringLiteral("SELECT current_database()"));
+            s.execRaw(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(roleName(database), roleName(options.ownerRole)));
             s.execRaw(QStringLiteral("SET LOCAL ROLE %1").arg(roleName(options.ownerRole)));
         }
         s.execRaw(serverScript(kFunctionsScript));
