@@ -1461,6 +1461,14 @@ BEGIN
 END $$;
 CREATE TRIGGER trNurseDepartmentChargingPost AFTER INSERT ON station.tbNurse_DepartmentCharging FOR EACH ROW EXECUTE FUNCTION station.trNurseDepartmentChargingPost();
 
+-- The hospital's own scalar functions, as the program's statements call them.
+CREATE FUNCTION station.fncAllowQtyEntry(code text) RETURNS bigint LANGUAGE sql STABLE AS $$
+    SELECT AllowQty FROM build_file.tbcoLabExam WHERE LabexamID = code
+$$;
+CREATE FUNCTION patient_data.fn_GetOldHospNum(hospnum text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT OldHospNum FROM patient_data.tbMaster WHERE HospNum = fn_GetOldHospNum.hospnum
+$$;
+
 -- The rows the migrations seed.
 INSERT INTO hemodialysis.tbHemoCounter (CounterName, LastValue) VALUES ('HemoIDNum', 0);
 INSERT INTO hemodialysis.tbHemoCounter (CounterName, LastValue) VALUES ('HemoNum', 0);
