@@ -2,6 +2,7 @@
 // statements as the server takes them, one table of cases that both engines must answer alike, every
 // procedure on both, and what only a server can meet (a log-on without the unit's role, another
 // version, a second workstation's lock, the server going away during a save).
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/Dialect.h"
@@ -11,6 +12,7 @@
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -353,6 +355,25 @@ TEST(ServerHospital, AServerGoneDuringASaveIsNamedAndNothingIsHalfWritten)
         EXPECT_TRUE(e.Description().contains(workstation->server()->serverName())) << qPrintable(e.Description());
     }
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("HospNum = '000200'")), 0);
+}
+
+TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    // The server's day is fourteen hours ahead of every workstation's, whatever the zone they keep.
+    const QString database = db.connection().server()->scalarRaw(QStringLiteral("SELECT current_database()"));
+    db.connection().server()->execRaw(QStringLiteral("ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14'").arg(database));
+    auto workstation = Connection::open(db.path());
+    workstation->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET DateCreated = GETDATE() WHERE HospNum = ?"),
+                         {QStringLiteral("000123")});
+    const QDateTime stamped = DateText::parse(
+        db.scalar(QStringLiteral("SELECT DateCreated FROM PATIENT_DATA..tbMaster WHERE HospNum = '000123'")));
+    const QDateTime serverNow = QDateTime::currentDateTimeUtc().addSecs(14 * 3600);
+    EXPECT_LT(std::abs(QDateTime(stamped.date(), stamped.time(), QTimeZone::utc()).secsTo(serverNow)), 60)
+        << qPrintable(stamped.toString(Qt::ISODate));
+    EXPECT_LT(std::abs(workstation->statementTime().secsTo(stamped)), 60);
+    EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
 }
 
 TEST(ServerHospital, AUserAddedOnTheServerSignsOnThere)

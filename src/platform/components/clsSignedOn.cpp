@@ -7,7 +7,6 @@
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
-#include "platform/server/ServerClock.h"
 
 #include "base/MsgBox.h"
 #include "base/ShellCommand.h"
@@ -229,7 +228,7 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
             m_prepared = std::move(connection);
             return refusal;
         };
-        const QDateTime now = ServerClock::now();
+        const QDateTime now = connection->statementTime();
         Recordset user = connection->query(kUserSql, {name});
         // A try is known by the name as far as a user name can reach, whatever length was typed.
         const QString tried = name.left(kMaxUserIdLength);

@@ -1,5 +1,6 @@
 #include "platform/server/Connection.h"
 
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
@@ -385,6 +386,9 @@ QString Connection::translated(const QString& statement)
 
 QDateTime Connection::statementTime()
 {
+    // A server's clock is the server's: every workstation reads the same one.
+    if (m_server)
+        return DateText::parse(m_server->scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
     if (!m_statementTime.isValid() || m_stepDepth == 0)
         m_statementTime = ServerClock::now();
     return m_statementTime;

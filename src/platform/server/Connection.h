@@ -104,7 +104,8 @@ public:
     // statements that need them again read them again.
     void releaseCache();
     // The server's clock as the running statement sees it: read at its first use in a statement
-    // and the same for every row and trigger of it, as the server's own GETDATE() is.
+    // and the same for every row and trigger of it, as the server's own GETDATE() is. On a
+    // PostgreSQL server, that server's clock.
     QDateTime statementTime();
 
 private:
