@@ -5,13 +5,16 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "platform/components/clsSignedOn.h"
+#include "platform/server/AccessCodes.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerEngine.h"
 #include "support/TestDatabase.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -374,6 +377,33 @@ TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
         << qPrintable(stamped.toString(Qt::ISODate));
     EXPECT_LT(std::abs(workstation->statementTime().secsTo(stamped)), 60);
     EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
+}
+
+TEST(ServerHospital, TheAccessCodeKeyOfAServerHospitalIsTheWorkstationUsersOwnFile)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    QTemporaryDir home;
+    const QString keyFile = home.path() + QStringLiteral("/AccessCode.conf");
+    qputenv("CORVANTA_ACCESS_CODE_FILE", keyFile.toUtf8());
+    const CipherKey made = AccessCodes::installationCipher(db.connection());
+    ASSERT_TRUE(QFileInfo::exists(keyFile));
+    EXPECT_EQ(QFileInfo(keyFile).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFileDevice::Permissions());
+    // Another workstation with the installation's file copied to it reads the same values.
+    auto workstation = Connection::open(db.path());
+    EXPECT_TRUE(AccessCodes::installationCipher(*workstation) == made);
+    // One without it is told what to copy, and where.
+    qputenv("CORVANTA_ACCESS_CODE_FILE", (home.path() + QStringLiteral("/elsewhere.conf")).toUtf8());
+    auto third = Connection::open(db.path());
+    try {
+        AccessCodes::installationCipher(*third);
+        ADD_FAILURE() << "a workstation without the key file checked access codes";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Copy the installation's file"))) << qPrintable(e.Description());
+        EXPECT_TRUE(e.Description().contains(third->server()->serverName())) << qPrintable(e.Description());
+    }
+    qunsetenv("CORVANTA_ACCESS_CODE_FILE");
 }
 
 TEST(ServerHospital, AUserAddedOnTheServerSignsOnThere)
