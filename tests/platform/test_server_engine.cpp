@@ -69,6 +69,7 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         {"SELECT 'DATABASE..x ? @y' AS t -- ? PATIENT_DATA..tbMaster", "SELECT 'DATABASE..x ? @y' AS t -- ? PATIENT_DATA..tbMaster"},
         {"WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x*'", "WHERE a OPERATOR(corvanta.!~#) '*[^0-9]*' AND b OPERATOR(corvanta.~#) 'x*'"},
         {"ORDER BY Name COLLATE NOCASE", "ORDER BY Name COLLATE corvanta.nocase"},
+        {"SELECT MAX(CAST(HospNum AS INTEGER) COLLATE BINARY) FROM t", "SELECT MAX(CAST(HospNum AS BIGINT)) FROM t"},
         {"SELECT CAST(a AS REAL), CAST(b AS INTEGER)", "SELECT CAST(a AS DOUBLE PRECISION), CAST(b AS BIGINT)"},
         {"SELECT changes() AS n", "SELECT corvanta.changes() AS n"},
         {"SELECT Station..fncAllowQtyEntry(?)", "SELECT station.\"fncallowqtyentry\"($1)"},

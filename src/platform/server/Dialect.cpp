@@ -480,6 +480,15 @@ ServerStatement translateForServer(const QString& s)
                     name = QStringLiteral("corvanta.") + name.toLower();
             } else if (!afterDot && upper == QLatin1String("NOCASE") && lastWord == QLatin1String("COLLATE")) {
                 name = QStringLiteral("corvanta.nocase");
+            } else if (!afterDot && upper == QLatin1String("BINARY") && lastWord == QLatin1String("COLLATE")) {
+                // The file's byte order, asked of a number the program reads as one: the server
+                // orders numbers by their value, and takes no collation on them.
+                out.truncate(out.lastIndexOf(QStringLiteral("COLLATE"), -1, Qt::CaseInsensitive));
+                while (out.endsWith(u' '))
+                    out.chop(1);
+                lastWord.clear();
+                i = j;
+                continue;
             } else if (!afterDot && upper == QLatin1String("GLOB")) {
                 name = lastWord == QLatin1String("NOT") ? QStringLiteral("OPERATOR(corvanta.!~#)")
                                                         : QStringLiteral("OPERATOR(corvanta.~#)");

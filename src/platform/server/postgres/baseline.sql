@@ -3,7 +3,8 @@
 -- migrations seed (the counters). Each database of the hospital is a schema. Names are written
 -- unquoted, so the server folds them to lower case as the program's statements fold theirs; text
 -- columns compare without regard to case (corvanta.nocase). Money is bigint centavos, date-times are
--- text 'yyyy-MM-dd HH:mm:ss', as on the file.
+-- text 'yyyy-MM-dd HH:mm:ss', as on the file. A table whose rows the program (or a report) reads in
+-- the order they were written, by the file's rowid, has a rowid column of its own.
 -- version: 40
 
 CREATE SCHEMA hemodialysis;
@@ -643,7 +644,8 @@ CREATE TABLE hemodialysis.tbHemoChargePrint (
     Quantity text,
     RevenueID text COLLATE corvanta.nocase,
     Description text COLLATE corvanta.nocase,
-    Amount bigint
+    Amount bigint,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE TABLE billing.tbBillCharge (
@@ -673,7 +675,8 @@ CREATE TABLE billing.tbBillCharge (
     CancelledBy text COLLATE corvanta.nocase,
     CancelDate text,
     PaidDate text,
-    StockCardID bigint
+    StockCardID bigint,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixBillChargeIDNum ON billing.tbBillCharge (IDNum, HospNum, RequestingDept);
@@ -719,7 +722,8 @@ CREATE TABLE hemodialysis.tbHemoAssessPrint (
     Quantity numeric,
     Amount bigint,
     Discount bigint,
-    EmployeeCode text COLLATE corvanta.nocase
+    EmployeeCode text COLLATE corvanta.nocase,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE TABLE billing.tbcashassessment (
@@ -783,7 +787,8 @@ CREATE TABLE billing.tbPDAFPayment (
     RequestNum text COLLATE corvanta.nocase,
     ItemID text COLLATE corvanta.nocase,
     UserID text COLLATE corvanta.nocase,
-    PaymentDate text
+    PaymentDate text,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixPDAFPaymentIDNum ON billing.tbPDAFPayment (IDNum, RefNum, RevenueID, ItemID);
@@ -806,7 +811,8 @@ CREATE TABLE inventory.tbInvStockCard (
     UserID text COLLATE corvanta.nocase,
     EntryKind text COLLATE corvanta.nocase,
     PatientType text COLLATE corvanta.nocase,
-    RoomID text COLLATE corvanta.nocase
+    RoomID text COLLATE corvanta.nocase,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixInvStockCardIDNum ON inventory.tbInvStockCard (IDNum, RefNum, ItemID);
@@ -824,7 +830,8 @@ CREATE TABLE reports.tbChargeSlip (
     Amount bigint,
     TransDate text,
     Discount bigint NOT NULL DEFAULT 0,
-    FundPayment bigint NOT NULL DEFAULT 0
+    FundPayment bigint NOT NULL DEFAULT 0,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixReportsChargeSlipUser ON reports.tbChargeSlip (UserID);
