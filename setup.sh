@@ -26,6 +26,9 @@ packages+=(lld-16)
 # The tests of the database's shared files give files access lists and immutable or append-only
 # marks, and paste the commands the start prints to remove them, as the administrator would.
 packages+=(acl e2fsprogs)
+# A unit whose workstations are separate PCs shares a hospital on a PostgreSQL server: the client
+# library the program links, and the server the tests start one of their own of.
+packages+=(libpq-dev postgresql)
 
 # Every test that opens a hospital runs again on a PostgreSQL server the tests start themselves, in
 # folders of their own (they use no cluster the package may have made), reached through the server's

@@ -35,6 +35,9 @@ std::vector<HeldStatement> procedureStatements()
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo file(it.next());
+        // A procedure's text for the PostgreSQL server alone is not the file's to run.
+        if (file.fileName().endsWith(QLatin1String(".server.sql")))
+            continue;
         const QString name = file.dir().dirName() + QStringLiteral("..") + file.completeBaseName();
         const Procedure p = ProcedureCatalog::parse(name, readFile(file.filePath()));
         for (qsizetype i = 0; i < p.statements.size(); ++i)

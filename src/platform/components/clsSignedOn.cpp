@@ -6,7 +6,7 @@
 #include "base/Controls.h"
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
-#include "platform/server/ServerClock.h"
+#include "platform/server/ServerEngine.h"
 
 #include "base/MsgBox.h"
 #include "base/ShellCommand.h"
@@ -74,7 +74,7 @@ constexpr char kUserCountSql[] = R"sql(SELECT COUNT(*) FROM Password..tbPassword
 constexpr char kUserExistsSql[] = R"sql(SELECT 1 FROM Password..tbPasswordUser WHERE UserID = ?)sql";
 constexpr char kAddUserSql[] = R"sql(INSERT INTO Password..tbPasswordUser (UserID, EmployeeCode, LastName, FirstName,
 MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1))sql";
-constexpr char kAddUserDeptSql[] = R"sql(INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?))sql";
+constexpr char kAddUserDeptSql[] = R"sql(INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?) ON CONFLICT DO NOTHING)sql";
 // A sign-on clears the failures before it, but not a try another workstation is checking now.
 constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure
 WHERE UserID = ? AND (Checking = 0 OR rowid = ?))sql";
@@ -200,7 +200,9 @@ Connection& clsSignedOn::SQLConnection()
 
 QString clsSignedOn::ServerName() const
 {
-    return Connected() ? QStringLiteral("(local embedded server)") : QString();
+    if (!Connected())
+        return {};
+    return m_connection->server() ? m_connection->server()->serverName() : QStringLiteral("(local embedded server)");
 }
 
 QString clsSignedOn::Database() const
@@ -226,7 +228,7 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
             m_prepared = std::move(connection);
             return refusal;
         };
-        const QDateTime now = ServerClock::now();
+        const QDateTime now = connection->statementTime();
         Recordset user = connection->query(kUserSql, {name});
         // A try is known by the name as far as a user name can reach, whatever length was typed.
         const QString tried = name.left(kMaxUserIdLength);

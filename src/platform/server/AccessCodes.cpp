@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/ServerEngine.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -86,12 +87,25 @@ struct FoundCipher
 
 QString storedVerifier(Connection& c);
 
+// The installation's file: beside the database file; for a hospital on a server, which has no file
+// beside it, the workstation user's own (readable by that user alone), which the administrator
+// copies from the workstation that made it.
+QString installationFile(Connection& c)
+{
+    return c.server() ? userCipherPath() : databaseCipherPath(c.DataSource());
+}
+
+CipherReaders installationReaders(Connection& c)
+{
+    return c.server() ? CipherReaders::owner() : databaseCipherReaders(c.DataSource());
+}
+
 // The values the workstation has for the database: its installation's file, else the user's.
-FoundCipher findCipher(Connection& c, const QString& database)
+FoundCipher findCipher(Connection& c)
 {
     try {
-        const QString beside = databaseCipherPath(database);
-        if (std::optional<CipherKey> cipher = readCipherFile(beside, databaseCipherReaders(database)))
+        const QString beside = installationFile(c);
+        if (std::optional<CipherKey> cipher = readCipherFile(beside, installationReaders(c)))
             return {cipher, beside};
         const QString user = userCipherPath();
         if (std::optional<CipherKey> cipher = readCipherFile(user))
@@ -119,14 +133,14 @@ QString storedVerifier(Connection& c)
 bool keepCipher(Connection& c, const CipherKey& cipher)
 {
     const QString database = c.DataSource();
-    const QString beside = databaseCipherPath(database);
+    const QString beside = installationFile(c);
     const QString verifier = hash(verifierText(cipher));
     bool kept = false;
     c.writeAllOrNothing([&] {
         if (!storedVerifier(c).isEmpty())
             return;
         try {
-            const CipherReaders readers = databaseCipherReaders(database);
+            const CipherReaders readers = installationReaders(c);
             const std::optional<CipherKey> there = readCipherFile(beside, readers);
             if (there ? *there != cipher : !writeCipherFile(beside, cipher, readers))
                 return;
@@ -141,8 +155,14 @@ bool keepCipher(Connection& c, const CipherKey& cipher)
     return kept;
 }
 
-QString missingText(const QString& beside, const QString& database)
+QString missingText(Connection& c, const QString& beside, const QString& database)
 {
+    if (c.server())
+        return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 of the "
+                              "hospital on %2 are missing. Copy the installation's file there from a workstation "
+                              "of the unit, readable by this workstation's user alone; its access codes only work "
+                              "with the key and starting value they were enciphered with.")
+            .arg(beside, c.server()->serverName());
     QString text = QStringLiteral("This workstation cannot check access codes: the access-code settings %1 of the "
                                   "hospital database %2 are missing. Put the installation's file back beside the "
                                   "database; its access codes only work with the key and starting value they were "
@@ -174,15 +194,15 @@ CipherKey installationCipher(Connection& c)
 {
     const QString database = c.DataSource();
     for (;;) {
-        const FoundCipher found = findCipher(c, database);
+        const FoundCipher found = findCipher(c);
         if (found.cipher && verified(database, *found.cipher))
             return *found.cipher;
         const QString verifier = storedVerifier(c);
         if (!verifier.isEmpty()) {
             if (!found.cipher)
-                throw DbError(missingText(databaseCipherPath(database), database));
+                throw DbError(missingText(c, installationFile(c), database));
             if (!matches(verifier, verifierText(*found.cipher)))
-                throw DbError(otherValuesText(found.file, databaseCipherPath(database), database));
+                throw DbError(otherValuesText(found.file, installationFile(c), database));
             rememberVerified(database, *found.cipher);
             return *found.cipher;
         }
@@ -190,7 +210,7 @@ CipherKey installationCipher(Connection& c)
             // Codes kept before the database kept a verifier: values are never made for them, and
             // the values found become the database's once a code is accepted with them.
             if (!found.cipher)
-                throw DbError(missingText(databaseCipherPath(database), database));
+                throw DbError(missingText(c, installationFile(c), database));
             return *found.cipher;
         }
         const CipherKey cipher = found.cipher ? *found.cipher : freshCipher();

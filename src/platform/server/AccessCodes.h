@@ -21,7 +21,9 @@ bool matches(const QString& storedHash, const QString& enciphered);
 // the key, which stays a secret added to every stored code. Values the verifier refuses, and no
 // values at all on a database that holds access codes or a verifier, raise a DbError that says which
 // file is missing or wrong and where it belongs. Only a database that holds neither takes values:
-// the user's file's, else fresh ones; they are written beside it and its verifier is stored.
+// the user's file's, else fresh ones; they are written beside it and its verifier is stored. A
+// hospital on a PostgreSQL server has no file beside it: its installation's file is the workstation
+// user's own (userCipherPath), readable by that user alone.
 CipherKey installationCipher(Connection& c);
 // An access code was accepted with `cipher`, which proves it the installation's: on a database that
 // kept its codes before it kept a verifier, the verifier is stored now and the file beside the

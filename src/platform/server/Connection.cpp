@@ -1,5 +1,6 @@
 #include "platform/server/Connection.h"
 
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Dialect.h"
@@ -7,6 +8,7 @@
 #include "platform/server/PageMemory.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
+#include "platform/server/ServerEngine.h"
 #include "platform/server/ServerFunctions.h"
 #include "platform/server/SharedFiles.h"
 #include "platform/server/ServerTrace.h"
@@ -187,8 +189,18 @@ const std::vector<const char*>& Connection::settings()
     return pragmas;
 }
 
+bool Connection::namesServer(const QString& place) { return ServerEngine::namesServer(place); }
+
+QString Connection::busyText() { return kBusy; }
+
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
+    if (ServerEngine::namesServer(path)) {
+        std::unique_ptr<Connection> c(new Connection(path));
+        c->m_server = ServerEngine::open(path);
+        c->setCommandTimeout(Connection::kDefaultCommandTimeout);
+        return c;
+    }
     writePastFileSizeLimitFails();
     SharedFiles::checkSingleName(path);
     SharedFiles::checkFilesBeside(path);
@@ -228,6 +240,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
 
 std::unique_ptr<Connection> Connection::openConnectionString(const QString& connectionText)
 {
+    if (ServerEngine::namesServer(connectionText))
+        return open(connectionText);
     for (const auto& [name, value] : connectionParts(connectionText))
         if (name.compare(QStringLiteral("Data Source"), Qt::CaseInsensitive) == 0)
             return open(value);
@@ -242,11 +256,37 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
-QString Connection::ConnectionString() const { return kConnectionPrefix + connectionValue(m_path); }
+QString Connection::ConnectionString() const
+{
+    return m_server ? m_server->connectionText() : kConnectionPrefix + connectionValue(m_path);
+}
+
+bool Connection::engineInTransaction() const
+{
+    return m_server ? m_server->inTransaction() : !sqlite3_get_autocommit(m_db);
+}
+
+void Connection::control(const QString& statement)
+{
+    if (m_server)
+        m_server->control(statement);
+    else
+        exec(statement);
+}
+
+// A transaction of its own: on the file one that takes the write lock at once when it writes; on a
+// server one that takes the lock every writer takes.
+void Connection::beginOwn(bool writes)
+{
+    if (m_server)
+        m_server->begin(writes);
+    else
+        exec(writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
 
 void Connection::releaseCache()
 {
-    if (!m_db)
+    if (!m_db || m_server)
         return;
     sqlite3_db_release_memory(m_db);
     PageMemory::releaseFree();
@@ -255,6 +295,8 @@ void Connection::releaseCache()
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
+    if (m_server)
+        m_server->setTimeout(seconds);
     // A writer behind another workstation's transaction waits as long as a statement may run.
     if (m_db)
         sqlite3_busy_timeout(m_db, busyTimeoutMs(seconds));
@@ -290,7 +332,7 @@ void Connection::refuseWrite() const
 // would otherwise commit on its own, outside the transaction the caller believes open.
 bool Connection::serverEndedTransaction()
 {
-    if (!sqlite3_get_autocommit(m_db))
+    if (engineInTransaction())
         return false;
     if (m_inTransaction) {
         m_inTransaction = false;
@@ -329,6 +371,9 @@ const Procedure* Connection::findProcedure(const QString& name)
 // The program's statements are a fixed set of texts: each is translated once.
 QString Connection::translated(const QString& statement)
 {
+    // The server engine translates, and keeps, its own.
+    if (m_server)
+        return statement;
     auto it = m_translations.constFind(statement);
     if (it != m_translations.constEnd())
         return it.value();
@@ -341,6 +386,9 @@ QString Connection::translated(const QString& statement)
 
 QDateTime Connection::statementTime()
 {
+    // A server's clock is the server's: every workstation reads the same one.
+    if (m_server)
+        return DateText::parse(m_server->scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
     if (!m_statementTime.isValid() || m_stepDepth == 0)
         m_statementTime = ServerClock::now();
     return m_statementTime;
@@ -426,6 +474,17 @@ std::shared_ptr<const Connection::PreparedProcedure> Connection::prepared(const 
 Recordset Connection::run(const QString& translated, const QVariantList& positional,
                           const Procedure* procedure, bool wantRows)
 {
+    if (m_server) {
+        if (m_transactionEnded && Dialect::writes(procedure ? procedure->sourceStatements.join(u';') : translated))
+            refuseWrite();
+        try {
+            return m_server->run(translated, positional, procedure, wantRows);
+        } catch (const DbError& e) {
+            if (serverEndedTransaction())
+                throw DbError(e.Description() + u' ' + kTransactionEnded, e.Number());
+            throw;
+        }
+    }
     std::shared_ptr<Recordset::Data> data;
     int positionalUsed = 0;
     // One statement: its places bound (a procedure's by the parameter each names, the others in
@@ -554,7 +613,9 @@ void Connection::exec(const QString& statement, const QVariantList& values)
 // Several statements in one call run all or nothing, as one procedure does.
 Recordset Connection::runStatements(const QString& translated, const QVariantList& values, bool wantRows)
 {
-    if (!translated.contains(u';') || Dialect::splitStatements(translated).size() < 2)
+    // On a server a statement that writes takes the writers' lock, as every write on the file does.
+    const bool ownServerWrite = m_server && !m_inTransaction && m_savepointDepth == 0 && Dialect::writes(translated);
+    if (!ownServerWrite && (!translated.contains(u';') || Dialect::splitStatements(translated).size() < 2))
         return run(translated, values, nullptr, wantRows);
     return allOrNothing(true, [&] { return run(translated, values, nullptr, wantRows); });
 }
@@ -599,9 +660,9 @@ Recordset Connection::allOrNothing(bool writes, const std::function<Recordset()>
     const bool own = !m_inTransaction && m_savepointDepth == 0;
     const QString savepoint = QStringLiteral("proc%1").arg(m_savepointDepth);
     if (own)
-        exec(writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        beginOwn(writes);
     else
-        exec(QStringLiteral("SAVEPOINT ") + savepoint);
+        control(QStringLiteral("SAVEPOINT ") + savepoint);
     ++m_savepointDepth;
     bool inside = true;
     try {
@@ -609,14 +670,23 @@ Recordset Connection::allOrNothing(bool writes, const std::function<Recordset()>
         --m_savepointDepth;
         inside = false;
         if (own)
-            exec(QStringLiteral("COMMIT"));
+            control(QStringLiteral("COMMIT"));
         else
-            exec(QStringLiteral("RELEASE ") + savepoint);
+            control(QStringLiteral("RELEASE ") + savepoint);
         return rs;
     } catch (...) {
         if (inside)
             --m_savepointDepth;
-        if (!sqlite3_get_autocommit(m_db)) {
+        if (m_server && m_server->inTransaction()) {
+            try {
+                m_server->control(own ? QStringLiteral("ROLLBACK")
+                                      : QStringLiteral("ROLLBACK TO ") + savepoint + QStringLiteral("; RELEASE ") + savepoint);
+            } catch (const DbError&) {
+                // What failed is told; a connection gone meanwhile has rolled back by itself.
+            }
+        } else if (m_server) {
+            serverEndedTransaction();
+        } else if (!sqlite3_get_autocommit(m_db)) {
             if (own) {
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             } else {
@@ -673,7 +743,7 @@ void Connection::BeginTrans()
     if (m_transactionEnded)
         refuseWrite();
     startCall();
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    beginOwn(true);
     m_inTransaction = true;
 }
 
@@ -686,10 +756,10 @@ void Connection::CommitTrans()
     startCall();
     m_inTransaction = false;
     try {
-        exec(QStringLiteral("COMMIT"));
+        control(QStringLiteral("COMMIT"));
     } catch (...) {
         // A commit that failed may leave the transaction open (a busy reader) or ended.
-        if (sqlite3_get_autocommit(m_db))
+        if (!engineInTransaction())
             m_transactionEnded = true;
         else
             m_inTransaction = true;
@@ -704,6 +774,6 @@ void Connection::RollbackTrans()
         throw DbError(QStringLiteral("No transaction is open on this connection."));
     m_inTransaction = false;
     m_transactionEnded = false;
-    if (!sqlite3_get_autocommit(m_db))
-        exec(QStringLiteral("ROLLBACK"));
+    if (engineInTransaction())
+        control(QStringLiteral("ROLLBACK"));
 }

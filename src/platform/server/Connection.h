@@ -13,10 +13,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct Procedure;
+class ServerEngine;
 
-// One connection to the embedded hospital server: the program's shared connection, or one that an
+// One connection to the hospital's database: the program's shared connection, or one that an
 // outside component opens from the connection text. Statements are in the server's dialect; every
 // value is bound, never pasted. Failures raise DbError with the server's description.
+// The hospital's place names its engine: a file's path is the embedded file (SQLite), a
+// postgresql:// address or a connection text of PostgreSQL's client library is a server
+// (ServerEngine). Nothing that uses a Connection needs to know which.
 class Connection
 {
 public:
@@ -24,7 +28,13 @@ public:
     // a second path, or what stands beside it in a file's place, is refused in the start's words
     // (SharedFiles). From then on a write past the process's file-size limit fails as one on a full
     // disk does, instead of ending the program.
+    // A place that names a server (ServerEngine::namesServer) connects to it instead: none of the
+    // file's checks apply there.
     static std::unique_ptr<Connection> open(const QString& path);
+    // True when `place` names a PostgreSQL server rather than a file.
+    static bool namesServer(const QString& place);
+    // The sentence of a writer that waited its time out behind another workstation's lock.
+    static QString busyText();
     // How long a statement may run, and so how long it waits behind another workstation's lock,
     // until the caller sets another time-out.
     static constexpr int kDefaultCommandTimeout = 30;
@@ -32,7 +42,8 @@ public:
     // the sync at checkpoints only, and the cache of the file's pages (8 MB).
     static const std::vector<const char*>& settings();
     // Opens the file named by a connection text ("...;Data Source=<path>", the path in double or
-    // single quotes where it holds a ';' or a quote, a quote in it doubled).
+    // single quotes where it holds a ';' or a quote, a quote in it doubled), or the server a
+    // server's connection text names.
     static std::unique_ptr<Connection> openConnectionString(const QString& connectionText);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -85,12 +96,16 @@ public:
             return Recordset();
         });
     }
+    // The embedded file's handle; null on a server.
     sqlite3* handle() const { return m_db; }
+    // The server engine, or null on the embedded file.
+    ServerEngine* server() const { return m_server.get(); }
     // Gives back the file's pages the connection keeps between statements (at most 8 MB); the
     // statements that need them again read them again.
     void releaseCache();
     // The server's clock as the running statement sees it: read at its first use in a statement
-    // and the same for every row and trigger of it, as the server's own GETDATE() is.
+    // and the same for every row and trigger of it, as the server's own GETDATE() is. On a
+    // PostgreSQL server, that server's clock.
     QDateTime statementTime();
 
 private:
@@ -116,7 +131,12 @@ private:
     [[noreturn]] void refuseWrite() const;
     void startCall();
 
+    bool engineInTransaction() const;
+    void control(const QString& statement);
+    void beginOwn(bool writes);
+
     sqlite3* m_db = nullptr;
+    std::unique_ptr<ServerEngine> m_server;
     QString m_path;
     bool m_inTransaction = false;
     bool m_transactionEnded = false;

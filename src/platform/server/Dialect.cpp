@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -254,6 +255,279 @@ QString translate(const QString& statement)
         s.cache.clear();
     s.cache.insert(statement, translated);
     return translated;
+}
+
+namespace {
+
+// The embedded server's functions that the server has as the program's own, in the corvanta schema.
+bool isProgramFunction(const QString& upper)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("GETDATE"),  QStringLiteral("TODATETIME"), QStringLiteral("ACCESSCODEHASH"),
+        QStringLiteral("DATESET"),  QStringLiteral("MDY"),        QStringLiteral("MDYTIME"),
+        QStringLiteral("LONGDATETIME"), QStringLiteral("DATETIME"), QStringLiteral("DATE"),
+        QStringLiteral("STRFTIME"), QStringLiteral("JULIANDAY"),  QStringLiteral("PRINTF"),
+        QStringLiteral("INSTR"),    QStringLiteral("TIME")};
+    return names.contains(upper);
+}
+
+// How many values a call passes: the commas outside parentheses and literals between the opening
+// parenthesis at `open` and its partner.
+int argumentCount(const QString& s, qsizetype open)
+{
+    int depth = 0;
+    int commas = 0;
+    bool any = false;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'') {
+            for (++i; i < s.size() && !(s[i] == u'\'' && (i + 1 >= s.size() || s[i + 1] != u'\'')); ++i)
+                if (s[i] == u'\'')
+                    ++i;
+            any = true;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+            continue;
+        }
+        if (c == u')') {
+            if (--depth == 0)
+                return any ? commas + 1 : 0;
+            continue;
+        }
+        if (depth == 1 && c == u',')
+            ++commas;
+        else if (depth >= 1 && !c.isSpace())
+            any = true;
+    }
+    return commas + 1;
+}
+
+qsizetype skipSpace(const QString& s, qsizetype i)
+{
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    return i;
+}
+
+// The plain word at i (letters, digits, _), upper-cased; empty when none stands there.
+QString wordAt(const QString& s, qsizetype i)
+{
+    qsizetype j = i;
+    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
+    return s.mid(i, j - i).toUpper();
+}
+
+// After "CROSS" at i: a CROSS JOIN that has an ON of its own, which the file takes as an inner
+// join in the order written and the server only as a JOIN.
+bool crossJoinWithOn(const QString& s, qsizetype i)
+{
+    i = skipSpace(s, i);
+    if (wordAt(s, i) != QLatin1String("JOIN"))
+        return false;
+    static const QSet<QString> ends = {QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("GROUP"),
+                                       QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("UNION"),
+                                       QStringLiteral("HAVING"), QStringLiteral("CROSS"), QStringLiteral("LEFT")};
+    int depth = 0;
+    for (i += 4; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'') {
+            for (++i; i < s.size() && s[i] != u'\''; ++i) {}
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (--depth < 0)
+                return false;
+        } else if (c == u';') {
+            return false;
+        } else if (depth == 0 && (c.isLetter() || c == u'_') && (i == 0 || !(s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'.'))) {
+            const QString word = wordAt(s, i);
+            if (word == QLatin1String("ON"))
+                return true;
+            if (ends.contains(word))
+                return false;
+            i += word.size() - 1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ServerStatement translateForServer(const QString& s)
+{
+    ServerStatement result;
+    QString& out = result.sql;
+    out.reserve(s.size() + 32);
+    QHash<QString, int> namedPlace;
+    // For each open parenthesis: does it open a subquery that FROM or JOIN reads? The server wants
+    // a name for one, which the file does not.
+    std::vector<bool> subqueries;
+    int unnamed = 0;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    QString lastWord;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (s[j] == u'\'') {
+                    if (j + 1 < n && s[j + 1] == u'\'') { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += s.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            qsizetype j = s.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            out += s.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += s.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'?') {
+            result.places << QStringLiteral("?");
+            out += u'$' + QString::number(result.places.size());
+            ++i;
+            continue;
+        }
+        if ((c == u'@' || c == u':') && i + 1 < n && isIdentStart(s[i + 1]) && s[i + 1] != u'#'
+            && !(c == u':' && i > 0 && s[i - 1] == u':')) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(s[j]))
+                ++j;
+            const QString name = u'@' + s.mid(i + 1, j - i - 1);
+            const QString key = name.toUpper();
+            int place = namedPlace.value(key, 0);
+            if (!place) {
+                result.places << name;
+                place = int(result.places.size());
+                namedPlace.insert(key, place);
+            }
+            out += u'$' + QString::number(place);
+            i = j;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || isIdentStart(c)) {
+            const bool afterDot = !out.isEmpty() && out.back() == u'.';
+            qsizetype j = i;
+            QString name;
+            if (!readName(s, j, name)) {
+                out += c;
+                ++i;
+                continue;
+            }
+            const QString db = afterDot ? QString() : canonicalDatabase(name);
+            QString object;
+            qsizetype k = j;
+            if (!db.isEmpty() && readQualifiedTail(s, k, object)) {
+                out += db.toLower() + u'.' + quoted(object.toLower());
+                result.spellings.insert(object.toLower(), object);
+                lastWord.clear();
+                i = k;
+                continue;
+            }
+            if (c == u'"' || c == u'[') {
+                out += quoted(name.toLower());
+                result.spellings.insert(name.toLower(), name);
+                lastWord.clear();
+                i = j;
+                continue;
+            }
+            const QString upper = name.toUpper();
+            if (!afterDot && upper == QLatin1String("INDEXED") && wordAt(s, skipSpace(s, j)) == QLatin1String("BY")) {
+                // The file's planner hint: the server picks its own index.
+                qsizetype k = skipSpace(s, j) + 2;
+                k = skipSpace(s, k);
+                QString index;
+                if (readName(s, k, index)) {
+                    i = k;
+                    while (i < n && s[i].isSpace() && out.endsWith(u' '))
+                        ++i;
+                    continue;
+                }
+            }
+            if (!afterDot && upper == QLatin1String("CROSS") && crossJoinWithOn(s, j)) {
+                i = skipSpace(s, j);
+                continue;
+            }
+            if (!afterDot && followedByParen(s, j)) {
+                const qsizetype open = skipSpace(s, j);
+                if (upper == QLatin1String("ISNULL") || upper == QLatin1String("IFNULL"))
+                    name = QStringLiteral("COALESCE");
+                else if (upper == QLatin1String("LEN"))
+                    name = QStringLiteral("LENGTH");
+                else if (upper == QLatin1String("CHAR"))
+                    name = QStringLiteral("CHR");
+                else if ((upper == QLatin1String("MAX") || upper == QLatin1String("MIN")) && argumentCount(s, open) > 1)
+                    name = upper == QLatin1String("MAX") ? QStringLiteral("GREATEST") : QStringLiteral("LEAST");
+                else if (upper == QLatin1String("CHANGES") && argumentCount(s, open) == 0)
+                    name = QStringLiteral("corvanta.changes");
+                else if (isProgramFunction(upper))
+                    name = QStringLiteral("corvanta.") + name.toLower();
+            } else if (!afterDot && upper == QLatin1String("NOCASE") && lastWord == QLatin1String("COLLATE")) {
+                name = QStringLiteral("corvanta.nocase");
+            } else if (!afterDot && upper == QLatin1String("GLOB")) {
+                name = lastWord == QLatin1String("NOT") ? QStringLiteral("OPERATOR(corvanta.!~#)")
+                                                        : QStringLiteral("OPERATOR(corvanta.~#)");
+                if (lastWord == QLatin1String("NOT"))
+                    out.truncate(out.lastIndexOf(QStringLiteral("NOT"), -1, Qt::CaseInsensitive));
+            } else if (!afterDot && upper == QLatin1String("REAL") && lastWord == QLatin1String("AS")) {
+                name = QStringLiteral("DOUBLE PRECISION");
+            } else if (!afterDot && upper == QLatin1String("INTEGER") && lastWord == QLatin1String("AS")) {
+                // The file's integers are 64 bits wide: a hospital number of ten digits is one.
+                name = QStringLiteral("BIGINT");
+            } else {
+                result.spellings.insert(name.toLower(), name);
+            }
+            out += name;
+            lastWord = upper;
+            i = j;
+            continue;
+        }
+        if (c == u'(') {
+            const QString next = wordAt(s, skipSpace(s, i + 1));
+            subqueries.push_back((lastWord == QLatin1String("FROM") || lastWord == QLatin1String("JOIN"))
+                                 && (next == QLatin1String("SELECT") || next == QLatin1String("WITH")
+                                     || next == QLatin1String("VALUES")));
+        } else if (c == u')' && !subqueries.empty()) {
+            const bool subquery = subqueries.back();
+            subqueries.pop_back();
+            if (subquery && !aliasFollows(s, i + 1)) {
+                out += QStringLiteral(") AS subquery%1").arg(++unnamed);
+                ++i;
+                lastWord.clear();
+                continue;
+            }
+        }
+        if (!c.isSpace())
+            lastWord.clear();
+        out += c;
+        ++i;
+    }
+    return result;
+}
+
+bool writes(const QString& statements)
+{
+    static const QRegularExpression words(QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|REPLACE)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // Only the statements' own words count: strip comments and literals before looking.
+    static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
+    return words.match(QString(statements).remove(noise)).hasMatch();
 }
 
 void addFunction(const QString& database, const QString& object)

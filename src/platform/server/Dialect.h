@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,26 @@ QStringList splitStatements(const QString& script);
 // Names a database-qualified scalar function, so that DATABASE..name( is read as its call and not
 // as a table followed by a column list.
 void addFunction(const QString& database, const QString& object);
+
+// A statement of the program as the PostgreSQL server runs it. The twelve databases are schemas of
+// one database (DATABASE..object -> database.object); every name is written so that the server folds
+// it to lower case, as the schema was made (quoted names are lowered, so [Patient Name] and
+// "patient name" are one name); the embedded server's functions are the program's own functions of
+// the corvanta schema; ? marks and a procedure's @names become $1, $2, ... in their order.
+struct ServerStatement
+{
+    QString sql;
+    // For each $n from $1: "?" (the next value in order) or the @name of a procedure's parameter.
+    QStringList places;
+    // The names the statement wrote, by their lower-case form: a result's columns are named as the
+    // statement spelled them, not as the server folded them.
+    QHash<QString, QString> spellings;
+};
+ServerStatement translateForServer(const QString& statement);
+
+// True when the statements write: an INSERT, UPDATE, DELETE or REPLACE among their own words (not
+// in a comment or a literal).
+bool writes(const QString& statements);
 
 // "hemodialysis..SP_X" or "HEMODIALYSIS.dbo.sp_x" -> "HEMODIALYSIS..SP_X" upper-cased: the key of a
 // procedure in the catalog. Empty when the text is not a database-qualified name.

@@ -511,6 +511,9 @@ bool openInAnotherProgram(const QString& path)
 
 bool leftUnclean(const QString& path)
 {
+    // A server keeps its own log: a workstation that went away left nothing to check.
+    if (Connection::namesServer(path))
+        return false;
     checkNamedAsText(path);
     // A log another program still works with is that program's to fold into the file.
     const QFileInfo log(SharedFiles::realFile(path) + QStringLiteral("-wal"));
@@ -519,6 +522,8 @@ bool leftUnclean(const QString& path)
 
 QString fullCheck(const QString& path)
 {
+    if (Connection::namesServer(path))
+        return {};
     const std::atomic<bool> never{false};
     const QString answer = quickCheck(path, [](sqlite3*) {}, never);
     return answer.isEmpty() || answer == QLatin1String("ok") ? QString() : damagedText(path, answer);
@@ -559,6 +564,8 @@ BackgroundCheck& backgroundCheck()
 
 void checkInBackground(const QString& path, QObject* receiver, std::function<void(const QString&)> damaged)
 {
+    if (Connection::namesServer(path))
+        return;
     BackgroundCheck& check = backgroundCheck();
     check.stop();
     QPointer<QObject> target(receiver);
@@ -625,11 +632,20 @@ int latestSchemaVersion()
 int schemaVersion(const QString& path)
 {
     auto c = Connection::open(path);
-    return userVersion(*c);
+    return c->server() ? serverSchemaVersion(*c) : userVersion(*c);
 }
+
+QStringList demoScriptPaths() { return demoScripts(); }
 
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
+    // On a server the administrator's command makes and upgrades the hospital: a workstation only
+    // checks that it may work there. None of the file's checks apply.
+    if (Connection::namesServer(path)) {
+        std::unique_ptr<Connection> c = Connection::open(path);
+        checkServerHospital(*c);
+        return c;
+    }
     checkNamedAsText(path);
     SharedFiles::makeFolder(path);
     SharedFiles::checkSingleName(path);

@@ -36,6 +36,9 @@ bool demoRequested();
 using MigrationStep = std::function<void(int step, int steps, const QString& name)>;
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo = false, const MigrationStep& onStep = {});
 
+// The demo hospital's scripts, in their order, as resources.
+QStringList demoScriptPaths();
+
 // The tables a file must hold, as the migrations make them (the build read them from their text).
 QStringList requiredTableNames();
 
@@ -64,5 +67,42 @@ int schemaVersion(const QString& path);
 
 // Runs an SQL script (several statements, the server's dialect) on a connection, in one transaction.
 void runScript(Connection& connection, const QString& script);
+
+// ---- A hospital on a PostgreSQL server (a place Connection::namesServer takes) ----------------------
+
+// How the administrator's command makes a hospital on a server.
+struct ServerHospital
+{
+    bool withDemo = false;
+    // The role every workstation's log-on is a member of, made when missing; empty: the log-on
+    // making the hospital is the unit (tests, a single workstation).
+    QString unitRole;
+    // The role that owns the hospital's schemas, made when missing; empty: the log-on making it.
+    QString ownerRole;
+};
+
+// Makes the hospital's schema, at the program's version, inside the empty database `place` names
+// (every database of the hospital a schema of it, the program's functions in the corvanta schema),
+// with the demo hospital when asked; all of it or nothing. Returns a connection to it. Raises
+// DbError when the database holds a hospital already or the server refuses.
+std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHospital& options = {});
+
+// Brings the hospital at `place` to the program's version, each missing step in a transaction of
+// its own; returns how many steps ran. A hospital newer than the program is refused.
+int upgradeOnServer(const QString& place, const MigrationStep& onStep = {});
+
+// The schema version of the hospital on a server, 0 when the database holds none.
+int serverSchemaVersion(Connection& connection);
+
+// The newest version the program's server schema reaches (its baseline and the steps after it).
+int latestServerSchemaVersion();
+
+// A workstation's start on a server: refuses, in a sentence, a database that holds no hospital, one
+// at another version than the program's (naming the administrator's command), and a log-on that is
+// not of the unit's role (naming what the administrator grants).
+void checkServerHospital(Connection& connection);
+
+// The administrator's command, as the sentences above name it.
+inline constexpr const char* kServerCommand = "corvanta-server";
 
 } // namespace HospitalServer

@@ -34,8 +34,13 @@ void loadResources(Catalog& c)
     c.resourcesLoaded = true;
     QDirIterator it(QStringLiteral(":/server/procedures"), {QStringLiteral("*.sql")}, QDir::Files,
                     QDirIterator::Subdirectories);
+    QStringList serverTexts;
     while (it.hasNext()) {
         const QString path = it.next();
+        if (path.endsWith(QLatin1String(".server.sql"))) {
+            serverTexts << path;
+            continue;
+        }
         const QFileInfo info(path);
         const QString name = info.dir().dirName() + QStringLiteral("..") + info.completeBaseName();
         QFile f(path);
@@ -43,6 +48,16 @@ void loadResources(Catalog& c)
             continue;
         Procedure p = parse(name, QString::fromUtf8(f.readAll()));
         c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    }
+    // A procedure no text of both engines can say (a walk the file's planner takes in order) has the
+    // server's own beside it, name.server.sql, with the same parameters.
+    for (const QString& path : std::as_const(serverTexts)) {
+        const QFileInfo info(path);
+        const QString name = info.dir().dirName() + QStringLiteral("..") + info.fileName().chopped(11);
+        QFile f(path);
+        auto procedure = c.procedures.find(Dialect::procedureKey(name));
+        if (procedure != c.procedures.end() && f.open(QIODevice::ReadOnly))
+            procedure->sourceStatements = Dialect::splitStatements(QString::fromUtf8(f.readAll()));
     }
     // The procedures SQL cannot express: those that hash.
     for (Procedure& p : AccessCodes::procedures())
@@ -54,8 +69,6 @@ void loadResources(Catalog& c)
 Procedure parse(const QString& name, const QString& text)
 {
     static const QRegularExpression header(QStringLiteral(R"(^\s*--\s*(params|output)\s*:\s*(.*)$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression writes(QStringLiteral(R"(\b(INSERT|UPDATE|DELETE|REPLACE)\b)"),
                                            QRegularExpression::CaseInsensitiveOption);
     Procedure p;
     p.name = name;
@@ -80,9 +93,8 @@ Procedure parse(const QString& name, const QString& text)
         }
     }
     p.statements = Dialect::splitStatements(Dialect::translate(text));
-    // Only the statements' own words count: strip comments and literals before looking.
-    static const QRegularExpression noise(QStringLiteral(R"(--[^\n]*|'(?:[^']|'')*')"));
-    p.writes = writes.match(QString(text).remove(noise)).hasMatch();
+    p.sourceStatements = Dialect::splitStatements(text);
+    p.writes = Dialect::writes(text);
     return p;
 }
 

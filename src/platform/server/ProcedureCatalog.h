@@ -24,6 +24,9 @@ struct Procedure
     int required = -1;       // how many values a call must give; -1: every parameter
     QString output;          // "@HemoNum", or empty
     QStringList statements;  // translated, one statement each
+    // As written, one statement each, for the server to translate: the procedure's own text, or the
+    // server's where one stands beside it (name.server.sql).
+    QStringList sourceStatements;
     bool writes = false;
     Native native;
 };

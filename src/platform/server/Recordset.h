@@ -59,6 +59,7 @@ public:
 
 private:
     friend class Connection;
+    friend class ServerEngine;
     struct Cell
     {
         enum Type : quint8 { Null, Integer, Real, Text, Blob };

@@ -32,6 +32,8 @@ void ServerClock::setRunningFrom(const QDateTime& at)
     offsetMs = QDateTime::currentDateTime().msecsTo(at);
 }
 
+bool ServerClock::pinned() { return mode != Mode::System; }
+
 void ServerClock::reset()
 {
     mode = Mode::System;

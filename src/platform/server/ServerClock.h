@@ -12,4 +12,6 @@ public:
     // Runs the clock from `at` onwards, as a real clock that was set to that time.
     static void setRunningFrom(const QDateTime& at);
     static void reset();
+    // True while a test has pinned or moved the clock: a server's own clock is told the same.
+    static bool pinned();
 };

@@ -40,4 +40,4 @@ FROM (
            '', a.Amount - a.Discount, a.Discount, a.DiscountType, IFNULL(a.PaidDate, ''), 'A', a.LineKey, 2, a.LineKey
     FROM HEMODIALYSIS..tbHemoAssessment a
     WHERE a.HospNum = @HospNum AND a.IDNum = @IDNum AND a.Status <> 'R' AND @DeptCode = 'DI'
-) ORDER BY TransDate, RefNum, Source, Seq;
+) AS charges ORDER BY TransDate, RefNum, Source, Seq;

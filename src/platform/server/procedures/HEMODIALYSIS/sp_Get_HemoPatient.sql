@@ -52,7 +52,7 @@ FROM (
     SELECT * FROM (
         SELECT m.LastName, m.FirstName, m.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
         FROM PATIENT_DATA..tbMaster m CROSS JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = m.HospNum
-        WHERE @Kind = 'O' AND (o.ERNum <> '') = 0
+        WHERE @Kind = 'O' AND (o.ERNum <> '') = FALSE
           AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND m.LastName >= @LastName AND m.LastName < @LastName || char(1114111)
         ORDER BY m.LastName, m.FirstName, m.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)
@@ -60,7 +60,7 @@ FROM (
     SELECT * FROM (
         SELECT e.LastName, e.FirstName, e.MiddleName, o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate
         FROM PATIENT_DATA..tbEmergencyPatientName e CROSS JOIN PATIENT_DATA..tbOutpatient o ON o.HospNum = e.HospNum
-        WHERE @Kind = 'E' AND (o.ERNum <> '') = 1
+        WHERE @Kind = 'E' AND (o.ERNum <> '') = TRUE
           AND @HospNum = '' AND @IDNum = '' AND @LastName <> ''
           AND e.LastName >= @LastName AND e.LastName < @LastName || char(1114111)
         ORDER BY e.LastName, e.FirstName, e.MiddleName, o.AdmDate DESC, o.IDNum DESC LIMIT 500)

@@ -1,4 +1,5 @@
 -- params: @HemoNum, @Prescription, @EmployeeCode
 -- The physician orders of one dialysis, one text: a later save replaces the earlier one.
-INSERT OR REPLACE INTO HEMODIALYSIS..tbHemoPrescription (HemoNum, Prescription, EmployeeCode, DateEntered)
-VALUES (@HemoNum, @Prescription, @EmployeeCode, GETDATE());
+INSERT INTO HEMODIALYSIS..tbHemoPrescription (HemoNum, Prescription, EmployeeCode, DateEntered)
+VALUES (@HemoNum, @Prescription, @EmployeeCode, GETDATE())
+ON CONFLICT (HemoNum) DO UPDATE SET Prescription = excluded.Prescription, EmployeeCode = excluded.EmployeeCode, DateEntered = excluded.DateEntered;

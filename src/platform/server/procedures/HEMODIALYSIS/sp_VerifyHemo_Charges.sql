@@ -8,4 +8,4 @@ SELECT RTRIM(RTRIM(printf('%.2f', SUM(Amount) / 100.0), '0'), '.') AS Amount FRO
     UNION ALL
     SELECT s.Amount FROM INVENTORY..tbInvStockCard s
     WHERE s.IDNum = @IDNum AND s.ItemID = @ItemID AND s.RefNum = @RefNum AND @RevenueID IN ('OM', 'KS')
-) HAVING COUNT(*) > 0;
+) AS charges HAVING COUNT(*) > 0;

@@ -9,7 +9,7 @@ SELECT r.RequestNum AS RequestNum,
        COALESCE(s.SectionName, r.LabSectionID, e.LabSectionID, '') AS SectionName,
        r.LabExamID AS LabExamID,
        IFNULL(e.LabExam, r.LabExamID) AS LabExam,
-       IFNULL(r.Result, r.ResultText) AS Result,
+       COALESCE(CAST(r.Result AS TEXT), r.ResultText) AS Result,
        e.NormalValue AS NormalValue,
        TRIM(r.Reference) AS Reference,
        r.MedTech AS MedTech

@@ -2,7 +2,7 @@
 -- Laboratory exams the unit requested in the period, by section and exam; cancelled ones left out.
 SELECT COALESCE(s.SectionName, 'OTHERS') AS Section,
        l.ItemID AS ExamID,
-       COALESCE(e.LabExam, l.Description, l.ItemID) AS ExamName,
+       MAX(COALESCE(e.LabExam, l.Description, l.ItemID)) AS ExamName,
        COUNT(*) AS Requests,
        SUM(l.Quantity) AS Quantity,
        COUNT(DISTINCT l.HospNum) AS Patients

@@ -11,4 +11,4 @@ SELECT Amount FROM (
                                   WHEN 'D' THEN RateD WHEN 'E' THEN RateE END AS Amount
     FROM BUILD_FILE..tbCoExam
     WHERE RevenueID = @DeptCode AND ExamID = @ExamID
-) WHERE Amount IS NOT NULL;
+) AS amounts WHERE Amount IS NOT NULL;

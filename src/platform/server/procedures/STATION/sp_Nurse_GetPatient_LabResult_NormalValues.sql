@@ -8,7 +8,7 @@ SELECT COALESCE(s.SectionName, r.LabSectionID, e.LabSectionID, '') AS Section,
        e.NormalValue AS NormalValue,
        r.LabExamID AS LabExamID,
        r.Resultdate AS Resultdate,
-       IFNULL(r.Result, r.ResultText) AS result
+       COALESCE(CAST(r.Result AS TEXT), r.ResultText) AS result
 FROM LABORATORY..tbLabResult r
 LEFT JOIN BUILD_FILE..tbcoLabExam e ON e.LabexamID = r.LabExamID
 LEFT JOIN BUILD_FILE..tbCoLabSection s ON s.LabSectionID = COALESCE(r.LabSectionID, e.LabSectionID)

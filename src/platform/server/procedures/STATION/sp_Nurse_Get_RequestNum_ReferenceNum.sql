@@ -15,4 +15,4 @@ FROM STATION..tbNurseCounter WHERE CounterName = 'RequestNum' AND @Mode <> 'X'
 UNION ALL
 SELECT * FROM (SELECT RequestNum, ReferenceNum FROM STATION..tbNurseLogBook
                WHERE @Mode = 'X' AND RequestNum = @RequestNum AND IDNum = @IDNum AND ReferenceNum IS NOT NULL
-               LIMIT 1);
+               LIMIT 1) AS numbers;

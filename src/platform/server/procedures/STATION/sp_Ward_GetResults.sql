@@ -17,7 +17,7 @@ WHERE r.IDNum = @IDNum
 UNION ALL
 SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        l.RequestNum, MDYTIME(l.Resultdate), l.LabExamID, x.LabExam, s.SectionName, l.Reference,
-       l.Resultdate, l.ResultID
+       l.Resultdate, printf('%012d', l.ResultID)
 FROM LABORATORY..tbLabResult l
 LEFT JOIN BUILD_FILE..tbcoLabExam x ON x.LabexamID = l.LabExamID
 LEFT JOIN BUILD_FILE..tbCoLabSection s ON s.LabSectionID = IFNULL(l.LabSectionID, x.LabSectionID)

@@ -1,0 +1,530 @@
+#include "platform/server/ServerEngine.h"
+
+#include "base/DbError.h"
+#include "base/Money.h"
+#include "platform/server/Connection.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerFunctions.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <libpq-fe.h>
+
+namespace {
+
+// Result codes a caller may tell apart, the embedded file's numbers for the same failures.
+constexpr int kBusyCode = 5;
+constexpr int kInterruptCode = 9;
+constexpr int kConstraintCode = 19;
+constexpr int kLostCode = 10;
+constexpr int kPreparedStatementCache = 512;
+
+// The server's types as the result sets know them (pg_type's fixed numbers).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700, kText = 25;
+
+const QSet<QString>& clientKeywords()
+{
+    static const QSet<QString> keywords = [] {
+        QSet<QString> k;
+        if (PQconninfoOption* options = PQconndefaults()) {
+            for (PQconninfoOption* o = options; o->keyword; ++o)
+                k.insert(QString::fromUtf8(o->keyword));
+            PQconninfoFree(options);
+        }
+        return k;
+    }();
+    return keywords;
+}
+
+// A value of a connection text as the client library reads one: in single quotes, a quote and a
+// backslash in it escaped.
+QString conninfoValue(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+// How a sentence names the server: its database, and the host (or the socket's folder) and port.
+QString nameOf(const QString& database, const QString& host, const QString& port)
+{
+    const QString where = host.isEmpty() ? QStringLiteral("the local socket") : host;
+    return QStringLiteral("%1 on %2:%3").arg(database.isEmpty() ? QStringLiteral("(default database)") : database,
+                                            where, port.isEmpty() ? QStringLiteral("5432") : port);
+}
+
+QString placeName(const QString& place)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(place.toUtf8().constData(), &error);
+    if (error)
+        PQfreemem(error);
+    if (!options)
+        return place;
+    QString database, host, port;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString key = QString::fromUtf8(o->keyword);
+        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        if (key == QLatin1String("dbname"))
+            database = value;
+        else if (key == QLatin1String("host"))
+            host = value;
+        else if (key == QLatin1String("port"))
+            port = value;
+        else if (key == QLatin1String("service") && database.isEmpty() && !value.isEmpty())
+            database = QStringLiteral("service ") + value;
+    }
+    PQconninfoFree(options);
+    return nameOf(database, host, port);
+}
+
+// A value as the server takes it: as text, its type left for the server to read from where the
+// statement uses it, as the embedded file reads a value by the column's affinity.
+bool textOf(const QVariant& v, int index, QByteArray& out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        out = QByteArray::number(v.value<Money>().centavos());
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        out = v.toBool() ? "1" : "0";
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out = QByteArray::number(v.toLongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return true;
+    case QMetaType::QByteArray:
+        out = "\\x" + v.toByteArray().toHex();
+        return true;
+    case QMetaType::QDateTime:
+        out = ServerFunctions::storageText(v.toDateTime()).toUtf8();
+        return true;
+    case QMetaType::QDate:
+        out = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        return true;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        out = v.toString().toUtf8();
+        return true;
+    default:
+        throw DbError(QStringLiteral("Value %1 is of a type the server cannot take (%2).")
+                          .arg(index)
+                          .arg(QString::fromLatin1(v.metaType().name())));
+    }
+}
+
+struct ResultGuard
+{
+    PGresult* r;
+    ~ResultGuard() { PQclear(r); }
+};
+
+} // namespace
+
+bool ServerEngine::namesServer(const QString& place)
+{
+    const QString t = place.trimmed();
+    if (t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        return true;
+    static const QRegularExpression keyword(QStringLiteral(R"(^([A-Za-z_]+)\s*=)"));
+    const auto m = keyword.match(t);
+    return m.hasMatch() && clientKeywords().contains(m.captured(1));
+}
+
+QString ServerEngine::withDatabase(const QString& place, const QString& database)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(place.trimmed().toUtf8().constData(), &error);
+    if (!options) {
+        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        if (error)
+            PQfreemem(error);
+        throw DbError(QStringLiteral("%1 is no connection text of the server: %2").arg(place, why));
+    }
+    QStringList parts;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("dbname") || !o->val || !*o->val)
+            continue;
+        parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    parts << QStringLiteral("dbname=") + conninfoValue(database);
+    return parts.join(u' ');
+}
+
+ServerEngine::ServerEngine(PGconn* conn) : m_conn(conn)
+{
+    m_serverName = nameOf(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),
+                          QString::fromUtf8(PQport(conn)));
+}
+
+std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
+{
+    PGconn* conn = PQconnectdb(place.trimmed().toUtf8().constData());
+    if (!conn)
+        throw DbError(QStringLiteral("The hospital server %1 cannot be reached: out of memory.").arg(placeName(place)),
+                      kLostCode);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why),
+                      kLostCode);
+    }
+    std::unique_ptr<ServerEngine> engine(new ServerEngine(conn));
+    // The program's own functions come first, so that LIKE compares as the file does (without
+    // regard to case) through the program's operator; the hospital's tables are always named with
+    // their database's schema.
+    engine->execRaw(QStringLiteral("SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; "
+                                   "SET application_name = 'corvanta'"));
+    return engine;
+}
+
+ServerEngine::~ServerEngine()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+QString ServerEngine::serverName() const { return m_serverName; }
+
+QString ServerEngine::connectionText() const
+{
+    QStringList parts;
+    if (PQconninfoOption* options = PQconninfo(m_conn)) {
+        for (PQconninfoOption* o = options; o->keyword; ++o) {
+            const QString key = QString::fromUtf8(o->keyword);
+            if (!o->val || !*o->val || key == QLatin1String("password") || QByteArray(o->dispchar) == "D")
+                continue;
+            parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
+        }
+        PQconninfoFree(options);
+    }
+    return parts.join(u' ');
+}
+
+void ServerEngine::checkConnection()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    throw DbError(QStringLiteral("The connection to the hospital server %1 was lost: %2 Nothing of what was "
+                                 "not yet saved was kept.")
+                      .arg(m_serverName, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()),
+                  kLostCode);
+}
+
+void ServerEngine::raise(PGresult* result, const QString& context)
+{
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        PQclear(result);
+        m_prepared.clear();
+        checkConnection();
+    }
+    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
+    QString message = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
+                             : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    PQclear(result);
+    int code = -1;
+    if (state == QLatin1String("57014")) {
+        message = QStringLiteral("Query timeout expired");
+        code = kInterruptCode;
+    } else if (state == QLatin1String("55P03")) {
+        message = Connection::busyText();
+        code = kBusyCode;
+    } else if (state == QLatin1String("53100")) {
+        message = QStringLiteral("The disk of the hospital server %1 is full; nothing more can be written to it.")
+                      .arg(m_serverName);
+    } else if (state.startsWith(QLatin1String("23"))) {
+        code = kConstraintCode;
+    }
+    if (!context.isEmpty())
+        message = context + message;
+    throw DbError(message, code);
+}
+
+void ServerEngine::execRaw(const QString& sql)
+{
+    PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        raise(r);
+    PQclear(r);
+}
+
+QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
+{
+    std::vector<QByteArray> texts(values.size());
+    std::vector<const char*> pointers(values.size(), nullptr);
+    for (int i = 0; i < values.size(); ++i)
+        if (textOf(values[i], i + 1, texts[i]))
+            pointers[i] = texts[i].constData();
+    PGresult* r = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, pointers.data(),
+                               nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        raise(r);
+    ResultGuard guard{r};
+    if (PQntuples(r) == 0 || PQnfields(r) == 0 || PQgetisnull(r, 0, 0))
+        return {};
+    return QString::fromUtf8(PQgetvalue(r, 0, 0));
+}
+
+void ServerEngine::control(const QString& statement) { execRaw(statement); }
+
+void ServerEngine::begin(bool writes)
+{
+    execRaw(QStringLiteral("BEGIN"));
+    if (!writes)
+        return;
+    try {
+        execRaw(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock));
+    } catch (...) {
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+bool ServerEngine::inTransaction() const
+{
+    const PGTransactionStatusType s = PQtransactionStatus(m_conn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void ServerEngine::setTimeout(int seconds)
+{
+    // A writer behind another workstation's transaction is told the hospital is busy; a statement
+    // that runs too long, that its time ran out.
+    const qint64 ms = seconds <= 0 ? 0 : qint64(seconds) * 1000;
+    execRaw(QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2").arg(ms).arg(ms ? ms + 500 : 0));
+}
+
+void ServerEngine::releasePreparedStatements()
+{
+    execRaw(QStringLiteral("DEALLOCATE ALL"));
+    m_prepared.clear();
+}
+
+ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
+{
+    auto it = m_prepared.find(source);
+    if (it != m_prepared.end())
+        return it.value();
+    if (m_prepared.size() >= kPreparedStatementCache)
+        releasePreparedStatements();
+    Prepared p;
+    p.statement = Dialect::translateForServer(source);
+    p.types.assign(size_t(p.statement.places.size()), 0);
+    p.usesChanges = p.statement.sql.contains(QLatin1String("corvanta.changes"));
+    p.name = "corvanta_" + QByteArray::number(++m_nextStatement);
+    // A value whose type the statement does not show (a mark compared with another mark, or only
+    // tested for NULL) is taken as text, as the file would take it.
+    static const QRegularExpression undetermined(QStringLiteral(R"(parameter \$(\d+))"));
+    const QByteArray sql = p.statement.sql.toUtf8();
+    for (;;) {
+        PGresult* r = PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            PQclear(r);
+            break;
+        }
+        const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const auto m = undetermined.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+        if (state == QLatin1String("42P18") && m.hasMatch()) {
+            const int place = m.captured(1).toInt();
+            if (place >= 1 && place <= int(p.types.size()) && p.types[size_t(place - 1)] == 0) {
+                p.types[size_t(place - 1)] = kText;
+                PQclear(r);
+                continue;
+            }
+        }
+        raise(r);
+    }
+    return m_prepared.insert(source, std::move(p)).value();
+}
+
+PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>& values)
+{
+    std::vector<QByteArray> texts(values.size());
+    std::vector<const char*> pointers(values.size(), nullptr);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (textOf(values[i], int(i + 1), texts[i]))
+            pointers[i] = texts[i].constData();
+    if (p.usesChanges)
+        PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,
+                             std::vector<const char*>{QByteArray::number(m_changes).constData()}.data(), nullptr,
+                             nullptr, 0));
+    return PQexecPrepared(m_conn, p.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
+}
+
+Recordset ServerEngine::rowsOf(PGresult* result, const Prepared& p)
+{
+    auto data = std::make_shared<Recordset::Data>();
+    const int columns = PQnfields(result);
+    const int rows = PQntuples(result);
+    data->columns = columns;
+    data->rows = rows;
+    for (int c = 0; c < columns; ++c) {
+        const QString folded = QString::fromUtf8(PQfname(result, c));
+        const QString name = p.statement.spellings.value(folded, folded);
+        data->names << name;
+        data->nameKeys.push_back(Recordset::foldedKey(name));
+    }
+    data->cells.reserve(size_t(columns) * size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            Recordset::Cell cell;
+            if (PQgetisnull(result, r, c)) {
+                data->cells.push_back(cell);
+                continue;
+            }
+            const char* v = PQgetvalue(result, r, c);
+            const int len = PQgetlength(result, r, c);
+            switch (PQftype(result, c)) {
+            case kBool:
+                cell.type = Recordset::Cell::Integer;
+                cell.i = v[0] == 't' ? 1 : 0;
+                break;
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                cell.type = Recordset::Cell::Integer;
+                cell.i = QByteArray::fromRawData(v, len).toLongLong();
+                break;
+            case kFloat4:
+            case kFloat8:
+                cell.type = Recordset::Cell::Real;
+                cell.d = QByteArray::fromRawData(v, len).toDouble();
+                break;
+            case kNumeric: {
+                // A whole number reads back as one, as the file's numeric columns keep it.
+                const QByteArray text = QByteArray::fromRawData(v, len);
+                bool whole = false;
+                const qint64 i = text.toLongLong(&whole);
+                if (!whole && text.contains('.')) {
+                    QByteArray trimmed = text;
+                    while (trimmed.endsWith('0'))
+                        trimmed.chop(1);
+                    if (trimmed.endsWith('.')) {
+                        trimmed.chop(1);
+                        cell.i = trimmed.toLongLong(&whole);
+                    }
+                } else if (whole) {
+                    cell.i = i;
+                }
+                if (whole) {
+                    cell.type = Recordset::Cell::Integer;
+                } else {
+                    cell.type = Recordset::Cell::Real;
+                    cell.d = text.toDouble();
+                }
+                break;
+            }
+            case kBytea: {
+                size_t length = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
+                cell.type = Recordset::Cell::Blob;
+                cell.span.offset = quint32(data->arena.size());
+                cell.span.length = quint32(length);
+                data->arena.append(reinterpret_cast<const char*>(bytes), qsizetype(length));
+                PQfreemem(bytes);
+                break;
+            }
+            default:
+                cell.type = Recordset::Cell::Text;
+                cell.span.offset = quint32(data->arena.size());
+                cell.span.length = quint32(len);
+                data->arena.append(v, len);
+            }
+            data->cells.push_back(cell);
+        }
+    }
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    rs.m_row = 0;
+    return rs;
+}
+
+Recordset ServerEngine::run(const QString& statements, const QVariantList& positional, const Procedure* procedure,
+                            bool wantRows)
+{
+    checkConnection();
+    if (ServerClock::pinned()) {
+        const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        const char* values[] = {now.constData()};
+        PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
+                             nullptr, 0));
+    }
+    const QStringList parts = procedure ? procedure->sourceStatements
+                                        : (statements.contains(u';') ? Dialect::splitStatements(statements)
+                                                                     : QStringList{statements});
+    int positionalUsed = 0;
+    Recordset last;
+    bool haveRows = false;
+    for (const QString& source : parts) {
+        Prepared& p = prepared(source);
+        std::vector<QVariant> values;
+        values.reserve(size_t(p.statement.places.size()));
+        for (const QString& place : std::as_const(p.statement.places)) {
+            if (place == u'?') {
+                if (positionalUsed >= positional.size())
+                    throw DbError(QStringLiteral("The statement has more parameters than the values given."));
+                values.push_back(positional[positionalUsed++]);
+                continue;
+            }
+            int index = -1;
+            if (procedure)
+                for (int i = 0; i < procedure->parameters.size(); ++i)
+                    if (procedure->parameters[i].compare(place, Qt::CaseInsensitive) == 0) {
+                        index = i;
+                        break;
+                    }
+            if (index < 0)
+                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(place));
+            values.push_back(index < positional.size() ? positional[index] : QVariant());
+        }
+        // Inside a transaction a statement that fails leaves the transaction as it was before it,
+        // as on the file, instead of spoiling the rest of it.
+        const bool guarded = inTransaction();
+        if (guarded)
+            execRaw(QStringLiteral("SAVEPOINT corvanta_statement"));
+        PGresult* r = execute(p, values);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (guarded && PQstatus(m_conn) == CONNECTION_OK)
+                PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
+            raise(r);
+        }
+        ResultGuard guard{r};
+        if (guarded)
+            execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_statement"));
+        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
+        if (wantRows && status == PGRES_TUPLES_OK) {
+            last = rowsOf(r, p);
+            haveRows = true;
+        }
+    }
+    if (!procedure && positionalUsed < positional.size())
+        throw DbError(QStringLiteral("More values were given than the statement has parameters."));
+    if (!haveRows) {
+        last = Recordset();
+        last.m_open = true;
+        last.m_row = 0;
+    }
+    return last;
+}

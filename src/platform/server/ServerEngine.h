@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/server/Dialect.h"
+#include "platform/server/Recordset.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+struct Procedure;
+
+// The hospital on a PostgreSQL server, reached through the server's client library: what a
+// Connection runs on when the hospital's place names a server instead of a file. It takes the
+// program's statements as they are written (Dialect::translateForServer makes them the server's),
+// binds every value as a parameter and hands back rows as the embedded file's result sets hold them.
+class ServerEngine
+{
+public:
+    // True when `place` names a server: a postgresql:// or postgres:// address, or a connection text
+    // of the client library ("host=... dbname=...", "service=unit"), its first keyword one the
+    // library knows. Anything else is a file's path.
+    static bool namesServer(const QString& place);
+    // Connects, or raises DbError in a sentence naming the server. The password is the client
+    // library's business (its password file, the server's own log-on methods), never the program's.
+    static std::unique_ptr<ServerEngine> open(const QString& place);
+    // The same place with another database of the same server, as a connection text.
+    static QString withDatabase(const QString& place, const QString& database);
+    ~ServerEngine();
+    ServerEngine(const ServerEngine&) = delete;
+    ServerEngine& operator=(const ServerEngine&) = delete;
+
+    // Runs one or more statements of the program (a procedure's, when `procedure` is given, its
+    // parameters bound by name): the rows of the last statement that returns columns.
+    Recordset run(const QString& statements, const QVariantList& positional, const Procedure* procedure,
+                  bool wantRows);
+    // A statement that steers the transaction (COMMIT, SAVEPOINT x, ROLLBACK TO x, ...).
+    void control(const QString& statement);
+    // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
+    // so writers run one at a time, as on the file, and a number is never issued twice.
+    void begin(bool writes);
+    // True while the server holds a transaction open for this connection.
+    bool inTransaction() const;
+    void setTimeout(int seconds);
+    // The connection text other components connect with: every setting of this connection but the
+    // password.
+    QString connectionText() const;
+    // The server as a sentence names it: "database on host:port".
+    QString serverName() const;
+    // Runs `sql` with no values and no translation (the administrator's steps, the schema).
+    void execRaw(const QString& sql);
+    // The single value of a query run untranslated, as text; empty for no row or NULL.
+    QString scalarRaw(const QString& sql, const QVariantList& values = {});
+
+    // The lock every writing transaction takes (an advisory lock of the transaction).
+    static constexpr qint64 kWriterLock = 0x43525654;
+
+private:
+    explicit ServerEngine(PGconn* conn);
+    struct Prepared
+    {
+        Dialect::ServerStatement statement;
+        QByteArray name;  // the server's prepared statement, empty until prepared
+        std::vector<unsigned int> types;
+        bool usesChanges = false;
+    };
+    Prepared& prepared(const QString& source);
+    PGresult* execute(Prepared& p, const std::vector<QVariant>& values);
+    [[noreturn]] void raise(PGresult* result, const QString& context = {});
+    void checkConnection();
+    Recordset rowsOf(PGresult* result, const Prepared& p);
+    void releasePreparedStatements();
+
+    PGconn* m_conn = nullptr;
+    QHash<QString, Prepared> m_prepared;
+    int m_nextStatement = 0;
+    qint64 m_changes = 0;
+    QString m_serverName;
+};

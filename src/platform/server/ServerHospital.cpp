@@ -1,0 +1,242 @@
+// The hospital on a PostgreSQL server: made and upgraded by the administrator's command, checked at
+// every workstation's start. A workstation never changes the server's schema.
+#include "base/DbError.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/HospitalServer.h"
+#include "platform/server/ServerEngine.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QResource>
+
+namespace HospitalServer {
+namespace {
+
+const QString kFunctionsScript = QStringLiteral(":/server/postgres/corvanta.sql");
+const QString kBaselineScript = QStringLiteral(":/server/postgres/baseline.sql");
+
+QString serverScript(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        throw DbError(QStringLiteral("Cannot read %1").arg(path));
+    return QString::fromUtf8(resource.uncompressedData());
+}
+
+int baselineVersion()
+{
+    static const int version = [] {
+        static const QRegularExpression header(QStringLiteral(R"(^-- version: (\d+)$)"),
+                                               QRegularExpression::MultilineOption);
+        return header.match(serverScript(kBaselineScript)).captured(1).toInt();
+    }();
+    return version;
+}
+
+struct ServerStep
+{
+    int version;
+    QString resource;
+};
+
+// The server's steps after its baseline: postgres/NNNN_name.sql, in their order.
+QList<ServerStep> serverSteps()
+{
+    QList<ServerStep> steps;
+    static const QRegularExpression name(QStringLiteral(R"(^(\d{4})_.*\.sql$)"));
+    QDirIterator it(QStringLiteral(":/server/postgres"), QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const auto m = name.match(QFileInfo(path).fileName());
+        if (m.hasMatch() && m.captured(1).toInt() > baselineVersion())
+            steps.append({m.captured(1).toInt(), path});
+    }
+    std::sort(steps.begin(), steps.end(), [](const ServerStep& a, const ServerStep& b) { return a.version < b.version; });
+    return steps;
+}
+
+ServerEngine& engineOf(Connection& c)
+{
+    if (!c.server())
+        throw DbError(QStringLiteral("%1 is a file, not a PostgreSQL server.").arg(c.DataSource()));
+    return *c.server();
+}
+
+// A role name as the server reads it, quoted.
+QString roleName(const QString& role)
+{
+    return u'"' + QString(role).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+void makeRole(ServerEngine& s, const QString& role)
+{
+    if (s.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {role}) == QLatin1String("0"))
+        s.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(roleName(role)));
+}
+
+// What the unit's role may do: read and write the hospital's rows, never change its schema.
+void grantUnit(ServerEngine& s, const QString& unitRole)
+{
+    s.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA corvanta TO PUBLIC; GRANT SELECT ON corvanta.hospital TO PUBLIC"));
+    if (unitRole.isEmpty())
+        return;
+    for (const QString& database : Dialect::databases()) {
+        const QString schema = database.toLower();
+        s.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; "
+                                 "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
+                                 "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                      .arg(schema, roleName(unitRole)));
+    }
+}
+
+// Runs `body` in one transaction that takes the writers' lock: all of it or nothing.
+template <typename Body>
+void wholly(ServerEngine& s, Body&& body)
+{
+    s.begin(true);
+    try {
+        body();
+        s.control(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (s.inTransaction()) {
+            try {
+                s.control(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+int latestServerSchemaVersion()
+{
+    const QList<ServerStep> steps = serverSteps();
+    return steps.isEmpty() ? baselineVersion() : steps.back().version;
+}
+
+int serverSchemaVersion(Connection& connection)
+{
+    ServerEngine& s = engineOf(connection);
+    if (s.scalarRaw(QStringLiteral("SELECT to_regclass('corvanta.hospital') IS NOT NULL")) != QLatin1String("t"))
+        return 0;
+    return s.scalarRaw(QStringLiteral("SELECT schema_version FROM corvanta.hospital")).toInt();
+}
+
+std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHospital& options)
+{
+    std::unique_ptr<Connection> c = Connection::open(place);
+    ServerEngine& s = engineOf(*c);
+    if (s.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'corvanta'")) != QLatin1String("0"))
+        throw DbError(QStringLiteral("The database %1 holds a hospital already; %2 upgrade brings it to this "
+                                     "program's version.")
+                          .arg(s.serverName(), QString::fromLatin1(kServerCommand)));
+    const QString unitRole = options.unitRole.isEmpty() ? s.scalarRaw(QStringLiteral("SELECT current_user"))
+                                                        : options.unitRole;
+    wholly(s, [&] {
+        if (!options.unitRole.isEmpty())
+            makeRole(s, options.unitRole);
+        if (!options.ownerRole.isEmpty()) {
+            makeRole(s, options.ownerRole);
+            // The owner makes the schemas itself, so that they are its own.
+            const QString database = s.scalarRaw(QStringLiteral("SELECT current_database()"));
+            s.execRaw(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(roleName(database), roleName(options.ownerRole)));
+            s.execRaw(QStringLiteral("SET LOCAL ROLE %1").arg(roleName(options.ownerRole)));
+        }
+        s.execRaw(serverScript(kFunctionsScript));
+        s.execRaw(serverScript(kBaselineScript));
+        for (const ServerStep& step : serverSteps())
+            s.execRaw(serverScript(step.resource));
+        s.scalarRaw(QStringLiteral("INSERT INTO corvanta.hospital (schema_version, unit_role) VALUES ($1, $2)"),
+                    {latestServerSchemaVersion(), unitRole});
+        if (options.withDemo) {
+            for (const QString& script : demoScriptPaths()) {
+                try {
+                    c->exec(serverScript(script));
+                } catch (const DbError& e) {
+                    throw DbError(QStringLiteral("Demo data %1 failed: %2").arg(QFileInfo(script).fileName(),
+                                                                               e.Description()));
+                }
+            }
+            s.execRaw(QStringLiteral("SELECT corvanta.reset_identities()"));
+        }
+        grantUnit(s, options.unitRole);
+        if (!options.ownerRole.isEmpty())
+            s.execRaw(QStringLiteral("RESET ROLE"));
+    });
+    return c;
+}
+
+int upgradeOnServer(const QString& place, const MigrationStep& onStep)
+{
+    std::unique_ptr<Connection> c = Connection::open(place);
+    ServerEngine& s = engineOf(*c);
+    const int current = serverSchemaVersion(*c);
+    if (current == 0)
+        throw DbError(QStringLiteral("The database %1 holds no hospital; %2 create makes one.")
+                          .arg(s.serverName(), QString::fromLatin1(kServerCommand)));
+    if (current > latestServerSchemaVersion())
+        throw DbError(QStringLiteral("The hospital on %1 is at version %2, newer than this program's %3: it is "
+                                     "upgraded with the %4 of its own version.")
+                          .arg(s.serverName())
+                          .arg(current)
+                          .arg(latestServerSchemaVersion())
+                          .arg(QString::fromLatin1(kServerCommand)));
+    QList<ServerStep> steps;
+    for (const ServerStep& step : serverSteps())
+        if (step.version > current)
+            steps.append(step);
+    const QString unitRole = s.scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital"));
+    int done = 0;
+    for (const ServerStep& step : steps) {
+        if (onStep)
+            onStep(done + 1, int(steps.size()), QFileInfo(step.resource).completeBaseName());
+        wholly(s, [&] {
+            s.execRaw(serverScript(step.resource));
+            s.scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET schema_version = $1"), {step.version});
+            grantUnit(s, unitRole);
+        });
+        ++done;
+    }
+    return done;
+}
+
+void checkServerHospital(Connection& connection)
+{
+    ServerEngine& s = engineOf(connection);
+    const int version = serverSchemaVersion(connection);
+    const QString command = QString::fromLatin1(kServerCommand);
+    if (version == 0)
+        throw DbError(QStringLiteral("The database %1 holds no hospital: the administrator makes one there with "
+                                     "%2 create.")
+                          .arg(s.serverName(), command));
+    const QString logOn = s.scalarRaw(QStringLiteral("SELECT current_user"));
+    const QString unitRole = s.scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital"));
+    const QString member = s.scalarRaw(
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = $1) "
+                       "THEN pg_has_role(current_user, $1, 'MEMBER') ELSE false END"),
+        {unitRole});
+    if (member != QLatin1String("t"))
+        throw DbError(QStringLiteral("The log-on %1 may not use the hospital on %2: the administrator grants it the "
+                                     "unit's role (%3 grant %1, or GRANT %4 TO %5 on the server).")
+                          .arg(logOn, s.serverName(), command, roleName(unitRole), roleName(logOn)));
+    const int latest = latestServerSchemaVersion();
+    if (version < latest)
+        throw DbError(QStringLiteral("The hospital on %1 is at version %2, older than this program's %3: the "
+                                     "administrator upgrades it with %4 upgrade.")
+                          .arg(s.serverName())
+                          .arg(version)
+                          .arg(latest)
+                          .arg(command));
+    if (version > latest)
+        throw DbError(QStringLiteral("The hospital on %1 is at version %2, newer than this program's %3: this "
+                                     "workstation needs the program the administrator upgraded it with (%4).")
+                          .arg(s.serverName())
+                          .arg(version)
+                          .arg(latest)
+                          .arg(command));
+}
+
+} // namespace HospitalServer

@@ -1,0 +1,275 @@
+-- The program's own schema on a PostgreSQL server: the hospital's facts (its schema version and the
+-- unit's role), the comparison without regard to case that every text column takes, and the
+-- functions the program's statements call that the server lacks, each giving what the embedded
+-- file's function of the same name gives. Nothing here needs an extension.
+--
+-- Date-times are text 'yyyy-MM-dd HH:mm:ss' on the server as on the file, so every statement compares
+-- and orders them the same on both.
+
+CREATE SCHEMA corvanta;
+
+CREATE TABLE corvanta.hospital (
+    schema_version integer NOT NULL,
+    unit_role text NOT NULL,
+    made timestamptz NOT NULL DEFAULT now()
+);
+
+-- Text compares and orders without regard to case, as NOCASE does on the file.
+CREATE COLLATION corvanta.nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+
+-- LIKE without regard to case, as on the file (ASCII letters folded), on the columns of the
+-- collation above too: the workstations' search path finds these operators before the server's.
+CREATE FUNCTION corvanta.nocase_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT ($1 COLLATE "C") OPERATOR(pg_catalog.~~*) ($2 COLLATE "C") $$;
+CREATE FUNCTION corvanta.nocase_not_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT ($1 COLLATE "C") OPERATOR(pg_catalog.!~~*) ($2 COLLATE "C") $$;
+CREATE OPERATOR corvanta.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_like);
+CREATE OPERATOR corvanta.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_not_like);
+
+-- GLOB: the file's pattern match with * ? and [...] that minds case.
+CREATE FUNCTION corvanta.glob_pattern(pattern text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    out text := '^';
+    i integer := 1;
+    c text;
+    inClass boolean := false;
+BEGIN
+    WHILE i <= length(pattern) LOOP
+        c := substr(pattern, i, 1);
+        IF inClass THEN
+            IF c = ']' THEN inClass := false; END IF;
+            out := out || CASE WHEN c = '\' THEN '\\' ELSE c END;
+        ELSIF c = '*' THEN out := out || '.*';
+        ELSIF c = '?' THEN out := out || '.';
+        ELSIF c = '[' THEN
+            inClass := true;
+            out := out || '[';
+            IF substr(pattern, i + 1, 1) = '^' THEN out := out || '^'; i := i + 1; END IF;
+        ELSE out := out || regexp_replace(c, '([.^$+(){}|\\\[\]])', '\\\1', 'g');
+        END IF;
+        i := i + 1;
+    END LOOP;
+    RETURN out || '$';
+END $$;
+CREATE FUNCTION corvanta.glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT ($1 COLLATE "C") ~ corvanta.glob_pattern($2) $$;
+CREATE FUNCTION corvanta.not_glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT NOT (($1 COLLATE "C") ~ corvanta.glob_pattern($2)) $$;
+CREATE OPERATOR corvanta.~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.glob);
+CREATE OPERATOR corvanta.!~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.not_glob);
+
+-- The file's round() of a double and its scalar arithmetic on texts that hold numbers.
+CREATE FUNCTION corvanta.round(double precision, integer) RETURNS double precision LANGUAGE sql IMMUTABLE
+PARALLEL SAFE AS $$ SELECT pg_catalog.round($1::numeric, $2)::double precision $$;
+
+-- The server's clock, read once per statement: every workstation stamps the same clock. A whole
+-- second is written without its milliseconds, as on the file. corvanta.now pins it (the tests).
+CREATE FUNCTION corvanta.getdate() RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT regexp_replace(COALESCE(NULLIF(current_setting('corvanta.now', true), ''),
+                                   to_char(statement_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')), '\.000$', '')
+$$;
+
+-- Reads the date-time forms the program writes (as DateText does): the storage forms, month-first
+-- dates with or without a time of day. NULL for anything else.
+CREATE FUNCTION corvanta.parse_when(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    m text[];
+    h integer;
+BEGIN
+    t := btrim(t);
+    IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
+    m := regexp_match(t, '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    IF m IS NOT NULL THEN
+        RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
+                              COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
+    END IF;
+    m := regexp_match(t, '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
+    IF m IS NOT NULL THEN
+        h := COALESCE(m[4]::int, 0);
+        IF m[7] IS NOT NULL THEN
+            IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
+            h := h % 12 + CASE WHEN upper(m[7]) = 'P' THEN 12 ELSE 0 END;
+        END IF;
+        RETURN make_timestamp(m[3]::int, m[1]::int, m[2]::int, h, COALESCE(m[5]::int, 0), COALESCE(m[6]::int, 0));
+    END IF;
+    RETURN NULL;
+EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_value_out_of_range THEN
+    RETURN NULL;
+END $$;
+
+-- The server's conversion of a month-first text to a date-time, in the storage form.
+-- VOLATILE: the server would otherwise read a constant text while it plans (or weighs) a statement,
+-- and refuse one whose rows never reach it, which the file runs.
+CREATE FUNCTION corvanta.todatetime(t text) RETURNS text LANGUAGE plpgsql VOLATILE PARALLEL SAFE AS $$
+DECLARE
+    at timestamp;
+BEGIN
+    IF t IS NULL THEN RETURN NULL; END IF;
+    at := corvanta.parse_when(t);
+    IF at IS NULL THEN
+        RAISE EXCEPTION 'Conversion failed when converting date and/or time from character string.';
+    END IF;
+    RETURN to_char(at, 'YYYY-MM-DD HH24:MI:SS');
+END $$;
+
+-- Whether a stored date is set: the blank date 1900-01-01 is none. A condition, as the program
+-- asks it ("NOT DATESET(DcrDate)").
+CREATE FUNCTION corvanta.dateset(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT corvanta.parse_when(t) IS NOT NULL AND corvanta.parse_when(t)::date <> DATE '1900-01-01'
+$$;
+
+-- The file's hint to its planner of how likely a condition is: the condition itself.
+CREATE FUNCTION corvanta.likelihood(condition boolean, probability double precision) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT condition $$;
+
+CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY')
+$$;
+
+CREATE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY HH12:MI:SS AM')
+$$;
+
+-- "Dec  4 2026  9:05:07:000AM": month name, day and hour padded with a blank, milliseconds.
+CREATE FUNCTION corvanta.longdatetime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT to_char(w, 'Mon') || ' ' || lpad(extract(day FROM w)::int::text, 2) || ' ' || to_char(w, 'YYYY')
+           || ' ' || lpad(to_char(w, 'FMHH12'), 2) || to_char(w, ':MI:SS:MS') || to_char(w, 'AM')
+    FROM (SELECT corvanta.parse_when(t) AS w) x WHERE w IS NOT NULL
+$$;
+
+-- The file's date and time functions: a time value ('now', a storage text) and its modifiers.
+CREATE FUNCTION corvanta.moved(t text, modifiers text[]) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    at timestamp;
+    modifier text;
+    m text[];
+BEGIN
+    IF t IS NULL THEN RETURN NULL; END IF;
+    IF lower(btrim(t)) = 'now' THEN
+        at := corvanta.parse_when(corvanta.getdate());
+    ELSE
+        at := corvanta.parse_when(t);
+    END IF;
+    IF at IS NULL THEN RETURN NULL; END IF;
+    FOREACH modifier IN ARRAY COALESCE(modifiers, ARRAY[]::text[]) LOOP
+        IF modifier IS NULL THEN RETURN NULL; END IF;
+        modifier := lower(btrim(modifier));
+        m := regexp_match(modifier, '^([+-]?\d+(?:\.\d+)?) (day|hour|minute|second|month|year)s?$');
+        IF m IS NOT NULL THEN
+            at := at + (m[1] || ' ' || m[2])::interval;
+        ELSIF modifier = 'start of day' THEN at := date_trunc('day', at);
+        ELSIF modifier = 'start of month' THEN at := date_trunc('month', at);
+        ELSIF modifier = 'start of year' THEN at := date_trunc('year', at);
+        ELSIF modifier ~ '^weekday [0-6]$' THEN
+            at := at + ((substr(modifier, 9)::int - extract(dow FROM at)::int + 7) % 7) * interval '1 day';
+        ELSIF modifier IN ('localtime', 'utc') THEN NULL;
+        ELSE RETURN NULL;
+        END IF;
+    END LOOP;
+    RETURN at;
+END $$;
+
+CREATE FUNCTION corvanta.datetime(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[]) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'YYYY-MM-DD HH24:MI:SS') $$;
+
+CREATE FUNCTION corvanta.date(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[]) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'YYYY-MM-DD') $$;
+
+CREATE FUNCTION corvanta.time(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[]) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT to_char(corvanta.moved(t, modifiers), 'HH24:MI:SS') $$;
+
+CREATE FUNCTION corvanta.julianday(t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[])
+RETURNS double precision LANGUAGE sql STABLE AS $$
+    SELECT extract(epoch FROM corvanta.moved(t, modifiers)) / 86400.0 + 2440587.5
+$$;
+
+CREATE FUNCTION corvanta.strftime(format text, t text, VARIADIC modifiers text[] DEFAULT ARRAY[]::text[])
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    at timestamp := corvanta.moved(t, modifiers);
+    out text := '';
+    i integer := 1;
+    c text;
+BEGIN
+    IF at IS NULL OR format IS NULL THEN RETURN NULL; END IF;
+    WHILE i <= length(format) LOOP
+        c := substr(format, i, 1);
+        IF c = '%' AND i < length(format) THEN
+            i := i + 1;
+            c := substr(format, i, 1);
+            out := out || CASE c
+                WHEN 'Y' THEN to_char(at, 'YYYY') WHEN 'm' THEN to_char(at, 'MM') WHEN 'd' THEN to_char(at, 'DD')
+                WHEN 'H' THEN to_char(at, 'HH24') WHEN 'M' THEN to_char(at, 'MI') WHEN 'S' THEN to_char(at, 'SS')
+                WHEN 'w' THEN extract(dow FROM at)::int::text WHEN 'j' THEN to_char(at, 'DDD')
+                WHEN 's' THEN extract(epoch FROM at)::bigint::text WHEN '%' THEN '%'
+                ELSE '%' || c END;
+        ELSE
+            out := out || c;
+        END IF;
+        i := i + 1;
+    END LOOP;
+    RETURN out;
+END $$;
+
+-- The file's printf of one value, in the forms the program writes: %.Nf, %0Nd, %Nd, %d and %s.
+CREATE FUNCTION corvanta.printf(format text, value text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    m text[];
+    body text;
+BEGIN
+    m := regexp_match(format, '^(.*?)%(0?)(\d*)(?:\.(\d+))?([dfs])(.*)$');
+    IF m IS NULL THEN RETURN format; END IF;
+    IF value IS NULL THEN
+        body := CASE m[5] WHEN 's' THEN '' WHEN 'f' THEN to_char(0, 'FM0.' || repeat('0', COALESCE(m[4], '6')::int))
+                ELSE '0' END;
+    ELSIF m[5] = 'f' THEN
+        body := trim(to_char(round(value::numeric, COALESCE(m[4], '6')::int),
+                             'FM999999999999999990' || CASE WHEN COALESCE(m[4], '6')::int > 0
+                                                             THEN '.' || repeat('0', COALESCE(m[4], '6')::int) ELSE '' END));
+    ELSIF m[5] = 'd' THEN
+        body := trunc(value::numeric)::bigint::text;
+    ELSE
+        body := value;
+    END IF;
+    IF m[3] <> '' AND length(body) < m[3]::int THEN
+        IF m[2] = '0' AND m[5] <> 's' THEN
+            body := CASE WHEN left(body, 1) = '-' THEN '-' || lpad(substr(body, 2), m[3]::int - 1, '0')
+                         ELSE lpad(body, m[3]::int, '0') END;
+        ELSE
+            body := lpad(body, m[3]::int);
+        END IF;
+    END IF;
+    RETURN m[1] || body || m[6];
+END $$;
+
+CREATE FUNCTION corvanta.printf(format text, value numeric) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT corvanta.printf(format, value::text)
+$$;
+CREATE FUNCTION corvanta.printf(format text, value double precision) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT corvanta.printf(format, value::text)
+$$;
+
+CREATE FUNCTION corvanta.instr(haystack text, needle text) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT strpos(haystack COLLATE "C", needle COLLATE "C")
+$$;
+
+-- The rows the statement before it changed (the file's changes()), told by the program.
+CREATE FUNCTION corvanta.changes() RETURNS bigint LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(NULLIF(current_setting('corvanta.changes', true), ''), '0')::bigint
+$$;
+
+-- After rows were loaded with their own numbers (the demo, a test's rows): each counter of an
+-- identity column goes on from the highest number its table holds.
+CREATE FUNCTION corvanta.reset_identities() RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    c record;
+    highest bigint;
+BEGIN
+    FOR c IN SELECT n.nspname, t.relname, a.attname
+             FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid JOIN pg_namespace n ON n.oid = t.relnamespace
+             WHERE a.attidentity <> '' AND NOT a.attisdropped AND n.nspname <> 'corvanta' LOOP
+        EXECUTE format('SELECT MAX(%I) FROM %I.%I', c.attname, c.nspname, c.relname) INTO highest;
+        PERFORM setval(pg_get_serial_sequence(format('%I.%I', c.nspname, c.relname), c.attname),
+                       GREATEST(COALESCE(highest, 0), 1), highest IS NOT NULL);
+    END LOOP;
+END $$;

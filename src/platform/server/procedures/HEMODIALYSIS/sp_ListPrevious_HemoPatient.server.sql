@@ -1,0 +1,38 @@
+-- params: @LastName, @HospNum, @IDNum, @DateRegistered
+-- The server's text of the list of past registrations (the file's walks a queue in order, which the
+-- server's recursive queries cannot): the same rows, newest first, at most 500. By name, the
+-- registrations' names whose start is the text typed, read newest first through their index.
+WITH picked AS (
+    SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+    WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    UNION ALL
+    SELECT h.rowid, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+    WHERE @HospNum = '' AND @IDNum <> '' AND h.IDNum = @IDNum
+      AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    UNION ALL
+    SELECT h.rowid, t.HemoNum, t.AdmDate
+    FROM HEMODIALYSIS..tbHemoRegistrationName t JOIN HEMODIALYSIS..tbHemoMaster h ON h.HemoNum = t.HemoNum
+    WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+      AND substr(t.LastName, 1, length(@LastName)) = @LastName
+      AND t.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    UNION ALL
+    SELECT h.rowid, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
+    WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND h.AdmDate >= TODATETIME(@DateRegistered)
+      AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    ORDER BY 3 DESC, 2 DESC
+    LIMIT 500
+)
+SELECT h.HospNum AS "Hospital #", h.IDNum AS "Admission #",
+       CASE WHEN m.HospNum IS NOT NULL THEN m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName
+            ELSE COALESCE((SELECT c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName
+                           FROM HEMODIALYSIS..tbHemoCashPatient c WHERE c.HospNum = h.HospNum), '') END AS "Patient Name",
+       MDYTIME(COALESCE(a.AdmDate, o.AdmDate, h.AdmDate)) AS "Admission Date",
+       MDYTIME(COALESCE(a.DcrDate, o.DcrDate)) AS "Discharged Date",
+       MDYTIME(COALESCE(a.BillingDate, o.BillingDate)) AS "Billing Date",
+       h.PatientType AS PatientType, h.HemoNum AS HemoNum, h.OPDStatus AS OPDStatus, h.Classification AS Class
+FROM picked p
+JOIN HEMODIALYSIS..tbHemoMaster h ON h.rowid = p.HemoRow
+LEFT OUTER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = h.HospNum
+LEFT OUTER JOIN PATIENT_DATA..tbPatient a ON a.IDNum = CASE WHEN h.PatientType = 'I' THEN h.IDNum END
+LEFT OUTER JOIN PATIENT_DATA..tbOutpatient o ON o.IDNum = CASE WHEN h.PatientType <> 'I' THEN h.IDNum END
+ORDER BY p.AdmDate DESC, p.HemoNum DESC;

@@ -1,0 +1,448 @@
+// The hospital on a PostgreSQL server beside the embedded file: which place names which engine, the
+// statements as the server takes them, one table of cases that both engines must answer alike, every
+// procedure on both, and what only a server can meet (a log-on without the unit's role, another
+// version, a second workstation's lock, the server going away during a save).
+#include "base/DateText.h"
+#include "base/DbError.h"
+#include "platform/components/clsSignedOn.h"
+#include "platform/server/AccessCodes.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/HospitalServer.h"
+#include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerEngine.h"
+#include "support/TestDatabase.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+#define SKIP_WITHOUT_SERVER()                                                                                   \
+    if (!TestDatabase::serverAvailable())                                                                        \
+    GTEST_SKIP() << "no PostgreSQL server: set CORVANTA_TEST_SERVER to a connection text"
+
+TEST(ServerPlace, TheHospitalsPlaceNamesItsEngine)
+{
+    const struct { const char* place; bool server; } cases[] = {
+        {"postgresql://unit@db.hospital.lan/hemo", true},
+        {"postgres://db.hospital.lan:5433/hemo", true},
+        {"  POSTGRESQL://db/hemo", true},
+        {"host=db.hospital.lan dbname=hemo user=nurse", true},
+        {"dbname = hemo", true},
+        {"service=hemo", true},
+        {"/home/nurse/.local/share/Corvanta/hospital.sqlite", false},
+        {"hospital.sqlite", false},
+        {"ward=3/hospital.sqlite", false},            // a word before '=' that the client library does not know
+        {"./host=db/hospital.sqlite", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Connection::namesServer(QString::fromUtf8(c.place)), c.server) << c.place;
+}
+
+TEST(ServerPlace, AnotherDatabaseOfTheSameServerKeepsEverySettingButTheDatabase)
+{
+    const QString place = ServerEngine::withDatabase(QStringLiteral("postgresql://nurse@db.lan:5433/hemo"),
+                                                     QStringLiteral("other"));
+    EXPECT_TRUE(place.contains(QStringLiteral("host='db.lan'"))) << qPrintable(place);
+    EXPECT_TRUE(place.contains(QStringLiteral("port='5433'"))) << qPrintable(place);
+    EXPECT_TRUE(place.contains(QStringLiteral("user='nurse'"))) << qPrintable(place);
+    EXPECT_TRUE(place.endsWith(QStringLiteral("dbname='other'"))) << qPrintable(place);
+    EXPECT_FALSE(place.contains(QStringLiteral("hemo"))) << qPrintable(place);
+}
+
+TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
+{
+    const struct { const char* program; const char* server; } cases[] = {
+        {"SELECT * FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+         "SELECT * FROM patient_data.\"tbmaster\" WHERE HospNum = $1"},
+        {"SELECT x FROM Station.dbo.tbNurseLogBook l", "SELECT x FROM station.\"tbnurselogbook\" l"},
+        {"SELECT [Patient Name], \"HospNum\" FROM t", "SELECT \"patient name\", \"hospnum\" FROM t"},
+        {"SELECT IFNULL(a, ''), ISNULL(b, 0), LEN(c) FROM t", "SELECT COALESCE(a, ''), COALESCE(b, 0), LENGTH(c) FROM t"},
+        {"SELECT MAX(a), MAX(a, b), MIN(a, 0) FROM t", "SELECT MAX(a), GREATEST(a, b), LEAST(a, 0) FROM t"},
+        {"SELECT GETDATE(), datetime(GETDATE(), '+1 day'), TODATETIME(?)",
+         "SELECT corvanta.getdate(), corvanta.datetime(corvanta.getdate(), '+1 day'), corvanta.todatetime($1)"},
+        {"UPDATE t SET a = @Code WHERE b = @Id AND c = @code", "UPDATE t SET a = $1 WHERE b = $2 AND c = $1"},
+        {"SELECT 'DATABASE..x ? @y' AS t -- ? PATIENT_DATA..tbMaster", "SELECT 'DATABASE..x ? @y' AS t -- ? PATIENT_DATA..tbMaster"},
+        {"WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x*'", "WHERE a OPERATOR(corvanta.!~#) '*[^0-9]*' AND b OPERATOR(corvanta.~#) 'x*'"},
+        {"ORDER BY Name COLLATE NOCASE", "ORDER BY Name COLLATE corvanta.nocase"},
+        {"SELECT CAST(a AS REAL), CAST(b AS INTEGER)", "SELECT CAST(a AS DOUBLE PRECISION), CAST(b AS BIGINT)"},
+        {"SELECT changes() AS n", "SELECT corvanta.changes() AS n"},
+        {"SELECT Station..fncAllowQtyEntry(?)", "SELECT station.\"fncallowqtyentry\"($1)"},
+        {"SELECT * FROM (SELECT 1 AS x) ORDER BY x", "SELECT * FROM (SELECT 1 AS x) AS subquery1 ORDER BY x"},
+        {"SELECT * FROM (SELECT (1) AS x) v JOIN (SELECT 2) ON 1", "SELECT * FROM (SELECT (1) AS x) v JOIN (SELECT 2) AS subquery1 ON 1"},
+        {"FROM a CROSS JOIN b ON b.x = a.x WHERE 1", "FROM a JOIN b ON b.x = a.x WHERE 1"},
+        {"FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1", "FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1"},
+        {"FROM a m INDEXED BY ixName ON m.x = 1", "FROM a m ON m.x = 1"},
+        {"WHERE n < @Name || char(1114111)", "WHERE n < $1 || CHR(1114111)"},
+    };
+    for (const auto& c : cases) {
+        const Dialect::ServerStatement s = Dialect::translateForServer(QString::fromUtf8(c.program));
+        EXPECT_EQ(s.sql, QString::fromUtf8(c.server)) << c.program;
+    }
+    const Dialect::ServerStatement named = Dialect::translateForServer(
+        QStringLiteral("SELECT ? AS PatientName FROM t WHERE a = @Code AND b = ?"));
+    EXPECT_EQ(named.places, (QStringList{QStringLiteral("?"), QStringLiteral("@Code"), QStringLiteral("?")}));
+    EXPECT_EQ(named.spellings.value(QStringLiteral("patientname")), QStringLiteral("PatientName"));
+}
+
+// ---- One table of cases, each engine answering it -------------------------------------------------
+
+const QString kPatients = QStringLiteral(R"sql(
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000123', 'DELA CRUZ', 'Juan', 'Santos');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000124', 'abad', 'Maria', '');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000125', 'Castro', 'Pedro', '');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('00012A', 'Bautista', 'Ana', '');
+)sql");
+
+struct Case
+{
+    const char* what;
+    const char* statement;
+    QVariantList values;
+    const char* rows;  // each row's fields joined by '|', the rows by ';'
+};
+
+const Case kCases[] = {
+    {"money adds to the centavo", "SELECT SUM(c) AS Total FROM (SELECT CAST(10 AS INTEGER) AS c UNION ALL SELECT 20 UNION ALL SELECT ? AS c) x",
+     {QVariant::fromValue(Money::fromCentavos(123456789012))}, "123456789042"},
+    {"money shown in pesos", "SELECT printf('%.2f', ? / 100.0) AS Shown", {qint64(123456789)}, "1234567.89"},
+    {"a number padded", "SELECT printf('%09d', ?) AS Slip", {42}, "000000042"},
+    {"a date moved", "SELECT datetime('2026-12-04 09:05:07', 'start of day', '-6 days', '+10 hours')", {},
+     "2026-11-28 10:00:00"},
+    {"a day of a date-time", "SELECT date(?)", {QStringLiteral("2026-03-01 23:59:59")}, "2026-03-01"},
+    {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
+    {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
+     "12/04/2026 12:05:07 AM|12/04/2026"},
+    {"a blank date is none", "SELECT DATESET('1900-01-01'), DATESET('2026-01-01 08:00:00'), DATESET(NULL)", {}, "0|1|0"},
+    {"days between", "SELECT CAST(julianday('2026-03-01') - julianday('2026-02-27') AS INTEGER)", {}, "2"},
+    {"a name found whatever its case", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName = ?",
+     {QStringLiteral("dela cruz")}, "000123"},
+    {"LIKE without regard to case", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName LIKE ? ORDER BY HospNum",
+     {QStringLiteral("%A%")}, "000123;000124;000125;00012A"},
+    {"names ordered without regard to case", "SELECT LastName FROM PATIENT_DATA..tbMaster ORDER BY LastName", {},
+     "abad;Bautista;Castro;DELA CRUZ"},
+    {"grouped without regard to case",
+     "SELECT COUNT(*) FROM (SELECT LastName FROM PATIENT_DATA..tbMaster UNION SELECT 'ABAD') x", {}, "4"},
+    {"only digits", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum NOT GLOB '*[^0-9]*' ORDER BY HospNum", {},
+     "000123;000124;000125"},
+    {"a missing value in its place", "SELECT IFNULL(MiddleName, '-') || '/' || ISNULL(NULL, 'x') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+     {QStringLiteral("000124")}, "/x"},
+    {"a value only tested for NULL", "SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE ? IS NULL OR HospNum = ?",
+     {QStringLiteral("000125"), QStringLiteral("000125")}, "1"},
+};
+
+class BothEngines : public ::testing::TestWithParam<TestDatabase::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TestDatabase::Engine::Server && !TestDatabase::serverAvailable())
+            GTEST_SKIP() << "no PostgreSQL server: set CORVANTA_TEST_SERVER to a connection text";
+    }
+};
+
+QString rowsOf(Recordset rs)
+{
+    QStringList rows;
+    for (; !rs.eof(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            fields << rs.text(i);
+        rows << fields.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+TEST_P(BothEngines, AnswerTheTableOfCasesAlike)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        try {
+            EXPECT_EQ(rowsOf(db.connection().OpenRecordset(QString::fromUtf8(c.statement), c.values)),
+                      QString::fromUtf8(c.rows));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << qPrintable(e.Description());
+        }
+    }
+}
+
+TEST_P(BothEngines, FieldsAreNamedAsTheStatementSpellsThemAndFoundWhateverTheCase)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    Recordset rs = db.connection().OpenRecordset(
+        QStringLiteral("SELECT HospNum AS PatientNumber, LastName AS [Last Name], FirstName FROM PATIENT_DATA..tbMaster "
+                       "WHERE HospNum = ?"),
+        {QStringLiteral("000125")});
+    EXPECT_EQ(rs.FieldNames(), (QStringList{QStringLiteral("PatientNumber"), QStringLiteral("Last Name"),
+                                            QStringLiteral("FirstName")}));
+    EXPECT_EQ(rs.text("patientnumber"), QStringLiteral("000125"));
+    EXPECT_EQ(rs.text("LAST NAME"), QStringLiteral("Castro"));
+}
+
+TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    EXPECT_THROW(db.connection().Execute(QStringLiteral(
+                     "UPDATE PATIENT_DATA..tbMaster SET FirstName = 'Changed' WHERE HospNum = '000124';"
+                     "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES ('000125', 'Twice')")),
+                 DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+              QStringLiteral("Maria"));
+    // A failed statement inside a transaction leaves the transaction as it was, as on the file.
+    InTransaction(db.connection(), [&] {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'Kept' WHERE HospNum = '000124'"));
+        EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES ('000125', 'x')")),
+                     DbError);
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+              QStringLiteral("Kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines,
+                         ::testing::Values(TestDatabase::Engine::File, TestDatabase::Engine::Server),
+                         [](const auto& info) {
+                             return info.param == TestDatabase::Engine::File ? std::string("File") : std::string("Server");
+                         });
+
+// ---- Every procedure on the server, as on the file ------------------------------------------------
+
+struct Outcome
+{
+    bool ran = false;
+    int rows = 0;
+    QString said;
+};
+
+Outcome callOn(Connection& c, const Procedure& p, const QVariantList& values)
+{
+    Outcome o;
+    try {
+        Recordset rs = c.CallProcedure(p.name, values);
+        o.ran = true;
+        o.rows = rs.RecordCount();
+    } catch (const DbError& e) {
+        o.said = e.Description();
+        if (c.needsRollback())
+            c.RollbackTrans();
+    }
+    return o;
+}
+
+TEST(ServerProcedures, EveryProcedureRunsOnTheServerAsOnTheFile)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase file({}, true, TestDatabase::Engine::File);
+    TestDatabase server({}, true, TestDatabase::Engine::Server);
+    int called = 0;
+    for (const QString& name : ProcedureCatalog::names()) {
+        const Procedure* p = ProcedureCatalog::find(name);
+        // The procedures that hash keep the key beside the file; the server's key place is its own.
+        if (!p || p->native || !p->output.isEmpty())
+            continue;
+        SCOPED_TRACE(qPrintable(name));
+        // Each parameter given a value of its kind: a date where its name says one, else a text of
+        // digits, which every other column takes.
+        static const QRegularExpression dated(QStringLiteral("date|day|from$|to$"), QRegularExpression::CaseInsensitiveOption);
+        QVariantList values;
+        for (const QString& parameter : p->parameters)
+            values << (dated.match(parameter).hasMatch() ? QStringLiteral("12/04/2026")
+                       : parameter.compare(QStringLiteral("@Year"), Qt::CaseInsensitive) == 0 ? QStringLiteral("2026")
+                                                                                             : QStringLiteral("1"));
+        const Outcome onFile = callOn(file.connection(), *p, values);
+        const Outcome onServer = callOn(server.connection(), *p, values);
+        EXPECT_EQ(onServer.ran, onFile.ran) << "file: " << qPrintable(onFile.said) << " server: " << qPrintable(onServer.said);
+        EXPECT_EQ(onServer.rows, onFile.rows);
+        ++called;
+    }
+    EXPECT_GT(called, 100);
+}
+
+// ---- What only a server meets ---------------------------------------------------------------------
+
+TEST(ServerHospital, AWorkstationAtAnotherVersionIsRefusedNamingTheCommand)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    EXPECT_NO_THROW(HospitalServer::prepare(db.path()));
+    const int latest = HospitalServer::latestServerSchemaVersion();
+    EXPECT_EQ(latest, HospitalServer::latestSchemaVersion()) << "each migration of the file has its server step";
+    for (const int version : {latest - 1, latest + 1}) {
+        db.connection().server()->scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET schema_version = $1"), {version});
+        try {
+            HospitalServer::prepare(db.path());
+            ADD_FAILURE() << "a hospital at version " << version << " was taken";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("corvanta-server"))) << qPrintable(e.Description());
+            EXPECT_TRUE(e.Description().contains(version < latest ? QStringLiteral("older") : QStringLiteral("newer")))
+                << qPrintable(e.Description());
+        }
+    }
+}
+
+TEST(ServerHospital, ALogOnWithoutTheUnitsRoleIsRefusedAtTheStart)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    ServerEngine& admin = *db.connection().server();
+    const QString stranger = QStringLiteral("corvanta_stranger_%1").arg(QCoreApplication::applicationPid());
+    admin.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(stranger));
+    const QString unit = QStringLiteral("corvanta_unit_%1").arg(QCoreApplication::applicationPid());
+    admin.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 NOLOGIN").arg(unit));
+    admin.scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET unit_role = $1"), {unit});
+    const QString asStranger = db.path() + QStringLiteral(" user=") + stranger;
+    try {
+        HospitalServer::prepare(asStranger);
+        ADD_FAILURE() << "a log-on without the unit's role was let in";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(stranger)) << qPrintable(e.Description());
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("grants it the unit's role"))) << qPrintable(e.Description());
+        EXPECT_TRUE(e.Description().contains(unit)) << qPrintable(e.Description());
+    }
+    // Granted the role, the same log-on starts.
+    admin.execRaw(QStringLiteral("GRANT %1 TO %2").arg(unit, stranger));
+    EXPECT_NO_THROW(HospitalServer::prepare(asStranger));
+    db.connection().server()->execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(unit, stranger));
+    admin.execRaw(QStringLiteral("DROP ROLE %1; DROP ROLE %2").arg(stranger, unit));
+}
+
+TEST(ServerHospital, WritersRunOneAtATimeAndAWriterBehindAnotherIsToldTheHospitalIsBusy)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto first = Connection::open(db.path());
+    auto second = Connection::open(db.path());
+    second->setCommandTimeout(1);
+    first->BeginTrans();
+    first->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'First' WHERE HospNum = '000124'"));
+    try {
+        second->BeginTrans();
+        ADD_FAILURE() << "a second writer began while the first wrote";
+        second->RollbackTrans();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), Connection::busyText());
+    }
+    // A reader is not held up.
+    EXPECT_EQ(second->OpenRecordset(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'"))
+                  .text(0),
+              QStringLiteral("Maria"));
+    first->CommitTrans();
+    EXPECT_NO_THROW(InTransaction(*second, [&] {
+        second->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'Second' WHERE HospNum = '000124'"));
+    }));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+              QStringLiteral("Second"));
+}
+
+TEST(ServerHospital, AServerGoneDuringASaveIsNamedAndNothingIsHalfWritten)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    const QString pid = workstation->server()->scalarRaw(QStringLiteral("SELECT pg_backend_pid()"));
+    try {
+        InTransaction(*workstation, [&] {
+            workstation->Execute(
+                QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES ('000200', 'HALF')"));
+            db.connection().server()->scalarRaw(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+            workstation->Execute(
+                QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'x' WHERE HospNum = '000200'"));
+        });
+        ADD_FAILURE() << "the save went on without its server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("was lost"))) << qPrintable(e.Description());
+        EXPECT_TRUE(e.Description().contains(workstation->server()->serverName())) << qPrintable(e.Description());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("HospNum = '000200'")), 0);
+}
+
+TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    // The server's day is fourteen hours ahead of every workstation's, whatever the zone they keep.
+    const QString database = db.connection().server()->scalarRaw(QStringLiteral("SELECT current_database()"));
+    db.connection().server()->execRaw(QStringLiteral("ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14'").arg(database));
+    auto workstation = Connection::open(db.path());
+    workstation->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET DateCreated = GETDATE() WHERE HospNum = ?"),
+                         {QStringLiteral("000123")});
+    const QDateTime stamped = DateText::parse(
+        db.scalar(QStringLiteral("SELECT DateCreated FROM PATIENT_DATA..tbMaster WHERE HospNum = '000123'")));
+    const QDateTime serverNow = QDateTime::currentDateTimeUtc().addSecs(14 * 3600);
+    EXPECT_LT(std::abs(QDateTime(stamped.date(), stamped.time(), QTimeZone::utc()).secsTo(serverNow)), 60)
+        << qPrintable(stamped.toString(Qt::ISODate));
+    EXPECT_LT(std::abs(workstation->statementTime().secsTo(stamped)), 60);
+    EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
+}
+
+TEST(ServerHospital, TheAccessCodeKeyOfAServerHospitalIsTheWorkstationUsersOwnFile)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    QTemporaryDir home;
+    const QString keyFile = home.path() + QStringLiteral("/AccessCode.conf");
+    qputenv("CORVANTA_ACCESS_CODE_FILE", keyFile.toUtf8());
+    const CipherKey made = AccessCodes::installationCipher(db.connection());
+    ASSERT_TRUE(QFileInfo::exists(keyFile));
+    EXPECT_EQ(QFileInfo(keyFile).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFileDevice::Permissions());
+    // Another workstation with the installation's file copied to it reads the same values.
+    auto workstation = Connection::open(db.path());
+    EXPECT_TRUE(AccessCodes::installationCipher(*workstation) == made);
+    // One without it is told what to copy, and where.
+    qputenv("CORVANTA_ACCESS_CODE_FILE", (home.path() + QStringLiteral("/elsewhere.conf")).toUtf8());
+    auto third = Connection::open(db.path());
+    try {
+        AccessCodes::installationCipher(*third);
+        ADD_FAILURE() << "a workstation without the key file checked access codes";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Copy the installation's file"))) << qPrintable(e.Description());
+        EXPECT_TRUE(e.Description().contains(third->server()->serverName())) << qPrintable(e.Description());
+    }
+    qunsetenv("CORVANTA_ACCESS_CODE_FILE");
+}
+
+TEST(ServerHospital, AUserAddedOnTheServerSignsOnThere)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    clsSignedOn::NewUser user;
+    user.userId = QStringLiteral("NURSE2");
+    user.employeeCode = QStringLiteral("E-2");
+    user.lastName = QStringLiteral("Santos");
+    user.departments = {QStringLiteral("9"), QStringLiteral("9")};
+    clsSignedOn::addUser(db.path(), user, QStringLiteral("a long pass"));
+    EXPECT_THROW(clsSignedOn::addUser(db.path(), user, QStringLiteral("a long pass")), DbError);
+    clsSignedOn component(db.path());
+    component.setPasswordDeptCode(QStringLiteral("9"));
+    EXPECT_FALSE(component.signOn(QStringLiteral("nurse2"), QStringLiteral("wrong pass")).isEmpty());
+    EXPECT_EQ(component.signOn(QStringLiteral("nurse2"), QStringLiteral("a long pass")), QString());
+    EXPECT_EQ(component.ServerName(), component.SQLConnection().server()->serverName());
+}
+
+TEST(ServerHospital, TheConnectionTextOtherComponentsOpenCarriesNoPassword)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    auto c = Connection::open(db.path() + QStringLiteral(" password=secret"));
+    EXPECT_FALSE(c->ConnectionString().contains(QStringLiteral("secret"))) << qPrintable(c->ConnectionString());
+    auto again = Connection::openConnectionString(c->ConnectionString());
+    EXPECT_EQ(again->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster")).text(0), QStringLiteral("0"));
+}
+
+TEST(ServerHospital, AServerThatCannotBeReachedIsNamed)
+{
+    try {
+        Connection::open(QStringLiteral("host=/nonexistent/corvanta port=5999 dbname=hemo connect_timeout=2"));
+        ADD_FAILURE() << "no server answered, yet a connection opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The hospital server hemo on /nonexistent/corvanta:5999 cannot be reached")))
+            << qPrintable(e.Description());
+    }
+}
+
+} // namespace
