@@ -168,10 +168,10 @@ private:
 // environment says CORVANTA_TEST_ENGINE=server), else the embedded file.
 bool onServer();
 
-// A test of what only the embedded file guards (its modes, links, mounts and shared files) ends
-// here, skipped, in the server lane.
+// A test of what only the embedded file has (its modes, links, mounts and shared files, its handle,
+// its page memory) ends here, skipped, in the server lane.
 #define SKIP_ON_SERVER()                                                                       \
     do {                                                                                       \
         if (onServer())                                                                        \
-            GTEST_SKIP() << "The embedded file's own guard: the server's roles stand in its place."; \
+            GTEST_SKIP() << "The embedded file's own: a hospital on a server has none of it."; \
     } while (false)
