@@ -5,6 +5,8 @@
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The run's hospital, without or with the demo: made once a run as the owner's, the unit's role its
@@ -17,7 +19,13 @@ std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo)
             HospitalServer::ServerHospital options;
             options.withDemo = withDemo;
             options.unitRole = run.unitRole();
-            HospitalServer::prepareOnServer(made.connectionText(Logon::Owner), options);
+            std::unique_ptr<Connection> owner = HospitalServer::prepareOnServer(made.connectionText(Logon::Owner), options);
+            // What a test's fixture or the test itself makes, the unit's workstations use as they
+            // use the hospital's own tables.
+            owner->server()->execRaw(
+                QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO \"%1\"; "
+                               "ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO \"%1\"")
+                    .arg(run.unitRole()));
             return QString();
         } catch (const DbError& e) {
             return e.Description();
@@ -51,9 +59,8 @@ TestDatabase::TestDatabase(const QString& fixtureSql, bool withDemo, Engine engi
         if (!fixtureSql.isEmpty()) {
             // The owner's, as the administrator arranges a hospital; rows a fixture gave their own
             // numbers leave the counters going on after them.
-            std::unique_ptr<Connection> owner = Connection::open(pathAs(Logon::Owner));
-            HospitalServer::runScript(*owner, fixtureSql);
-            owner->server()->execRaw(QStringLiteral("SELECT corvanta.reset_identities()"));
+            HospitalServer::runScript(owner(), fixtureSql);
+            owner().server()->execRaw(QStringLiteral("SELECT corvanta.reset_identities()"));
         }
         m_connection = Connection::open(m_path);
         return;
@@ -78,6 +85,7 @@ QString TestDatabase::pathAs(Logon logon) const
 TestDatabase::~TestDatabase()
 {
     m_connection.reset();
+    m_owner.reset();
     m_serverDatabase.reset();
 }
 
@@ -86,9 +94,58 @@ Recordset TestDatabase::query(const QString& sql, const QVariantList& values)
     return m_connection->query(sql, values);
 }
 
+Connection& TestDatabase::owner()
+{
+    if (!m_owner)
+        m_owner = Connection::open(pathAs(Logon::Owner));
+    return *m_owner;
+}
+
 void TestDatabase::exec(const QString& sql, const QVariantList& values)
 {
+    if (m_serverDatabase && changesSchema(sql))
+        return;
     m_connection->exec(sql, values);
+}
+
+// A test arranges the schema as the administrator does: on a server the workstations' log-on may
+// change none of it, so the owner makes it. A refusal planted as the file writes it (a trigger
+// raising its sentence before a write, on a condition or not) is made the server's way, a
+// function raising the same sentence; dropped by its name alone, as on the file.
+bool TestDatabase::changesSchema(const QString& sql)
+{
+    static const QRegularExpression planted(
+        QStringLiteral(R"re(^\s*CREATE\s+TRIGGER\s+(\w+)\s+(BEFORE|AFTER)\s+(INSERT|UPDATE|DELETE)(\s+OF\s+[\w\s,]+?)?\s+ON\s+"?([\w.]+)"?\s+)re"
+                       R"re((?:WHEN\s+(.+?)\s+)?BEGIN\s+SELECT\s+RAISE\(\s*(?:ABORT|FAIL)\s*,\s*'([^']*)'\s*\);\s*END\s*;?\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression dropped(QStringLiteral(R"(^\s*DROP\s+TRIGGER\s+(?:IF\s+EXISTS\s+)?(\w+)\s*;?\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression schema(QStringLiteral(R"(^\s*(CREATE|DROP|ALTER)\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto serverName = [](const QString& text) { return Dialect::translateForServer(text).sql; };
+    ServerEngine& s = *owner().server();
+    if (const QRegularExpressionMatch m = planted.match(sql); m.hasMatch()) {
+        const QString name = m.captured(1).toLower();
+        const QString table = serverName(m.captured(5));
+        s.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION corvanta.%1_refuses() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN RAISE EXCEPTION USING MESSAGE = '%2'; END $$")
+                      .arg(name, m.captured(7)));
+        const QString when = m.captured(6).isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(serverName(m.captured(6)));
+        s.execRaw(QStringLiteral("CREATE TRIGGER %1 %2 %3%4 ON %5 FOR EACH ROW%6 EXECUTE FUNCTION corvanta.%1_refuses()")
+                      .arg(name, m.captured(2), m.captured(3), m.captured(4).toLower(), table, when));
+        m_planted.insert(name, table);
+        return true;
+    }
+    if (const QRegularExpressionMatch m = dropped.match(sql); m.hasMatch()) {
+        const QString name = m.captured(1).toLower();
+        if (m_planted.contains(name))
+            s.execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, m_planted.take(name)));
+        return true;
+    }
+    if (!schema.match(sql).hasMatch())
+        return false;
+    owner().exec(sql);
+    return true;
 }
 
 QString TestDatabase::scalar(const QString& sql, const QVariantList& values)
@@ -110,13 +167,11 @@ void TestDatabase::failCommitAfterWriteTo(const QString& table)
     static int armed = 0;
     const QString name = QStringLiteral("trCommitFails%1").arg(++armed);
     // On a server the owner makes them, as the workstations may change no schema.
-    std::unique_ptr<Connection> owner =
-        m_serverDatabase ? Connection::open(pathAs(Logon::Owner)) : nullptr;
-    Connection& maker = owner ? *owner : *m_connection;
+    Connection& maker = m_serverDatabase ? owner() : *m_connection;
     maker.exec(QStringLiteral(R"sql(CREATE TABLE IF NOT EXISTS "TEST..tbCommitTarget" (ID INTEGER PRIMARY KEY))sql"));
     maker.exec(QStringLiteral(R"sql(CREATE TABLE IF NOT EXISTS "TEST..tbCommitGate"
                                     (Ref INTEGER REFERENCES "TEST..tbCommitTarget" (ID) DEFERRABLE INITIALLY DEFERRED))sql"));
-    if (!owner) {
+    if (!m_serverDatabase) {
         for (const char* event : {"INSERT", "UPDATE"})
             exec(QStringLiteral(R"sql(CREATE TRIGGER %1%2 AFTER %2 ON "%3"
                                       BEGIN INSERT INTO "TEST..tbCommitGate" (Ref) VALUES (1); END)sql")
@@ -125,9 +180,7 @@ void TestDatabase::failCommitAfterWriteTo(const QString& table)
     }
     const auto serverName = [](const QString& t) { return Dialect::translateForServer(t).sql; };
     const QString gate = serverName(QStringLiteral(R"("TEST..tbCommitGate")"));
-    ServerEngine& s = *owner->server();
-    s.execRaw(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1, %2 TO \"%3\"")
-                  .arg(serverName(QStringLiteral(R"("TEST..tbCommitTarget")")), gate, TestServer::run().unitRole()));
+    ServerEngine& s = *owner().server();
     // The owner's function, so that a workstation's write passes the gate a row it may not write itself.
     s.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION corvanta.test_commit_fails() RETURNS trigger LANGUAGE plpgsql "
                              "SECURITY DEFINER SET search_path = corvanta AS $$ BEGIN INSERT INTO %1 (ref) VALUES (1); "

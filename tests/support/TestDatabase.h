@@ -2,6 +2,7 @@
 #include "platform/server/Connection.h"
 #include "support/TestServer.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -49,9 +50,14 @@ public:
     void failCommitAfterWriteTo(const QString& table);
 
 private:
+    Connection& owner();
+    bool changesSchema(const QString& sql);
+
     QTemporaryDir m_dir;
     QString m_path;
     Engine m_engine;
     std::unique_ptr<ServerDatabase> m_serverDatabase;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Connection> m_owner;     // on a server, the owner's: the schema a test arranges
+    QHash<QString, QString> m_planted;       // on a server, each planted refusal's table by its name
 };
