@@ -2,6 +2,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ bool serverHoldsTransaction(Connection& c) { return sqlite3_get_autocommit(c.han
 
 TEST_P(ServerFault, ASaveFailingAtAnyStatementLeavesNothingBehind)
 {
+    SKIP_ON_SERVER();
     const FaultCase& fc = GetParam();
     for (int failing = 1; failing <= kStatements; ++failing) {
         SCOPED_TRACE(failing);
@@ -162,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServerFault, ::testing::ValuesIn(faultCases()),
 // one is.
 TEST(ServerFileSizeLimit, IsAFullDiskNotTheProgramsEnd)
 {
+    SKIP_ON_SERVER();
     TestDatabase db(QString::fromLatin1(kFixture));
     const auto save = [](Connection& c, int number) {
         InTransaction(c, [&] {

@@ -72,6 +72,9 @@ public:
     // The client library's connection text (key='value' pairs) for `database` as `logon`; the
     // run's log-ons find their passwords in the run's password file, never in the text.
     QString connectionText(const QString& database, Logon logon = Logon::Workstation) const;
+    // The password of one of the run's log-ons, from the run's password file ("" for the
+    // administrator, who needs none on the socket).
+    QString password(Logon logon) const;
     // The database the administrator's log-on names (the server's maintenance database).
     QString maintenanceDatabase() const;
 
