@@ -144,7 +144,18 @@ bool TestDatabase::changesSchema(const QString& sql)
     }
     if (!schema.match(sql).hasMatch())
         return false;
-    owner().exec(sql);
+    // A table renamed keeps its schema: the server takes the new name alone.
+    static const QRegularExpression renamed(QStringLiteral(R"re(^\s*ALTER\s+TABLE\s+"?(\w+)\.\.(\w+)"?\s+RENAME\s+TO\s+"?\w+\.\.(\w+)"?\s*;?\s*$)re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // A table dropped takes the views that read it along, as the file never kept them from it.
+    static const QRegularExpression droppedTable(QStringLiteral(R"(^\s*DROP\s+TABLE\s)"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = renamed.match(sql); m.hasMatch())
+        s.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                      .arg(serverName(m.captured(1) + QStringLiteral("..") + m.captured(2)), m.captured(3).toLower()));
+    else if (droppedTable.match(sql).hasMatch())
+        owner().exec(QString(sql).remove(QRegularExpression(QStringLiteral(";\\s*$"))) + QStringLiteral(" CASCADE"));
+    else
+        owner().exec(sql);
     return true;
 }
 
