@@ -90,7 +90,8 @@ protected:
     }
     int notes() { return db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")); }
 
-    TestDatabase db{QString::fromLatin1(kFixture)};
+    // The file's alone: on a server the test skips before it needs the notes' table.
+    TestDatabase db{onServer() ? QString() : QString::fromLatin1(kFixture)};
 };
 
 bool serverHoldsTransaction(Connection& c) { return sqlite3_get_autocommit(c.handle()) == 0; }
