@@ -178,7 +178,7 @@ TEST_F(ChargeCancelTest, AFundSlipPrintsItsOwnLinesWhileTheSameUserPreparesAnoth
     post(w, {{"OM", "10001", "1"}});
     ASSERT_EQ(column(*w.mshflexList, PostedChargeRow::SlipNum), (QStringList{"C1Y", "C2Y"}));
     exec(QStringLiteral("INSERT INTO BILLING..tbParsCompany (IDNum, AccountNum) VALUES ('710001', 'CDF-01')"));
-    auto other = Connection::open(session->db().path());
+    auto other = Connection::open(session->db().secondWorkstationPath());
     bool interleaved = false;
     ServerTrace::setHook([&](const TraceEntry& e) {
         if (!interleaved && e.kind == TraceEntry::Kind::Statement && e.text.contains(QLatin1String("REPORTS..tbChargeSlip"))) {

@@ -697,7 +697,7 @@ TEST_F(ChargePostingTest, APrintFailureAfterTheCommitSaysTheChargesArePosted)
 TEST_F(ChargePostingTest, EachSlipKeepsItsPrintRowsWhateverAnotherWorkstationDoes)
 {
     frmCharge& w = postCharges();
-    auto other = Connection::open(session->db().path());
+    auto other = Connection::open(session->db().secondWorkstationPath());
     // The other workstation saves slip C900Y with its supply once this Save has committed, before
     // this slip is printed; then re-prints an older slip.
     bool interleaved = false;

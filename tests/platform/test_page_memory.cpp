@@ -1,5 +1,6 @@
 #include "platform/server/PageMemory.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 // ordinary allocator, and a block grown or shrunk past its kind moves with its bytes.
 TEST(PageMemory, PageSizedAllocationsTakeBlocksAndMoveWithTheirBytes)
 {
+    SKIP_ON_SERVER();
     const int block = int(PageMemory::blockSize());
     struct Case { int size; bool inBlock; };
     for (const Case c : {Case{64, false}, Case{4096, false}, Case{4097, true}, Case{4096 + 300, true},
@@ -37,6 +39,7 @@ TEST(PageMemory, PageSizedAllocationsTakeBlocksAndMoveWithTheirBytes)
 // bytes, free ones between held ones go back.
 TEST(PageMemory, GivingBackAtRestKeepsEveryHeldBlock)
 {
+    SKIP_ON_SERVER();
     const int before = PageMemory::blocksInUse();
     std::vector<char*> blocks;
     for (int i = 0; i < 40; ++i) {
@@ -67,6 +70,7 @@ TEST(PageMemory, GivingBackAtRestKeepsEveryHeldBlock)
 // A connection's cache of the file lives in the blocks, and its giving back at rest returns them.
 TEST(PageMemory, AConnectionsCacheIsInBlocksAndGoesBackAtRest)
 {
+    SKIP_ON_SERVER();
     TestDatabase db("CREATE TABLE HEMODIALYSIS..tbPageFill (n INTEGER, t TEXT);"
                     "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 300) "
                     "INSERT INTO HEMODIALYSIS..tbPageFill SELECT n, hex(zeroblob(1000)) FROM k;");

@@ -6,6 +6,7 @@
 #include "platform/server/MigrationList.h"
 #include "platform/server/SchemaScanner.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -56,6 +57,7 @@ TEST(Schema, AppliesToAFreshFileAndRecordsItsVersion)
 // text, which must name exactly the tables that running them makes.
 TEST(Schema, TheTablesTheOpenRequiresAreThoseTheMigrationsMake)
 {
+    SKIP_ON_SERVER();
     TestDatabase db;
     Recordset rs = db.query(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");

@@ -6,6 +6,7 @@
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QPoint>
@@ -41,6 +42,7 @@ TEST(HospitalServer, AFreshFileGetsEveryMigrationAndTheDemoOnlyOnce)
 
 TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
 {
+    SKIP_ON_SERVER();
     TestDatabase db;
     EXPECT_EQ(db.scalar("PRAGMA journal_mode").toLower(), "wal");
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), "1");
@@ -57,6 +59,7 @@ TEST(HospitalServer, ConnectionsUseWalForeignKeysAndTheServerClock)
 // statement reads the clock again.
 TEST(HospitalServer, TheServerClockIsReadOnceForEachStatement)
 {
+    SKIP_ON_SERVER();
     ServerFunctions::add(QStringLiteral("TESTCLOCKSTEP"), 1, [](Connection&, const QVariantList& a) {
         ServerClock::setFixed(ServerClock::now().addSecs(1));
         return a[0];

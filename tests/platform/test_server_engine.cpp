@@ -272,8 +272,10 @@ TEST(ServerHospital, AWorkstationAtAnotherVersionIsRefusedNamingTheCommand)
     EXPECT_NO_THROW(HospitalServer::prepare(db.path()));
     const int latest = HospitalServer::latestServerSchemaVersion();
     EXPECT_EQ(latest, HospitalServer::latestSchemaVersion()) << "each migration of the file has its server step";
+    // The hospital's own row is the owner's to change, as the administrator's command does.
+    auto owner = Connection::open(db.pathAs(Logon::Owner));
     for (const int version : {latest - 1, latest + 1}) {
-        db.connection().server()->scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET schema_version = $1"), {version});
+        owner->server()->scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET schema_version = $1"), {version});
         try {
             HospitalServer::prepare(db.path());
             ADD_FAILURE() << "a hospital at version " << version << " was taken";
@@ -289,13 +291,17 @@ TEST(ServerHospital, ALogOnWithoutTheUnitsRoleIsRefusedAtTheStart)
 {
     SKIP_WITHOUT_SERVER();
     TestDatabase db({}, false, TestDatabase::Engine::Server);
-    ServerEngine& admin = *db.connection().server();
-    const QString stranger = QStringLiteral("corvanta_stranger_%1").arg(QCoreApplication::applicationPid());
-    admin.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(stranger));
-    const QString unit = QStringLiteral("corvanta_unit_%1").arg(QCoreApplication::applicationPid());
+    // A unit of this test's own, so that granting it to the run's outsider lets no other test in.
+    auto adminConnection = Connection::open(db.pathAs(Logon::Admin));
+    ServerEngine& admin = *adminConnection->server();
+    const QString stranger = TestServer::run().roleName(Logon::Outsider);
+    const QString unit = QStringLiteral("%1unit_%2").arg(TestServer::run().runPrefix()).arg(QCoreApplication::applicationPid());
+    const QString database = admin.scalarRaw(QStringLiteral("SELECT current_database()"));
     admin.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 NOLOGIN").arg(unit));
+    // The server lets the log-on reach the database; the hospital alone is to refuse it.
+    admin.execRaw(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, stranger));
     admin.scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET unit_role = $1"), {unit});
-    const QString asStranger = db.path() + QStringLiteral(" user=") + stranger;
+    const QString asStranger = db.pathAs(Logon::Outsider);
     try {
         HospitalServer::prepare(asStranger);
         ADD_FAILURE() << "a log-on without the unit's role was let in";
@@ -307,8 +313,9 @@ TEST(ServerHospital, ALogOnWithoutTheUnitsRoleIsRefusedAtTheStart)
     // Granted the role, the same log-on starts.
     admin.execRaw(QStringLiteral("GRANT %1 TO %2").arg(unit, stranger));
     EXPECT_NO_THROW(HospitalServer::prepare(asStranger));
-    db.connection().server()->execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(unit, stranger));
-    admin.execRaw(QStringLiteral("DROP ROLE %1; DROP ROLE %2").arg(stranger, unit));
+    admin.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(unit, stranger));
+    admin.execRaw(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2").arg(database, stranger));
+    admin.execRaw(QStringLiteral("DROP ROLE %1").arg(unit));
 }
 
 TEST(ServerHospital, WritersRunOneAtATimeAndAWriterBehindAnotherIsToldTheHospitalIsBusy)
@@ -367,7 +374,9 @@ TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
     TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
     // The server's day is fourteen hours ahead of every workstation's, whatever the zone they keep.
     const QString database = db.connection().server()->scalarRaw(QStringLiteral("SELECT current_database()"));
-    db.connection().server()->execRaw(QStringLiteral("ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14'").arg(database));
+    Connection::open(db.pathAs(Logon::Owner))
+        ->server()
+        ->execRaw(QStringLiteral("ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14'").arg(database));
     auto workstation = Connection::open(db.path());
     workstation->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET DateCreated = GETDATE() WHERE HospNum = ?"),
                          {QStringLiteral("000123")});
@@ -429,8 +438,11 @@ TEST(ServerHospital, TheConnectionTextOtherComponentsOpenCarriesNoPassword)
 {
     SKIP_WITHOUT_SERVER();
     TestDatabase db({}, false, TestDatabase::Engine::Server);
-    auto c = Connection::open(db.path() + QStringLiteral(" password=secret"));
-    EXPECT_FALSE(c->ConnectionString().contains(QStringLiteral("secret"))) << qPrintable(c->ConnectionString());
+    // The log-on's own password, written in the text as a workstation's setting might.
+    const QString secret = TestServer::run().password(Logon::Workstation);
+    ASSERT_FALSE(secret.isEmpty());
+    auto c = Connection::open(db.path() + QStringLiteral(" password=") + secret);
+    EXPECT_FALSE(c->ConnectionString().contains(secret)) << qPrintable(c->ConnectionString());
     auto again = Connection::openConnectionString(c->ConnectionString());
     EXPECT_EQ(again->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster")).text(0), QStringLiteral("0"));
 }

@@ -2,6 +2,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -89,13 +90,15 @@ protected:
     }
     int notes() { return db.count(QStringLiteral("HEMODIALYSIS..tbTestNotes")); }
 
-    TestDatabase db{QString::fromLatin1(kFixture)};
+    // The file's alone: on a server the test skips before it needs the notes' table.
+    TestDatabase db{onServer() ? QString() : QString::fromLatin1(kFixture)};
 };
 
 bool serverHoldsTransaction(Connection& c) { return sqlite3_get_autocommit(c.handle()) == 0; }
 
 TEST_P(ServerFault, ASaveFailingAtAnyStatementLeavesNothingBehind)
 {
+    SKIP_ON_SERVER();
     const FaultCase& fc = GetParam();
     for (int failing = 1; failing <= kStatements; ++failing) {
         SCOPED_TRACE(failing);
@@ -162,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServerFault, ::testing::ValuesIn(faultCases()),
 // one is.
 TEST(ServerFileSizeLimit, IsAFullDiskNotTheProgramsEnd)
 {
+    SKIP_ON_SERVER();
     TestDatabase db(QString::fromLatin1(kFixture));
     const auto save = [](Connection& c, int number) {
         InTransaction(c, [&] {

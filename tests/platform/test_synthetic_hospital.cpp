@@ -1,5 +1,6 @@
 #include "platform/server/Connection.h"
 #include "support/SyntheticHospital.h"
+#include "support/TestServer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ Connection& hospital()
 
 TEST(SyntheticHospital, EverySessionIsOnAStayOfItsPatientInTheOrderTheyCame)
 {
+    SKIP_ON_SERVER();
     Connection& c = hospital();
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster")), QStringLiteral("4000"));
     const int sessions = scalar(c, QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoMaster")).toInt();
@@ -65,6 +67,7 @@ TEST(SyntheticHospital, EverySessionIsOnAStayOfItsPatientInTheOrderTheyCame)
 
 TEST(SyntheticHospital, PatientsHaveSeveralStaysAndALongTailOfNames)
 {
+    SKIP_ON_SERVER();
     Connection& c = hospital();
     const double stays = scalar(c, QStringLiteral("SELECT (SELECT COUNT(*) FROM PATIENT_DATA..tbPatient)"
                                                   " + (SELECT COUNT(*) FROM PATIENT_DATA..tbOutpatient)")).toDouble();

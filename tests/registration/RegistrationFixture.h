@@ -128,6 +128,10 @@ struct RegistrationTest : ::testing::Test
     // Plants a statement the dialect would split (a trigger) straight on the test's connection.
     void plant(const char* sql)
     {
+        if (session.db().onServer()) {
+            session.db().exec(QString::fromUtf8(sql));
+            return;
+        }
         char* error = nullptr;
         if (sqlite3_exec(session.db().connection().handle(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
             ADD_FAILURE() << error;

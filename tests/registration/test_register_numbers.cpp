@@ -56,7 +56,7 @@ TEST_F(RegistrationTest, TwoCopiesRegisteringAtOnceNeverReceiveTheSameNumber)
     constexpr int kEach = 40;
     Copy first, second;
     std::thread a([&] { first.run(session.db().path(), QStringLiteral("FIRSTCOPY"), kEach); });
-    std::thread b([&] { second.run(session.db().path(), QStringLiteral("SECONDCOPY"), kEach); });
+    std::thread b([&] { second.run(session.db().secondWorkstationPath(), QStringLiteral("SECONDCOPY"), kEach); });
     a.join();
     b.join();
     ASSERT_TRUE(first.failure.isEmpty()) << first.failure.toStdString();

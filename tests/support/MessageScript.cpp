@@ -32,6 +32,8 @@ void MessageScript::installBoxHandler()
 int MessageScript::onBox(const MessageSeam::Box& box)
 {
     m_boxes.push_back(box);
+    if (qEnvironmentVariableIsSet("CORVANTA_TEST_SHOW_BOXES"))
+        qWarning("box: %s", qPrintable(box.text));
     if (m_shown && Keyboard::throughXServer()) {
         // She reads the box before she answers it, and presses again if it is still up.
         QTimer nurse;

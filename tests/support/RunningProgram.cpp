@@ -11,6 +11,7 @@
 #include "results/ResultTabsArea.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "support/TestDatabase.h"
 #include "support/WindowTeardown.h"
 
 #include <QApplication>
@@ -67,9 +68,16 @@ RunningProgram::RunningProgram(const Options& options)
     m_showsWithoutActivating = std::make_unique<ShowsWithoutActivating>();
     qApp->installEventFilter(m_showsWithoutActivating.get());
 
-    m_databasePath =
-        options.databasePath.isEmpty() ? m_dir.path() + QStringLiteral("/hospital.sqlite") : options.databasePath;
-    HospitalServer::prepare(m_databasePath, true);
+    if (options.databasePath.isEmpty() && onServer()) {
+        m_serverHospital = std::make_unique<TestDatabase>(QString(), true);
+        m_databasePath = m_serverHospital->path();
+    } else {
+        m_databasePath =
+            options.databasePath.isEmpty() ? m_dir.path() + QStringLiteral("/hospital.sqlite") : options.databasePath;
+        // A hospital on a server is made by the administrator's command, never at a workstation.
+        if (!Connection::namesServer(m_databasePath))
+            HospitalServer::prepare(m_databasePath, true);
+    }
     if (options.prepare)
         options.prepare(m_databasePath);
 
@@ -92,6 +100,11 @@ RunningProgram::RunningProgram(const Options& options)
         main.showMaximized();
         settleEvents();
     }
+}
+
+QString RunningProgram::secondWorkstationPath() const
+{
+    return m_serverHospital ? m_serverHospital->secondWorkstationPath() : m_databasePath;
 }
 
 mdiHemoMenu& RunningProgram::window() { return mdiHemoMenu::Get(); }

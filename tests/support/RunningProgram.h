@@ -11,13 +11,15 @@
 #include <gtest/gtest.h>
 
 class mdiHemoMenu;
+class TestDatabase;
 
 // The program as `main` starts it: the main window made as the program makes it, its own load
 // (the sign-on dialog answered with a user of the database, the unit's context, every outside
 // component made and connected by the start-up's own chain, the first poll), then shown maximised
 // with its real menus and toolbar. It runs on a fresh demo hospital in a folder of its own (the
-// per-user settings, the printouts and the single-copy lock included), or on the hospital file
-// `databasePath` names, which another workstation may share (made the demo hospital when missing);
+// per-user settings, the printouts and the single-copy lock included; in the server lane a demo
+// hospital on the run's server), or on the hospital `databasePath` names, which another workstation
+// may share (a file made the demo hospital when missing, a server's taken as it is);
 // `prepare` may change the file before the program opens it. A window that asks to be shown without
 // taking the keyboard (the announcement character) leaves it where it was, as a window manager does
 // and the offscreen platform does not. Ending it closes the main window as the user does.
@@ -50,10 +52,13 @@ public:
     bool showOnScreen(QSize size = QSize(1366, 768));
     MessageScript& boxes() { return m_boxes; }
     QString databasePath() const { return m_databasePath; }
+    // The hospital as another workstation of the unit names it (on a server, a log-on of its own).
+    QString secondWorkstationPath() const;
     QString printoutFolder() const { return m_dir.path() + QStringLiteral("/printouts"); }
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_serverHospital;
     QString m_databasePath;
     MessageScript m_boxes;
     std::unique_ptr<QObject> m_showsWithoutActivating;

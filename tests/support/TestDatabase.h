@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/server/Connection.h"
+#include "support/TestServer.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -8,31 +10,30 @@
 // A fresh hospital database: the whole schema, no demo rows unless asked, plus the fixture a test
 // gives (SQL in the server's dialect). On the embedded file (a file in a temporary folder), or on a
 // PostgreSQL server when the test asks for one or CORVANTA_TEST_ENGINE=server: then a new database
-// of the server that CORVANTA_TEST_SERVER names (or the test support's own server, once it installs
-// its maker with setServerDatabaseMaker). Removed when the test ends.
+// of the test run's server (TestServer::run()), copied from the run's hospital without or with the
+// demo, made once a run; the test's connection is the first workstation's log-on. Removed when the
+// test ends.
 class TestDatabase
 {
 public:
     enum class Engine { File, Server };
     // The engine CORVANTA_TEST_ENGINE asks for: "server", else the file.
     static Engine defaultEngine();
-    // True when a server hospital can be made: a maker is installed or CORVANTA_TEST_SERVER is set.
+    // True when a server hospital can be made without starting a server for this process alone: in
+    // the server lane, or where CORVANTA_TEST_SERVER names one.
     static bool serverAvailable();
-    // Makes an empty database on a server and gives its connection text; `drop` removes it. The
-    // default maker makes one on the server CORVANTA_TEST_SERVER names.
-    struct ServerDatabase
-    {
-        QString place;
-        std::function<void()> drop;
-    };
-    using ServerDatabaseMaker = std::function<ServerDatabase()>;
-    static void setServerDatabaseMaker(ServerDatabaseMaker maker);
 
     explicit TestDatabase(const QString& fixtureSql = {}, bool withDemo = false, Engine engine = defaultEngine());
     ~TestDatabase();
 
     // The hospital's place: the file's path, or the server's connection text.
     QString path() const { return m_path; }
+    // The place as another workstation names it: on a server the second workstation's log-on (a
+    // PC of the unit of its own), on the file the same file.
+    QString secondWorkstationPath() const;
+    // On a server, the place as another of the run's log-ons names it (the owner's to change the
+    // schema or the hospital's own row, the outsider's to be refused); on the file the same file.
+    QString pathAs(Logon logon) const;
     bool onServer() const { return m_engine == Engine::Server; }
     // A connection of the test's own, to arrange rows and to assert what the program stored.
     Connection& connection() { return *m_connection; }
@@ -45,13 +46,18 @@ public:
     QString dump(const QString& table);
     // Makes the commit of any transaction that wrote a row of `table` ("STATION..tbNurseProfile")
     // fail at the server, every statement before it having run: the write leaves a reference that
-    // the server checks only at the commit ("FOREIGN KEY constraint failed"). The embedded file only.
+    // the server checks only at the commit (a foreign key's check deferred to it).
     void failCommitAfterWriteTo(const QString& table);
 
 private:
+    Connection& owner();
+    bool changesSchema(const QString& sql);
+
     QTemporaryDir m_dir;
     QString m_path;
     Engine m_engine;
-    std::function<void()> m_drop;
+    std::unique_ptr<ServerDatabase> m_serverDatabase;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Connection> m_owner;     // on a server, the owner's: the schema a test arranges
+    QHash<QString, QString> m_planted;       // on a server, each planted refusal's table by its name
 };

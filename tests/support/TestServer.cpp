@@ -492,6 +492,18 @@ QString TestServer::connectionText(const QString& database, Logon logon) const
     return pairs.join(QLatin1Char(' '));
 }
 
+QString TestServer::password(Logon logon) const
+{
+    QFile file(m_folder + QStringLiteral("/passfile"));
+    if (logon == Logon::Admin || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QString prefix = QStringLiteral("*:*:*:%1:").arg(roleName(logon));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return {};
+}
+
 // ----------------------------------------------------------------------------------------------
 // Databases
 

@@ -72,6 +72,9 @@ public:
     // The client library's connection text (key='value' pairs) for `database` as `logon`; the
     // run's log-ons find their passwords in the run's password file, never in the text.
     QString connectionText(const QString& database, Logon logon = Logon::Workstation) const;
+    // The password of one of the run's log-ons, from the run's password file ("" for the
+    // administrator, who needs none on the socket).
+    QString password(Logon logon) const;
     // The database the administrator's log-on names (the server's maintenance database).
     QString maintenanceDatabase() const;
 
@@ -168,10 +171,10 @@ private:
 // environment says CORVANTA_TEST_ENGINE=server), else the embedded file.
 bool onServer();
 
-// A test of what only the embedded file guards (its modes, links, mounts and shared files) ends
-// here, skipped, in the server lane.
+// A test of what only the embedded file has (its modes, links, mounts and shared files, its handle,
+// its page memory) ends here, skipped, in the server lane.
 #define SKIP_ON_SERVER()                                                                       \
     do {                                                                                       \
         if (onServer())                                                                        \
-            GTEST_SKIP() << "The embedded file's own guard: the server's roles stand in its place."; \
+            GTEST_SKIP() << "The embedded file's own: a hospital on a server has none of it."; \
     } while (false)

@@ -1,7 +1,6 @@
 #include "support/TwoWorkstations.h"
 
 #include "record/frmFinal.h"
-#include "shared/Database.h"
 #include "support/WindowTeardown.h"
 
 #include <QTest>
@@ -12,7 +11,7 @@ void TwoWorkstationsTest::SetUp()
     ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
     openPatientAtWork(*program);
     ASSERT_TRUE(frmFinal::Loaded());
-    other = Connection::open(Db().DataSource());
+    other = Connection::open(program->secondWorkstationPath());
 }
 
 void TwoWorkstationsTest::TearDown()

@@ -8,7 +8,7 @@
 
 // One patient's record at two workstations: this one, the program as it starts on the demo
 // hospital with RAMOS (the patient at work) opened from the hemodialysis list, and another that
-// writes the same file through a connection of its own.
+// writes the same hospital through a connection of its own.
 class TwoWorkstationsTest : public ::testing::Test
 {
 protected:
