@@ -22,7 +22,7 @@ namespace {
 
 #define SKIP_WITHOUT_SERVER()                                                                                   \
     if (!TestDatabase::serverAvailable())                                                                        \
-    GTEST_SKIP() << "no PostgreSQL server: set CORVANTA_TEST_SERVER to a connection text"
+    GTEST_SKIP() << "no PostgreSQL server: " << qPrintable(TestServer::run().unavailable())
 
 TEST(ServerPlace, TheHospitalsPlaceNamesItsEngine)
 {
@@ -142,7 +142,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == TestDatabase::Engine::Server && !TestDatabase::serverAvailable())
-            GTEST_SKIP() << "no PostgreSQL server: set CORVANTA_TEST_SERVER to a connection text";
+            GTEST_SKIP() << "no PostgreSQL server: " << qPrintable(TestServer::run().unavailable());
     }
 };
 

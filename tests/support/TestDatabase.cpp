@@ -48,7 +48,9 @@ TestDatabase::Engine TestDatabase::defaultEngine()
 
 bool TestDatabase::serverAvailable()
 {
-    return ::onServer() || !qEnvironmentVariableIsEmpty("CORVANTA_TEST_SERVER");
+    // The run's server: the fixture's, the one CORVANTA_TEST_SERVER names, else one of this
+    // process's own. A machine without the server's programs has none.
+    return ::onServer() || TestServer::run().unavailable().isEmpty();
 }
 
 TestDatabase::TestDatabase(const QString& fixtureSql, bool withDemo, Engine engine) : m_engine(engine)
