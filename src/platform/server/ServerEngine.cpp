@@ -353,6 +353,16 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
         }
         raise(r);
     }
+    PGresult* described = PQdescribePrepared(m_conn, p.name.constData());
+    if (PQresultStatus(described) != PGRES_COMMAND_OK)
+        raise(described);
+    p.numeric.assign(p.types.size(), false);
+    for (int i = 0; i < PQnparams(described) && i < int(p.types.size()); ++i) {
+        const Oid type = PQparamtype(described, i);
+        p.numeric[size_t(i)] = type == kInt2 || type == kInt4 || type == kInt8 || type == kNumeric
+                               || type == kFloat4 || type == kFloat8;
+    }
+    PQclear(described);
     return m_prepared.insert(source, std::move(p)).value();
 }
 
@@ -361,7 +371,9 @@ PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>& values
     std::vector<QByteArray> texts(values.size());
     std::vector<const char*> pointers(values.size(), nullptr);
     for (size_t i = 0; i < values.size(); ++i)
-        if (textOf(values[i], int(i + 1), texts[i]))
+        // An empty text where the statement reads a number: the file keeps it as a text that equals
+        // no number, the server as no value, which equals nothing either.
+        if (textOf(values[i], int(i + 1), texts[i]) && !(texts[i].isEmpty() && i < p.numeric.size() && p.numeric[i]))
             pointers[i] = texts[i].constData();
     if (p.usesChanges)
         PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,

@@ -719,7 +719,8 @@ CREATE TABLE hemodialysis.tbHemoAssessPrint (
     Quantity numeric,
     Amount bigint,
     Discount bigint,
-    EmployeeCode text COLLATE corvanta.nocase
+    EmployeeCode text COLLATE corvanta.nocase,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE TABLE billing.tbcashassessment (
@@ -728,7 +729,8 @@ CREATE TABLE billing.tbcashassessment (
     IDNum text COLLATE corvanta.nocase,
     ORNum text COLLATE corvanta.nocase,
     Amount bigint NOT NULL DEFAULT 0,
-    PaymentDate text
+    PaymentDate text,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixCashAssessmentRefNum ON billing.tbcashassessment (RefNum);

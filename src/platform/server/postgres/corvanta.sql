@@ -118,6 +118,19 @@ CREATE FUNCTION corvanta.dateset(t text) RETURNS boolean LANGUAGE sql IMMUTABLE 
     SELECT corvanta.parse_when(t) IS NOT NULL AND corvanta.parse_when(t)::date <> DATE '1900-01-01'
 $$;
 
+-- A patient's age on a day: whole years by the calendar from a set birth date on or before that
+-- day (29 February falls after every 28 February); else the age stored beside it, as registered.
+CREATE FUNCTION corvanta.ageon(born text, day text, stored text) RETURNS text LANGUAGE sql IMMUTABLE
+PARALLEL SAFE AS $$
+    SELECT CASE WHEN corvanta.dateset(born) AND corvanta.parse_when(day) IS NOT NULL
+                     AND corvanta.parse_when(born)::date <= corvanta.parse_when(day)::date
+                THEN (extract(year FROM corvanta.parse_when(day))::int - extract(year FROM corvanta.parse_when(born))::int
+                      - CASE WHEN (extract(month FROM corvanta.parse_when(day)), extract(day FROM corvanta.parse_when(day)))
+                                  < (extract(month FROM corvanta.parse_when(born)), extract(day FROM corvanta.parse_when(born)))
+                             THEN 1 ELSE 0 END)::text
+                ELSE stored END
+$$;
+
 -- The file's hint to its planner of how likely a condition is: the condition itself.
 CREATE FUNCTION corvanta.likelihood(condition boolean, probability double precision) RETURNS boolean
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT condition $$;
