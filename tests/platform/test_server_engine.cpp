@@ -98,8 +98,8 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
 const QString kPatients = QStringLiteral(R"sql(
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000123', 'DELA CRUZ', 'Juan', 'Santos');
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000124', 'abad', 'Maria', '');
-INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000125', 'Castro', 'Pedro', '');
-INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('00012A', 'Bautista', 'Ana', '');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate, Age) VALUES ('000125', 'Castro', 'Pedro', '', '1980-12-05', '40');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Age) VALUES ('00012A', 'Bautista', 'Ana', '', '30');
 INSERT INTO BILLING..tbcashassessment (RefNum, Amount) VALUES ('C9Y', 100);
 INSERT INTO BILLING..tbcashassessment (RefNum, Amount) VALUES ('C1Y', 200);
 INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, ItemID) VALUES ('C1Y', 'HD09');
@@ -145,6 +145,9 @@ const Case kCases[] = {
     {"an age on a day by the calendar",
      "SELECT AGEON('2000-03-01', '2026-02-28 10:00:00', '9'), AGEON('2000-02-29', '2026-02-28', '9'), "
      "AGEON('2000-02-29', '2028-02-29', '9'), AGEON('12/31/1999', '2026-12-31', '9')", {}, "25|25|28|27"},
+    {"a registered patient's age on a day",
+     "SELECT AGEON(BirthDate, '2026-12-04 23:00:00', Age) FROM PATIENT_DATA..tbMaster WHERE HospNum IN ('000125', '00012A') "
+     "ORDER BY HospNum", {}, "45;30"},
     {"the age stored where no birth date, or a later one, is",
      "SELECT AGEON('1900-01-01', '2026-01-01', '41'), AGEON(NULL, '2026-01-01', '42'), "
      "AGEON('2027-01-01', '2026-01-01', '43'), AGEON('', '2026-01-01', NULL) IS NULL", {}, "41|42|43|1"},

@@ -76,14 +76,16 @@ DECLARE
     m text[];
     h integer;
 BEGIN
+    -- A text column's own comparison without regard to case cannot read a pattern: the forms
+    -- read here are digits and separators, the same in every collation.
     t := btrim(t);
     IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
-    m := regexp_match(t, '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    m := regexp_match(t COLLATE "C", '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
     IF m IS NOT NULL THEN
         RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
                               COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
     END IF;
-    m := regexp_match(t, '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
+    m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
     IF m IS NOT NULL THEN
         h := COALESCE(m[4]::int, 0);
         IF m[7] IS NOT NULL THEN
