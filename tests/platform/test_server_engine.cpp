@@ -231,6 +231,13 @@ TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
               QStringLiteral("Kept"));
+    // A statement whose values' types it does not show, within a save, spoils nothing after it.
+    InTransaction(db.connection(), [&] {
+        db.connection().OpenRecordset(QStringLiteral("SELECT 1 WHERE ? IS NULL AND ? IS NULL"), {QVariant(), QVariant()});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'After' WHERE HospNum = '000124'"));
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+              QStringLiteral("After"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines,

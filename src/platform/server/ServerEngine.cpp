@@ -335,12 +335,21 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
     // tested for NULL) is taken as text, as the file would take it.
     static const QRegularExpression undetermined(QStringLiteral(R"(parameter \$(\d+))"));
     const QByteArray sql = p.statement.sql.toUtf8();
+    // A statement the server refuses to prepare would spoil the transaction it stands in; each try
+    // is undone alone, so that the next try and the transaction's other statements still run.
+    const bool guarded = inTransaction();
     for (;;) {
+        if (guarded)
+            execRaw(QStringLiteral("SAVEPOINT corvanta_prepare"));
         PGresult* r = PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
         if (PQresultStatus(r) == PGRES_COMMAND_OK) {
             PQclear(r);
+            if (guarded)
+                execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_prepare"));
             break;
         }
+        if (guarded && PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_prepare; RELEASE SAVEPOINT corvanta_prepare"));
         const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         const auto m = undetermined.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
         if (state == QLatin1String("42P18") && m.hasMatch()) {
