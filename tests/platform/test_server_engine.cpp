@@ -79,6 +79,10 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         {"FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1", "FROM a CROSS JOIN (SELECT 1 ON_x) b WHERE 1"},
         {"FROM a m INDEXED BY ixName ON m.x = 1", "FROM a m ON m.x = 1"},
         {"WHERE n < @Name || char(1114111)", "WHERE n < $1 || CHR(1114111)"},
+        {"SELECT a || b AS Name FROM t ORDER BY Name COLLATE NOCASE, a", "SELECT a || b AS Name FROM t ORDER BY Name, a"},
+        {"SELECT a AS x FROM t ORDER BY b COLLATE NOCASE", "SELECT a AS x FROM t ORDER BY b COLLATE corvanta.nocase"},
+        {"SELECT MAX(CAST(n AS INTEGER) COLLATE BINARY), a COLLATE BINARY FROM t",
+         "SELECT MAX(CAST(n AS BIGINT)), a COLLATE \"C\" FROM t"},
     };
     for (const auto& c : cases) {
         const Dialect::ServerStatement s = Dialect::translateForServer(QString::fromUtf8(c.program));
@@ -95,8 +99,12 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
 const QString kPatients = QStringLiteral(R"sql(
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000123', 'DELA CRUZ', 'Juan', 'Santos');
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000124', 'abad', 'Maria', '');
-INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('000125', 'Castro', 'Pedro', '');
-INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('00012A', 'Bautista', 'Ana', '');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate, Age) VALUES ('000125', 'Castro', 'Pedro', '', '1980-12-05', '40');
+INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Age) VALUES ('00012A', 'Bautista', 'Ana', '', '30');
+INSERT INTO BILLING..tbcashassessment (RefNum, Amount) VALUES ('C9Y', 100);
+INSERT INTO BILLING..tbcashassessment (RefNum, Amount) VALUES ('C1Y', 200);
+INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, ItemID) VALUES ('C1Y', 'HD09');
+INSERT INTO HEMODIALYSIS..tbHemoAssessPrint (RefNum, ItemID) VALUES ('C1Y', 'HD01');
 )sql");
 
 struct Case
@@ -132,6 +140,28 @@ const Case kCases[] = {
      "000123;000124;000125"},
     {"a missing value in its place", "SELECT IFNULL(MiddleName, '-') || '/' || ISNULL(NULL, 'x') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
      {QStringLiteral("000124")}, "/x"},
+    {"names made of columns ordered by their alias without regard to case",
+     "SELECT LastName || ', ' || FirstName AS Name FROM PATIENT_DATA..tbMaster ORDER BY Name COLLATE NOCASE", {},
+     "abad, Maria;Bautista, Ana;Castro, Pedro;DELA CRUZ, Juan"},
+    {"an age on a day by the calendar",
+     "SELECT AGEON('2000-03-01', '2026-02-28 10:00:00', '9'), AGEON('2000-02-29', '2026-02-28', '9'), "
+     "AGEON('2000-02-29', '2028-02-29', '9'), AGEON('12/31/1999', '2026-12-31', '9')", {}, "25|25|28|27"},
+    {"a registered patient's age on a day",
+     "SELECT AGEON(BirthDate, '2026-12-04 23:00:00', Age) FROM PATIENT_DATA..tbMaster WHERE HospNum IN ('000125', '00012A') "
+     "ORDER BY HospNum", {}, "45;30"},
+    {"the age stored where no birth date, or a later one, is",
+     "SELECT AGEON('1900-01-01', '2026-01-01', '41'), AGEON(NULL, '2026-01-01', '42'), "
+     "AGEON('2027-01-01', '2026-01-01', '43'), AGEON('', '2026-01-01', NULL) IS NULL", {}, "41|42|43|1"},
+    {"an empty text where a number is read equals no number",
+     "SELECT CASE WHEN ? = 0 THEN 'equal' ELSE 'none' END, CASE WHEN ? + 0 = 5 THEN 'five' ELSE 'none' END",
+     {QStringLiteral(""), QStringLiteral("5")}, "none|five"},
+    {"payments in the order they were taken", "SELECT RefNum FROM BILLING..tbcashassessment ORDER BY rowid", {},
+     "C9Y;C1Y"},
+    {"a slip's printed lines in the order they were written",
+     "SELECT ItemID FROM HEMODIALYSIS..tbHemoAssessPrint ORDER BY RefNum, rowid", {}, "HD09;HD01"},
+    {"the next number after the highest all-digit one, compared as numbers",
+     "SELECT COALESCE(MAX(CAST(HospNum AS INTEGER) COLLATE BINARY), 100000) + 1, MIN(LastName COLLATE BINARY) "
+     "FROM PATIENT_DATA..tbMaster WHERE HospNum NOT GLOB '*[^0-9]*'", {}, "126|Castro"},
     {"a value only tested for NULL", "SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE ? IS NULL OR HospNum = ?",
      {QStringLiteral("000125"), QStringLiteral("000125")}, "1"},
 };
@@ -202,6 +232,13 @@ TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
               QStringLiteral("Kept"));
+    // A statement whose values' types it does not show, within a save, spoils nothing after it.
+    InTransaction(db.connection(), [&] {
+        db.connection().OpenRecordset(QStringLiteral("SELECT 1 WHERE ? IS NULL AND ? IS NULL"), {QVariant(), QVariant()});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'After' WHERE HospNum = '000124'"));
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+              QStringLiteral("After"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines,

@@ -354,6 +354,16 @@ bool crossJoinWithOn(const QString& s, qsizetype i)
     return false;
 }
 
+// Whether the statement names one of its columns `word` (upper-cased) with AS.
+bool namesAlias(const QString& s, const QString& word)
+{
+    if (word.isEmpty())
+        return false;
+    const QRegularExpression alias(QStringLiteral(R"(\bAS\s+%1\b)").arg(QRegularExpression::escape(word)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return alias.match(s).hasMatch();
+}
+
 } // namespace
 
 ServerStatement translateForServer(const QString& s)
@@ -369,6 +379,9 @@ ServerStatement translateForServer(const QString& s)
     const qsizetype n = s.size();
     qsizetype i = 0;
     QString lastWord;
+    bool inOrderBy = false;
+    static const QSet<QString> orderByEnds = {QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+                                              QStringLiteral("LIMIT"),  QStringLiteral("UNION"), QStringLiteral("OFFSET")};
     while (i < n) {
         const QChar c = s[i];
         if (c == u'\'') {
@@ -478,6 +491,30 @@ ServerStatement translateForServer(const QString& s)
                     name = QStringLiteral("corvanta.changes");
                 else if (isProgramFunction(upper))
                     name = QStringLiteral("corvanta.") + name.toLower();
+            } else if (!afterDot && upper == QLatin1String("COLLATE") && inOrderBy
+                       && wordAt(s, skipSpace(s, j)) == QLatin1String("NOCASE") && namesAlias(s, lastWord)) {
+                // The server orders by a column the statement names only bare; the alias keeps the
+                // collation of the columns it is made of, which compare without regard to case.
+                while (out.endsWith(u' '))
+                    out.chop(1);
+                i = skipSpace(s, j) + 6;
+                lastWord.clear();
+                continue;
+            } else if (!afterDot && upper == QLatin1String("COLLATE")
+                       && wordAt(s, skipSpace(s, j)) == QLatin1String("BINARY")) {
+                // A number compares as a number on both; a text byte by byte, the server's "C".
+                static const QRegularExpression numberCast(
+                    QStringLiteral(R"(\bAS\s+(BIGINT|DOUBLE PRECISION)\s*\)\s*$)"), QRegularExpression::CaseInsensitiveOption);
+                const qsizetype after = skipSpace(s, j) + 6;
+                if (numberCast.match(out).hasMatch()) {
+                    while (out.endsWith(u' '))
+                        out.chop(1);
+                } else {
+                    out += QStringLiteral("COLLATE \"C\"");
+                }
+                i = after;
+                lastWord.clear();
+                continue;
             } else if (!afterDot && upper == QLatin1String("NOCASE") && lastWord == QLatin1String("COLLATE")) {
                 name = QStringLiteral("corvanta.nocase");
             } else if (!afterDot && upper == QLatin1String("BINARY") && lastWord == QLatin1String("COLLATE")) {
@@ -501,6 +538,12 @@ ServerStatement translateForServer(const QString& s)
                 name = QStringLiteral("BIGINT");
             } else {
                 result.spellings.insert(name.toLower(), name);
+            }
+            if (!afterDot) {
+                if (upper == QLatin1String("BY") && lastWord == QLatin1String("ORDER"))
+                    inOrderBy = true;
+                else if (orderByEnds.contains(upper))
+                    inOrderBy = false;
             }
             out += name;
             lastWord = upper;

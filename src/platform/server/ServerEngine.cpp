@@ -335,12 +335,21 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
     // tested for NULL) is taken as text, as the file would take it.
     static const QRegularExpression undetermined(QStringLiteral(R"(parameter \$(\d+))"));
     const QByteArray sql = p.statement.sql.toUtf8();
+    // A statement the server refuses to prepare would spoil the transaction it stands in; each try
+    // is undone alone, so that the next try and the transaction's other statements still run.
+    const bool guarded = inTransaction();
     for (;;) {
+        if (guarded)
+            execRaw(QStringLiteral("SAVEPOINT corvanta_prepare"));
         PGresult* r = PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
         if (PQresultStatus(r) == PGRES_COMMAND_OK) {
             PQclear(r);
+            if (guarded)
+                execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_prepare"));
             break;
         }
+        if (guarded && PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_prepare; RELEASE SAVEPOINT corvanta_prepare"));
         const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         const auto m = undetermined.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
         if (state == QLatin1String("42P18") && m.hasMatch()) {
@@ -353,6 +362,16 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
         }
         raise(r);
     }
+    PGresult* described = PQdescribePrepared(m_conn, p.name.constData());
+    if (PQresultStatus(described) != PGRES_COMMAND_OK)
+        raise(described);
+    p.numeric.assign(p.types.size(), false);
+    for (int i = 0; i < PQnparams(described) && i < int(p.types.size()); ++i) {
+        const Oid type = PQparamtype(described, i);
+        p.numeric[size_t(i)] = type == kInt2 || type == kInt4 || type == kInt8 || type == kNumeric
+                               || type == kFloat4 || type == kFloat8;
+    }
+    PQclear(described);
     return m_prepared.insert(source, std::move(p)).value();
 }
 
@@ -361,7 +380,9 @@ PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>& values
     std::vector<QByteArray> texts(values.size());
     std::vector<const char*> pointers(values.size(), nullptr);
     for (size_t i = 0; i < values.size(); ++i)
-        if (textOf(values[i], int(i + 1), texts[i]))
+        // An empty text where the statement reads a number: the file keeps it as a text that equals
+        // no number, the server as no value, which equals nothing either.
+        if (textOf(values[i], int(i + 1), texts[i]) && !(texts[i].isEmpty() && i < p.numeric.size() && p.numeric[i]))
             pointers[i] = texts[i].constData();
     if (p.usesChanges)
         PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,

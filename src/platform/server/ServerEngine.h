@@ -63,6 +63,7 @@ private:
         Dialect::ServerStatement statement;
         QByteArray name;  // the server's prepared statement, empty until prepared
         std::vector<unsigned int> types;
+        std::vector<bool> numeric;  // for each value: does the statement read it as a number?
         bool usesChanges = false;
     };
     Prepared& prepared(const QString& source);

@@ -732,7 +732,8 @@ CREATE TABLE billing.tbcashassessment (
     IDNum text COLLATE corvanta.nocase,
     ORNum text COLLATE corvanta.nocase,
     Amount bigint NOT NULL DEFAULT 0,
-    PaymentDate text
+    PaymentDate text,
+    rowid bigint GENERATED ALWAYS AS IDENTITY UNIQUE
 );
 
 CREATE INDEX ixCashAssessmentRefNum ON billing.tbcashassessment (RefNum);

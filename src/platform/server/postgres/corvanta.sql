@@ -76,14 +76,16 @@ DECLARE
     m text[];
     h integer;
 BEGIN
+    -- A text column's own comparison without regard to case cannot read a pattern: the forms
+    -- read here are digits and separators, the same in every collation.
     t := btrim(t);
     IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
-    m := regexp_match(t, '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    m := regexp_match(t COLLATE "C", '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
     IF m IS NOT NULL THEN
         RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
                               COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
     END IF;
-    m := regexp_match(t, '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
+    m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
     IF m IS NOT NULL THEN
         h := COALESCE(m[4]::int, 0);
         IF m[7] IS NOT NULL THEN
@@ -116,6 +118,19 @@ END $$;
 -- asks it ("NOT DATESET(DcrDate)").
 CREATE FUNCTION corvanta.dateset(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT corvanta.parse_when(t) IS NOT NULL AND corvanta.parse_when(t)::date <> DATE '1900-01-01'
+$$;
+
+-- A patient's age on a day: whole years by the calendar from a set birth date on or before that
+-- day (29 February falls after every 28 February); else the age stored beside it, as registered.
+CREATE FUNCTION corvanta.ageon(born text, day text, stored text) RETURNS text LANGUAGE sql IMMUTABLE
+PARALLEL SAFE AS $$
+    SELECT CASE WHEN corvanta.dateset(born) AND corvanta.parse_when(day) IS NOT NULL
+                     AND corvanta.parse_when(born)::date <= corvanta.parse_when(day)::date
+                THEN (extract(year FROM corvanta.parse_when(day))::int - extract(year FROM corvanta.parse_when(born))::int
+                      - CASE WHEN (extract(month FROM corvanta.parse_when(day)), extract(day FROM corvanta.parse_when(day)))
+                                  < (extract(month FROM corvanta.parse_when(born)), extract(day FROM corvanta.parse_when(born)))
+                             THEN 1 ELSE 0 END)::text
+                ELSE stored END
 $$;
 
 -- The file's hint to its planner of how likely a condition is: the condition itself.
