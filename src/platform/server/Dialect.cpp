@@ -154,6 +154,37 @@ bool followedByParen(const QString& s, qsizetype i)
     return i < s.size() && s[i] == u'(';
 }
 
+// Copies, unchanged, the string literal ('' inside is an escaped quote) or the comment that starts
+// at i, and moves i past it; false where none starts there.
+bool copyLiteralOrComment(const QString& s, qsizetype& i, QString& out)
+{
+    const qsizetype n = s.size();
+    const QChar c = s[i];
+    qsizetype end = -1;
+    if (c == u'\'') {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (s[j] == u'\'') {
+                if (j + 1 < n && s[j + 1] == u'\'') { j += 2; continue; }
+                break;
+            }
+            ++j;
+        }
+        end = qMin(j + 1, n);
+    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+        const qsizetype j = s.indexOf(u'\n', i);
+        end = j < 0 ? n : j;
+    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+        const qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
+        end = j < 0 ? n : j + 2;
+    } else {
+        return false;
+    }
+    out += s.mid(i, end - i);
+    i = end;
+    return true;
+}
+
 QString translateUncached(const QString& s)
 {
     QString out;
@@ -163,33 +194,8 @@ QString translateUncached(const QString& s)
     QString lastWord;  // the last plain word written, upper-cased
     while (i < n) {
         const QChar c = s[i];
-        if (c == u'\'') {  // string literal, '' inside is an escaped quote
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (s[j] == u'\'') {
-                    if (j + 1 < n && s[j + 1] == u'\'') { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+        if (copyLiteralOrComment(s, i, out))
             continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            qsizetype j = s.indexOf(u'\n', i);
-            if (j < 0) j = n;
-            out += s.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out += s.mid(i, j - i);
-            i = j;
-            continue;
-        }
         if (c == u'"' || c == u'[' || isIdentStart(c)) {
             // A name standing right after a dot belongs to an earlier name (alias.column).
             const bool afterDot = !out.isEmpty() && out.back() == u'.';
@@ -384,33 +390,8 @@ ServerStatement translateForServer(const QString& s)
                                               QStringLiteral("LIMIT"),  QStringLiteral("UNION"), QStringLiteral("OFFSET")};
     while (i < n) {
         const QChar c = s[i];
-        if (c == u'\'') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (s[j] == u'\'') {
-                    if (j + 1 < n && s[j + 1] == u'\'') { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+        if (copyLiteralOrComment(s, i, out))
             continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            qsizetype j = s.indexOf(u'\n', i);
-            if (j < 0) j = n;
-            out += s.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            qsizetype j = s.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out += s.mid(i, j - i);
-            i = j;
-            continue;
-        }
         if (c == u'?') {
             result.places << QStringLiteral("?");
             out += u'$' + QString::number(result.places.size());
