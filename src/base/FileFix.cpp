@@ -474,18 +474,26 @@ bool looksLikeALog(int fd)
 
 namespace {
 
+// Opens the folder of the file asked about and, in it, the file of that one name, as the start
+// named it; false with the reason in `said` where either is not what was named.
+bool openAsked(const Ask& ask, Fd& folder, QByteArray& name, Fd& fd, struct stat& st, QString& said)
+{
+    folder = openFolderOf(ask.file, name, said);
+    if (!folder)
+        return false;
+    fd = openNamed(folder.fd, name, ask.file, ask, st, said);
+    return bool(fd);
+}
+
 // Moves the file named aside to its own name, root's alone; taken back where what was moved is not
 // the file named (put at its name in the last moment).
 QString setAside(const Ask& ask)
 {
     QString said;
     QByteArray name;
-    const Fd folder = openFolderOf(ask.file, name, said);
-    if (!folder)
-        return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
+    Fd folder, fd;
     struct stat st {};
-    const Fd fd = openNamed(folder.fd, name, ask.file, ask, st, said);
-    if (!fd)
+    if (!openAsked(ask, folder, name, fd, st, said))
         return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
     const QString asideFile = asideName(ask.file, st.st_ino);
     const QByteArray aside = name + ".set-aside-" + QByteArray::number(qulonglong(st.st_ino));
@@ -528,12 +536,9 @@ QString apply(const Ask& ask)
             .arg(modeText(ask.mode));
     QString said;
     QByteArray name;
-    const Fd folder = openFolderOf(ask.file, name, said);
-    if (!folder)
-        return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
+    Fd folder, fd;
     struct stat st {};
-    const Fd fd = openNamed(folder.fd, name, ask.file, ask, st, said);
-    if (!fd)
+    if (!openAsked(ask, folder, name, fd, st, said))
         return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
     bool done = false, changed = false;
     if (!ask.copy) {
