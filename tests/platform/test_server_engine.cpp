@@ -92,6 +92,11 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         QStringLiteral("SELECT ? AS PatientName FROM t WHERE a = @Code AND b = ?"));
     EXPECT_EQ(named.places, (QStringList{QStringLiteral("?"), QStringLiteral("@Code"), QStringLiteral("?")}));
     EXPECT_EQ(named.spellings.value(QStringLiteral("patientname")), QStringLiteral("PatientName"));
+    // A numbered mark is one place however often it is written.
+    const Dialect::ServerStatement numbered =
+        Dialect::translateForServer(QStringLiteral("SELECT a FROM t WHERE a = ?1 AND b = ?2 OR c = ?1"));
+    EXPECT_EQ(numbered.sql, QStringLiteral("SELECT a FROM t WHERE a = $1 AND b = $2 OR c = $1"));
+    EXPECT_EQ(numbered.places, (QStringList{QStringLiteral("?1"), QStringLiteral("?2")}));
 }
 
 // ---- One table of cases, each engine answering it -------------------------------------------------

@@ -393,9 +393,24 @@ ServerStatement translateForServer(const QString& s)
         if (copyLiteralOrComment(s, i, out))
             continue;
         if (c == u'?') {
-            result.places << QStringLiteral("?");
-            out += u'$' + QString::number(result.places.size());
-            ++i;
+            // ?NNN is the NNN-th value of the statement, as often as it is written; a bare ? the next.
+            qsizetype j = i + 1;
+            while (j < n && s[j].isDigit())
+                ++j;
+            if (j == i + 1) {
+                result.places << QStringLiteral("?");
+                out += u'$' + QString::number(result.places.size());
+            } else {
+                const QString key = s.mid(i, j - i);
+                int place = namedPlace.value(key, 0);
+                if (!place) {
+                    result.places << key;
+                    place = int(result.places.size());
+                    namedPlace.insert(key, place);
+                }
+                out += u'$' + QString::number(place);
+            }
+            i = j;
             continue;
         }
         if ((c == u'@' || c == u':') && i + 1 < n && isIdentStart(s[i + 1]) && s[i + 1] != u'#'

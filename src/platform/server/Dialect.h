@@ -40,7 +40,8 @@ void addFunction(const QString& database, const QString& object);
 struct ServerStatement
 {
     QString sql;
-    // For each $n from $1: "?" (the next value in order) or the @name of a procedure's parameter.
+    // For each $n from $1: "?" (the next value in order), "?N" (the statement's N-th value) or the
+    // @name of a procedure's parameter.
     QStringList places;
     // The names the statement wrote, by their lower-case form: a result's columns are named as the
     // statement spelled them, not as the server folded them.

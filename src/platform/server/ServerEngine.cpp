@@ -501,11 +501,16 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
         Prepared& p = prepared(source);
         std::vector<QVariant> values;
         values.reserve(size_t(p.statement.places.size()));
+        const int first = positionalUsed;
+        int numberedUsed = 0;
         for (const QString& place : std::as_const(p.statement.places)) {
-            if (place == u'?') {
-                if (positionalUsed >= positional.size())
+            if (place.startsWith(u'?')) {
+                const int number = place.size() > 1 ? place.mid(1).toInt() : 0;
+                const int at = number > 0 ? first + number - 1 : positionalUsed++;
+                if (at >= positional.size())
                     throw DbError(QStringLiteral("The statement has more parameters than the values given."));
-                values.push_back(positional[positionalUsed++]);
+                values.push_back(positional[at]);
+                numberedUsed = std::max(numberedUsed, number);
                 continue;
             }
             int index = -1;
@@ -519,6 +524,7 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
                 throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(place));
             values.push_back(index < positional.size() ? positional[index] : QVariant());
         }
+        positionalUsed = std::max(positionalUsed, first + numberedUsed);
         // Inside a transaction a statement that fails leaves the transaction as it was before it,
         // as on the file, instead of spoiling the rest of it.
         const bool guarded = inTransaction();
