@@ -19,6 +19,7 @@
 #include "platform/server/ServerTrace.h"
 #include "support/StoredRows.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -140,15 +141,46 @@ VALUES ('100101', '512001', 'DI', 'PCSO', 'CDF-01', 1, 10000, 0),
 
     static std::pair<int, int> cursor(const frmCharge& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
 
-    // Everything a post, a cancel or a revoke may write, the slip counter included.
+    // Everything a post, a cancel or a revoke may write, the slip counter included: each table's
+    // rows in the order they were written. A number a counter gave (a row's key, the stock card a
+    // line names) shows as the row's place in that order, for a server's counter goes on past rows
+    // rolled back or deleted where the file's starts again after the highest it holds.
     std::string moneyState()
     {
+        struct Table
+        {
+            const char* name;
+            const char* key;
+        };
+        static const Table tables[] = {
+            {"HEMODIALYSIS..tbHemoChargeSlip", "rowid"},       {"INVENTORY..tbInvStockCard", "StockCardID"},
+            {"BILLING..tbBillCharge", "ChargeID"},             {"HEMODIALYSIS..tbHemoChargePrint", "rowid"},
+            {"STATION..tbNurseDiscountSummary", "SummaryID"},  {"BILLING..tbPDAFPayment", "PaymentID"},
+            {"BILLING..tbPDAFAllocation", "AllocationID"},     {"HEMODIALYSIS..tbHemoAssessment", "LineKey"}};
+        QHash<QString, QHash<QString, int>> places;   // a key's column, upper-cased: its value's place
         QStringList out;
-        for (const char* table : {"HEMODIALYSIS..tbHemoChargeSlip", "BILLING..tbBillCharge", "INVENTORY..tbInvStockCard",
-                                  "HEMODIALYSIS..tbHemoChargePrint", "STATION..tbNurseDiscountSummary",
-                                  "BILLING..tbPDAFPayment", "BILLING..tbPDAFAllocation", "HEMODIALYSIS..tbHemoAssessment"})
-            out << QString::fromLatin1(table) + QStringLiteral(": ") +
-                       rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table))).join(u';');
+        for (const Table& t : tables) {
+            const QString key = QString::fromLatin1(t.key).toUpper();
+            QStringList lines;
+            Recordset rs = Db().OpenRecordset(
+                QStringLiteral(R"sql(SELECT * FROM %1 ORDER BY %2)sql").arg(QString::fromLatin1(t.name), key));
+            for (; !rs.eof(); rs.MoveNext()) {
+                QStringList fields;
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const QString field = rs.FieldName(i).toUpper();
+                    const QString value = rs.text(i);
+                    if (field == QLatin1String("ROWID"))
+                        continue;   // the order alone, which the lines already show
+                    if (field == key)
+                        places[key].insert(value, int(places[key].size()) + 1);
+                    fields << (places.contains(field) && !value.isEmpty()
+                                   ? u'#' + QString::number(places[field].value(value))
+                                   : value);
+                }
+                lines << fields.join(u'|');
+            }
+            out << QString::fromLatin1(t.name) + QStringLiteral(": ") + lines.join(u';');
+        }
         return out.join(u'\n').toStdString();
     }
     static std::string gridText(const MSHFlexGrid& g)

@@ -221,7 +221,7 @@ TEST_F(CashAssessmentTest, ChargeAndAssessmentSlipsFormOneSeries)
     line(charge, QStringLiteral("DI"), QStringLiteral("HD01"));
     type(charge, QStringLiteral("1"));
     ChargePostingTest::save(charge);
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT RefNum FROM BILLING..tbBillCharge ORDER BY ChargeID")),
+    EXPECT_EQ(rows(QStringLiteral(R"sql(SELECT RefNum FROM BILLING..tbBillCharge GROUP BY RefNum ORDER BY MIN(ChargeID))sql")),
               (QStringList{"C1Y", "C3Y"}));
     EXPECT_EQ(counter(), QStringLiteral("4"));
 }
@@ -452,7 +452,7 @@ INSERT INTO HEMODIALYSIS..tbHemoAssessment (LineKey, HospNum, IDNum, PatientName
     lines(w, {{"DI", "HD02", "1"}});
     click(w, frmCashAssessment::Save);
     const QString saved = viewerText(QStringLiteral("Print Assessment Slip"));
-    const QString savedAt = rows(QStringLiteral("SELECT AssessDate FROM HEMODIALYSIS..tbHemoAssessment WHERE LineKey > 32")).value(0);
+    const QString savedAt = rows(QStringLiteral(R"sql(SELECT AssessDate FROM HEMODIALYSIS..tbHemoAssessment WHERE RefNum <> 'C60Y')sql")).value(0);
     ASSERT_FALSE(savedAt.isEmpty());
     EXPECT_TRUE(saved.contains(QStringLiteral("Date: ") + DateText::serverDateText(DateText::parse(savedAt))))
         << saved.toStdString();

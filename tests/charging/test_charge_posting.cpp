@@ -362,8 +362,9 @@ TEST_F(ChargePostingTest, SavePostsEveryCompleteLineUnderOneSlipAndPrintsIt)
                                   "FROM INVENTORY..tbInvStockCard ORDER BY StockCardID")),
               (QStringList{"10001|512001|C57Y|20|PH|2|370000|PH|E-0001", "20002|512001|C57Y|21|CS|1|45000|CS|E-0001"}));
     // The print rows go under the slip; another slip's rows stay as they were.
-    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, IFNULL(Amount, ''), IFNULL(Quantity, ''), IFNULL(RevenueID, ''), Description, "
-                                  "RefNum FROM HEMODIALYSIS..tbHemoChargePrint ORDER BY rowid")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  R"sql(SELECT ItemID, Amount, Quantity, RevenueID, Description, RefNum FROM HEMODIALYSIS..tbHemoChargePrint
+ORDER BY rowid)sql")),
               (QStringList{"OLD||||ANOTHER SLIP|C12Y", "10001|370000|2|OM|EPREX 4000 IU/0.4 ML PFS|C57Y",
                            "20002|45000|1|KS|BLOODLINE SET (ADULT)|C57Y"}));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM STATION..tbNurseDiscountSummary")).isEmpty());

@@ -5,6 +5,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "registration/frmOPDListing.h"
 #include "registration/frmRegister.h"
+#include "support/StoredRows.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -292,8 +293,11 @@ TEST_F(RegisterWindow, AFailureAtAnyStatementOfTheSaveLeavesNothingBehind)
         {"registration row",
          R"(CREATE TRIGGER planted BEFORE INSERT ON "HEMODIALYSIS..tbHemoMaster" BEGIN SELECT RAISE(ABORT, 'planted failure'); END)"},
     };
-    const QString counters = QStringLiteral("SELECT group_concat(LastValue) FROM HEMODIALYSIS..tbHemoCounter");
-    const QString countersBefore = scalar(counters);
+    const auto counters = [] {
+        return storedRows(QStringLiteral(R"sql(SELECT CounterName, LastValue FROM HEMODIALYSIS..tbHemoCounter
+ORDER BY CounterName)sql"));
+    };
+    const QStringList countersBefore = counters();
     const int patients = count(QStringLiteral("PATIENT_DATA..tbMaster"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +315,7 @@ TEST_F(RegisterWindow, AFailureAtAnyStatementOfTheSaveLeavesNothingBehind)
         EXPECT_EQ(w.txtName[0]->text(), QStringLiteral("AQUINO"));
         EXPECT_EQ(count(QStringLiteral("PATIENT_DATA..tbMaster")), patients);
         EXPECT_EQ(count(QStringLiteral("HEMODIALYSIS..tbHemoMaster")), 3);
-        EXPECT_EQ(scalar(counters), countersBefore);
+        EXPECT_EQ(counters(), countersBefore);
         EXPECT_FALSE(Db().InTransaction());
 
         // Repeated once the fault is gone, the save stores the patient once.

@@ -225,7 +225,8 @@ TEST_F(TreatmentSheetTest, SaveSendsBothListsInOrderAndReloadsWhatWasStored)
         EXPECT_EQ(other->values[i].toString(), expectedOther[i]) << "other-data value " << i + 1;
 
     // Stored under the column pairing the load reads back: the "Negative" box in DI.
-    EXPECT_EQ(session->db().scalar(R"sql(SELECT DI || Negative || DialyzerStatus || DialyzerCount || HctDate
+    EXPECT_EQ(session->db().scalar(R"sql(SELECT CAST(DI AS TEXT) || CAST(Negative AS TEXT) || CAST(DialyzerStatus AS TEXT)
+                                                || DialyzerCount || HctDate
                                          FROM HEMODIALYSIS..tbHemoOtherData WHERE HemoNum = '00000011')sql"),
               QStringLiteral("1013") + QStringLiteral("2026-12-01 00:00:00"));
     // Reloaded into the view state with the names of the stored codes.
