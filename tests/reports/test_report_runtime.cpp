@@ -245,7 +245,9 @@ TEST_F(ReportRuntime, FailuresShowTheirDescriptionEmptyActiveReportAndOpenNoView
         EXPECT_TRUE(viewers().isEmpty());
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         EXPECT_EQ(session.boxes().last().title, AppTitle);
-        EXPECT_TRUE(session.boxes().last().text.contains(c.description)) << session.boxes().last().text.toStdString();
+        // The server names a table as it folds it.
+        EXPECT_TRUE(session.boxes().last().text.contains(c.description, Qt::CaseInsensitive))
+            << session.boxes().last().text.toStdString();
     }
 }
 
@@ -288,13 +290,13 @@ TEST_F(ReportRuntime, AReportFileChangedSinceItWasOpenedOpensAsItNowReads)
 // Enough rows, some of them long enough to wrap, for several pages.
 std::shared_ptr<ReportDocument> longReport(ProgramSession& session, const QTemporaryDir& dir)
 {
-    session.db().exec("BEGIN");
+    session.db().connection().BeginTrans();
     for (int i = 0; i < 300; ++i)
         session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, Complaints) "
                           "VALUES (?, ?, 'A', '2026-04-01 08:00:00', 'H', ?)",
                           {QString("N%1").arg(i, 4, 10, QChar('0')), QString("P%1").arg(i),
                            QString(i % 7 == 0 ? "VERY LONG COMPLAINT TEXT THAT WRAPS OVER SEVERAL LINES OF THE NARROW COLUMN " : "SHORT").repeated(i % 7 == 0 ? 3 : 1)});
-    session.db().exec("COMMIT");
+    session.db().connection().CommitTrans();
     writeFile(dir, "Long.rpt", R"({ "title": "LONG", "data": { "statement": "SELECT HemoNum, Complaints FROM HEMODIALYSIS..tbHemoMaster WHERE HemoNum LIKE 'N%' ORDER BY HemoNum" },
         "columns": [ { "field": "HemoNum", "width": 5 }, { "field": "Complaints", "width": 10 } ] })");
     auto file = ReportFile::OpenReport(dir.filePath("Long.rpt"));
@@ -399,13 +401,13 @@ TEST_F(ReportRuntime, PageWidthFillsTheViewerOnceItIsShownAndResized)
 
 TEST_F(ReportRuntime, ViewerZoomsMovesBetweenPagesAndJumpsToAGroup)
 {
-    session.db().exec("BEGIN");
+    session.db().connection().BeginTrans();
     for (int i = 0; i < 240; ++i)
         session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) "
                           "VALUES (?, 'P', 'A', ?, 'H')",
                           {QString("Z%1").arg(i, 4, 10, QChar('0')),
                            QString("2026-05-%1 08:00:00").arg(1 + i / 40, 2, 10, QChar('0'))});
-    session.db().exec("COMMIT");
+    session.db().connection().CommitTrans();
     ASSERT_TRUE(Open_Report(regs, {"MAY"}));
     ASSERT_TRUE(Show_Report(true, "Pages", false));
     frmReportViewer* viewer = viewers().first();
