@@ -6,6 +6,9 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerEngine.h"
+#include "base/DateText.h"
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QScrollBar>
@@ -302,6 +305,43 @@ std::shared_ptr<ReportDocument> longReport(ProgramSession& session, const QTempo
     auto file = ReportFile::OpenReport(dir.filePath("Long.rpt"));
     file->main().SetLogOnInfo(0, "s", "d", "u", "");
     return file->run(session.db().connection());
+}
+
+// A report is stamped by the server's clock, in its footer and in its printout's name, whatever the
+// workstation's says: here the server's is fourteen hours ahead, on a server by the time zone it
+// keeps, on the file by the program's own clock of the server.
+TEST_F(ReportRuntime, ThePrintedStampAndThePrintoutsNameAreTheServersClock)
+{
+    struct ClockBack
+    {
+        ~ClockBack() { ServerClock::reset(); }
+    } clockBack;
+    constexpr qint64 kAhead = 14 * 3600;
+    QDateTime serverNow;
+    if (session.db().onServer()) {
+        const QString database = session.db().connection().server()->scalarRaw(R"sql(SELECT current_database())sql");
+        Connection::open(session.db().pathAs(Logon::Owner))
+            ->server()
+            ->execRaw(QStringLiteral(R"sql(ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14')sql").arg(database));
+        const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(kAhead);
+        serverNow = QDateTime(utc.date(), utc.time());
+    } else {
+        serverNow = QDateTime::currentDateTime().addSecs(kAhead);
+        ServerClock::setRunningFrom(serverNow);
+    }
+    auto workstation = Connection::open(session.db().path());
+    auto file = ReportFile::OpenReport(regs);
+    file->main().SetLogOnInfo(0, "s", "d", "u", "");
+    const auto doc = file->run(*workstation);
+
+    const QDateTime printed = QDateTime::fromString(doc->printedOn(), DateText::kPrintedOnFormat);
+    ASSERT_TRUE(printed.isValid()) << doc->printedOn().toStdString();
+    EXPECT_LT(std::abs(printed.secsTo(serverNow)), 120) << doc->printedOn().toStdString();
+
+    const QString name = QFileInfo(ReportPrinting::writePrintout(*doc, "Regs")).fileName();
+    const QDateTime named = QDateTime::fromString(name.mid(5, 15), DateText::kFileStampFormat);
+    ASSERT_TRUE(named.isValid()) << name.toStdString();
+    EXPECT_LT(std::abs(named.secsTo(serverNow)), 120) << name.toStdString();
 }
 
 TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
