@@ -230,6 +230,7 @@ const KeyedGrid kCases[] = {
          QMdiSubWindow* front = t.main().mdiArea->activeSubWindow();
          EXPECT_TRUE(front && qobject_cast<frmReportViewer*>(front->widget())) << "the result's report is in front";
          EXPECT_EQ(t.staged(grid.TextMatrix(1, 8)), 1);
+         EXPECT_FALSE(t.writes.isEmpty()) << "the staging the button wrote is seen as a write";
          EXPECT_TRUE(t.boxes().boxes().empty()) << t.boxes().texts().join(u'|').toStdString();
      }},
     {"the second x-ray result opened by arrowing to it",
