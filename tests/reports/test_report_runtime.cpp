@@ -6,6 +6,9 @@
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/reports/ReportView.h"
+#include "platform/server/ServerClock.h"
+#include "platform/server/ServerEngine.h"
+#include "base/DateText.h"
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QScrollBar>
@@ -245,7 +248,9 @@ TEST_F(ReportRuntime, FailuresShowTheirDescriptionEmptyActiveReportAndOpenNoView
         EXPECT_TRUE(viewers().isEmpty());
         ASSERT_EQ(session.boxes().boxes().size(), 1u);
         EXPECT_EQ(session.boxes().last().title, AppTitle);
-        EXPECT_TRUE(session.boxes().last().text.contains(c.description)) << session.boxes().last().text.toStdString();
+        // The server names a table as it folds it.
+        EXPECT_TRUE(session.boxes().last().text.contains(c.description, Qt::CaseInsensitive))
+            << session.boxes().last().text.toStdString();
     }
 }
 
@@ -288,18 +293,55 @@ TEST_F(ReportRuntime, AReportFileChangedSinceItWasOpenedOpensAsItNowReads)
 // Enough rows, some of them long enough to wrap, for several pages.
 std::shared_ptr<ReportDocument> longReport(ProgramSession& session, const QTemporaryDir& dir)
 {
-    session.db().exec("BEGIN");
+    session.db().connection().BeginTrans();
     for (int i = 0; i < 300; ++i)
         session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus, Complaints) "
                           "VALUES (?, ?, 'A', '2026-04-01 08:00:00', 'H', ?)",
                           {QString("N%1").arg(i, 4, 10, QChar('0')), QString("P%1").arg(i),
                            QString(i % 7 == 0 ? "VERY LONG COMPLAINT TEXT THAT WRAPS OVER SEVERAL LINES OF THE NARROW COLUMN " : "SHORT").repeated(i % 7 == 0 ? 3 : 1)});
-    session.db().exec("COMMIT");
+    session.db().connection().CommitTrans();
     writeFile(dir, "Long.rpt", R"({ "title": "LONG", "data": { "statement": "SELECT HemoNum, Complaints FROM HEMODIALYSIS..tbHemoMaster WHERE HemoNum LIKE 'N%' ORDER BY HemoNum" },
         "columns": [ { "field": "HemoNum", "width": 5 }, { "field": "Complaints", "width": 10 } ] })");
     auto file = ReportFile::OpenReport(dir.filePath("Long.rpt"));
     file->main().SetLogOnInfo(0, "s", "d", "u", "");
     return file->run(session.db().connection());
+}
+
+// A report is stamped by the server's clock, in its footer and in its printout's name, whatever the
+// workstation's says: here the server's is fourteen hours ahead, on a server by the time zone it
+// keeps, on the file by the program's own clock of the server.
+TEST_F(ReportRuntime, ThePrintedStampAndThePrintoutsNameAreTheServersClock)
+{
+    struct ClockBack
+    {
+        ~ClockBack() { ServerClock::reset(); }
+    } clockBack;
+    constexpr qint64 kAhead = 14 * 3600;
+    QDateTime serverNow;
+    if (session.db().onServer()) {
+        const QString database = session.db().connection().server()->scalarRaw(R"sql(SELECT current_database())sql");
+        Connection::open(session.db().pathAs(Logon::Owner))
+            ->server()
+            ->execRaw(QStringLiteral(R"sql(ALTER DATABASE %1 SET TimeZone = 'Etc/GMT-14')sql").arg(database));
+        const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(kAhead);
+        serverNow = QDateTime(utc.date(), utc.time());
+    } else {
+        serverNow = QDateTime::currentDateTime().addSecs(kAhead);
+        ServerClock::setRunningFrom(serverNow);
+    }
+    auto workstation = Connection::open(session.db().path());
+    auto file = ReportFile::OpenReport(regs);
+    file->main().SetLogOnInfo(0, "s", "d", "u", "");
+    const auto doc = file->run(*workstation);
+
+    const QDateTime printed = QDateTime::fromString(doc->printedOn(), DateText::kPrintedOnFormat);
+    ASSERT_TRUE(printed.isValid()) << doc->printedOn().toStdString();
+    EXPECT_LT(std::abs(printed.secsTo(serverNow)), 120) << doc->printedOn().toStdString();
+
+    const QString name = QFileInfo(ReportPrinting::writePrintout(*doc, "Regs")).fileName();
+    const QDateTime named = QDateTime::fromString(name.mid(5, 15), DateText::kFileStampFormat);
+    ASSERT_TRUE(named.isValid()) << name.toStdString();
+    EXPECT_LT(std::abs(named.secsTo(serverNow)), 120) << name.toStdString();
 }
 
 TEST_F(ReportRuntime, LongRowsWrapAndEveryPageKeepsItsLinesInsideThePage)
@@ -399,13 +441,13 @@ TEST_F(ReportRuntime, PageWidthFillsTheViewerOnceItIsShownAndResized)
 
 TEST_F(ReportRuntime, ViewerZoomsMovesBetweenPagesAndJumpsToAGroup)
 {
-    session.db().exec("BEGIN");
+    session.db().connection().BeginTrans();
     for (int i = 0; i < 240; ++i)
         session.db().exec("INSERT INTO HEMODIALYSIS..tbHemoMaster (HemoNum, HospNum, IDNum, AdmDate, OPDStatus) "
                           "VALUES (?, 'P', 'A', ?, 'H')",
                           {QString("Z%1").arg(i, 4, 10, QChar('0')),
                            QString("2026-05-%1 08:00:00").arg(1 + i / 40, 2, 10, QChar('0'))});
-    session.db().exec("COMMIT");
+    session.db().connection().CommitTrans();
     ASSERT_TRUE(Open_Report(regs, {"MAY"}));
     ASSERT_TRUE(Show_Report(true, "Pages", false));
     frmReportViewer* viewer = viewers().first();

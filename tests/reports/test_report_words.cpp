@@ -134,7 +134,8 @@ TEST(ReportWords, NoReportBreaksAWordOfAColumnHeadingOrAField)
         }
         // Its captions over a row of nothing, then the demo hospital's own rows.
         const auto captions = ReportDocument::build(file->definition(), QStringLiteral("SAN RAFAEL REGIONAL MEDICAL CENTER"),
-                                                    file->main(), subreports, emptyRows(file->definition()));
+                                                    file->main(), subreports, emptyRows(file->definition()),
+                                                    QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
         EXPECT_EQ(brokenTexts(*captions), "");
         file->setHospitalNameText(QStringLiteral("SAN RAFAEL REGIONAL MEDICAL CENTER"));
         const auto demo = file->run(session.db().connection());

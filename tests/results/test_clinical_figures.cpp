@@ -147,7 +147,8 @@ QImage drawnLaboratoryReport(const Recordset& rows)
     file->main().addValues({QStringLiteral("710001"), QStringLiteral("LB-26-00401"), QString(), QStringLiteral("100109"),
                             QStringLiteral("RAMOS ,FELIPE"), QStringLiteral("HEMO/OPD"), QStringLiteral("61"),
                             QStringLiteral("M"), QStringLiteral("NURSE")});
-    const auto document = ReportDocument::build(file->definition(), QStringLiteral("DEMO HOSPITAL"), file->main(), {}, {rows});
+    const auto document = ReportDocument::build(file->definition(), QStringLiteral("DEMO HOSPITAL"), file->main(), {}, {rows},
+                                                QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
     QImage page(document->pageSize().toSize(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);

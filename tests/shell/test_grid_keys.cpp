@@ -7,6 +7,7 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/reports/ReportPrinting.h"
 #include "platform/server/Connection.h"
+#include "platform/server/ServerTrace.h"
 #include "record/frmFinal.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmPendingRequest.h"
@@ -94,8 +95,20 @@ public:
             << "the main window stays inactive";
         settle();
         program->boxes().clear();
+        // Every statement the program sends that could write, on either engine: a transaction, a
+        // procedure, or a statement other than a read.
+        ServerTrace::setHook([this](const TraceEntry& e) {
+            static const QRegularExpression read(QStringLiteral(R"re(^\s*(SELECT|WITH)\b)re"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            if (e.kind != TraceEntry::Kind::Statement || !read.match(e.text).hasMatch())
+                writes << e.text;
+        });
     }
-    void TearDown() override { program.reset(); }
+    void TearDown() override
+    {
+        ServerTrace::clearHook();
+        program.reset();
+    }
 
     static void settle() { settleEvents(6, 5); }
     mdiHemoMenu& main() { return program->window(); }
@@ -150,7 +163,8 @@ public:
     }
 
     // What the user could see happen or the database keep: every window of the workspace and on
-    // the screen, every box and modal window shown, every printout, and the commits to the file.
+    // the screen, every box and modal window shown, every printout, and what the program sent that
+    // could write.
     struct Trace
     {
         int workspaceWindows;
@@ -158,7 +172,7 @@ public:
         size_t boxes;
         qsizetype dialogs;
         qsizetype printouts;
-        QString dataVersion;
+        QStringList writes;
         bool operator==(const Trace&) const = default;
     };
     Trace trace()
@@ -167,7 +181,7 @@ public:
         for (QWidget* w : QApplication::topLevelWidgets())
             screen += w->isVisible() ? 1 : 0;
         return {int(main().mdiArea->subWindowList().size()), screen, boxes().boxes().size(), boxes().dialogs().size(),
-                printouts().size(), watcher->query(QStringLiteral("PRAGMA data_version")).text(0)};
+                printouts().size(), writes};
     }
     QStringList printouts() const { return QDir(program->printoutFolder()).entryList({QStringLiteral("*.pdf")}); }
     // One form printed, saved as a PDF on this machine without a printer, which the one box says.
@@ -189,6 +203,7 @@ public:
     }
 
     std::unique_ptr<RunningProgram> program;
+    QStringList writes;
     // A connection of its own, which sees every commit the program makes.
     std::unique_ptr<Connection> watcher;
 };
@@ -215,6 +230,7 @@ const KeyedGrid kCases[] = {
          QMdiSubWindow* front = t.main().mdiArea->activeSubWindow();
          EXPECT_TRUE(front && qobject_cast<frmReportViewer*>(front->widget())) << "the result's report is in front";
          EXPECT_EQ(t.staged(grid.TextMatrix(1, 8)), 1);
+         EXPECT_FALSE(t.writes.isEmpty()) << "the staging the button wrote is seen as a write";
          EXPECT_TRUE(t.boxes().boxes().empty()) << t.boxes().texts().join(u'|').toStdString();
      }},
     {"the second x-ray result opened by arrowing to it",
@@ -283,7 +299,8 @@ TEST_P(GridKeys, ARowPickedByKeysEnablesItsButtonAndOpensNothing)
         EXPECT_TRUE(button.isEnabled()) << button.text().toStdString();
         EXPECT_TRUE(trace() == before) << "the keys opened, showed, printed or wrote something: "
                                        << boxes().texts().join(u'|').toStdString() << " "
-                                       << boxes().dialogs().join(u'|').toStdString();
+                                       << boxes().dialogs().join(u'|').toStdString() << " "
+                                       << writes.join(u'|').toStdString();
         if (c.shown)
             c.shown(*this, grid);
         if (!c.pressed)
@@ -311,7 +328,8 @@ TEST_F(GridKeys, ArrowsInTheLaboratoryTableAskNothingAndEnterAsksForAGraph)
     const Trace before = trace();
     press(table.view(), Qt::Key_Down);
     EXPECT_EQ(table.Row(), row + 1);
-    EXPECT_TRUE(trace() == before) << boxes().texts().join(u'|').toStdString();
+    EXPECT_TRUE(trace() == before) << boxes().texts().join(u'|').toStdString() << " "
+                                   << writes.join(u'|').toStdString();
 
     boxes().answer(vbNo);
     press(table.view(), Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/ServerClock.h"
 #include "platform/server/ServerEngine.h"
 
 #include <QRegularExpression>
@@ -31,9 +32,14 @@ std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo)
             return e.Description();
         }
     };
+    // The demo's rows are dated from the server's clock as it is made ("today's" registrations): a
+    // test that set the clock to a moment of its own gets a demo of that moment, as on the file.
+    QString name = QStringLiteral("hospital");
+    if (withDemo)
+        name = ServerClock::pinned() ? QStringLiteral("demo_") + ServerClock::now().toString(QStringLiteral("yyyyMMddHHmm"))
+                                     : QStringLiteral("demo");
     QString error;
-    std::unique_ptr<ServerDatabase> database =
-        run.database(withDemo ? QStringLiteral("demo") : QStringLiteral("hospital"), make, &error);
+    std::unique_ptr<ServerDatabase> database = run.database(name, make, &error);
     if (!database)
         throw DbError(QStringLiteral("No hospital on the test server: %1").arg(error));
     return database;

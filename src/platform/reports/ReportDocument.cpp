@@ -4,7 +4,6 @@
 #include "platform/reports/PdfFile.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/server/Recordset.h"
-#include "platform/server/ServerClock.h"
 #include "base/Money.h"
 
 #include <QFile>
@@ -732,7 +731,7 @@ void ReportLayoutBuilder::paginate()
 std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& definition, const QString& hospitalName,
                                                       const ReportSectionValues& main,
                                                       const std::vector<const ReportSectionValues*>& subreports,
-                                                      const std::vector<Recordset>& rows)
+                                                      const std::vector<Recordset>& rows, const QDateTime& printedAt)
 {
     std::shared_ptr<ReportDocument> doc(new ReportDocument());
     doc->m_landscape = definition.landscape;
@@ -746,7 +745,7 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const ReportDefinition& de
     const Recordset* mainRows = rows.empty() ? nullptr : &rows[0];
     for (const QString& line : definition.header)
         doc->m_banner << withFirstRow(main.substitute(line), definition, mainRows);
-    doc->m_printedOn = ServerClock::now().toString(DateText::kPrintedOnFormat);
+    doc->m_printedAt = printedAt;
 
     ReportLayoutBuilder builder(*doc);
     builder.bodyWidth = doc->m_pageSize.width() - 2 * doc->m_margin;
@@ -1120,10 +1119,15 @@ void ReportDocument::drawPage(QPainter* painter, int index) const
     footerFont.setPixelSize(11);
     painter->setFont(footerFont);
     const QRectF footer(0, m_pageSize.height() - 2 * m_margin - 14, bodyWidth, 14);
-    painter->drawText(footer, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Printed: ") + m_printedOn);
+    painter->drawText(footer, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Printed: ") + printedOn());
     painter->drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                       QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount()));
     painter->restore();
+}
+
+QString ReportDocument::printedOn() const
+{
+    return m_printedAt.toString(DateText::kPrintedOnFormat);
 }
 
 QString ReportDocument::plainText() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <functional>
+#include <QDateTime>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -105,13 +106,17 @@ public:
 
     // Lays a report out from its definition, values and the rows of each data source (main first,
     // then each subreport in the file's order).
+    // `printedAt` is the server's date and time the report was run at.
     static std::shared_ptr<ReportDocument> build(const ReportDefinition& definition, const QString& hospitalName,
                                                  const ReportSectionValues& main,
                                                  const std::vector<const ReportSectionValues*>& subreports,
-                                                 const std::vector<Recordset>& rows);
+                                                 const std::vector<Recordset>& rows, const QDateTime& printedAt);
     ~ReportDocument();
 
     QString title() const { return m_title; }
+    // The server's date and time the report was run at; its footer prints it.
+    QDateTime printedAt() const { return m_printedAt; }
+    QString printedOn() const;
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSize() const { return m_pageSize; }
     bool landscape() const { return m_landscape; }
@@ -163,7 +168,7 @@ private:
     ReportCellText m_cells;
     std::vector<std::pair<int, int>> m_pages;  // first line, line count
     std::vector<GroupNode> m_groupTree;
-    QString m_printedOn;
+    QDateTime m_printedAt;
     int m_rowCount = 0;
     mutable int m_composed = 0;
     struct WrapCache;

@@ -366,5 +366,6 @@ std::shared_ptr<ReportDocument> ReportFile::run(Connection& connection) const
         subs.push_back(opened);
         rows.push_back(readRows(connection, *opened));
     }
-    return ReportDocument::build(*m_definition, m_hospitalName, m_main, subs, rows);
+    // Stamped by the clock of the server it read, not the workstation's.
+    return ReportDocument::build(*m_definition, m_hospitalName, m_main, subs, rows, connection.statementTime());
 }

@@ -6,7 +6,6 @@
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportFile.h"
 #include "platform/reports/SystemPrinters.h"
-#include "platform/server/ServerClock.h"
 #include "base/MsgBox.h"
 
 #include <QApplication>
@@ -101,7 +100,7 @@ QString fileBase(const QString& reportName)
 QString writePrintout(const ReportDocument& document, const QString& reportName)
 {
     const QString base = fileBase(reportName);
-    const QString stamp = ServerClock::now().toString(DateText::kFileStampFormat);
+    const QString stamp = document.printedAt().toString(DateText::kFileStampFormat);
     const auto names = [&](int attempt) {
         return attempt == 0 ? QStringLiteral("%1 %2.pdf").arg(base, stamp)
                             : QStringLiteral("%1 %2 (%3).pdf").arg(base, stamp).arg(attempt + 1);

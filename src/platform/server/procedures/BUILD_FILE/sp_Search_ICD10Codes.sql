@@ -12,5 +12,7 @@ SELECT c.ICDCode AS Code, c.Description AS Description
 FROM BUILD_FILE..tbCoICD10 c
 WHERE c.ICDCode LIKE replace(replace(replace(trim(@SearchText), '\', '\\'), '%', '\%'), '_', '\_') || '%' ESCAPE '\'
    OR NOT EXISTS (SELECT 1 FROM words w WHERE w.word <> '' AND instr(upper(c.Description), w.word) = 0)
-ORDER BY c.ICDCode
+-- Ordered as the file orders a text without regard to case, its letters folded to small ones and
+-- then byte by byte ("N18.4" before "N18_X"), which the server's own collation does not do.
+ORDER BY lower(c.ICDCode) COLLATE BINARY
 LIMIT 500;
