@@ -11,13 +11,18 @@
 // window open, it writes its own clock ("clock ISO-TIME") and "ready" on the standard output and
 // waits for a line on its standard input, so that several workstations save at once. Then it saves
 // SAVES slips of the same three lines in a row, and writes each slip the program printed as
-// "saved SLIP-NUMBER SLIP-DATE", the number and date the slip shows.
+// "saved SLIP-NUMBER SLIP-DATE", the number and date the slip shows. With --day, after one slip it
+// sends a heart-station examination from the patient's record ("sent") and registers a new
+// out-patient through New Patient ("registered"): a day's stamps of each kind.
 //
 //   corvanta_test_workstation DATABASE USER CODE
 //   corvanta_test_workstation --charges PLACE SAVES
+//   corvanta_test_workstation --day PLACE
 #include "base/Controls.h"
 #include "charging/frmCharge.h"
 #include "common/frmTransaction_UserValidation.h"
+#include "orders/ExamListLine.h"
+#include "orders/ExamPicker.h"
 #include "orders/SendRequestsArea.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportView.h"
@@ -25,9 +30,12 @@
 #include "registration/GridClicks.h"
 #include "registration/frmHemoList.h"
 #include "registration/frmNurseReport.h"
+#include "platform/controls/DatePicker.h"
+#include "registration/frmRegister.h"
 #include "registration/frmSearchHemoPatients.h"
 #include "reports/frmReportViewer.h"
 #include "requests/frmPostDiet.h"
+#include "requests/frmRemarks.h"
 #include "shared/GuardedApplication.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/RunningProgram.h"
@@ -36,9 +44,12 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <iostream>
@@ -179,9 +190,91 @@ QString saveSlip(RunningProgram& program, frmCharge& charge)
     return shown.hasMatch() ? shown.captured(1) + u' ' + shown.captured(2).trimmed() : QString();
 }
 
-// Ends 0 when the program started and its Post Charges window opened; every slip it printed is on
-// the standard output.
-int postCharges(const QString& place, int saves)
+// The record's first heart-station examination ticked in its picker, as the nurse ticks it with the
+// space bar, and sent by the record's Save; whether the record has nothing left to send.
+bool sendRequest(RunningProgram& program)
+{
+    SendRequestsArea& orders = *frmFinal::Get().sendRequests;
+    QListWidget& others = *orders.lstListOthers;
+    int row = -1;
+    for (int i = 0; i < others.count() && row < 0; ++i)
+        if (ExamListLine::readOtherDepartment(others.item(i)->text()).dept == QLatin1String("HS"))
+            row = i;
+    if (row < 0) {
+        std::cerr << "no heart station among the other departments\n";
+        return false;
+    }
+    MessageScript& boxes = program.boxes();
+    boxes.onDialog([&boxes](QDialog* dialog) {
+        auto* picker = qobject_cast<ExamPicker*>(dialog);
+        if (!picker)
+            return int(QDialog::Rejected);
+        picker->show();
+        boxes.onDialog([](QDialog* remarks) {
+            if (auto* window = qobject_cast<frmRemarks*>(remarks))
+                QTest::mouseClick(window->Command1, Qt::LeftButton);
+            return remarks->result();
+        });
+        // The first examination not pending for the patient: a pending one is refused in a box.
+        for (int row = 0; row < picker->list->count(); ++row) {
+            const qsizetype said = boxes.texts().size();
+            picker->list->setCurrentRow(row);
+            QTest::keyClick(picker->list, Qt::Key_Space);
+            settleEvents();
+            if (boxes.texts().size() == said)
+                break;
+        }
+        QTest::mouseClick(picker->cmdExit, Qt::LeftButton);
+        return 0;
+    });
+    others.setCurrentRow(row);
+    QTest::keyClick(&others, Qt::Key_Space);
+    settleEvents();
+    if (!orders.hasUnsentOrders()) {
+        std::cerr << "no examination was ticked\n";
+        return false;
+    }
+    QTest::mouseClick(orders.cmdSave, Qt::LeftButton);
+    settleEvents();
+    return !orders.hasUnsentOrders();
+}
+
+// A new out-patient typed into New Patient as the clerk types one, and saved; whether the window
+// took him.
+bool registerPatient(RunningProgram& program)
+{
+    bool saved = false;
+    program.boxes().onDialog([&saved](QDialog* dialog) {
+        auto* w = qobject_cast<frmRegister*>(dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        const auto type = [](QWidget* box, const QString& text, bool enter) {
+            box->setFocus();
+            QTest::keyClicks(box, text);
+            if (enter)
+                QTest::keyClick(box, Qt::Key_Return);
+        };
+        type(w->txtName[0], QStringLiteral("MAGSAYSAY"), false);
+        type(w->txtName[1], QStringLiteral("TERESITA"), false);
+        type(w->txtName[2], QStringLiteral("DEL ROSARIO"), false);
+        type(w->mskBirthDate, QStringLiteral("04121961"), true);
+        type(w->txtTown, QStringLiteral("3100"), true);
+        type(w->txtNationality, QStringLiteral("01"), true);
+        type(w->txtCivil, QStringLiteral("M"), true);
+        type(w->txtChief, QStringLiteral("FOR INITIAL HD"), false);
+        QTest::mouseClick(w->optClass[0], Qt::LeftButton);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        saved = w->Unloaded();
+        return dialog->result();
+    });
+    program.window().mnuNew->trigger();
+    settleEvents();
+    return saved;
+}
+
+// Ends 0 when the program started and its Post Charges window opened; every slip it printed, and
+// with `wholeDay` the request sent and the patient registered, are on the standard output.
+int postCharges(const QString& place, int saves, bool wholeDay)
 {
     RunningProgram::Options options;
     options.databasePath = place;
@@ -202,6 +295,14 @@ int postCharges(const QString& place, int saves)
                 else
                     std::cout << "saved " << slip.toStdString() << std::endl;
             }
+            if (wholeDay) {
+                QTest::mouseClick(charge->Command1[frmCharge::Exit], Qt::LeftButton);
+                settleEvents();
+                if (sendRequest(program))
+                    std::cout << "sent" << std::endl;
+                if (registerPatient(program))
+                    std::cout << "registered" << std::endl;
+            }
             exitCode = 0;
         }
         for (const QString& text : program.boxes().texts())
@@ -221,10 +322,13 @@ int main(int argc, char** argv)
     setProgramFont();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--charges"))
-        return postCharges(arguments[2], arguments[3].toInt());
+        return postCharges(arguments[2], arguments[3].toInt(), false);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--day"))
+        return postCharges(arguments[2], 1, true);
     if (arguments.size() != 4) {
         std::cerr << "usage: corvanta_test_workstation DATABASE USER CODE\n"
-                     "       corvanta_test_workstation --charges PLACE SAVES\n";
+                     "       corvanta_test_workstation --charges PLACE SAVES\n"
+                     "       corvanta_test_workstation --day PLACE\n";
         return 2;
     }
     RunningProgram::Options options;

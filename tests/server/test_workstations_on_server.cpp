@@ -1,7 +1,8 @@
 // A unit's workstations on one hospital on a server, each the program in a process of its own as
 // `main` starts it, posting the patient at work's charges through the real Post Charges window:
 // two log-ons saving at once keep every slip they printed whole and its number their own; one
-// whose clock stands a day off stamps the server's day.
+// whose clock stands a day off stamps the server's day on its charges, its request and its
+// registration.
 #include "base/DateText.h"
 #include "support/OtherClock.h"
 #include "support/TestDatabase.h"
@@ -27,8 +28,8 @@ const QString kIdNum = QStringLiteral("710001");
 // What every slip a workstation saves holds: its items, in order.
 const QString kSlipItems = QStringLiteral("DI01 L001 M0007");
 
-// A workstation posting the patient at work's charges (corvanta_test_workstation --charges): started
-// on `place`, its home its own, it opens Post Charges and waits to be told to save.
+// A workstation posting the patient at work's charges (corvanta_test_workstation --charges PLACE
+// SAVES, or --day PLACE): its home its own, it opens Post Charges and waits to be told to save.
 class ChargingWorkstation
 {
 public:
@@ -38,7 +39,7 @@ public:
         QString date;   // as the slip shows it
     };
 
-    ChargingWorkstation(const QString& place, int saves, qint64 clockOffSeconds = 0)
+    explicit ChargingWorkstation(const QStringList& arguments, qint64 clockOffSeconds = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("CORVANTA_TEST_ENGINE"));
@@ -49,8 +50,7 @@ public:
         m_process.setProcessEnvironment(env);
         if (clockOffSeconds != 0)
             m_clockSet = setClockOff(m_process, clockOffSeconds);
-        m_process.start(testPath(QStringLiteral("workstation")),
-                        {QStringLiteral("--charges"), place, QString::number(saves)});
+        m_process.start(testPath(QStringLiteral("workstation")), arguments);
     }
     ~ChargingWorkstation()
     {
@@ -98,6 +98,8 @@ public:
         return out;
     }
     QDateTime clock() const { return m_clock; }
+    // The lines it wrote on its standard output.
+    QStringList told() const { return m_out.split(u'\n', Qt::SkipEmptyParts); }
     // What it wrote on its standard error: the boxes it showed, and any step that failed.
     std::string said() const { return m_boxes.toStdString(); }
 
@@ -132,8 +134,8 @@ TEST(WorkstationsOnAServer, TwoLogOnsSavingOnePatientsChargesAtOnceKeepEveryPrin
     const QStringList earlier = column(look, slipsSql, {kIdNum});
     const QSet<QString> before(earlier.begin(), earlier.end());
 
-    ChargingWorkstation one(db.path(), kSaves);
-    ChargingWorkstation two(db.secondWorkstationPath(), kSaves);
+    ChargingWorkstation one({QStringLiteral("--charges"), db.path(), QString::number(kSaves)});
+    ChargingWorkstation two({QStringLiteral("--charges"), db.secondWorkstationPath(), QString::number(kSaves)});
     ASSERT_TRUE(one.ready()) << one.said();
     ASSERT_TRUE(two.ready()) << two.said();
     one.go();
@@ -166,7 +168,8 @@ TEST(WorkstationsOnAServer, TwoLogOnsSavingOnePatientsChargesAtOnceKeepEveryPrin
     EXPECT_EQ(added, toldSet);
 }
 
-// Every value of the hospital's columns named for a date or a time, as text, by "schema.table.column".
+// Every value of the hospital's columns named for a date or a time (but a birth date, which is typed),
+// as text, by "schema.table.column".
 QMultiHash<QString, QString> stamps(ServerSession& session)
 {
     QList<QStringList> columns;
@@ -176,7 +179,8 @@ FROM information_schema.columns c
 JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name
 WHERE t.table_type = 'BASE TABLE' AND c.table_schema NOT IN ('pg_catalog', 'information_schema')
   AND (c.column_name ILIKE '%date%' OR c.column_name ILIKE '%time%' OR c.column_name ILIKE '%stamp%'
-       OR c.column_name ILIKE '%when%'))sql"),
+       OR c.column_name ILIKE '%when%')
+  AND c.column_name NOT ILIKE '%birth%')sql"),
                              {}, &columns))
         << qPrintable(session.error());
     QMultiHash<QString, QString> out;
@@ -213,7 +217,7 @@ TEST(WorkstationsOnAServer, AWorkstationWhoseClockIsADayOffStampsTheServersDay)
         const QMultiHash<QString, QString> before = stamps(look);
         const QDateTime from = serverNow(look).addSecs(-1);
 
-        ChargingWorkstation station(db.path(), 1, off.seconds);
+        ChargingWorkstation station({QStringLiteral("--day"), db.path()}, off.seconds);
         ASSERT_TRUE(station.clockSet()) << "libfaketime is not installed (setup.sh installs it)";
         ASSERT_TRUE(station.ready()) << station.said();
         const qint64 clockOff = QDateTime::currentDateTime().secsTo(station.clock());
@@ -230,23 +234,27 @@ TEST(WorkstationsOnAServer, AWorkstationWhoseClockIsADayOffStampsTheServersDay)
         };
 
         ASSERT_EQ(station.slips().size(), 1) << station.said();
+        EXPECT_TRUE(station.told().contains(QStringLiteral("sent"))) << station.said();
+        EXPECT_TRUE(station.told().contains(QStringLiteral("registered"))) << station.said();
         const ChargingWorkstation::Slip slip = station.slips().front();
         EXPECT_TRUE(within(slip.date)) << "the slip's date " << qPrintable(slip.date);
 
         const QMultiHash<QString, QString> after = stamps(look);
-        int written = 0;
+        QStringList stamped;
         for (const QString& where : after.uniqueKeys()) {
             QStringList values = after.values(where);
             for (const QString& old : before.values(where))
                 values.removeOne(old);
-            for (const QString& value : values) {
-                ++written;
+            if (!values.isEmpty())
+                stamped << where;
+            for (const QString& value : values)
                 EXPECT_TRUE(within(value)) << qPrintable(where) << " " << qPrintable(value) << " is not the server's "
                                            << qPrintable(from.toString(Qt::ISODate));
-            }
         }
-        // The slip's lines and the stock card's movement, at least.
-        EXPECT_GE(written, 4);
+        // The charge, the request and the registration, each stamped.
+        for (const char* where : {"billing.tbbillcharge.transdate", "station.tbnurselogbook.requestdate",
+                                  "hemodialysis.tbhemomaster.admdate"})
+            EXPECT_TRUE(stamped.contains(QString::fromLatin1(where))) << where << " among " << qPrintable(stamped.join(u' '));
     }
 }
 
