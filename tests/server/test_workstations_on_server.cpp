@@ -24,6 +24,7 @@ namespace {
     GTEST_SKIP() << "No PostgreSQL server could be started for the workstations: "                                   \
                  << qPrintable(TestServer::run().unavailable())
 
+// The admission of the patient at work, whose charges the workstations post.
 const QString kIdNum = QStringLiteral("710001");
 // What every slip a workstation saves holds: its items, in order.
 const QString kSlipItems = QStringLiteral("DI01 L001 M0007");
