@@ -2,6 +2,7 @@
 
 #include "platform/components/clsSignedOn.h"
 #include "base/DateText.h"
+#include "platform/server/ServerClock.h"
 #include "shared/modGlobals.h"
 
 Connection& Db()
@@ -26,6 +27,9 @@ void Get_ServerDate()
     if (!at.isValid())
         throw DbError(QStringLiteral("The server returned no valid date."));
     Session.ServerDate = DateText::serverDateText(at);
+    // What the program dates without asking the server (a printout's time) keeps its clock too.
+    if (Db().server())
+        ServerClock::follow(at);
 }
 
 QDateTime ServerNow()

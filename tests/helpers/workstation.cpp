@@ -11,7 +11,8 @@
 // window open, it writes its own clock ("clock ISO-TIME") and "ready" on the standard output and
 // waits for a line on its standard input, so that several workstations save at once. Then it saves
 // SAVES slips of the same three lines in a row, and writes each slip the program printed as
-// "saved SLIP-NUMBER SLIP-DATE", the number and date the slip shows. With --day, after one slip it
+// "saved SLIP-NUMBER SLIP-DATE", the number and date the slip shows, then "printed WHEN", when its
+// footer says it was printed. With --day, after one slip it
 // sends a heart-station examination from the patient's record ("sent") and registers a new
 // out-patient through New Patient ("registered"): a day's stamps of each kind.
 //
@@ -167,8 +168,9 @@ frmCharge* openCharges(RunningProgram& program)
 }
 
 // One slip of a session, a laboratory examination and a tablet, typed as the nurse types them and
-// saved. The slip the program printed for it, its viewer closed: "SLIP-NUMBER SLIP-DATE", or "".
-QString saveSlip(RunningProgram& program, frmCharge& charge)
+// saved. The slip the program printed for it, its viewer closed: "SLIP-NUMBER SLIP-DATE", and
+// `printedOn` its footer's time; "" where it printed none.
+QString saveSlip(RunningProgram& program, frmCharge& charge, QString& printedOn)
 {
     for (const char* text : {"DI", "DI01", "1", "LB", "L001", "1", "OM", "M0007", "1"}) {
         charge.txtEntry->selectAll();
@@ -183,6 +185,7 @@ QString saveSlip(RunningProgram& program, frmCharge& charge)
     if (!viewer || viewer->windowTitle() != QLatin1String("Print ChargeSlip"))
         return {};
     const QString slip = viewer->CRViewer1->ReportSource()->plainText();
+    printedOn = viewer->CRViewer1->ReportSource()->printedOn();
     frame->close();
     settleEvents();
     const QRegularExpressionMatch shown =
@@ -288,12 +291,12 @@ int postCharges(const QString& place, int saves, bool wholeDay)
             std::string go;
             std::getline(std::cin, go);
             for (int i = 0; i < saves; ++i) {
-                const QString slip = saveSlip(program, *charge);
-
+                QString printedOn;
+                const QString slip = saveSlip(program, *charge, printedOn);
                 if (slip.isEmpty())
                     std::cerr << "save " << i + 1 << " printed no slip\n";
                 else
-                    std::cout << "saved " << slip.toStdString() << std::endl;
+                    std::cout << "saved " << slip.toStdString() << "\nprinted " << printedOn.toStdString() << std::endl;
             }
             if (wholeDay) {
                 QTest::mouseClick(charge->Command1[frmCharge::Exit], Qt::LeftButton);

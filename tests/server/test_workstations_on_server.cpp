@@ -9,7 +9,9 @@
 #include "support/TestPaths.h"
 #include "support/TestServer.h"
 
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -239,6 +241,10 @@ TEST(WorkstationsOnAServer, AWorkstationWhoseClockIsADayOffStampsTheServersDay)
         EXPECT_TRUE(station.told().contains(QStringLiteral("registered"))) << station.said();
         const ChargingWorkstation::Slip slip = station.slips().front();
         EXPECT_TRUE(within(slip.date)) << "the slip's date " << qPrintable(slip.date);
+        // Its footer says when it was printed, to the minute.
+        const QString printed = station.told().filter(QRegularExpression(QStringLiteral("^printed "))).value(0).mid(8);
+        const QDateTime printedAt = QLocale::c().toDateTime(printed, DateText::kPrintedOnFormat);
+        EXPECT_TRUE(printedAt >= from.addSecs(-60) && printedAt <= to) << "printed " << qPrintable(printed);
 
         const QMultiHash<QString, QString> after = stamps(look);
         QStringList stamped;

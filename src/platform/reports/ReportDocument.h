@@ -112,6 +112,8 @@ public:
     ~ReportDocument();
 
     QString title() const { return m_title; }
+    // When every page's footer says the report was printed.
+    QString printedOn() const { return m_printedOn; }
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSize() const { return m_pageSize; }
     bool landscape() const { return m_landscape; }

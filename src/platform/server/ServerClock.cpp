@@ -5,6 +5,7 @@ enum class Mode { System, Fixed, Offset };
 Mode mode = Mode::System;
 QDateTime fixedAt;
 qint64 offsetMs = 0;
+qint64 serverOffsetMs = 0;  // how far the server's clock stands from this workstation's
 }
 
 QDateTime ServerClock::now()
@@ -17,7 +18,13 @@ QDateTime ServerClock::now()
     case Mode::System:
         break;
     }
-    return QDateTime::currentDateTime();
+    return QDateTime::currentDateTime().addMSecs(serverOffsetMs);
+}
+
+void ServerClock::follow(const QDateTime& serverNow)
+{
+    if (mode == Mode::System && serverNow.isValid())
+        serverOffsetMs = QDateTime::currentDateTime().msecsTo(serverNow);
 }
 
 void ServerClock::setFixed(const QDateTime& at)
@@ -37,4 +44,5 @@ bool ServerClock::pinned() { return mode != Mode::System; }
 void ServerClock::reset()
 {
     mode = Mode::System;
+    serverOffsetMs = 0;
 }
