@@ -477,13 +477,17 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
     if (m_server) {
         if (m_transactionEnded && Dialect::writes(procedure ? procedure->sourceStatements.join(u';') : translated))
             refuseWrite();
+        Recordset rs;
         try {
-            return m_server->run(translated, positional, procedure, wantRows);
+            rs = m_server->run(translated, positional, procedure, wantRows);
         } catch (const DbError& e) {
             if (serverEndedTransaction())
                 throw DbError(e.Description() + u' ' + kTransactionEnded, e.Number());
             throw;
         }
+        if (serverEndedTransaction())
+            throw DbError(kTransactionEnded);
+        return rs;
     }
     std::shared_ptr<Recordset::Data> data;
     int positionalUsed = 0;

@@ -538,9 +538,14 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
             raise(r);
         }
         ResultGuard guard{r};
+        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
+        // A statement that ended the transaction (a COMMIT or ROLLBACK in the text) took its
+        // savepoint with it; what follows it would run outside the transaction the caller believes
+        // open, so nothing more runs and the caller tells the end.
+        if (guarded && !inTransaction())
+            break;
         if (guarded)
             execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_statement"));
-        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
         if (wantRows && status == PGRES_TUPLES_OK) {
             last = rowsOf(r, p);
             haveRows = true;
