@@ -193,6 +193,8 @@ bool Connection::namesServer(const QString& place) { return ServerEngine::namesS
 
 QString Connection::busyText() { return kBusy; }
 
+QString Connection::patternTooLongText() { return kPatternTooLong; }
+
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     if (ServerEngine::namesServer(path)) {

@@ -19,6 +19,8 @@ constexpr int kInterruptCode = 9;
 constexpr int kConstraintCode = 19;
 constexpr int kLostCode = 10;
 constexpr int kPreparedStatementCache = 512;
+// What the program's LIKE on the server says of a pattern longer than the file's engine matches.
+constexpr char kPatternTooComplex[] = "LIKE or GLOB pattern too complex";
 
 // The server's types as the result sets know them (pg_type's fixed numbers).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
@@ -248,6 +250,8 @@ void ServerEngine::raise(PGresult* result, const QString& context)
     } else if (state == QLatin1String("53100")) {
         message = QStringLiteral("The disk of the hospital server %1 is full; nothing more can be written to it.")
                       .arg(m_serverName);
+    } else if (state == QLatin1String("54001") && message == QLatin1String(kPatternTooComplex)) {
+        message = Connection::patternTooLongText();
     } else if (state.startsWith(QLatin1String("23"))) {
         code = kConstraintCode;
     }
