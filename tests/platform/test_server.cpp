@@ -139,7 +139,8 @@ TEST(HospitalServer, MonthFirstFormsOfEveryKindOfValue)
     TestDatabase db;
     const char* values[] = {"2026-12-14 09:05:07", "2026-12-14 00:00:00", "2026-12-14 12:30:00",
                             "2026-12-14 23:59:59.500", "2024-02-29", "12/14/2026 03:30:00 PM",
-                            "2026-02-30 10:00:00", "2026-12-14 24:00:00", "not a date", ""};
+                            "2026-02-30 10:00:00", "2026-12-14 24:00:00", "2026-12-14 23:59:60",
+                            "12/14/2026 24:00:00", "not a date", ""};
     for (const char* value : values) {
         QDate day;
         QTime time;

@@ -89,13 +89,17 @@ BEGIN
     t := btrim(t);
     IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
     m := regexp_match(t COLLATE "C", '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    -- The server's own reading takes 24:00:00 and a 60th second as the next day's or minute's
+    -- start; the program's is a time of one day.
     IF m IS NOT NULL THEN
+        IF COALESCE(m[4]::int, 0) > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
         RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
                               COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
     END IF;
     m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
     IF m IS NOT NULL THEN
         h := COALESCE(m[4]::int, 0);
+        IF h > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
         IF m[7] IS NOT NULL THEN
             IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
             h := h % 12 + CASE WHEN upper(m[7]) = 'P' THEN 12 ELSE 0 END;
