@@ -169,7 +169,7 @@ QString ServerEngine::withDatabase(const QString& place, const QString& database
     return parts.join(u' ');
 }
 
-ServerEngine::ServerEngine(PGconn* conn) : m_conn(conn)
+ServerEngine::ServerEngine(PGconn* conn, const QString& place) : m_conn(conn), m_place(place.trimmed())
 {
     m_serverName = nameOf(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),
                           QString::fromUtf8(PQport(conn)));
@@ -187,7 +187,7 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
         throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why),
                       kLostCode);
     }
-    std::unique_ptr<ServerEngine> engine(new ServerEngine(conn));
+    std::unique_ptr<ServerEngine> engine(new ServerEngine(conn, place));
     // The program's own functions come first, so that LIKE compares as the file does (without
     // regard to case) through the program's operator; the hospital's tables are always named with
     // their database's schema.
@@ -206,17 +206,22 @@ QString ServerEngine::serverName() const { return m_serverName; }
 
 QString ServerEngine::connectionText() const
 {
+    PQconninfoOption* options = PQconninfoParse(m_place.toUtf8().constData(), nullptr);
+    if (!options)
+        return m_place;
     QStringList parts;
-    if (PQconninfoOption* options = PQconninfo(m_conn)) {
-        for (PQconninfoOption* o = options; o->keyword; ++o) {
-            const QString key = QString::fromUtf8(o->keyword);
-            if (!o->val || !*o->val || key == QLatin1String("password") || QByteArray(o->dispchar) == "D")
-                continue;
+    bool password = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("password"))
+            password = true;
+        else
             parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
-        }
-        PQconninfoFree(options);
     }
-    return parts.join(u' ');
+    PQconninfoFree(options);
+    return password ? parts.join(u' ') : m_place;
 }
 
 void ServerEngine::checkConnection()

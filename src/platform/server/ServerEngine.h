@@ -43,8 +43,9 @@ public:
     // True while the server holds a transaction open for this connection.
     bool inTransaction() const;
     void setTimeout(int seconds);
-    // The connection text other components connect with: every setting of this connection but the
-    // password.
+    // The connection text other components connect with: the hospital's place as the workstation
+    // names it (a service name stays one, so its own file gives the other connection its log-on),
+    // a password written in it left out.
     QString connectionText() const;
     // The server as a sentence names it: "database on host:port".
     QString serverName() const;
@@ -57,7 +58,7 @@ public:
     static constexpr qint64 kWriterLock = 0x43525654;
 
 private:
-    explicit ServerEngine(PGconn* conn);
+    ServerEngine(PGconn* conn, const QString& place);
     struct Prepared
     {
         Dialect::ServerStatement statement;
@@ -78,4 +79,5 @@ private:
     int m_nextStatement = 0;
     qint64 m_changes = 0;
     QString m_serverName;
+    QString m_place;
 };
