@@ -390,7 +390,7 @@ QDateTime Connection::statementTime()
 {
     // A server's clock is the server's: every workstation reads the same one.
     if (m_server)
-        return DateText::parse(m_server->scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
+        return m_server->now();
     if (!m_statementTime.isValid() || m_stepDepth == 0)
         m_statementTime = ServerClock::now();
     return m_statementTime;

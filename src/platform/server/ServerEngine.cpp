@@ -1,5 +1,6 @@
 #include "platform/server/ServerEngine.h"
 
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Connection.h"
@@ -294,6 +295,23 @@ QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
 
 void ServerEngine::control(const QString& statement) { execRaw(statement); }
 
+// A clock the tests pin stands for the server's, read by the connection's next statement.
+void ServerEngine::followPinnedClock()
+{
+    if (!ServerClock::pinned())
+        return;
+    const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    const char* values[] = {now.constData()};
+    PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
+                         nullptr, 0));
+}
+
+QDateTime ServerEngine::now()
+{
+    followPinnedClock();
+    return DateText::parse(scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
+}
+
 void ServerEngine::begin(bool writes)
 {
     execRaw(QStringLiteral("BEGIN"));
@@ -494,12 +512,7 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
                             bool wantRows)
 {
     checkConnection();
-    if (ServerClock::pinned()) {
-        const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-        const char* values[] = {now.constData()};
-        PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
-                             nullptr, 0));
-    }
+    followPinnedClock();
     const QStringList parts = procedure ? procedure->sourceStatements
                                         : (statements.contains(u';') ? Dialect::splitStatements(statements)
                                                                      : QStringList{statements});

@@ -2,6 +2,7 @@
 #include "platform/server/Dialect.h"
 #include "platform/server/Recordset.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -40,6 +41,8 @@ public:
     // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
     // so writers run one at a time, as on the file, and a number is never issued twice.
     void begin(bool writes);
+    // The server's clock as a statement reads it now.
+    QDateTime now();
     // True while the server holds a transaction open for this connection.
     bool inTransaction() const;
     void setTimeout(int seconds);
@@ -59,6 +62,7 @@ public:
 
 private:
     ServerEngine(PGconn* conn, const QString& place);
+    void followPinnedClock();
     struct Prepared
     {
         Dialect::ServerStatement statement;
