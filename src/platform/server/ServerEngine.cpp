@@ -235,7 +235,28 @@ void ServerEngine::checkConnection()
                   kLostCode);
 }
 
-void ServerEngine::raise(PGresult* result, const QString& context)
+// The server names what a statement lacks as it folded it ("hemodialysis.tbhemorequest"); the
+// sentence names it as the program's statement spelt it, as the file's does.
+namespace {
+QString spelt(const QString& message, const QHash<QString, QString>& spellings)
+{
+    static const QRegularExpression named(QStringLiteral(R"re("([^"]+)"|^column ([^\s"]+) does not exist$)re"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = named.globalMatch(message); it.hasNext();) {
+        const auto m = it.next();
+        const int group = m.hasCaptured(1) ? 1 : 2;
+        QStringList parts = m.captured(group).split(u'.');
+        for (QString& part : parts)
+            part = spellings.value(part, part);
+        out += message.mid(from, m.capturedStart(group) - from) + parts.join(u'.');
+        from = m.capturedEnd(group);
+    }
+    return out + message.mid(from);
+}
+} // namespace
+
+void ServerEngine::raise(PGresult* result, const QString& context, const QHash<QString, QString>& spellings)
 {
     if (PQstatus(m_conn) != CONNECTION_OK) {
         PQclear(result);
@@ -260,6 +281,8 @@ void ServerEngine::raise(PGresult* result, const QString& context)
         message = Connection::patternTooLongText();
     } else if (state.startsWith(QLatin1String("23"))) {
         code = kConstraintCode;
+    } else if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
+        message = spelt(message, spellings);
     }
     if (!context.isEmpty())
         message = context + message;
@@ -387,7 +410,7 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
                 continue;
             }
         }
-        raise(r);
+        raise(r, {}, p.statement.spellings);
     }
     PGresult* described = PQdescribePrepared(m_conn, p.name.constData());
     if (PQresultStatus(described) != PGRES_COMMAND_OK)
@@ -557,7 +580,7 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             if (guarded && PQstatus(m_conn) == CONNECTION_OK)
                 PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
-            raise(r);
+            raise(r, {}, p.statement.spellings);
         }
         ResultGuard guard{r};
         m_changes = QByteArray(PQcmdTuples(r)).toLongLong();

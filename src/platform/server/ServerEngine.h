@@ -73,7 +73,8 @@ private:
     };
     Prepared& prepared(const QString& source);
     PGresult* execute(Prepared& p, const std::vector<QVariant>& values);
-    [[noreturn]] void raise(PGresult* result, const QString& context = {});
+    [[noreturn]] void raise(PGresult* result, const QString& context = {},
+                            const QHash<QString, QString>& spellings = {});
     void checkConnection();
     Recordset rowsOf(PGresult* result, const Prepared& p);
     void releasePreparedStatements();
