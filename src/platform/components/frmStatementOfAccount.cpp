@@ -19,14 +19,15 @@ LIMIT 1)sql");
 // it), the cash assessments made on it and not revoked, and the payments taken on it (the
 // cashier's receipts, its fund's payments), each taking its amount off. The lines go by the
 // stored moment, which sorts as time runs (the month-first text shown does not: 1 PM before
-// 9 AM, January before December), then as they were posted.
+// 9 AM, January before December), then as they were posted. A charge's empty payment is an empty
+// number: a server types the union's column by its first lines, and the payments are numbers.
 const QString kLinesSql = QStringLiteral(R"sql(
 SELECT MDYTIME(TransDate) AS TransDate, TransDate AS Posted, RefNum, RevenueID, Description, Quantity, Amount, Discount, Payment FROM (
     SELECT TransDate, RefNum, RevenueID, COALESCE(Description, ItemID) AS Description,
            CASE WHEN EntryKind = 'C' THEN -ABS(Quantity) ELSE Quantity END AS Quantity,
            CASE WHEN EntryKind = 'C' THEN -ABS(Amount) ELSE Amount END AS Amount,
            CASE WHEN EntryKind = 'C' THEN -ABS(Discount) ELSE Discount END AS Discount,
-           NULL AS Payment, 0 AS Kind, ChargeID AS Seq
+           CAST(NULL AS INTEGER) AS Payment, 0 AS Kind, ChargeID AS Seq
     FROM BILLING..tbBillCharge WHERE IDNum = ?
     UNION ALL
     SELECT AssessDate, RefNum, RevenueID, COALESCE(Description, ItemID), Quantity, Amount, Discount, NULL, 1, LineKey
