@@ -36,6 +36,9 @@ public:
     // parameters bound by name): the rows of the last statement that returns columns.
     Recordset run(const QString& statements, const QVariantList& positional, const Procedure* procedure,
                   bool wantRows);
+    // Prepares a statement of the program (as written, for the server to translate) without running
+    // it: the server's refusal, as a run would meet it.
+    void prepare(const QString& statement) { prepared(statement); }
     // A statement that steers the transaction (COMMIT, SAVEPOINT x, ROLLBACK TO x, ...).
     void control(const QString& statement);
     // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
