@@ -87,8 +87,9 @@ std::vector<HeldStatement> sourceStatements()
         for (auto m = sqlText.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
             const QString where = QStringLiteral("%1:%2").arg(relative(path)).arg(lineAt(text, match.capturedStart()));
-            // The file's own catalog is read of a file alone, never of a server.
-            if (onServer() && match.captured(1).contains(QLatin1String("sqlite_master"), Qt::CaseInsensitive))
+            // An engine's own catalog is read of that engine alone.
+            if (match.captured(1).contains(onServer() ? QLatin1String("sqlite_master") : QLatin1String("pg_catalog."),
+                                           Qt::CaseInsensitive))
                 continue;
             const QStringList translated = Dialect::splitStatements(Dialect::translate(match.captured(1)));
             const QStringList sources = Dialect::splitStatements(match.captured(1));
