@@ -443,9 +443,11 @@ void checkTables(const QString& path, Connection& c)
 
 constexpr auto kEnrolAccessCode = R"sql(INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?))sql";
 
+} // namespace
+
 // The demo users' access codes, as the README gives them. They can only be stored once the
-// installation has its cipher (the demo database's own, made beside it with the database), so they
-// are enciphered with it here rather than kept as rows.
+// installation has its cipher (the demo database's own, made beside it with the database; on a
+// server the maker's own file), so they are enciphered with it here rather than kept as rows.
 void enrolDemoAccessCodes(Connection& c)
 {
     static const struct { const char* user; const char* code; } demo[] = {
@@ -459,8 +461,6 @@ void enrolDemoAccessCodes(Connection& c)
                     AccessCodes::hash(Crypt_Text(QStringLiteral("E"), cipher, QString::fromLatin1(user.code)))});
     });
 }
-
-} // namespace
 
 QStringList requiredTableNames()
 {
