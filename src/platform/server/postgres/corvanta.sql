@@ -20,16 +20,18 @@ CREATE COLLATION corvanta.nocase (provider = icu, locale = 'und-u-ks-level2', de
 -- LIKE without regard to case, as on the file (ASCII letters folded), on the columns of the
 -- collation above too: the workstations' search path finds these operators before the server's.
 -- A pattern longer than the file matches (50,000 bytes) is refused in the file's words; the check
--- keeps the functions inlined where a statement uses them.
-CREATE FUNCTION corvanta.pattern_too_complex() RETURNS boolean LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+-- keeps the functions inlined where a statement uses them. The refusal takes the pattern, so that the
+-- server's planner, which computes a function of constants beforehand, computes it only where the
+-- pattern is a constant too long.
+CREATE FUNCTION corvanta.pattern_too_complex(pattern text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
     RAISE EXCEPTION 'LIKE or GLOB pattern too complex' USING ERRCODE = '54001';
 END $$;
 CREATE FUNCTION corvanta.nocase_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex()
+AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex($2)
                   ELSE ($1 COLLATE "C") OPERATOR(pg_catalog.~~*) ($2 COLLATE "C") END $$;
 CREATE FUNCTION corvanta.nocase_not_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex()
+AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex($2)
                   ELSE ($1 COLLATE "C") OPERATOR(pg_catalog.!~~*) ($2 COLLATE "C") END $$;
 CREATE OPERATOR corvanta.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_like);
 CREATE OPERATOR corvanta.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_not_like);
