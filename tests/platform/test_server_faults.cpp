@@ -298,6 +298,14 @@ TEST(ServerBusy, AWriterBehindAnotherWorkstationGivesUpWithASentence)
 TEST(ServerSearch, ASearchTextBeyondThePatternLimitIsRefusedWithASentence)
 {
     TestDatabase db;
+    // A search within the limit is answered however often its statement runs (a server plans a
+    // statement anew for its first runs only).
+    for (int run = 0; run < 10; ++run)
+        EXPECT_EQ(db.connection().OpenRecordset(QStringLiteral(R"sql(SELECT CASE WHEN 'DELA CRUZ' LIKE ? THEN 1 ELSE 0 END)sql"),
+                                                {QStringLiteral("dela%")})
+                      .text(0),
+                  QStringLiteral("1"))
+            << run;
     try {
         db.connection().OpenRecordset(QStringLiteral("SELECT 'DELA CRUZ' LIKE ?"), {QString(60000, u'A') + u'%'});
         ADD_FAILURE() << "the search ran";
