@@ -2,6 +2,7 @@
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/server/AccessCodes.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/ServerEngine.h"
 #include "platform/server/ServerTrace.h"
 #include "shared/modGlobals.h"
 #include "support/OwnMounts.h"
@@ -157,15 +158,17 @@ TEST_F(AccessCodeTest, ApostrophesAreDroppedAndEnterInTheIdBoxMovesOn)
 }
 
 // One hospital database and the two files a workstation may find its access-code values in: the
-// installation's beside the database and the user's own.
+// installation's beside the database and the user's own. A hospital on a server has no file beside
+// it: the user's own is the installation's, and the sentences name the server.
 struct Installation
 {
     ProgramSession session;
     QTemporaryDir home;
     QByteArray savedUserFile = qgetenv("CORVANTA_ACCESS_CODE_FILE");
     QString database = session.db().path();
-    QString beside = databaseCipherPath(database);
     QString userFile = home.filePath(QStringLiteral("AccessCode.conf"));
+    QString beside = session.db().onServer() ? userFile : databaseCipherPath(database);
+    QString named = session.db().onServer() ? session.db().connection().server()->serverName() : database;
     const CipherKey ours{QStringLiteral("QWERTYUIOPASD"), 0x5A};
     const CipherKey other{QStringLiteral("QWERTYUIOPASD"), 0x5B};
 
@@ -206,6 +209,9 @@ struct InstallationCase
     std::function<QStringList(Installation&)> told;
     bool accepted;
     std::function<void(Installation&)> after;
+    // The case sets the file beside the database and the user's apart, or sets the database file's
+    // modes: a hospital on a server has neither.
+    bool fileAlone = false;
 };
 
 TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFileIsWrong)
@@ -227,19 +233,19 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              i.replace(i.beside, {});
              i.replace(i.userFile, i.ours);
          },
-         none, true, [](Installation& i) { EXPECT_FALSE(QFile::exists(i.beside)); }},
+         none, true, [](Installation& i) { EXPECT_FALSE(QFile::exists(i.beside)); }, true},
         {"the file beside the database gone, no user's file",
          [](Installation& i) {
              i.keptByTheProgram();
              i.replace(i.beside, {});
          },
-         [](Installation& i) { return QStringList{i.beside, i.database}; }, false, nothingMade},
+         [](Installation& i) { return QStringList{i.beside, i.named}; }, false, nothingMade},
         {"other values beside the database",
          [](Installation& i) {
              i.keptByTheProgram();
              i.replace(i.beside, i.other);
          },
-         [](Installation& i) { return QStringList{i.beside, i.database}; }, false,
+         [](Installation& i) { return QStringList{i.beside, i.named}; }, false,
          [](Installation& i) { EXPECT_EQ(readCipherFile(i.beside), i.other); }},
         {"the file beside the database gone, other values in the user's file",
          [](Installation& i) {
@@ -247,8 +253,8 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              i.replace(i.beside, {});
              i.replace(i.userFile, i.other);
          },
-         [](Installation& i) { return QStringList{i.userFile, i.beside, i.database}; }, false,
-         [](Installation& i) { EXPECT_FALSE(QFile::exists(i.beside)); }},
+         [](Installation& i) { return QStringList{i.userFile, i.beside, i.named}; }, false,
+         [](Installation& i) { EXPECT_FALSE(QFile::exists(i.beside)); }, true},
         {"a spoiled file beside the database",
          [](Installation& i) {
              i.keptByTheProgram();
@@ -274,9 +280,10 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
          [](Installation& i) {
              EXPECT_FALSE(QFile::exists(i.beside));
              EXPECT_FALSE(i.verifierKept());
-         }},
+         },
+         true},
         {"a code kept before the verifier, no values anywhere", [](Installation& i) { i.keptBeforeTheVerifier(); },
-         [](Installation& i) { return QStringList{i.beside, i.database}; }, false,
+         [](Installation& i) { return QStringList{i.beside, i.named}; }, false,
          [](Installation& i) {
              EXPECT_FALSE(QFile::exists(i.beside));
              EXPECT_FALSE(QFile::exists(i.userFile));
@@ -294,7 +301,8 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              EXPECT_EQ(QFile::permissions(i.beside) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
              EXPECT_FALSE(QFile::exists(i.userFile));
-         }},
+         },
+         true},
         // Workstations signed on to the system as users of one group, the database the group's to
         // write: each of them must read the values beside it, and nobody outside the group.
         {"a new database its group shares, no values anywhere",
@@ -308,7 +316,8 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
              EXPECT_TRUE(readCipherFile(i.beside, databaseCipherReaders(i.database)).has_value());
              EXPECT_TRUE(i.verifierKept());
-         }},
+         },
+         true},
         // A database any user may write has no group to share its values with: made anyway, they
         // would be their maker's alone and lock every other workstation out.
         {"a new database any user may write, no values anywhere",
@@ -318,10 +327,13 @@ TEST(AccessCodeInstallation, EveryWorkstationUsesTheDatabasesValuesOrSaysWhichFi
              EXPECT_FALSE(QFile::exists(i.beside));
              EXPECT_FALSE(i.verifierKept());
              EXPECT_TRUE(QDir(QFileInfo(i.beside).absolutePath()).entryList({QStringLiteral("*.part*")}).isEmpty());
-         }},
+         },
+         true},
     };
     for (const InstallationCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.fileAlone && onServer())
+            continue;
         Installation installation;
         c.arrange(installation);
         frmTransaction_UserValidation dialog;

@@ -77,20 +77,27 @@ TEST(HospitalServer, TheServerClockIsReadOnceForEachStatement)
 
 // A statement may compute a function of constants once only where its value is its arguments'
 // alone: a salted hash and the clock are computed for every row as they always were.
+// The hash serves the file's own schema steps; a hospital on a server is made at its version, with
+// no code to hash.
 TEST(HospitalServer, OnlyAFunctionOfItsArgumentsAloneIsComputedOnceForAStatement)
 {
     TestDatabase db;
     ServerClock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
-    Recordset rs = db.query("WITH n(i) AS (VALUES (1), (2)) "
-                            "SELECT ACCESSCODEHASH('SAME CODE'), MDY('2026-12-14 09:00:00'), "
-                            "TODATETIME('12/14/2026'), DATESET('2026-12-14') FROM n");
+    Recordset rs = db.query(QString::fromLatin1(db.onServer() ? R"sql(
+WITH n(i) AS (VALUES (1), (2))
+SELECT NULL, MDY('2026-12-14 09:00:00'), TODATETIME('12/14/2026'), DATESET('2026-12-14') FROM n)sql"
+                                                              : R"sql(
+WITH n(i) AS (VALUES (1), (2))
+SELECT ACCESSCODEHASH('SAME CODE'), MDY('2026-12-14 09:00:00'), TODATETIME('12/14/2026'), DATESET('2026-12-14')
+FROM n)sql"));
     ServerClock::reset();
     ASSERT_EQ(rs.RecordCount(), 2);
     const QString firstHash = rs.text(0);
     EXPECT_EQ(QStringList({rs.text(1), rs.text(2), rs.text(3)}),
               QStringList({"12/14/2026", "2026-12-14 00:00:00", "1"}));
     rs.MoveNext();
-    EXPECT_NE(rs.text(0), firstHash) << "each row's code gets a salt of its own";
+    if (!db.onServer())
+        EXPECT_NE(rs.text(0), firstHash) << "each row's code gets a salt of its own";
     EXPECT_EQ(QStringList({rs.text(1), rs.text(2), rs.text(3)}),
               QStringList({"12/14/2026", "2026-12-14 00:00:00", "1"}));
 }
@@ -139,7 +146,8 @@ TEST(HospitalServer, MonthFirstFormsOfEveryKindOfValue)
     TestDatabase db;
     const char* values[] = {"2026-12-14 09:05:07", "2026-12-14 00:00:00", "2026-12-14 12:30:00",
                             "2026-12-14 23:59:59.500", "2024-02-29", "12/14/2026 03:30:00 PM",
-                            "2026-02-30 10:00:00", "2026-12-14 24:00:00", "not a date", ""};
+                            "2026-02-30 10:00:00", "2026-12-14 24:00:00", "2026-12-14 23:59:60",
+                            "12/14/2026 24:00:00", "not a date", ""};
     for (const char* value : values) {
         QDate day;
         QTime time;
@@ -223,7 +231,7 @@ TEST(HospitalServer, MoneyIsBoundAsCentavosAndReadBackThroughAProcedure)
     ProcedureCatalog::registerSql(QStringLiteral("INVENTORY..test_SavePackageRate"), QStringLiteral(R"sql(
 -- params: @PackageID, @Rate
 INSERT INTO INVENTORY..tbInvPackage (packageid, RateA) VALUES (@PackageID, @Rate);
-SELECT RateA, typeof(RateA) AS Kind FROM INVENTORY..tbInvPackage WHERE packageid = @PackageID;
+SELECT RateA, CAST(RateA AS TEXT) AS Kind FROM INVENTORY..tbInvPackage WHERE packageid = @PackageID;
 )sql"));
     const struct { const char* package; qint64 centavos; } cases[] = {
         {"PK1", 150050}, {"PK2", 0}, {"PK3", -1250}, {"PK4", 1}, {"PK5", 9'000'000'000'000'000},
@@ -233,7 +241,8 @@ SELECT RateA, typeof(RateA) AS Kind FROM INVENTORY..tbInvPackage WHERE packageid
         Recordset rs = db.connection().CallProcedure(QStringLiteral("INVENTORY..test_SavePackageRate"),
                                                      {QString::fromLatin1(c.package), QVariant::fromValue(rate)});
         ASSERT_FALSE(rs.eof()) << c.package;
-        EXPECT_EQ(rs.text("Kind"), "integer") << c.package;
+        // As a whole number, never as a fraction ("150050.0").
+        EXPECT_EQ(rs.text("Kind"), QString::number(c.centavos)) << c.package;
         EXPECT_EQ(rs.money("RateA"), rate) << c.package;
         EXPECT_EQ(db.scalar("SELECT RateA FROM INVENTORY..tbInvPackage WHERE packageid = ?", {QString::fromLatin1(c.package)}),
                   QString::number(c.centavos));

@@ -220,6 +220,27 @@ TEST_P(BothEngines, FieldsAreNamedAsTheStatementSpellsThemAndFoundWhateverTheCas
     EXPECT_EQ(rs.text("LAST NAME"), QStringLiteral("Castro"));
 }
 
+// A statement naming what the hospital lacks is refused naming it as the statement spelt it, the way
+// a sentence of the program names a table.
+TEST_P(BothEngines, AMissingObjectIsNamedAsTheStatementSpeltIt)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    const struct { const char* what; const char* statement; const char* named; } cases[] = {
+        {"a table", R"sql(SELECT COUNT(*) FROM HEMODIALYSIS..tbNoSuchRequest)sql", "tbNoSuchRequest"},
+        {"a column", R"sql(SELECT NoSuchColumn FROM PATIENT_DATA..tbMaster)sql", "NoSuchColumn"},
+        {"a column of a named table", R"sql(SELECT m.NoSuchColumn FROM PATIENT_DATA..tbMaster m)sql", "NoSuchColumn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            db.connection().OpenRecordset(QString::fromLatin1(c.statement));
+            ADD_FAILURE() << "the statement ran";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QLatin1String(c.named))) << qPrintable(e.Description());
+        }
+    }
+}
+
 TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
 {
     TestDatabase db(kPatients, false, GetParam());

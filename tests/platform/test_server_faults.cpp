@@ -45,6 +45,11 @@ const char* kFixture = R"(
 CREATE TABLE HEMODIALYSIS..tbTestNotes (Note TEXT NOT NULL, Data BLOB);
 )";
 
+// The notes alone, for the tests that run on either engine.
+const char* kNotesFixture = R"sql(
+CREATE TABLE HEMODIALYSIS..tbTestNotes (Note TEXT NOT NULL);
+)sql";
+
 QString raiseKind(Fault fault)
 {
     switch (fault) {
@@ -232,7 +237,7 @@ TEST(ServerFileSizeLimit, IsAFullDiskNotTheProgramsEnd)
 
 TEST(ServerExecute, SeveralStatementsOutsideATransactionAreAllOrNothing)
 {
-    TestDatabase db(QString::fromLatin1(kFixture));
+    TestDatabase db(QString::fromLatin1(kNotesFixture));
     Connection& c = db.connection();
     EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('one');"
                                           "INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES (NULL)")),
@@ -246,11 +251,16 @@ TEST(ServerExecute, SeveralStatementsOutsideATransactionAreAllOrNothing)
 
 TEST(ServerExecute, AStatementThatEndsTheTransactionIsReported)
 {
-    TestDatabase db(QString::fromLatin1(kFixture));
+    TestDatabase db(QString::fromLatin1(kNotesFixture));
     Connection& c = db.connection();
     c.BeginTrans();
     c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('one')"));
-    EXPECT_THROW(c.Execute(QStringLiteral("ROLLBACK")), DbError);
+    try {
+        c.Execute(QStringLiteral("ROLLBACK"));
+        ADD_FAILURE() << "the end of the transaction went untold";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "The server ended the transaction; nothing of it was saved.");
+    }
     EXPECT_FALSE(c.InTransaction());
     EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbTestNotes (Note) VALUES ('two')")), DbError);
     c.RollbackTrans();
@@ -259,7 +269,7 @@ TEST(ServerExecute, AStatementThatEndsTheTransactionIsReported)
 
 TEST(ServerBusy, AWriterBehindAnotherWorkstationGivesUpWithASentence)
 {
-    TestDatabase db(QString::fromLatin1(kFixture));
+    TestDatabase db(QString::fromLatin1(kNotesFixture));
     auto first = Connection::open(db.path());
     auto second = Connection::open(db.path());
     EXPECT_EQ(second->CommandTimeout(), 30);
@@ -288,6 +298,14 @@ TEST(ServerBusy, AWriterBehindAnotherWorkstationGivesUpWithASentence)
 TEST(ServerSearch, ASearchTextBeyondThePatternLimitIsRefusedWithASentence)
 {
     TestDatabase db;
+    // A search within the limit is answered however often its statement runs (a server plans a
+    // statement anew for its first runs only).
+    for (int run = 0; run < 10; ++run)
+        EXPECT_EQ(db.connection().OpenRecordset(QStringLiteral(R"sql(SELECT CASE WHEN 'DELA CRUZ' LIKE ? THEN 1 ELSE 0 END)sql"),
+                                                {QStringLiteral("dela%")})
+                      .text(0),
+                  QStringLiteral("1"))
+            << run;
     try {
         db.connection().OpenRecordset(QStringLiteral("SELECT 'DELA CRUZ' LIKE ?"), {QString(60000, u'A') + u'%'});
         ADD_FAILURE() << "the search ran";

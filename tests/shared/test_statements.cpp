@@ -1,8 +1,10 @@
 // Every statement the program can send is prepared against a fresh database built from the schema,
 // so a misspelt table, column or function fails here instead of at a nurse's click. Statements are
 // prepared only, never run: no fixture rows are needed and nothing is changed.
+#include "base/DbError.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
+#include "platform/server/ServerEngine.h"
 #include "support/TestDatabase.h"
 
 #include <QDirIterator>
@@ -19,6 +21,7 @@ struct HeldStatement
 {
     QString where;  // the procedure, or the source file and line
     QString sql;    // in the embedded server's own dialect
+    QString source; // as written, which a PostgreSQL server's connection translates for itself
 };
 
 QString readFile(const QString& path)
@@ -40,8 +43,12 @@ std::vector<HeldStatement> procedureStatements()
             continue;
         const QString name = file.dir().dirName() + QStringLiteral("..") + file.completeBaseName();
         const Procedure p = ProcedureCatalog::parse(name, readFile(file.filePath()));
-        for (qsizetype i = 0; i < p.statements.size(); ++i)
-            out.push_back({QStringLiteral("%1, statement %2").arg(name).arg(i + 1), p.statements[i]});
+        // On a server, the server's own text where one stands beside the procedure's.
+        const Procedure* loaded = ProcedureCatalog::find(name);
+        const QStringList& sources = onServer() && loaded ? loaded->sourceStatements : p.sourceStatements;
+        for (qsizetype i = 0; i < std::max(p.statements.size(), sources.size()); ++i)
+            out.push_back({QStringLiteral("%1, statement %2").arg(name).arg(i + 1), p.statements.value(i),
+                           sources.value(i)});
     }
     return out;
 }
@@ -80,16 +87,31 @@ std::vector<HeldStatement> sourceStatements()
         for (auto m = sqlText.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
             const QString where = QStringLiteral("%1:%2").arg(relative(path)).arg(lineAt(text, match.capturedStart()));
-            for (const QString& sql : Dialect::splitStatements(Dialect::translate(match.captured(1))))
-                out.push_back({where, sql});
+            // An engine's own catalog is read of that engine alone.
+            if (match.captured(1).contains(onServer() ? QLatin1String("sqlite_master") : QLatin1String("pg_catalog."),
+                                           Qt::CaseInsensitive))
+                continue;
+            const QStringList translated = Dialect::splitStatements(Dialect::translate(match.captured(1)));
+            const QStringList sources = Dialect::splitStatements(match.captured(1));
+            for (qsizetype i = 0; i < std::max(translated.size(), sources.size()); ++i)
+                out.push_back({where, translated.value(i), sources.value(i)});
         }
     }
     return out;
 }
 
-// Prepares without running; the server's description of the fault, or an empty text.
-QString prepareFault(Connection& connection, const QString& sql)
+// Prepares without running; the server's description of the fault, or an empty text. `sql` is in
+// the file's dialect, `source` as written, for a server to translate.
+QString prepareFault(Connection& connection, const QString& sql, const QString& source)
 {
+    if (connection.server()) {
+        try {
+            connection.server()->prepare(source);
+        } catch (const DbError& e) {
+            return e.Description();
+        }
+        return {};
+    }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(connection.handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr);
@@ -101,9 +123,9 @@ void expectAllPrepare(const std::vector<HeldStatement>& statements)
 {
     TestDatabase db;
     for (const HeldStatement& s : statements) {
-        const QString fault = prepareFault(db.connection(), s.sql);
+        const QString fault = prepareFault(db.connection(), s.sql, s.source);
         EXPECT_TRUE(fault.isEmpty()) << s.where.toStdString() << ": " << fault.toStdString() << "\n"
-                                     << s.sql.toStdString();
+                                     << (db.onServer() ? s.source : s.sql).toStdString();
     }
 }
 
@@ -131,10 +153,10 @@ TEST(Statements, AMisspeltNameIsAFault)
         {"function", "SELECT GETDATES()"},
         {"database-qualified function", "SELECT PATIENT_DATA.dbo.fn_GetOldHospNumber(?)"},
     };
+    const auto fault = [&](const QString& sql) { return prepareFault(db.connection(), Dialect::translate(sql), sql); };
     for (const auto& c : cases)
-        EXPECT_FALSE(prepareFault(db.connection(), Dialect::translate(QString::fromLatin1(c.sql))).isEmpty()) << c.shows;
-    EXPECT_TRUE(prepareFault(db.connection(), Dialect::translate(QStringLiteral("SELECT LastName FROM PATIENT_DATA..tbMaster")))
-                    .isEmpty());
+        EXPECT_FALSE(fault(QString::fromLatin1(c.sql)).isEmpty()) << c.shows;
+    EXPECT_TRUE(fault(QStringLiteral("SELECT LastName FROM PATIENT_DATA..tbMaster")).isEmpty());
 }
 
 // A statement written in an ordinary string would escape the check above: a statement on the

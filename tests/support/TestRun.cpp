@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "shared/GuardedApplication.h"
+#include "support/TestServer.h"
 #include "support/XScreen.h"
 
 #include <QTemporaryDir>
@@ -37,6 +38,11 @@ int runTests(int argc, char** argv, TestScreen screen)
         GuardedApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Corvanta-tests"));
         setProgramFont();
+        // On a server the installation's settings are the run's, as a unit's workstations share
+        // the administrator's: the demo hospital, made once a run by one process, is read by all.
+        if (onServer() && !TestServer::run().folder().isEmpty())
+            qputenv("CORVANTA_ACCESS_CODE_FILE",
+                    (TestServer::run().folder() + QStringLiteral("/AccessCode.conf")).toUtf8());
         result = RUN_ALL_TESTS();
     }
     return result;

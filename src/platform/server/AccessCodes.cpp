@@ -175,8 +175,13 @@ QString missingText(Connection& c, const QString& beside, const QString& databas
     return text;
 }
 
-QString otherValuesText(const QString& file, const QString& beside, const QString& database)
+QString otherValuesText(Connection& c, const QString& file, const QString& beside, const QString& database)
 {
+    if (c.server())
+        return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 are not the "
+                              "ones the access codes of the hospital on %2 were enciphered with. Copy the "
+                              "installation's file there from a workstation of the unit.")
+            .arg(file, c.server()->serverName());
     if (file == beside)
         return QStringLiteral("This workstation cannot check access codes: the access-code settings %1 are not the "
                               "ones the access codes of the hospital database %2 were enciphered with. Put the "
@@ -202,7 +207,7 @@ CipherKey installationCipher(Connection& c)
             if (!found.cipher)
                 throw DbError(missingText(c, installationFile(c), database));
             if (!matches(verifier, verifierText(*found.cipher)))
-                throw DbError(otherValuesText(found.file, installationFile(c), database));
+                throw DbError(otherValuesText(c, found.file, installationFile(c), database));
             rememberVerified(database, *found.cipher);
             return *found.cipher;
         }

@@ -193,6 +193,8 @@ bool Connection::namesServer(const QString& place) { return ServerEngine::namesS
 
 QString Connection::busyText() { return kBusy; }
 
+QString Connection::patternTooLongText() { return kPatternTooLong; }
+
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     if (ServerEngine::namesServer(path)) {
@@ -388,7 +390,7 @@ QDateTime Connection::statementTime()
 {
     // A server's clock is the server's: every workstation reads the same one.
     if (m_server)
-        return DateText::parse(m_server->scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
+        return m_server->now();
     if (!m_statementTime.isValid() || m_stepDepth == 0)
         m_statementTime = ServerClock::now();
     return m_statementTime;
@@ -477,13 +479,17 @@ Recordset Connection::run(const QString& translated, const QVariantList& positio
     if (m_server) {
         if (m_transactionEnded && Dialect::writes(procedure ? procedure->sourceStatements.join(u';') : translated))
             refuseWrite();
+        Recordset rs;
         try {
-            return m_server->run(translated, positional, procedure, wantRows);
+            rs = m_server->run(translated, positional, procedure, wantRows);
         } catch (const DbError& e) {
             if (serverEndedTransaction())
                 throw DbError(e.Description() + u' ' + kTransactionEnded, e.Number());
             throw;
         }
+        if (serverEndedTransaction())
+            throw DbError(kTransactionEnded);
+        return rs;
     }
     std::shared_ptr<Recordset::Data> data;
     int positionalUsed = 0;

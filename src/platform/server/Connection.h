@@ -35,6 +35,8 @@ public:
     static bool namesServer(const QString& place);
     // The sentence of a writer that waited its time out behind another workstation's lock.
     static QString busyText();
+    // What a search is told whose pattern is past the length the engines match.
+    static QString patternTooLongText();
     // How long a statement may run, and so how long it waits behind another workstation's lock,
     // until the caller sets another time-out.
     static constexpr int kDefaultCommandTimeout = 30;

@@ -70,11 +70,14 @@ int userVersion(Connection& c)
 }
 
 // The tables of a database, keyed by their names upper-cased (names compare without case).
+// On a server, each database's tables are its schema's, named as the file names them.
 QHash<QString, QString> tableNames(Connection& c)
 {
     QHash<QString, QString> names;
-    Recordset rs = c.query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    Recordset rs = c.server()
+                       ? c.query(QStringLiteral(R"sql(SELECT schemaname || '..' || tablename FROM pg_catalog.pg_tables)sql"))
+                       : c.query(QStringLiteral(
+                             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     for (; !rs.eof(); rs.MoveNext())
         names.insert(rs.text(0).toUpper(), rs.text(0));
     return names;
@@ -440,9 +443,11 @@ void checkTables(const QString& path, Connection& c)
 
 constexpr auto kEnrolAccessCode = R"sql(INSERT INTO CLINICAL_AREA..tbUserAccessCode (UserID, AccessCodeHash) VALUES (?, ?))sql";
 
+} // namespace
+
 // The demo users' access codes, as the README gives them. They can only be stored once the
-// installation has its cipher (the demo database's own, made beside it with the database), so they
-// are enciphered with it here rather than kept as rows.
+// installation has its cipher (the demo database's own, made beside it with the database; on a
+// server the maker's own file), so they are enciphered with it here rather than kept as rows.
 void enrolDemoAccessCodes(Connection& c)
 {
     static const struct { const char* user; const char* code; } demo[] = {
@@ -456,8 +461,6 @@ void enrolDemoAccessCodes(Connection& c)
                     AccessCodes::hash(Crypt_Text(QStringLiteral("E"), cipher, QString::fromLatin1(user.code)))});
     });
 }
-
-} // namespace
 
 QStringList requiredTableNames()
 {
@@ -640,10 +643,12 @@ QStringList demoScriptPaths() { return demoScripts(); }
 std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const MigrationStep& onStep)
 {
     // On a server the administrator's command makes and upgrades the hospital: a workstation only
-    // checks that it may work there. None of the file's checks apply.
+    // checks that it may work there, and that every table the program needs is there. None of the
+    // file's other checks apply.
     if (Connection::namesServer(path)) {
         std::unique_ptr<Connection> c = Connection::open(path);
         checkServerHospital(*c);
+        checkTables(path, *c);
         return c;
     }
     checkNamedAsText(path);

@@ -38,6 +38,9 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo = false, 
 
 // The demo hospital's scripts, in their order, as resources.
 QStringList demoScriptPaths();
+// Stores the demo users' access codes, enciphered with the installation's cipher (made when the
+// hospital has none yet).
+void enrolDemoAccessCodes(Connection& c);
 
 // The tables a file must hold, as the migrations make them (the build read them from their text).
 QStringList requiredTableNames();

@@ -1,5 +1,6 @@
 #include "platform/server/ServerEngine.h"
 
+#include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/Money.h"
 #include "platform/server/Connection.h"
@@ -19,6 +20,8 @@ constexpr int kInterruptCode = 9;
 constexpr int kConstraintCode = 19;
 constexpr int kLostCode = 10;
 constexpr int kPreparedStatementCache = 512;
+// What the program's LIKE on the server says of a pattern longer than the file's engine matches.
+constexpr char kPatternTooComplex[] = "LIKE or GLOB pattern too complex";
 
 // The server's types as the result sets know them (pg_type's fixed numbers).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
@@ -167,7 +170,7 @@ QString ServerEngine::withDatabase(const QString& place, const QString& database
     return parts.join(u' ');
 }
 
-ServerEngine::ServerEngine(PGconn* conn) : m_conn(conn)
+ServerEngine::ServerEngine(PGconn* conn, const QString& place) : m_conn(conn), m_place(place.trimmed())
 {
     m_serverName = nameOf(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),
                           QString::fromUtf8(PQport(conn)));
@@ -185,7 +188,7 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
         throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why),
                       kLostCode);
     }
-    std::unique_ptr<ServerEngine> engine(new ServerEngine(conn));
+    std::unique_ptr<ServerEngine> engine(new ServerEngine(conn, place));
     // The program's own functions come first, so that LIKE compares as the file does (without
     // regard to case) through the program's operator; the hospital's tables are always named with
     // their database's schema.
@@ -204,17 +207,22 @@ QString ServerEngine::serverName() const { return m_serverName; }
 
 QString ServerEngine::connectionText() const
 {
+    PQconninfoOption* options = PQconninfoParse(m_place.toUtf8().constData(), nullptr);
+    if (!options)
+        return m_place;
     QStringList parts;
-    if (PQconninfoOption* options = PQconninfo(m_conn)) {
-        for (PQconninfoOption* o = options; o->keyword; ++o) {
-            const QString key = QString::fromUtf8(o->keyword);
-            if (!o->val || !*o->val || key == QLatin1String("password") || QByteArray(o->dispchar) == "D")
-                continue;
+    bool password = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("password"))
+            password = true;
+        else
             parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
-        }
-        PQconninfoFree(options);
     }
-    return parts.join(u' ');
+    PQconninfoFree(options);
+    return password ? parts.join(u' ') : m_place;
 }
 
 void ServerEngine::checkConnection()
@@ -227,7 +235,28 @@ void ServerEngine::checkConnection()
                   kLostCode);
 }
 
-void ServerEngine::raise(PGresult* result, const QString& context)
+// The server names what a statement lacks as it folded it ("hemodialysis.tbhemorequest"); the
+// sentence names it as the program's statement spelt it, as the file's does.
+namespace {
+QString spelt(const QString& message, const QHash<QString, QString>& spellings)
+{
+    static const QRegularExpression named(QStringLiteral(R"re("([^"]+)"|^column ([^\s"]+) does not exist$)re"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = named.globalMatch(message); it.hasNext();) {
+        const auto m = it.next();
+        const int group = m.hasCaptured(1) ? 1 : 2;
+        QStringList parts = m.captured(group).split(u'.');
+        for (QString& part : parts)
+            part = spellings.value(part, part);
+        out += message.mid(from, m.capturedStart(group) - from) + parts.join(u'.');
+        from = m.capturedEnd(group);
+    }
+    return out + message.mid(from);
+}
+} // namespace
+
+void ServerEngine::raise(PGresult* result, const QString& context, const QHash<QString, QString>& spellings)
 {
     if (PQstatus(m_conn) != CONNECTION_OK) {
         PQclear(result);
@@ -248,8 +277,12 @@ void ServerEngine::raise(PGresult* result, const QString& context)
     } else if (state == QLatin1String("53100")) {
         message = QStringLiteral("The disk of the hospital server %1 is full; nothing more can be written to it.")
                       .arg(m_serverName);
+    } else if (state == QLatin1String("54001") && message == QLatin1String(kPatternTooComplex)) {
+        message = Connection::patternTooLongText();
     } else if (state.startsWith(QLatin1String("23"))) {
         code = kConstraintCode;
+    } else if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
+        message = spelt(message, spellings);
     }
     if (!context.isEmpty())
         message = context + message;
@@ -284,6 +317,23 @@ QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
 }
 
 void ServerEngine::control(const QString& statement) { execRaw(statement); }
+
+// A clock the tests pin stands for the server's, read by the connection's next statement.
+void ServerEngine::followPinnedClock()
+{
+    if (!ServerClock::pinned())
+        return;
+    const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    const char* values[] = {now.constData()};
+    PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
+                         nullptr, 0));
+}
+
+QDateTime ServerEngine::now()
+{
+    followPinnedClock();
+    return DateText::parse(scalarRaw(QStringLiteral("SELECT corvanta.getdate()")));
+}
 
 void ServerEngine::begin(bool writes)
 {
@@ -360,7 +410,7 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
                 continue;
             }
         }
-        raise(r);
+        raise(r, {}, p.statement.spellings);
     }
     PGresult* described = PQdescribePrepared(m_conn, p.name.constData());
     if (PQresultStatus(described) != PGRES_COMMAND_OK)
@@ -485,12 +535,7 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
                             bool wantRows)
 {
     checkConnection();
-    if (ServerClock::pinned()) {
-        const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-        const char* values[] = {now.constData()};
-        PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
-                             nullptr, 0));
-    }
+    followPinnedClock();
     const QStringList parts = procedure ? procedure->sourceStatements
                                         : (statements.contains(u';') ? Dialect::splitStatements(statements)
                                                                      : QStringList{statements});
@@ -535,12 +580,17 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             if (guarded && PQstatus(m_conn) == CONNECTION_OK)
                 PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
-            raise(r);
+            raise(r, {}, p.statement.spellings);
         }
         ResultGuard guard{r};
+        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
+        // A statement that ended the transaction (a COMMIT or ROLLBACK in the text) took its
+        // savepoint with it; what follows it would run outside the transaction the caller believes
+        // open, so nothing more runs and the caller tells the end.
+        if (guarded && !inTransaction())
+            break;
         if (guarded)
             execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_statement"));
-        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
         if (wantRows && status == PGRES_TUPLES_OK) {
             last = rowsOf(r, p);
             haveRows = true;

@@ -2,6 +2,7 @@
 #include "platform/server/Dialect.h"
 #include "platform/server/Recordset.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -35,16 +36,22 @@ public:
     // parameters bound by name): the rows of the last statement that returns columns.
     Recordset run(const QString& statements, const QVariantList& positional, const Procedure* procedure,
                   bool wantRows);
+    // Prepares a statement of the program (as written, for the server to translate) without running
+    // it: the server's refusal, as a run would meet it.
+    void prepare(const QString& statement) { prepared(statement); }
     // A statement that steers the transaction (COMMIT, SAVEPOINT x, ROLLBACK TO x, ...).
     void control(const QString& statement);
     // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
     // so writers run one at a time, as on the file, and a number is never issued twice.
     void begin(bool writes);
+    // The server's clock as a statement reads it now.
+    QDateTime now();
     // True while the server holds a transaction open for this connection.
     bool inTransaction() const;
     void setTimeout(int seconds);
-    // The connection text other components connect with: every setting of this connection but the
-    // password.
+    // The connection text other components connect with: the hospital's place as the workstation
+    // names it (a service name stays one, so its own file gives the other connection its log-on),
+    // a password written in it left out.
     QString connectionText() const;
     // The server as a sentence names it: "database on host:port".
     QString serverName() const;
@@ -57,7 +64,8 @@ public:
     static constexpr qint64 kWriterLock = 0x43525654;
 
 private:
-    explicit ServerEngine(PGconn* conn);
+    ServerEngine(PGconn* conn, const QString& place);
+    void followPinnedClock();
     struct Prepared
     {
         Dialect::ServerStatement statement;
@@ -68,7 +76,8 @@ private:
     };
     Prepared& prepared(const QString& source);
     PGresult* execute(Prepared& p, const std::vector<QVariant>& values);
-    [[noreturn]] void raise(PGresult* result, const QString& context = {});
+    [[noreturn]] void raise(PGresult* result, const QString& context = {},
+                            const QHash<QString, QString>& spellings = {});
     void checkConnection();
     Recordset rowsOf(PGresult* result, const Prepared& p);
     void releasePreparedStatements();
@@ -78,4 +87,5 @@ private:
     int m_nextStatement = 0;
     qint64 m_changes = 0;
     QString m_serverName;
+    QString m_place;
 };

@@ -166,6 +166,10 @@ std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHo
         if (!options.ownerRole.isEmpty())
             s.execRaw(QStringLiteral("RESET ROLE"));
     });
+    // The demo's access codes are enciphered with the installation's key: the maker's own file,
+    // which the administrator copies to the unit's workstations.
+    if (options.withDemo)
+        enrolDemoAccessCodes(*c);
     return c;
 }
 

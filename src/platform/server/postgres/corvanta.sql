@@ -19,10 +19,20 @@ CREATE COLLATION corvanta.nocase (provider = icu, locale = 'und-u-ks-level2', de
 
 -- LIKE without regard to case, as on the file (ASCII letters folded), on the columns of the
 -- collation above too: the workstations' search path finds these operators before the server's.
+-- A pattern longer than the file matches (50,000 bytes) is refused in the file's words; the check
+-- keeps the functions inlined where a statement uses them. The refusal takes the pattern, so that the
+-- server's planner, which computes a function of constants beforehand, computes it only where the
+-- pattern is a constant too long.
+CREATE FUNCTION corvanta.pattern_too_complex(pattern text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+    RAISE EXCEPTION 'LIKE or GLOB pattern too complex' USING ERRCODE = '54001';
+END $$;
 CREATE FUNCTION corvanta.nocase_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT ($1 COLLATE "C") OPERATOR(pg_catalog.~~*) ($2 COLLATE "C") $$;
+AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex($2)
+                  ELSE ($1 COLLATE "C") OPERATOR(pg_catalog.~~*) ($2 COLLATE "C") END $$;
 CREATE FUNCTION corvanta.nocase_not_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT ($1 COLLATE "C") OPERATOR(pg_catalog.!~~*) ($2 COLLATE "C") $$;
+AS $$ SELECT CASE WHEN octet_length($2) > 50000 THEN corvanta.pattern_too_complex($2)
+                  ELSE ($1 COLLATE "C") OPERATOR(pg_catalog.!~~*) ($2 COLLATE "C") END $$;
 CREATE OPERATOR corvanta.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_like);
 CREATE OPERATOR corvanta.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.nocase_not_like);
 
@@ -81,13 +91,17 @@ BEGIN
     t := btrim(t);
     IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
     m := regexp_match(t COLLATE "C", '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    -- The server's own reading takes 24:00:00 and a 60th second as the next day's or minute's
+    -- start; the program's is a time of one day.
     IF m IS NOT NULL THEN
+        IF COALESCE(m[4]::int, 0) > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
         RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
                               COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
     END IF;
     m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
     IF m IS NOT NULL THEN
         h := COALESCE(m[4]::int, 0);
+        IF h > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
         IF m[7] IS NOT NULL THEN
             IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
             h := h % 12 + CASE WHEN upper(m[7]) = 'P' THEN 12 ELSE 0 END;
