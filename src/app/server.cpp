@@ -3,6 +3,7 @@
 // unit's role the workstations log on with, the demo hospital if asked), upgrades one to the
 // program's version, and grants a log-on the unit's role. Workstations never change the schema.
 #include "base/DbError.h"
+#include "base/modEncryption.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv)
                       << ". Its schemas belong to " << options.ownerRole.toStdString()
                       << "; the workstations log on as members of " << options.unitRole.toStdString()
                       << " (corvanta-server grant PLACE LOGON).\n";
+            // The administrator must know which file to hand the unit's workstations.
+            if (options.withDemo)
+                std::cout << "The demo users' access codes are enciphered with the key file " << userCipherPath().toStdString()
+                          << ": copy it, mode 0600, to each workstation user's ~/.config/Corvanta/AccessCode.conf.\n";
             return 0;
         }
         if (command == QLatin1String("upgrade") && args.size() == 2) {
