@@ -167,6 +167,11 @@ TEST(ServerCommand, MakesTheDemoHospitalAWorkstationSignsOnToAndChecksItsCodesWi
     const QRegularExpressionMatch key = keySaid.match(made.out);
     ASSERT_TRUE(key.hasMatch()) << made;
     EXPECT_EQ(key.captured(1), adminHome + QStringLiteral("/.config/Corvanta/AccessCode.conf"));
+    // The key is the maker's alone: no group or other user reads it.
+    const QFileDevice::Permissions othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_TRUE(QFileInfo::exists(key.captured(1)));
+    EXPECT_EQ(QFile::permissions(key.captured(1)) & othersMay, QFileDevice::Permissions()) << qPrintable(key.captured(1));
 
     // Before the grant the workstation's log-on is refused, in the sentence naming the grant.
     EXPECT_TRUE(signOnRefusal(workstation).contains(QStringLiteral("corvanta-server grant %1").arg(station)))
