@@ -1,6 +1,7 @@
 // The hospital on a PostgreSQL server: made and upgraded by the administrator's command, checked at
 // every workstation's start. A workstation never changes the server's schema.
 #include "base/DbError.h"
+#include "base/modEncryption.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
@@ -90,6 +91,20 @@ void grantUnit(ServerEngine& s, const QString& unitRole)
     }
 }
 
+// The demo's access codes are enciphered with the maker's own key file, which the administrator
+// copies to the unit's workstations. It is made before the hospital is begun: a key file that cannot
+// be written refuses the hospital whole, rather than leaving one made without the demo's codes.
+void prepareMakersKeyFile()
+{
+    const QString file = userCipherPath();
+    try {
+        if (!readCipherFile(file))
+            writeCipherFile(file, freshCipher());
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()) + u'.');
+    }
+}
+
 // Runs `body` in one transaction that takes the writers' lock: all of it or nothing.
 template <typename Body>
 void wholly(ServerEngine& s, Body&& body)
@@ -135,7 +150,11 @@ std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHo
                           .arg(s.serverName(), QString::fromLatin1(kServerCommand)));
     const QString unitRole = options.unitRole.isEmpty() ? s.scalarRaw(QStringLiteral("SELECT current_user"))
                                                         : options.unitRole;
-    wholly(s, [&] {
+    if (options.withDemo)
+        prepareMakersKeyFile();
+    // The connection's own transaction, not a raw one: the demo's codes, written through it, then
+    // stand in savepoints of it instead of beginning and committing transactions of their own.
+    c->writeAllOrNothing([&] {
         if (!options.unitRole.isEmpty())
             makeRole(s, options.unitRole);
         if (!options.ownerRole.isEmpty()) {
@@ -161,15 +180,12 @@ std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHo
                 }
             }
             s.execRaw(QStringLiteral("SELECT corvanta.reset_identities()"));
+            enrolDemoAccessCodes(*c);
         }
         grantUnit(s, options.unitRole);
         if (!options.ownerRole.isEmpty())
             s.execRaw(QStringLiteral("RESET ROLE"));
     });
-    // The demo's access codes are enciphered with the installation's key: the maker's own file,
-    // which the administrator copies to the unit's workstations.
-    if (options.withDemo)
-        enrolDemoAccessCodes(*c);
     return c;
 }
 

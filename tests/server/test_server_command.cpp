@@ -1,0 +1,311 @@
+// The administrator's command, run as a process the way the README prints it, on empty databases
+// of the run's server: the demo hospital made at the program's version, owned by the owner's role;
+// a workstation's log-on granted the unit's role signs on; the demo's key file, copied where the
+// command says, lets a workstation check the demo's access codes, and a workstation without it is
+// told which file it lacks. A database that holds a hospital, a place that names no server and a
+// key file that cannot be written are refused, the last leaving nothing made.
+#include "base/DbError.h"
+#include "base/modEncryption.h"
+#include "platform/server/AccessCodes.h"
+#include "platform/server/Dialect.h"
+#include "platform/server/HospitalServer.h"
+#include "support/TestPaths.h"
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Ran
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The command the build made, beside the user tool.
+QString serverCommand()
+{
+    return QFileInfo(testPath(QStringLiteral("adduser"))).dir().filePath(QStringLiteral("corvanta-server"));
+}
+
+// corvanta-server ARGS, as the administrator runs it: HOME their own, the key file where the
+// README puts it (no setting of the test run's naming another).
+Ran administrator(const QString& home, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"XDG_CONFIG_HOME", "CORVANTA_ACCESS_CODE_FILE", "CORVANTA_DATABASE", "CORVANTA_TEST_ENGINE"})
+        env.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(serverCommand(), arguments);
+    Ran ran;
+    if (!process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ran.err = QStringLiteral("corvanta-server did not end: ") + process.errorString();
+        return ran;
+    }
+    ran.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ran.out = QString::fromUtf8(process.readAllStandardOutput());
+    ran.err = QString::fromUtf8(process.readAllStandardError());
+    return ran;
+}
+
+std::ostream& operator<<(std::ostream& os, const Ran& ran)
+{
+    return os << "exit " << ran.code << "\nout: " << ran.out.toStdString() << "\nerr: " << ran.err.toStdString();
+}
+
+// An environment variable set, or unset, for as long as this lives.
+class EnvironmentAs
+{
+public:
+    EnvironmentAs(const char* name, const QByteArray* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentAs()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentAs(const EnvironmentAs&) = delete;
+    EnvironmentAs& operator=(const EnvironmentAs&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// This process as a workstation user whose home is `home`: its key file is ~/.config/Corvanta's.
+class WorkstationUser
+{
+public:
+    explicit WorkstationUser(const QString& home)
+        : m_home(home.toUtf8()), m_homeSet("HOME", &m_home), m_config("XDG_CONFIG_HOME", nullptr),
+          m_keyFile("CORVANTA_ACCESS_CODE_FILE", nullptr)
+    {
+    }
+
+private:
+    QByteArray m_home;
+    EnvironmentAs m_homeSet;
+    EnvironmentAs m_config;
+    EnvironmentAs m_keyFile;
+};
+
+bool accepted(Connection& c, const QString& user, const QString& code)
+{
+    const QString enciphered = Crypt_Text(QStringLiteral("E"), AccessCodes::installationCipher(c), code);
+    return !c.CallProcedure(QStringLiteral("CLINICAL_AREA..spCheckRozuzOvivUserAccess"), {user, enciphered}).eof();
+}
+
+QString signOnRefusal(const QString& place)
+{
+    try {
+        HospitalServer::prepare(place);
+    } catch (const DbError& e) {
+        return e.Description();
+    }
+    return {};
+}
+
+#define EMPTY_DATABASE(name)                                                                     \
+    QString name##Failure;                                                                     \
+    std::unique_ptr<ServerDatabase> name = TestServer::run().database(&name##Failure);         \
+    if (!TestServer::run().unavailable().isEmpty())                                            \
+        GTEST_SKIP() << "No PostgreSQL server: " << qPrintable(TestServer::run().unavailable()); \
+    ASSERT_TRUE(name) << qPrintable(name##Failure)
+
+// A home folder whose name holds a blank and a quote, as a path the command must take whole.
+QString homeIn(const QTemporaryDir& dir, const QString& name)
+{
+    const QString home = dir.filePath(name + QStringLiteral(" o'neil \"home\""));
+    QDir().mkpath(home);
+    return home;
+}
+
+TEST(ServerCommand, MakesTheDemoHospitalAWorkstationSignsOnToAndChecksItsCodesWithTheCopiedKey)
+{
+    EMPTY_DATABASE(db);
+    QTemporaryDir dir;
+    const QString adminHome = homeIn(dir, QStringLiteral("admin"));
+    const QString admin = db->connectionText(Logon::Admin);
+    const QString unit = db->name() + QStringLiteral("_unit");
+    const QString owner = db->name() + QStringLiteral("_owner");
+    const QString station = TestServer::run().roleName(Logon::Workstation);
+    const QString workstation = db->connectionText(Logon::Workstation);
+    const int version = HospitalServer::latestServerSchemaVersion();
+
+    const Ran made = administrator(adminHome, {QStringLiteral("create"), admin, QStringLiteral("--unit-role"), unit,
+                                               QStringLiteral("--owner-role"), owner, QStringLiteral("--demo")});
+    ASSERT_EQ(made.code, 0) << made;
+    EXPECT_TRUE(made.out.contains(QStringLiteral("at version %1, with the demo hospital. Its schemas belong to %2; the "
+                                                 "workstations log on as members of %3 (corvanta-server grant PLACE LOGON).")
+                                      .arg(version)
+                                      .arg(owner, unit)))
+        << made;
+    static const QRegularExpression keySaid(QStringLiteral(
+        R"(The demo users' access codes are enciphered with the key file (.+): copy it, mode 0600, to each workstation user's ~/(.+)\.\n)"));
+    const QRegularExpressionMatch key = keySaid.match(made.out);
+    ASSERT_TRUE(key.hasMatch()) << made;
+    EXPECT_EQ(key.captured(1), adminHome + QStringLiteral("/.config/Corvanta/AccessCode.conf"));
+    // The key is the maker's alone: no group or other user reads it.
+    const QFileDevice::Permissions othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_TRUE(QFileInfo::exists(key.captured(1)));
+    EXPECT_EQ(QFile::permissions(key.captured(1)) & othersMay, QFileDevice::Permissions()) << qPrintable(key.captured(1));
+
+    // Before the grant the workstation's log-on is refused, in the sentence naming the grant.
+    EXPECT_TRUE(signOnRefusal(workstation).contains(QStringLiteral("corvanta-server grant %1").arg(station)))
+        << qPrintable(signOnRefusal(workstation));
+
+    const struct
+    {
+        QStringList arguments;
+        QString said;
+    } steps[] = {
+        {{QStringLiteral("grant"), admin, station}, QStringLiteral("%1 is of the unit's role %2 now.\n").arg(station, unit)},
+        {{QStringLiteral("version"), admin},
+         QStringLiteral("The hospital is at version %1; this program's is %1.\n").arg(version)},
+        {{QStringLiteral("upgrade"), admin}, QStringLiteral("The hospital is at the program's version already.\n")},
+    };
+    for (const auto& step : steps) {
+        const Ran ran = administrator(adminHome, step.arguments);
+        EXPECT_EQ(ran.code, 0) << ran;
+        EXPECT_EQ(ran.out, step.said) << ran;
+    }
+
+    ServerSession look(admin);
+    ASSERT_TRUE(look.connected()) << qPrintable(look.error());
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(SELECT schema_version || ' ' || unit_role FROM corvanta.hospital)sql")),
+              QStringLiteral("%1 %2").arg(version).arg(unit));
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(
+SELECT count(*) || ' ' || string_agg(DISTINCT pg_get_userbyid(nspowner), ' ') FROM pg_namespace
+WHERE nspname NOT LIKE 'pg\_%' AND nspname NOT IN ('information_schema', 'public'))sql")),
+              QStringLiteral("%1 %2").arg(Dialect::databases().size() + 1).arg(owner));
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(
+SELECT string_agg(DISTINCT tableowner, ' ') FROM pg_tables WHERE schemaname NOT IN ('pg_catalog', 'information_schema'))sql")),
+              owner);
+
+    QTemporaryDir stationDir;
+    const QString stationHome = homeIn(stationDir, QStringLiteral("station"));
+    const QString copy = stationHome + u'/' + key.captured(2);
+    {
+        WorkstationUser user(stationHome);
+        std::unique_ptr<Connection> c = HospitalServer::prepare(workstation);
+        try {
+            AccessCodes::installationCipher(*c);
+            ADD_FAILURE() << "a workstation without the key file checked an access code";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("the access-code settings %1 of the hospital on").arg(copy)))
+                << qPrintable(e.Description());
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("are missing"))) << qPrintable(e.Description());
+        }
+    }
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(QFile::copy(key.captured(1), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    WorkstationUser user(stationHome);
+    std::unique_ptr<Connection> c = HospitalServer::prepare(workstation);
+    const struct
+    {
+        const char* user;
+        const char* code;
+        bool accepted;
+    } codes[] = {
+        {"NURSE", "2468", true},
+        {"NURSE", "1357", false},
+        {"CLERK", "1111", false},  // works in another department
+    };
+    for (const auto& code : codes)
+        EXPECT_EQ(accepted(*c, QString::fromLatin1(code.user), QString::fromLatin1(code.code)), code.accepted)
+            << code.user << ' ' << code.code;
+}
+
+TEST(ServerCommand, RefusesToMakeAHospitalWhereOneIsOrWhereNoServerIsNamed)
+{
+    EMPTY_DATABASE(db);
+    QTemporaryDir dir;
+    const QString home = homeIn(dir, QStringLiteral("admin"));
+    const QString admin = db->connectionText(Logon::Admin);
+    // Roles of the run's own (the defaults would outlive it, and parallel tests would make them at once).
+    const QStringList roles{QStringLiteral("--unit-role"), db->name() + QStringLiteral("_unit"),
+                            QStringLiteral("--owner-role"), db->name() + QStringLiteral("_owner")};
+    const Ran first = administrator(home, QStringList{QStringLiteral("create"), admin} + roles);
+    ASSERT_EQ(first.code, 0) << first;
+
+    const struct
+    {
+        QString place;
+        int code;
+        QString said;
+    } cases[] = {
+        {admin, 1, QStringLiteral("holds a hospital already; corvanta-server upgrade brings it to this program's version.")},
+        {dir.filePath(QStringLiteral("hospital.sqlite")), 2, QStringLiteral("names no server")},
+    };
+    for (const auto& refused : cases) {
+        const Ran ran = administrator(home, QStringList{QStringLiteral("create"), refused.place} + roles);
+        EXPECT_EQ(ran.code, refused.code) << ran;
+        EXPECT_TRUE(ran.err.contains(refused.said)) << ran;
+        EXPECT_TRUE(ran.out.isEmpty()) << ran;
+    }
+}
+
+// The demo's codes are enciphered with the maker's key file: where it cannot be written, the
+// command makes nothing, and once it can, the same command makes the hospital whole.
+TEST(ServerCommand, ADemoHospitalWhoseKeyFileCannotBeWrittenIsNotMadeAndIsMadeOnceItCan)
+{
+    EMPTY_DATABASE(db);
+    QTemporaryDir dir;
+    const QString home = homeIn(dir, QStringLiteral("admin"));
+    const QString admin = db->connectionText(Logon::Admin);
+    const QString unit = db->name() + QStringLiteral("_unit");
+    const QString owner = db->name() + QStringLiteral("_owner");
+    const QStringList create{QStringLiteral("create"), admin, QStringLiteral("--unit-role"), unit,
+                             QStringLiteral("--owner-role"), owner, QStringLiteral("--demo")};
+    // A file stands where the key file's folder would be.
+    const QString blocking = home + QStringLiteral("/.config/Corvanta");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(blocking).path()));
+    {
+        QFile file(blocking);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const Ran refused = administrator(home, create);
+    EXPECT_EQ(refused.code, 1) << refused;
+    EXPECT_TRUE(refused.err.contains(blocking)) << refused;
+    ServerSession look(admin);
+    ASSERT_TRUE(look.connected()) << qPrintable(look.error());
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(SELECT count(*) FROM pg_namespace WHERE nspname = 'corvanta')sql")),
+              QStringLiteral("0"));
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(SELECT count(*) FROM pg_roles WHERE rolname IN ($1, $2))sql"), {unit, owner}),
+              QStringLiteral("0"));
+
+    ASSERT_TRUE(QFile::remove(blocking));
+    const Ran made = administrator(home, create);
+    ASSERT_EQ(made.code, 0) << made;
+    EXPECT_TRUE(QFileInfo::exists(blocking + QStringLiteral("/AccessCode.conf"))) << made;
+    EXPECT_EQ(look.scalar(QStringLiteral(R"sql(SELECT count(*) FROM clinical_area.tbuseraccesscode)sql")),
+              QStringLiteral("5"));
+}
+
+} // namespace
