@@ -7,6 +7,7 @@
 #include "platform/server/ServerEngine.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -16,6 +17,11 @@ std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo)
 {
     TestServer& run = TestServer::run();
     const TestServer::MakeTemplate make = [&run, withDemo](const ServerDatabase& made) {
+        // The demo's codes are enciphered with the run's key, which every process of the server's
+        // lane reads, whichever process (of either lane) happens to make the hospital first.
+        const QByteArray ownKey = qgetenv("CORVANTA_ACCESS_CODE_FILE");
+        qputenv("CORVANTA_ACCESS_CODE_FILE", (run.folder() + QStringLiteral("/AccessCode.conf")).toUtf8());
+        const auto restore = qScopeGuard([&ownKey] { qputenv("CORVANTA_ACCESS_CODE_FILE", ownKey); });
         try {
             HospitalServer::ServerHospital options;
             options.withDemo = withDemo;
