@@ -31,10 +31,10 @@ struct Ran
     QString err;
 };
 
-// The command the build made, beside the user tool.
+// The command the build made.
 QString serverCommand()
 {
-    return QFileInfo(testPath(QStringLiteral("adduser"))).dir().filePath(QStringLiteral("corvanta-server"));
+    return testPath(QStringLiteral("server"));
 }
 
 // corvanta-server ARGS, as the administrator runs it: HOME their own, the key file where the
