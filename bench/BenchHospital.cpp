@@ -413,7 +413,45 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     state.counters["statements"] = double(replay.statements());
 }
 
-BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db) : m_prepared(prepareRecorded(calls, db)) {}
+std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls)
+{
+    std::vector<ServerBare> prepared;
+    for (const TraceEntry& call : calls) {
+        switch (call.kind) {
+        case TraceEntry::Kind::Begin: prepared.push_back(prepareServerBare(QStringLiteral("BEGIN"), {})); break;
+        case TraceEntry::Kind::Commit: prepared.push_back(prepareServerBare(QStringLiteral("COMMIT"), {})); break;
+        case TraceEntry::Kind::Rollback: prepared.push_back(prepareServerBare(QStringLiteral("ROLLBACK"), {})); break;
+        case TraceEntry::Kind::Statement: {
+            // Several statements in one text take their values one after the other.
+            const QStringList parts = call.text.contains(u';') ? Dialect::splitStatements(call.text) : QStringList{call.text};
+            QVariantList rest = call.values;
+            for (const QString& part : parts) {
+                prepared.push_back(prepareServerBare(part, rest));
+                const qsizetype used = qsizetype(Dialect::translateForServer(part).places.size());
+                rest = rest.mid(std::min(used, rest.size()));
+            }
+            break;
+        }
+        case TraceEntry::Kind::Procedure: {
+            const Procedure* p = ProcedureCatalog::find(call.text);
+            if (!p || p->native)
+                continue;
+            for (const QString& statement : p->sourceStatements)
+                prepared.push_back(prepareServerBare(statement, call.values, p->parameters));
+            break;
+        }
+        }
+    }
+    return prepared;
+}
+
+BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db)
+{
+    if (benchOnServer() && !db)
+        m_onServer = prepareRecordedOnServer(calls);
+    else
+        m_prepared = prepareRecorded(calls, db);
+}
 
 BareReplay::~BareReplay()
 {
@@ -421,10 +459,18 @@ BareReplay::~BareReplay()
         sqlite3_finalize(stmt);
 }
 
-void BareReplay::run()
+int BareReplay::run()
 {
+    int rows = 0;
     for (sqlite3_stmt* stmt : m_prepared)
-        stepAll(stmt);
+        if (sqlite3_column_count(stmt))
+            rows = stepAll(stmt);
+        else
+            stepAll(stmt);
+    for (const ServerBare& statement : m_onServer)
+        if (const int returned = statement.run(bareServerConnection()); returned >= 0)
+            rows = returned;
+    return rows;
 }
 
 double BareReplay::seconds()
