@@ -156,12 +156,33 @@ $$;
 CREATE FUNCTION corvanta.likelihood(condition boolean, probability double precision) RETURNS boolean
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT condition $$;
 
-CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+-- A date shown month first, and with its time of day. The stored form is cut and put together by
+-- its places, in an expression the server puts in place in the statement; to_char reads the
+-- session's settings, and a function that calls it is called once for each value (20 us, a list
+-- of 500 rows with three dates 30 ms). Any other form the long way, through to_char.
+CREATE FUNCTION corvanta.mdy_written(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY')
 $$;
 
-CREATE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+CREATE FUNCTION corvanta.mdytime_written(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY HH12:MI:SS AM')
+$$;
+
+CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdy_written(t)
+        WHEN corvanta.parse_when(t) IS NOT NULL THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4)
+    END
+$$;
+
+CREATE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdytime_written(t)
+        WHEN corvanta.parse_when(t) IS NOT NULL
+        THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4) || ' '
+             || lpad(((substr(t, 12, 2)::int + 11) % 12 + 1)::text, 2, '0') || substr(t, 14, 6)
+             || CASE WHEN substr(t, 12, 2)::int < 12 THEN ' AM' ELSE ' PM' END
+    END
 $$;
 
 -- "Dec  4 2026  9:05:07:000AM": month name, day and hour padded with a blank, milliseconds.
