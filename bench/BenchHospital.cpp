@@ -269,6 +269,30 @@ QString callArgument(const QString& sql, qsizetype open, qsizetype& end)
     qFatal("unbalanced call in: %s", qPrintable(sql));
 }
 
+// A call's argument text split at its own commas (not those inside parentheses or literals).
+QStringList callArguments(const QString& text)
+{
+    QStringList out;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',') {
+            out << text.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    out << text.mid(from).trimmed();
+    return out;
+}
+
 } // namespace
 
 QString plainSql(const QString& translated)
@@ -299,6 +323,17 @@ QString plainSql(const QString& translated)
                                    "substr(%1, 15, 5)) END").arg(x);
          }},
         {"GETDATE", [](const QString&) { return QStringLiteral("datetime('now', 'localtime')"); }},
+        // A patient's age on a day in whole years from the stored birth date (the blank date none),
+        // else the age stored: the years between, less one before the birthday's month and day.
+        {"AGEON", [](const QString& x) {
+             const QStringList a = callArguments(x);
+             if (a.size() != 3)
+                 qFatal("AGEON takes three values: %s", qPrintable(x));
+             return QStringLiteral("(CASE WHEN date(%1) IS NOT NULL AND date(%1) <> '1900-01-01' AND date(%2) IS NOT NULL "
+                                   "AND date(%1) <= date(%2) THEN CAST(substr(%2, 1, 4) AS INTEGER) - "
+                                   "CAST(substr(%1, 1, 4) AS INTEGER) - (substr(%2, 6, 5) < substr(%1, 6, 5)) ELSE %3 END)")
+                 .arg(a[0], a[1], a[2]);
+         }},
         // The databases' own functions, as the look-ups they stand for.
         {"STATION__fncAllowQtyEntry", [](const QString& x) {
              return QStringLiteral("(SELECT AllowQty FROM \"BUILD_FILE..tbcoLabExam\" WHERE LabexamID = %1)").arg(x);
