@@ -36,7 +36,7 @@ const QString kSuperuser = QStringLiteral("postgres");
 const QByteArray kServerSettings = R"(
 listen_addresses = ''
 port = 5432
-max_connections = 40
+max_connections = 300
 shared_buffers = 1GB
 max_wal_size = 8GB
 )";
@@ -328,6 +328,9 @@ void makeKeptHospital(const Session& admin, const QString& kept)
 {
     if (!admin.rows(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {kept}).isEmpty())
         return;
+    // One made for an earlier schema is of no more use.
+    for (const QStringList& row : admin.rows(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'hospital\\_%'")))
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(row[0]));
     // Made under another name and renamed once whole: a run stopped halfway leaves no hospital
     // that the next would take for a finished one.
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS loading"));
