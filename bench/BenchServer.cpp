@@ -36,7 +36,7 @@ const QString kSuperuser = QStringLiteral("postgres");
 const QByteArray kServerSettings = R"(
 listen_addresses = ''
 port = 5432
-max_connections = 300
+max_connections = 2000
 shared_buffers = 1GB
 max_wal_size = 8GB
 )";
