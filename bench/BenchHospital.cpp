@@ -269,6 +269,30 @@ QString callArgument(const QString& sql, qsizetype open, qsizetype& end)
     qFatal("unbalanced call in: %s", qPrintable(sql));
 }
 
+// A call's argument text split at its own commas (not those inside parentheses or literals).
+QStringList callArguments(const QString& text)
+{
+    QStringList out;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',') {
+            out << text.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    out << text.mid(from).trimmed();
+    return out;
+}
+
 } // namespace
 
 QString plainSql(const QString& translated)
@@ -299,6 +323,17 @@ QString plainSql(const QString& translated)
                                    "substr(%1, 15, 5)) END").arg(x);
          }},
         {"GETDATE", [](const QString&) { return QStringLiteral("datetime('now', 'localtime')"); }},
+        // A patient's age on a day in whole years from the stored birth date (the blank date none),
+        // else the age stored: the years between, less one before the birthday's month and day.
+        {"AGEON", [](const QString& x) {
+             const QStringList a = callArguments(x);
+             if (a.size() != 3)
+                 qFatal("AGEON takes three values: %s", qPrintable(x));
+             return QStringLiteral("(CASE WHEN date(%1) IS NOT NULL AND date(%1) <> '1900-01-01' AND date(%2) IS NOT NULL "
+                                   "AND date(%1) <= date(%2) THEN CAST(substr(%2, 1, 4) AS INTEGER) - "
+                                   "CAST(substr(%1, 1, 4) AS INTEGER) - (substr(%2, 6, 5) < substr(%1, 6, 5)) ELSE %3 END)")
+                 .arg(a[0], a[1], a[2]);
+         }},
         // The databases' own functions, as the look-ups they stand for.
         {"STATION__fncAllowQtyEntry", [](const QString& x) {
              return QStringLiteral("(SELECT AllowQty FROM \"BUILD_FILE..tbcoLabExam\" WHERE LabexamID = %1)").arg(x);
@@ -413,7 +448,45 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     state.counters["statements"] = double(replay.statements());
 }
 
-BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db) : m_prepared(prepareRecorded(calls, db)) {}
+std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls)
+{
+    std::vector<ServerBare> prepared;
+    for (const TraceEntry& call : calls) {
+        switch (call.kind) {
+        case TraceEntry::Kind::Begin: prepared.push_back(prepareServerBare(QStringLiteral("BEGIN"), {})); break;
+        case TraceEntry::Kind::Commit: prepared.push_back(prepareServerBare(QStringLiteral("COMMIT"), {})); break;
+        case TraceEntry::Kind::Rollback: prepared.push_back(prepareServerBare(QStringLiteral("ROLLBACK"), {})); break;
+        case TraceEntry::Kind::Statement: {
+            // Several statements in one text take their values one after the other.
+            const QStringList parts = call.text.contains(u';') ? Dialect::splitStatements(call.text) : QStringList{call.text};
+            QVariantList rest = call.values;
+            for (const QString& part : parts) {
+                prepared.push_back(prepareServerBare(part, rest));
+                const qsizetype used = qsizetype(Dialect::translateForServer(part).places.size());
+                rest = rest.mid(std::min(used, rest.size()));
+            }
+            break;
+        }
+        case TraceEntry::Kind::Procedure: {
+            const Procedure* p = ProcedureCatalog::find(call.text);
+            if (!p || p->native)
+                continue;
+            for (const QString& statement : p->sourceStatements)
+                prepared.push_back(prepareServerBare(statement, call.values, p->parameters));
+            break;
+        }
+        }
+    }
+    return prepared;
+}
+
+BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db)
+{
+    if (benchOnServer() && !db)
+        m_onServer = prepareRecordedOnServer(calls);
+    else
+        m_prepared = prepareRecorded(calls, db);
+}
 
 BareReplay::~BareReplay()
 {
@@ -421,10 +494,18 @@ BareReplay::~BareReplay()
         sqlite3_finalize(stmt);
 }
 
-void BareReplay::run()
+int BareReplay::run()
 {
+    int rows = 0;
     for (sqlite3_stmt* stmt : m_prepared)
-        stepAll(stmt);
+        if (sqlite3_column_count(stmt))
+            rows = stepAll(stmt);
+        else
+            stepAll(stmt);
+    for (const ServerBare& statement : m_onServer)
+        if (const int returned = statement.run(bareServerConnection()); returned >= 0)
+            rows = returned;
+    return rows;
 }
 
 double BareReplay::seconds()

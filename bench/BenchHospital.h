@@ -1,4 +1,6 @@
 #pragma once
+#include "BenchServer.h"
+
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -64,9 +66,15 @@ std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action)
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
              sqlite3* db = nullptr);
 
+// The recorded calls as the program sends them to a server, prepared once on the bare server
+// connection: statements as the server's translation writes them, procedures as their statements,
+// the transaction's BEGIN and COMMIT as they stand.
+std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls);
+
 // Recorded calls prepared once through the bare API and replayed one at a time, for a benchmark that
 // times its twin in turn with its own step: the two then meet the machine in the same moments,
-// which two benchmarks run one after the other do not.
+// which two benchmarks run one after the other do not. On a server (benchOnServer(), no file's
+// connection given), through the server's bare client library.
 class BareReplay
 {
 public:
@@ -74,14 +82,15 @@ public:
     ~BareReplay();
     BareReplay(const BareReplay&) = delete;
     BareReplay& operator=(const BareReplay&) = delete;
-    // One replay of every call.
-    void run();
+    // One replay of every call: the rows of the last statement that returned rows.
+    int run();
     // The same, timed: the seconds it took.
     double seconds();
-    std::size_t statements() const { return m_prepared.size(); }
+    std::size_t statements() const { return m_prepared.size() + m_onServer.size(); }
 
 private:
     std::vector<sqlite3_stmt*> m_prepared;
+    std::vector<ServerBare> m_onServer;
 };
 
 // A step timed in turn with its twin, iteration by iteration, which of the two goes first changing

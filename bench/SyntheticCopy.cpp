@@ -1,4 +1,5 @@
 #include "SyntheticCopy.h"
+#include "BenchServer.h"
 
 #include "platform/server/Connection.h"
 #include "support/SyntheticHospital.h"
@@ -30,6 +31,8 @@ bool copyHospital(const QString& from, const QString& to)
 
 QString benchHospitalPath()
 {
+    if (benchOnServer())
+        return benchServerHospital();
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString copy = dir.filePath(QStringLiteral("hospital.sqlite"));
@@ -42,6 +45,9 @@ QString benchHospitalPath()
 
 QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordHash)
 {
+    // A hospital on a server is signed on to through its own place, not a file of its own.
+    if (benchOnServer())
+        return {};
     const QString copy = dir.path() + QStringLiteral("/hospital.sqlite");
     if (!copyHospital(benchHospitalPath(), copy))
         return {};

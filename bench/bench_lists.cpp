@@ -205,38 +205,75 @@ struct Pages
 
 Pages pagesAgain(sqlite3* db)
 {
+    // A server's pages are its own: nothing counted.
+    if (!db)
+        return {};
     int hits = 0, misses = 0, highwater = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highwater, 1);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 1);
     return {misses, hits + misses};
 }
 
-// The list's procedure as its statement, on the bare API's own connection, its values bound.
-sqlite3_stmt* bareStatement(const ListSearch& search)
+// The list's procedure as its bare twin runs it, its values bound: on the file its statement on the
+// bare API's own connection; on a server its statements, as the program sends them, on the bare
+// client library's connection.
+class ListTwin
 {
-    const Procedure* p = ProcedureCatalog::find(search.procedure);
-    sqlite3_stmt* stmt = prepareBare(p->statements.last());
-    const QVariantList values = search.parameters();
-    for (int i = 0; i < p->parameters.size(); ++i)
-        bindText(stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
-    return stmt;
-}
+public:
+    explicit ListTwin(const ListSearch& search)
+    {
+        const Procedure* p = ProcedureCatalog::find(search.procedure);
+        const QVariantList values = search.parameters();
+        if (benchOnServer()) {
+            for (const QString& statement : p->sourceStatements)
+                m_onServer.push_back(prepareServerBare(statement, values, p->parameters));
+            return;
+        }
+        m_stmt = prepareBare(p->statements.last());
+        for (int i = 0; i < p->parameters.size(); ++i)
+            bindText(m_stmt, p->parameters[i].toUtf8().constData(), i < values.size() ? values[i].toString() : QString());
+    }
+    ~ListTwin()
+    {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+    }
+    ListTwin(const ListTwin&) = delete;
+    ListTwin& operator=(const ListTwin&) = delete;
+
+    // The rows of its last statement that returns rows.
+    int run()
+    {
+        if (m_stmt)
+            return stepAll(m_stmt);
+        int rows = 0;
+        for (const ServerBare& statement : m_onServer)
+            if (const int returned = statement.run(bareServerConnection()); returned >= 0)
+                rows = returned;
+        return rows;
+    }
+    // The file's bare connection, for its page counts; none on a server.
+    sqlite3* db() const { return m_stmt ? sqlite3_db_handle(m_stmt) : nullptr; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    std::vector<ServerBare> m_onServer;
+};
 
 // The list's procedure as its statement, walked by the bare API on its own connection.
 void runBareSearch(benchmark::State& state, const ListSearch& search)
 {
     signOn();
-    sqlite3_stmt* stmt = bareStatement(search);
+    ListTwin twin(search);
     int rows = 0;
     Pages pages;
-    sqlite3* db = sqlite3_db_handle(stmt);
+    sqlite3* db = twin.db();
     const double memoryBefore = memoryWalkNs();
     for (auto _ : state) {
         pagesAgain(db);
-        rows = stepAll(stmt);
+        rows = twin.run();
         pages = pagesAgain(db);
     }
-    sqlite3_finalize(stmt);
     state.counters["rows"] = rows;
     state.counters["pages_read"] = pages.read;
     state.counters["pages_visited"] = pages.visited;
@@ -253,7 +290,7 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
 {
     signOn();
     const QVariantList values = search.parameters();
-    sqlite3_stmt* bare = bareStatement(search);
+    ListTwin bare(search);
     int rows = 0, bareRows = 0;
     Pages pages;
     double bareSeconds = 0;
@@ -261,7 +298,7 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
     const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     const auto runBare = [&] {
         const auto start = std::chrono::steady_clock::now();
-        bareRows = stepAll(bare);
+        bareRows = bare.run();
         bareSeconds += seconds(start, std::chrono::steady_clock::now());
     };
     const double memoryBefore = memoryWalkNs();
@@ -283,7 +320,6 @@ void runQuerySearch(benchmark::State& state, const ListSearch& search)
         if (!bareFirst)
             runBare();
     }
-    sqlite3_finalize(bare);
     if (bareRows != rows) {
         state.SkipWithError("the bare twin gave other rows than the program's call");
         return;
@@ -544,7 +580,7 @@ void BM_OpenRecord(benchmark::State& state)
 }
 
 // The same opening's calls to the server, recorded from the window itself and replayed through the
-// bare API, every statement prepared once: the work the window asks of the database, without the
+// bare API (on a server, its bare client library), every statement prepared once: the work the window asks of the database, without the
 // call layer and the window.
 void BM_OpenRecord_BareSql(benchmark::State& state)
 {
@@ -552,13 +588,10 @@ void BM_OpenRecord_BareSql(benchmark::State& state)
     if (!picked)
         return;
     frmHemoList& list = *picked;
-    std::vector<sqlite3_stmt*> prepared = prepareRecorded(recordedOpening(list));
+    BareReplay replay(recordedOpening(list));
     for (auto _ : state)
-        for (sqlite3_stmt* stmt : prepared)
-            stepAll(stmt);
-    state.counters["statements"] = double(prepared.size());
-    for (sqlite3_stmt* stmt : prepared)
-        sqlite3_finalize(stmt);
+        replay.run();
+    state.counters["statements"] = double(replay.statements());
 }
 
 BENCHMARK(BM_OpenRecord)->Unit(benchmark::kMillisecond);

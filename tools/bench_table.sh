@@ -3,7 +3,11 @@
 #   1. every benchmark (build/corvanta_bench) on the hospital of 100,000 patients, offscreen;
 #   2. the lists, searches and record opening again on a hospital of 10,000 patients of the same
 #      shape, to see that they grow with the rows they show and not with the hospital;
-#   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox).
+#   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox);
+#   4. the lists, searches and record opening again on a PostgreSQL server on this machine, reached
+#      through its socket, holding the same rows as the 100,000-patient file (CORVANTA_BENCH_ENGINE=
+#      server: made the first time beside the file, kept, started for the run and stopped after),
+#      each beside its twin through the server's bare client library.
 # The three parts run in five rounds, one after the other (large, small, display; then again),
 # each benchmark once a round in a process of its own; a figure is the median of its five rounds,
 # and a ratio of ours over bare the median of the five rounds' ratios, each of a pair measured
@@ -22,6 +26,8 @@
 #   CORVANTA_BENCH_FILTER=regex          only the benchmarks the regex names (part 1)
 #   CORVANTA_BENCH_ROUNDS=n              rounds other than five
 #   CORVANTA_BENCH_DISPLAY=:37           the virtual display's number (default :36)
+#   CORVANTA_BENCH_PARTS="large server"  only these parts (of large, small, display, server)
+#   CORVANTA_BENCH_SERVER_FILTER=regex   the benchmarks of part 4 (default: the lists' regex)
 # A run's JSON files and notes are kept in build/bench-run/ (or $CORVANTA_BENCH_RUN_DIR).
 # Extra arguments go to the benchmark program.
 set -euo pipefail
@@ -60,35 +66,57 @@ else
 
   # The virtual display: a screen as a ward's workstation has, and a window manager, as the
   # program meets them on a nurse's desk. Both are ended when the run ends, by their own numbers.
-  display="${CORVANTA_BENCH_DISPLAY:-:36}"
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  DISPLAY="$display" openbox >/dev/null 2>&1 &
-  wm=$!
-  trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
-  sleep 1
-  note "display Xvfb $display 1920x1080x24 with openbox"
+  parts="${CORVANTA_BENCH_PARTS:-large small display server}"
+  wanted() { [[ " $parts " == *" $1 "* ]]; }
+  # The benchmarks' server is left running by each process for the next; the run stops it at its
+  # end, by the number in its own data folder (fast: its sessions ended, its data written).
+  stop_servers() {
+    local pidfile
+    for pidfile in "${TMPDIR:-/tmp}"/corvanta-synthetic-*.sqlite.server/data/postmaster.pid; do
+      [ -f "$pidfile" ] && kill -INT "$(head -n 1 "$pidfile")" 2>/dev/null || true
+    done
+  }
+  xvfb="" wm=""
+  trap 'kill $wm $xvfb 2>/dev/null || true; stop_servers' EXIT
+  if wanted display; then
+    display="${CORVANTA_BENCH_DISPLAY:-:36}"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+      xdpyinfo -display "$display" >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    DISPLAY="$display" openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    note "display Xvfb $display 1920x1080x24 with openbox"
+  fi
   # The lists, searches and record opening run in processes of their own at both sizes, with the
   # same history: a process that has saved slips, walked the call layer and filled large grids
   # before reads the same few-millisecond steps up to 1.8 times as long (the program's and its
   # bare twin's alike), and would set a busy process's figure against a fresh one's.
   lists='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
   for round in $(seq "$rounds"); do
-    if [ -n "${CORVANTA_BENCH_FILTER:-}" ]; then
+    if ! wanted large; then
+      :
+    elif [ -n "${CORVANTA_BENCH_FILTER:-}" ]; then
       part "large.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="$CORVANTA_BENCH_FILTER"
     else
       part "large.others.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="-$lists"
       part "large.lists.$round" QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="$lists"
     fi
-    part "small.$round" QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
-      --benchmark_filter="$lists"
-    part "display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
-      --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
+    if wanted small; then
+      part "small.$round" QT_QPA_PLATFORM=offscreen CORVANTA_SYNTHETIC_PATIENTS=10000 "$bench" \
+        --benchmark_filter="$lists"
+    fi
+    if wanted display; then
+      part "display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
+        --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
+    fi
+    if wanted server; then
+      part "server.$round" QT_QPA_PLATFORM=offscreen CORVANTA_BENCH_ENGINE=server "$bench" \
+        --benchmark_filter="${CORVANTA_BENCH_SERVER_FILTER:-$lists}"
+    fi
   done
 fi
 
@@ -164,6 +192,7 @@ def load(name):
 large, large_c, large_r = load("large")
 small, small_c, small_r = load("small")
 shown, shown_c, shown_r = load("display")
+server, server_c, server_r = load("server")
 
 def paired(rounds, a, b=None):
     """Ours over bare, measured side by side: the median, over the rounds that have both, of each
@@ -259,8 +288,27 @@ def rows_of(counters, name):
     c = counters.get(name, {})
     return c.get("rows")
 
-lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time (fastest rounds) / rows; pages | met |",
-         "|---|---|---:|---:|---:|---|---:|---:|---|"]
+# The server's column: the same benchmark on the server's copy of the 100,000-patient hospital,
+# beside its twin through the server's bare client library. A daily path (a list, a search, the
+# record's opening) under 50 ms there too; a query within SERVER_RATIO of its twin.
+SERVER_RATIO = 1.3
+server_twins = {name: (ours, bare, ratio) for name, ours, bare, ratio in twins(server, server_c, server_r)}
+
+def server_cells(name):
+    if name not in server_twins:
+        return ["", "", "", ""]
+    ours, bare, ratio = server_twins[name]
+    met = ""
+    if name.endswith("_Query") and ratio is not None:
+        met = ratio < SERVER_RATIO
+    elif re.match(PAINTED, name):
+        met = ours < 50
+    return [fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "",
+            "" if met == "" else ("yes" if met else "no")]
+
+lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time (fastest rounds) / rows; pages | met "
+         "| on the server | server's bare | ratio | met (under 50 ms; a query under %g) |" % SERVER_RATIO,
+         "|---|---|---:|---:|---:|---|---:|---:|---|---:|---:|---:|---|"]
 for (times, counters, rounds, display) in ((large, large_c, large_r, "offscreen"), (shown, shown_c, shown_r, "Xvfb + openbox")):
     for name, ours, bare, ratio in twins(times, counters, rounds):
         text, met = judged(name, ours, ratio)
@@ -279,14 +327,15 @@ for (times, counters, rounds, display) in ((large, large_c, large_r, "offscreen"
             met = met is True and t <= allowed
         elif display == "offscreen" and name in small:
             at10k = fmt(small[name])
-        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             name, display, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text,
-            at10k, growth, "" if met == "" else ("yes" if met else "no")))
+            at10k, growth, "" if met == "" else ("yes" if met else "no"),
+            " | ".join(server_cells(name) if display == "offscreen" else ["", "", "", ""])))
     for bench, counter, limit, note in MEMORY_GOALS:
         c = counters.get(bench, {})
         if counter in c:
             mb = c[counter]
-            lines.append("| %s %s | %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) |  |  | %s |" % (
+            lines.append("| %s %s | %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) |  |  | %s |  |  |  |  |" % (
                 bench, counter, display, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
 
 notes = open(os.path.join(run, "notes.txt")).read().splitlines() if os.path.exists(os.path.join(run, "notes.txt")) else []

@@ -131,6 +131,10 @@ const Case kCases[] = {
     {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
     {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
      "12/04/2026 12:05:07 AM|12/04/2026"},
+    {"a stored date-time read by its places, a day or an hour no calendar has read as none",
+     "SELECT MDYTIME('2024-02-29 23:59:59'), MDYTIME('2026-02-29 10:00:00'), MDYTIME('2026-13-01 00:00:00'), "
+     "MDYTIME('2026-12-04 24:00:00'), MDYTIME('2026-12-04 12:60:00')", {},
+     "02/29/2024 11:59:59 PM||||"},
     {"a blank date is none", "SELECT DATESET('1900-01-01'), DATESET('2026-01-01 08:00:00'), DATESET(NULL)", {}, "0|1|0"},
     {"days between", "SELECT CAST(julianday('2026-03-01') - julianday('2026-02-27') AS INTEGER)", {}, "2"},
     {"a name found whatever its case", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName = ?",

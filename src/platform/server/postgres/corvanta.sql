@@ -80,8 +80,9 @@ CREATE FUNCTION corvanta.getdate() RETURNS text LANGUAGE sql STABLE AS $$
 $$;
 
 -- Reads the date-time forms the program writes (as DateText does): the storage forms, month-first
--- dates with or without a time of day. NULL for anything else.
-CREATE FUNCTION corvanta.parse_when(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+-- dates with or without a time of day. NULL for anything else. The long way, by patterns, for every
+-- form but the one parse_when reads by its places.
+CREATE FUNCTION corvanta.parse_when_written(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
     m text[];
     h integer;
@@ -112,6 +113,24 @@ BEGIN
 EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_value_out_of_range THEN
     RETURN NULL;
 END $$;
+
+-- The same, the stored form "yyyy-MM-dd HH:mm:ss" (every date column's, so every list's dates)
+-- read by its places: a pattern matched and an error trapped cost tens of microseconds a value, a
+-- list of 500 registrations with three dates each tens of milliseconds. A day or an hour that no
+-- calendar has is none, as the file reads it. Written as one expression, which the server puts in
+-- place in the statement instead of calling a function for each value; its shape is tested first,
+-- so no place is read as a number unless it holds digits.
+CREATE FUNCTION corvanta.parse_when(t text) RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.parse_when_written(t)
+        WHEN substr(t, 1, 4)::int >= 1 AND substr(t, 6, 2)::int BETWEEN 1 AND 12 AND substr(t, 9, 2)::int >= 1
+             AND substr(t, 12, 2)::int < 24 AND substr(t, 15, 2)::int < 60 AND substr(t, 18, 2)::int < 60
+             AND extract(month FROM make_date(substr(t, 1, 4)::int, substr(t, 6, 2)::int, 1) + (substr(t, 9, 2)::int - 1))
+                 = substr(t, 6, 2)::int
+        THEN make_timestamp(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int,
+                            substr(t, 12, 2)::int, substr(t, 15, 2)::int, substr(t, 18, 2)::int)
+    END
+$$;
 
 -- The server's conversion of a month-first text to a date-time, in the storage form.
 -- VOLATILE: the server would otherwise read a constant text while it plans (or weighs) a statement,
@@ -151,12 +170,33 @@ $$;
 CREATE FUNCTION corvanta.likelihood(condition boolean, probability double precision) RETURNS boolean
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT condition $$;
 
-CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+-- A date shown month first, and with its time of day. The stored form is cut and put together by
+-- its places, in an expression the server puts in place in the statement; to_char reads the
+-- session's settings, and a function that calls it is called once for each value (20 us, a list
+-- of 500 rows with three dates 30 ms). Any other form the long way, through to_char.
+CREATE FUNCTION corvanta.mdy_written(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY')
 $$;
 
-CREATE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+CREATE FUNCTION corvanta.mdytime_written(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT to_char(corvanta.parse_when(t), 'MM/DD/YYYY HH12:MI:SS AM')
+$$;
+
+CREATE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdy_written(t)
+        WHEN corvanta.parse_when(t) IS NOT NULL THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4)
+    END
+$$;
+
+CREATE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdytime_written(t)
+        WHEN corvanta.parse_when(t) IS NOT NULL
+        THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4) || ' '
+             || lpad(((substr(t, 12, 2)::int + 11) % 12 + 1)::text, 2, '0') || substr(t, 14, 6)
+             || CASE WHEN substr(t, 12, 2)::int < 12 THEN ' AM' ELSE ' PM' END
+    END
 $$;
 
 -- "Dec  4 2026  9:05:07:000AM": month name, day and hour padded with a blank, milliseconds.

@@ -5,7 +5,10 @@
 -- With a name, the day's registrations are picked first through the registrations' names
 -- (tbHemoRegistrationName: the master file's, else the unit's cash record's), one distinct name
 -- at a time, each name's registrations of the day read in date order; only they are dressed as the
--- list shows them. Without one, the day's registrations are read through the day's index.
+-- list shows them. Without one, the day's registrations are read through the day's index. The day's
+-- bounds are each a query of their own, read once: the server may not weigh its reading of a
+-- month-first date while it plans, and read a bound written as its call again for every
+-- registration, none through the index.
 WITH RECURSIVE names(LastName) AS (
     SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
     WHERE @LastName <> '' AND n.LastName >= @LastName AND n.LastName < @LastName || char(1114111)
@@ -25,8 +28,8 @@ picked AS (
 ),
 listed AS (
     SELECT r.* FROM HEMODIALYSIS..vwHemoRegistration r
-    WHERE @LastName = '' AND r.RegisteredAt >= TODATETIME(@DateRegistered)
-      AND r.RegisteredAt < datetime(TODATETIME(@DateRegistered), '+1 day')
+    WHERE @LastName = '' AND r.RegisteredAt >= (SELECT TODATETIME(@DateRegistered))
+      AND r.RegisteredAt < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
     SELECT r.* FROM picked p JOIN HEMODIALYSIS..vwHemoRegistration r ON r.HemoNum = p.HemoNum
 )

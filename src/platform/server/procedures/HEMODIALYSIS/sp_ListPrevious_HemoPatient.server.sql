@@ -1,24 +1,27 @@
 -- params: @LastName, @HospNum, @IDNum, @DateRegistered
 -- The server's text of the list of past registrations (the file's walks a queue in order, which the
 -- server's recursive queries cannot): the same rows, newest first, at most 500. By name, the
--- registrations' names whose start is the text typed, read newest first through their index.
+-- registrations' names whose start is the text typed, read newest first through their index. The
+-- day's bounds are read once, each in a query of its own: the server's reading of a month-first
+-- date may not be weighed while it plans, and a bound written as its call was read again for every
+-- registration of the hospital, none through the index (the day's list 14 s at 100,000 patients).
 WITH picked AS (
     SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
-    WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
     SELECT h.rowid, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
     WHERE @HospNum = '' AND @IDNum <> '' AND h.IDNum = @IDNum
-      AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+      AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
     SELECT h.rowid, t.HemoNum, t.AdmDate
     FROM HEMODIALYSIS..tbHemoRegistrationName t JOIN HEMODIALYSIS..tbHemoMaster h ON h.HemoNum = t.HemoNum
     WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
-      AND substr(t.LastName, 1, length(@LastName)) = @LastName
-      AND t.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+      AND t.LastName >= @LastName AND t.LastName < @LastName || char(1114111)
+      AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
     SELECT h.rowid, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
-    WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND h.AdmDate >= TODATETIME(@DateRegistered)
-      AND h.AdmDate < datetime(TODATETIME(@DateRegistered), '+1 day')
+    WHERE @HospNum = '' AND @IDNum = '' AND @LastName = '' AND h.AdmDate >= (SELECT TODATETIME(@DateRegistered))
+      AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     ORDER BY 3 DESC, 2 DESC
     LIMIT 500
 )
