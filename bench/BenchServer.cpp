@@ -398,8 +398,8 @@ pg_conn* bareServerConnection()
             qFatal("bare server connection: %s", PQerrorMessage(c));
         // The program's session settings, as the file's twin takes the program's pragmas: its
         // statements name the hospital's tables by their schema and compare through the
-        // operators of its own schema, which the path puts first.
-        PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog");
+        // operators of its own schema, which the path puts first; nor does it compile them.
+        PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off");
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             qFatal("bare server connection: %s", PQresultErrorMessage(r));
         PQclear(r);

@@ -456,6 +456,19 @@ TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
     EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
 }
 
+// A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
+// thinks dear it would compile to machine code before every run: 114 ms of the day's list's 144.
+TEST(ServerHospital, AWorkstationsStatementsRunWithoutBeingCompiledFirst)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    const QString plan = Connection::open(db.path())->server()->scalarRaw(QStringLiteral(R"sql(
+        EXPLAIN (FORMAT JSON) SELECT count(*) FROM generate_series(1, 1000) a, generate_series(1, 1000) b,
+                                                   generate_series(1, 1000) c)sql"));
+    ASSERT_TRUE(plan.contains(QLatin1String("\"Plan\""))) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains(QLatin1String("\"JIT\""))) << qPrintable(plan);
+}
+
 TEST(ServerHospital, TheAccessCodeKeyOfAServerHospitalIsTheWorkstationUsersOwnFile)
 {
     SKIP_WITHOUT_SERVER();

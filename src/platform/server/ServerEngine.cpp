@@ -191,9 +191,11 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
     std::unique_ptr<ServerEngine> engine(new ServerEngine(conn, place));
     // The program's own functions come first, so that LIKE compares as the file does (without
     // regard to case) through the program's operator; the hospital's tables are always named with
-    // their database's schema.
+    // their database's schema. A list whose bounds the server cannot weigh while it plans looks dear
+    // to it, and it would compile such a statement to machine code before every run, which cost
+    // more than the run (the day's list: 114 ms of 144): the program's statements are never compiled.
     engine->execRaw(QStringLiteral("SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; "
-                                   "SET application_name = 'corvanta'"));
+                                   "SET jit = off; SET application_name = 'corvanta'"));
     return engine;
 }
 
