@@ -1333,6 +1333,11 @@ void checkNoLogWithoutDatabase(const QString& databasePath)
         const bool work = !index && st.st_size > (qstrcmp(kind.suffix, "-wal") == 0 ? 32 : 0);
         if (!work && !lockedByAProgram(beside, st))
             continue;
+        // Another workstation's first start may have made the database, and begun to fill it,
+        // since it was looked for: its journal then stands beside a database that is there.
+        struct stat now {};
+        if (lookAt(database, now))
+            return;
         const QString file = QFile::decodeName(beside);
         throw DbError(QStringLiteral("The hospital database %1 is not there, but %2 %3 stands beside its name, %4: the "
                                      "database was moved or renamed while a workstation worked on it, and a new "
