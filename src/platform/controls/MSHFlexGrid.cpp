@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -983,20 +984,29 @@ void MSHFlexGrid::fitColumns()
         bool hasText;
     };
     std::vector<Column> columns;
+    // Measuring a text shapes it, most of a long list's paint; a column repeats its texts (a day,
+    // a code, the name searched for), each measured once per font.
+    QHash<QString, int> plainWidths, boldWidths;
     for (int c = 0; c < m_model->cols; ++c) {
         if (m_view->isColumnHidden(c))
             continue;
         const int declared = twips(m_colWidths[size_t(c)]);
         int widest = 0;
         bool anyText = false;
+        plainWidths.clear();
+        boldWidths.clear();
         for (int r = m_model->fixedRows; r < m_model->rows; ++r) {
             const QString text = m_model->text(r, c);
             if (text.isEmpty())
                 continue;
             anyText = true;
             const CellFormat* f = m_model->format(r, c);
-            const QFontMetrics& metrics = f && (f->flags & CellFormat::Bold) ? bold : plain;
-            widest = std::max(widest, metrics.horizontalAdvance(text) + cellPadding);
+            const bool isBold = f && (f->flags & CellFormat::Bold);
+            QHash<QString, int>& widths = isBold ? boldWidths : plainWidths;
+            auto known = widths.constFind(text);
+            if (known == widths.cend())
+                known = widths.insert(text, (isBold ? bold : plain).horizontalAdvance(text));
+            widest = std::max(widest, known.value() + cellPadding);
         }
         if (m_model->fixedRows > 0) {
             // Measured as its section shows it, the blanks before it included.
