@@ -378,6 +378,15 @@ ServerStatement translateForServer(const QString& s)
     QString& out = result.sql;
     out.reserve(s.size() + 32);
     QHash<QString, int> namedPlace;
+    // A named or numbered mark is one place however often it is written: $n of its first writing.
+    const auto placeOf = [&](const QString& key, const QString& place) {
+        int& at = namedPlace[key];
+        if (!at) {
+            result.places << place;
+            at = int(result.places.size());
+        }
+        return u'$' + QString::number(at);
+    };
     // For each open parenthesis: does it open a subquery that FROM or JOIN reads? The server wants
     // a name for one, which the file does not.
     std::vector<bool> subqueries;
@@ -402,13 +411,7 @@ ServerStatement translateForServer(const QString& s)
                 out += u'$' + QString::number(result.places.size());
             } else {
                 const QString key = s.mid(i, j - i);
-                int place = namedPlace.value(key, 0);
-                if (!place) {
-                    result.places << key;
-                    place = int(result.places.size());
-                    namedPlace.insert(key, place);
-                }
-                out += u'$' + QString::number(place);
+                out += placeOf(key, key);
             }
             i = j;
             continue;
@@ -419,14 +422,7 @@ ServerStatement translateForServer(const QString& s)
             while (j < n && isIdentChar(s[j]))
                 ++j;
             const QString name = u'@' + s.mid(i + 1, j - i - 1);
-            const QString key = name.toUpper();
-            int place = namedPlace.value(key, 0);
-            if (!place) {
-                result.places << name;
-                place = int(result.places.size());
-                namedPlace.insert(key, place);
-            }
-            out += u'$' + QString::number(place);
+            out += placeOf(name.toUpper(), name);
             i = j;
             continue;
         }
