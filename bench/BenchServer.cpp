@@ -310,16 +310,7 @@ void copyFileInto(const Session& s, const QString& file)
 QString keptDatabase()
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    QDirIterator it(QStringLiteral(":/server/postgres"), QDir::Files);
-    QStringList files;
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    for (const QString& f : files) {
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(file.readAll());
-    }
+    addFolderTo(hash, QStringLiteral(":/server/postgres"));
     return QStringLiteral("hospital_%1_%2").arg(HospitalServer::latestServerSchemaVersion())
         .arg(QString::fromLatin1(hash.result().toHex().left(8)));
 }

@@ -120,16 +120,7 @@ private:
 QByteArray schemaHash(const SyntheticHospitalSize& size)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    QStringList files;
-    QDirIterator it(QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")}, QDir::Files);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    for (const QString& f : files) {
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(file.readAll());
-    }
+    addFolderTo(hash, QStringLiteral(":/server/schema"), {QStringLiteral("*.sql")});
     hash.addData(QByteArray::number(kGeneratorVersion));
     hash.addData(QByteArray::number(size.patients) + ',' + QByteArray::number(size.years));
     return hash.result().toHex().left(16);
@@ -608,4 +599,18 @@ QString syntheticHospitalPath()
         }
     }
     return path;
+}
+
+void addFolderTo(QCryptographicHash& hash, const QString& folder, const QStringList& nameFilters)
+{
+    QStringList files;
+    QDirIterator it(folder, nameFilters, QDir::Files);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // A made-up hospital for benchmarks, shaped as a real one's years: patients in the master file
 // with a long tail of surnames (a few very common ones, thousands of rare ones), several admissions
@@ -20,6 +21,10 @@ struct SyntheticHospitalSize
 // tenth of the patients, the years the same). The file's name carries a hash of the schema, so a
 // schema change builds a new one. Open it read-only in spirit: every benchmark shares the same file.
 QString syntheticHospitalPath();
+// Adds to `hash` every file of the resource folder `folder` (those `nameFilters` name, else all), in
+// the order of their names: what a kept hospital was made from, so that a change makes a new one.
+class QCryptographicHash;
+void addFolderTo(QCryptographicHash& hash, const QString& folder, const QStringList& nameFilters = {});
 
 // Builds a hospital of `size` at `path` (which must not exist yet).
 void buildSyntheticHospital(const QString& path, const SyntheticHospitalSize& size);
