@@ -3,8 +3,8 @@
 -- place against its bounds. The test the functions below used first (translate over the whole text,
 -- six numbers read, a date made and its month read back) cost 5 us a value, most of a list's time on
 -- the server (1,500 dates in the hemodialysis list: 7 ms of 13); this costs under 2. A day 29 to 31 is
--- plain where every year has it; 29 February, and anything else, goes the long way as before, so
--- every value reads as it did.
+-- plain where every year has it; 29 February, and anything else, goes the long way (a pattern and an
+-- error trapped), so every value reads as it did.
 CREATE OR REPLACE FUNCTION corvanta.plain_when(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT t COLLATE "C" LIKE '____-__-__ __:__:__'
            AND t COLLATE "C" ~ '^[0-9]*-[0-9]*-[0-9]* [0-9]*:[0-9]*:[0-9]*$'
@@ -35,32 +35,24 @@ CREATE OR REPLACE FUNCTION corvanta.parse_when(t text) RETURNS timestamp LANGUAG
         WHEN corvanta.plain_when(t)
         THEN make_timestamp(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int,
                             substr(t, 12, 2)::int, substr(t, 15, 2)::int, substr(t, 18, 2)::int)
-        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.parse_when_written(t)
-        WHEN substr(t, 1, 4)::int >= 1 AND substr(t, 6, 2)::int BETWEEN 1 AND 12 AND substr(t, 9, 2)::int >= 1
-             AND substr(t, 12, 2)::int < 24 AND substr(t, 15, 2)::int < 60 AND substr(t, 18, 2)::int < 60
-             AND extract(month FROM make_date(substr(t, 1, 4)::int, substr(t, 6, 2)::int, 1) + (substr(t, 9, 2)::int - 1))
-                 = substr(t, 6, 2)::int
-        THEN make_timestamp(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int,
-                            substr(t, 12, 2)::int, substr(t, 15, 2)::int, substr(t, 18, 2)::int)
+        WHEN t IS NOT NULL THEN corvanta.parse_when_written(t)
     END
 $$;
 
 CREATE OR REPLACE FUNCTION corvanta.mdy(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL UNSAFE AS $$
     SELECT CASE
         WHEN corvanta.plain_when(t) THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4)
-        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdy_written(t)
-        WHEN corvanta.parse_when(t) IS NOT NULL THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4)
+        WHEN t IS NOT NULL THEN corvanta.mdy_written(t)
     END
 $$;
 
 -- The hour of the day on a 12-hour clock is read from a table of the 24 hours' texts.
 CREATE OR REPLACE FUNCTION corvanta.mdytime(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL UNSAFE AS $$
     SELECT CASE
-        WHEN corvanta.plain_when(t) OR (translate(t COLLATE "C", '123456789', '000000000') = '0000-00-00 00:00:00'
-                                        AND corvanta.parse_when(t) IS NOT NULL)
+        WHEN corvanta.plain_when(t)
         THEN substr(t, 6, 2) || '/' || substr(t, 9, 2) || '/' || substr(t, 1, 4) || ' '
              || substr('120102030405060708091011120102030405060708091011', substr(t, 12, 2)::int * 2 + 1, 2)
              || substr(t, 14, 6) || CASE WHEN substr(t, 12, 2) COLLATE "C" < '12' THEN ' AM' ELSE ' PM' END
-        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.mdytime_written(t)
+        WHEN t IS NOT NULL THEN corvanta.mdytime_written(t)
     END
 $$;
