@@ -1,8 +1,8 @@
 -- A stored date-time "yyyy-MM-dd HH:mm:ss" that is plainly a day and a time of the calendar is told by
 -- comparing its places as texts: one pattern of few states for its digits and separators, then each
 -- place against its bounds. The test the functions below used first (translate over the whole text,
--- six numbers read, a date made and its month read back) cost 5 us a value, most of a list's time on
--- the server (1,500 dates in the hemodialysis list: 7 ms of 13); this costs under 2. A day 29 to 31 is
+-- six numbers read, a date made and its month read back) cost 5 us a value, much of a list's time on
+-- the server (1,500 dates in the hemodialysis list: 5 ms of 12); this costs half that. A day 29 to 31 is
 -- plain where every year has it; 29 February, and anything else, goes the long way (a pattern and an
 -- error trapped), so every value reads as it did.
 CREATE OR REPLACE FUNCTION corvanta.plain_when(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
