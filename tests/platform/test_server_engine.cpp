@@ -135,6 +135,23 @@ const Case kCases[] = {
      "SELECT MDYTIME('2024-02-29 23:59:59'), MDYTIME('2026-02-29 10:00:00'), MDYTIME('2026-13-01 00:00:00'), "
      "MDYTIME('2026-12-04 24:00:00'), MDYTIME('2026-12-04 12:60:00')", {},
      "02/29/2024 11:59:59 PM||||"},
+    {"the last days of the months, 29 February in a leap year alone",
+     "SELECT MDYTIME('2026-04-30 12:00:00'), MDYTIME('2026-04-31 12:00:00'), MDYTIME('2026-12-31 23:59:59'), "
+     "MDYTIME('2026-02-30 00:00:00'), MDYTIME('2000-02-29 00:00:00'), MDYTIME('2100-02-29 00:00:00'), "
+     "MDY('2026-01-31 08:00:00'), MDY('2026-06-31 08:00:00'), MDY('2026-02-28 08:00:00')", {},
+     "04/30/2026 12:00:00 PM||12/31/2026 11:59:59 PM||02/29/2000 12:00:00 AM||01/31/2026||02/28/2026"},
+    {"the hours on a 12-hour clock",
+     "SELECT MDYTIME('2026-12-04 00:00:00'), MDYTIME('2026-12-04 11:59:59'), MDYTIME('2026-12-04 12:00:00'), "
+     "MDYTIME('2026-12-04 13:01:02'), MDYTIME('2026-12-04 23:00:00')", {},
+     "12/04/2026 12:00:00 AM|12/04/2026 11:59:59 AM|12/04/2026 12:00:00 PM|12/04/2026 01:01:02 PM|12/04/2026 11:00:00 PM"},
+    {"a place outside its bounds or holding more than digits is no date",
+     "SELECT MDYTIME('0000-12-04 09:05:07'), MDYTIME('2026-00-04 09:05:07'), MDYTIME('2026-12-00 09:05:07'), "
+     "MDYTIME('2026-12-04 09:05:60'), MDYTIME('2026-1a-04 09:05:07'), MDYTIME('2026-12-04 09:5:007'), "
+     "MDY('2026-12-32 09:05:07'), MDYTIME(NULL), MDYTIME('')", {},
+     "||||||||"},
+    {"the stored form with milliseconds, and a day alone",
+     "SELECT MDYTIME('2026-12-04 21:05:07.250'), MDY('2026-12-04'), MDYTIME('2026-12-04')", {},
+     "12/04/2026 09:05:07 PM|12/04/2026|12/04/2026 12:00:00 AM"},
     {"a blank date is none", "SELECT DATESET('1900-01-01'), DATESET('2026-01-01 08:00:00'), DATESET(NULL)", {}, "0|1|0"},
     {"days between", "SELECT CAST(julianday('2026-03-01') - julianday('2026-02-27') AS INTEGER)", {}, "2"},
     {"a name found whatever its case", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName = ?",
@@ -352,6 +369,41 @@ TEST(ServerHospital, AWorkstationAtAnotherVersionIsRefusedNamingTheCommand)
                 << qPrintable(e.Description());
         }
     }
+}
+
+// A hospital made before a step of the program's functions, as the step's own tests cannot make one:
+// the function that step brought is taken away and its version set back to the baseline's.
+TEST(ServerHospital, AnUpgradeBringsAnOlderHospitalTheFunctionsOfTheStepsAfterIt)
+{
+    SKIP_WITHOUT_SERVER();
+    constexpr int kBaselineVersion = 40;
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    auto owner = Connection::open(db.pathAs(Logon::Owner));
+    owner->server()->scalarRaw(QStringLiteral(R"sql(UPDATE corvanta.hospital SET schema_version = $1)sql"),
+                               {kBaselineVersion});
+    owner->server()->execRaw(QStringLiteral(R"sql(DROP FUNCTION corvanta.plain_when(text))sql"));
+    const int latest = HospitalServer::latestServerSchemaVersion();
+    EXPECT_EQ(HospitalServer::upgradeOnServer(db.pathAs(Logon::Owner), {}), latest - kBaselineVersion);
+    EXPECT_NO_THROW(HospitalServer::prepare(db.path()));
+    EXPECT_EQ(rowsOf(db.connection().OpenRecordset(QStringLiteral(R"sql(
+SELECT MDYTIME('2026-12-04 13:05:07'), MDY('2026-12-31 00:00:00'), AGEON('2000-12-04', '2026-12-04 08:00:00', '9'))sql"))),
+              QStringLiteral("12/04/2026 01:05:07 PM|12/31/2026|26"));
+}
+
+// A statement the server runs in parallel workers reads a date written month first (the long way,
+// which traps an error) in the statement's own process.
+TEST(ServerHospital, ADateReadTheLongWayInAStatementRunInParallelIsRead)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    db.connection().Execute(QStringLiteral(R"sql(UPDATE PATIENT_DATA..tbMaster SET BirthDate = '12/05/1980 08:00 PM')sql"));
+    db.connection().server()->execRaw(QStringLiteral(R"sql(
+SELECT set_config(CASE WHEN current_setting('server_version_num')::int >= 160000 THEN 'debug_parallel_query'
+                       ELSE 'force_parallel_mode' END, 'on', false))sql"));
+    EXPECT_EQ(rowsOf(db.connection().OpenRecordset(QStringLiteral(R"sql(
+SELECT MDYTIME(BirthDate), MDY(BirthDate) FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql"),
+                                                   {QStringLiteral("000125")})),
+              QStringLiteral("12/05/1980 08:00:00 PM|12/05/1980"));
 }
 
 TEST(ServerHospital, ALogOnWithoutTheUnitsRoleIsRefusedAtTheStart)

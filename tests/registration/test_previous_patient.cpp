@@ -253,13 +253,14 @@ TEST_F(PreviousPatientTest, EachSearchListsTheNewestFiveHundredRegistrationsUpTo
         "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES "
         "('H301', 'SANTOS', 'ADELA', 'CRUZ'), ('H302', 'SANTOS', 'BENITO', 'CRUZ'), "
         "('H303', 'SANTIAGO', 'CARLO', 'DIZON'), ('H304', 'SANCHEZ', 'DELIA', 'RAMOS'), "
-        "('H305', 'SAMSON', 'ELENA', 'REYES')"));
+        "('H305', 'SAMSON', 'ELENA', 'REYES'), ('H306', 'Santos', 'FLOR', 'LIM')"));
     Db().exec(QStringLiteral(
         "INSERT INTO HEMODIALYSIS..tbHemoCashPatient (HospNum, LastName, FirstName, MiddleName, AdmDate) "
         "VALUES ('C309', 'SANDOVAL', 'FELIX', 'TAN', '2026-01-01 07:00:00')"));
     // Day i of the year: the first SANTOS every day, the second on even days at the same moment,
     // SANTIAGO at that moment every third day and two hours later otherwise, SANDOVAL (cash) every
-    // fifth day, SANCHEZ the first fifty days of an earlier year, SAMSON (another start) every day.
+    // fifth day, SANCHEZ the first fifty days of an earlier year, SAMSON (another start) every day,
+    // and Santos, the first one's name in other letters, every seventh day at the same moment.
     Db().exec(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300), "
         "d(i, at) AS (SELECT i, datetime('2026-01-01 08:00:00', '+' || i || ' days') FROM n) "
@@ -271,7 +272,8 @@ TEST_F(PreviousPatientTest, EachSearchListsTheNewestFiveHundredRegistrationsUpTo
         "UNION ALL SELECT printf('D%04d', i), 'C309', printf('%08dB', i), at, 'C', 'O', '' FROM d WHERE i % 5 = 0 "
         "UNION ALL SELECT printf('Z%04d', i), 'H304', printf('OZ%04d', i), datetime(at, '-3 years'), 'H', 'O', 'P' "
         "  FROM d WHERE i <= 50 "
-        "UNION ALL SELECT printf('M%04d', i), 'H305', printf('OM%04d', i), at, 'H', 'O', 'P' FROM d"));
+        "UNION ALL SELECT printf('M%04d', i), 'H305', printf('OM%04d', i), at, 'H', 'O', 'P' FROM d "
+        "UNION ALL SELECT printf('L%04d', i), 'H306', printf('OL%04d', i), at, 'H', 'O', 'P' FROM d WHERE i % 7 = 0"));
 
     // The fixture's confinement and visit ended and billed, so every date column shows something.
     Db().exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-14 09:00:00', "

@@ -5,6 +5,10 @@
 --
 -- Date-times are text 'yyyy-MM-dd HH:mm:ss' on the server as on the file, so every statement compares
 -- and orders them the same on both.
+--
+-- These are the functions of the baseline's version. A later step (postgres/NNNN_name.sql) that
+-- changes one replaces it, at a new hospital as at an upgrade; the date functions read a stored
+-- date by its places through the step 0041_dates_read_by_their_places.sql.
 
 CREATE SCHEMA corvanta;
 

@@ -7,8 +7,20 @@
 -- registration of the hospital, none through the index (the day's list 14 s at 100,000 patients).
 -- By name, the 500 newest are picked among the names' entries before each finds its registration's
 -- row: joined first, the server hashed every registration of the hospital by its number, compared
--- without regard to case, to keep 500 of the 37,820 a common start names (1.4 s, then 27 ms).
-WITH picked AS (
+-- without regard to case, to keep 500 of the 37,820 a common start names (1.4 s, then 27 ms). Each
+-- distinct name the text starts gives its own 500 newest, read newest first from its place in the
+-- index, and the 500 newest of those are kept: a name's entries past its 500th are never read (9,000
+-- of the 37,820 at 100,000 patients).
+WITH RECURSIVE names(LastName) AS (
+    SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
+    WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
+      AND n.LastName >= @LastName AND n.LastName < @LastName || char(1114111)
+    UNION ALL
+    SELECT (SELECT MIN(n.LastName) FROM HEMODIALYSIS..tbHemoRegistrationName n
+            WHERE n.LastName > names.LastName AND n.LastName < @LastName || char(1114111))
+    FROM names WHERE names.LastName IS NOT NULL
+),
+picked AS (
     SELECT h.rowid AS HemoRow, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h
     WHERE @HospNum <> '' AND h.HospNum = @HospNum AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
@@ -17,10 +29,11 @@ WITH picked AS (
       AND h.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
     UNION ALL
     SELECT (SELECT h.rowid FROM HEMODIALYSIS..tbHemoMaster h WHERE h.HemoNum = n.HemoNum), n.HemoNum, n.AdmDate
-    FROM (SELECT t.HemoNum, t.AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName t
-          WHERE @HospNum = '' AND @IDNum = '' AND @LastName <> ''
-            AND t.LastName >= @LastName AND t.LastName < @LastName || char(1114111)
-            AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+    FROM (SELECT t.HemoNum, t.AdmDate FROM names CROSS JOIN LATERAL (
+              SELECT t.HemoNum, t.AdmDate FROM HEMODIALYSIS..tbHemoRegistrationName t
+              WHERE t.LastName = names.LastName AND t.AdmDate < (SELECT datetime(TODATETIME(@DateRegistered), '+1 day'))
+              ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 500) t
+          WHERE names.LastName IS NOT NULL
           ORDER BY t.AdmDate DESC, t.HemoNum DESC LIMIT 500) n
     UNION ALL
     SELECT h.rowid, h.HemoNum, h.AdmDate FROM HEMODIALYSIS..tbHemoMaster h

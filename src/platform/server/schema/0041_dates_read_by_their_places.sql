@@ -1,0 +1,2 @@
+-- The server's step of this version reads its stored dates more cheaply (postgres/0041_*.sql); the
+-- file's date functions are the program's own, so the file has nothing to change.
