@@ -338,7 +338,8 @@ TEST(ServerHospital, AWorkstationAtAnotherVersionIsRefusedNamingTheCommand)
     TestDatabase db({}, false, TestDatabase::Engine::Server);
     EXPECT_NO_THROW(HospitalServer::prepare(db.path()));
     const int latest = HospitalServer::latestServerSchemaVersion();
-    EXPECT_EQ(latest, HospitalServer::latestSchemaVersion()) << "each migration of the file has its server step";
+    // A server may have steps of its own beyond the file's (a function of the program's own mended).
+    EXPECT_GE(latest, HospitalServer::latestSchemaVersion()) << "each migration of the file has its server step";
     // The hospital's own row is the owner's to change, as the administrator's command does.
     auto owner = Connection::open(db.pathAs(Logon::Owner));
     for (const int version : {latest - 1, latest + 1}) {

@@ -115,20 +115,24 @@ EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_val
 END $$;
 
 -- The same, the stored form "yyyy-MM-dd HH:mm:ss" (every date column's, so every list's dates)
--- read by its places: a pattern matched and an error trapped cost tens of microseconds a value, a
--- list of 500 registrations with three dates each tens of milliseconds. A day or an hour that no
--- calendar has is none, as the file reads it. Written as one expression, which the server puts in
--- place in the statement instead of calling a function for each value; its shape is tested first,
--- so no place is read as a number unless it holds digits.
+-- and the clock's "yyyy-MM-dd HH:mm:ss.zzz" (GETDATE's, so every age on the day) read by their
+-- places: a pattern matched and an error trapped cost tens of microseconds a value, a list of 500
+-- registrations with three dates each tens of milliseconds, and an age on the clock's day, which
+-- reads the day five times, half a millisecond. A day or an hour that no calendar has is none, as
+-- the file reads it. Written as one expression, which the server puts in place in the statement
+-- instead of calling a function for each value; its shape is tested first, so no place is read as
+-- a number unless it holds digits.
 CREATE FUNCTION corvanta.parse_when(t text) RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE
-        WHEN translate(t COLLATE "C", '123456789', '000000000') <> '0000-00-00 00:00:00' THEN corvanta.parse_when_written(t)
+        WHEN translate(t COLLATE "C", '123456789', '000000000') NOT IN ('0000-00-00 00:00:00', '0000-00-00 00:00:00.000')
+        THEN corvanta.parse_when_written(t)
         WHEN substr(t, 1, 4)::int >= 1 AND substr(t, 6, 2)::int BETWEEN 1 AND 12 AND substr(t, 9, 2)::int >= 1
              AND substr(t, 12, 2)::int < 24 AND substr(t, 15, 2)::int < 60 AND substr(t, 18, 2)::int < 60
              AND extract(month FROM make_date(substr(t, 1, 4)::int, substr(t, 6, 2)::int, 1) + (substr(t, 9, 2)::int - 1))
                  = substr(t, 6, 2)::int
         THEN make_timestamp(substr(t, 1, 4)::int, substr(t, 6, 2)::int, substr(t, 9, 2)::int,
-                            substr(t, 12, 2)::int, substr(t, 15, 2)::int, substr(t, 18, 2)::int)
+                            substr(t, 12, 2)::int, substr(t, 15, 2)::int,
+                            substr(t, 18, 2)::int + COALESCE(('0.' || NULLIF(substr(t, 21, 3), ''))::numeric, 0))
     END
 $$;
 
