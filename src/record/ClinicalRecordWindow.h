@@ -4,6 +4,7 @@
 #include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
+#include "platform/components/clsPatientFinder.h"
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
 #include "results/ResultTabsArea.h"
@@ -86,6 +87,9 @@ public:
     void openOnTab(int tab);
     void Timer1_Timer();
     void Load_PatientInfo();
+    // What the opener read of the patient at the opening, moments before the first tick: that
+    // tick's header takes it as read instead of reading it again. A later load (F5) reads afresh.
+    void takeOpeningReadings(clsPatientReadings readings) { m_openingReadings = std::move(readings); }
     void loadDiet() override;
 
 signals:
@@ -139,6 +143,7 @@ private:
 
     std::vector<RecordArea*> m_areas;
     RecordPatient m_patient;
+    clsPatientReadings m_openingReadings;
     int m_currentTab = 0;
     bool m_reopenQueued = false;
     int m_reopenLoopLevel = 0;    // the event loop the numbers were written in
