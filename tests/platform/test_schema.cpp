@@ -45,7 +45,9 @@ QString issue(Connection& c, const NumberProcedure& p)
 TEST(Schema, AppliesToAFreshFileAndRecordsItsVersion)
 {
     TestDatabase db;
-    EXPECT_EQ(HospitalServer::schemaVersion(db.path()), HospitalServer::latestSchemaVersion());
+    // A server's steps may go past the file's migrations (a server function mended in place).
+    EXPECT_EQ(HospitalServer::schemaVersion(db.path()),
+              db.onServer() ? HospitalServer::latestServerSchemaVersion() : HospitalServer::latestSchemaVersion());
     EXPECT_GE(HospitalServer::latestSchemaVersion(), 1);
     // A fresh file without the demo holds no patients, only the counters the number procedures need.
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster")), 0);
