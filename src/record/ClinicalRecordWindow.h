@@ -34,7 +34,9 @@ class QTimer;
 //
 // Opening: the hemodialysis patient list fills the current-patient context, writes the hospital
 // number into txtPno and the admission number into txtId, selects tab 5 of tabSSTab1 and shows the
-// window (Forms::showChild). Nothing else is passed. The header follows at the first tick of Timer1.
+// window (Forms::showChild); the records of the patient it read at the double-click it hands over
+// too (takeOpeningReadings), for the header to take as read. The header follows at the first tick
+// of Timer1.
 // Writing another patient's numbers into an open window re-opens it for that patient (after the
 // unsent-orders alert), as a fresh load.
 class ClinicalRecordWindow : public RecordWindow
