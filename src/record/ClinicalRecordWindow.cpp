@@ -261,6 +261,8 @@ void ClinicalRecordWindow::Timer1_Timer()
         m_patient.Sex = CurrentPatient.CurrentSex;
         m_patient.RoomClass = CurrentPatient.CurrentRoomClass;
         RecordPatients::announcer().announce(*this);
+    } else {
+        m_openingReadings = {};
     }
     Load_PatientInfo();
     treatmentSheet->runLoad();
@@ -279,12 +281,19 @@ void ClinicalRecordWindow::Load_PatientInfo()
     HeaderInfo.AttendingDoctor1Code.clear();
     m_patient.AttendingDoctorCode.clear();
     try {
-        if (m_patient.PatientType == QLatin1String("I"))
-            loadInPatient();
-        else if (kind() == Kind::Charge)
-            loadChargeOutPatient();
-        else
-            loadCashPatient();
+        {
+            // The header's reads of the patient are one moment's: the master record the admission
+            // or the visit read is not read again for the blood type or the name.
+            std::optional<clsPatientFinder::SameMoment> moment;
+            if (PatientFinder)
+                moment.emplace(*PatientFinder, std::exchange(m_openingReadings, {}));
+            if (m_patient.PatientType == QLatin1String("I"))
+                loadInPatient();
+            else if (kind() == Kind::Charge)
+                loadChargeOutPatient();
+            else
+                loadCashPatient();
+        }
 
         pctMeter->show();
         lblMeter->setEnabled(true);

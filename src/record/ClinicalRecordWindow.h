@@ -4,6 +4,7 @@
 #include "common/RecordWindow.h"
 #include "orders/NurseActivityArea.h"
 #include "orders/SendRequestsArea.h"
+#include "platform/components/clsPatientFinder.h"
 #include "record/PatientProfileArea.h"
 #include "record/ProgressNotesArea.h"
 #include "results/ResultTabsArea.h"
@@ -33,7 +34,9 @@ class QTimer;
 //
 // Opening: the hemodialysis patient list fills the current-patient context, writes the hospital
 // number into txtPno and the admission number into txtId, selects tab 5 of tabSSTab1 and shows the
-// window (Forms::showChild). Nothing else is passed. The header follows at the first tick of Timer1.
+// window (Forms::showChild); the records of the patient it read at the double-click it hands over
+// too (takeOpeningReadings), for the header to take as read. The header follows at the first tick
+// of Timer1.
 // Writing another patient's numbers into an open window re-opens it for that patient (after the
 // unsent-orders alert), as a fresh load.
 class ClinicalRecordWindow : public RecordWindow
@@ -86,6 +89,9 @@ public:
     void openOnTab(int tab);
     void Timer1_Timer();
     void Load_PatientInfo();
+    // What the opener read of the patient at the opening, moments before the first tick: that
+    // tick's header takes it as read instead of reading it again. A later load (F5) reads afresh.
+    void takeOpeningReadings(clsPatientReadings readings) { m_openingReadings = std::move(readings); }
     void loadDiet() override;
 
 signals:
@@ -139,6 +145,7 @@ private:
 
     std::vector<RecordArea*> m_areas;
     RecordPatient m_patient;
+    clsPatientReadings m_openingReadings;
     int m_currentTab = 0;
     bool m_reopenQueued = false;
     int m_reopenLoopLevel = 0;    // the event loop the numbers were written in

@@ -116,9 +116,9 @@ void readClassText(bool inPatient)
 
 void readAccount(const QString& personalName)
 {
-    CurrentPatient.CurrentAccountNum = Get_AccountNum(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
-    const QString remark = Get_AccountRemarks(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
-    CurrentPatient.CurrentAccountName = remark == QLatin1String("Personal") ? personalName : remark;
+    const RegistrationAccount account = Get_Account(CurrentPatient.CurrentHospNum, CurrentPatient.CurrentAdmissionNum);
+    CurrentPatient.CurrentAccountNum = account.number;
+    CurrentPatient.CurrentAccountName = account.remark == QLatin1String("Personal") ? personalName : account.remark;
 }
 
 } // namespace
@@ -492,6 +492,8 @@ bool PatientListWindow::Load_CurrentPatient(int r, const CurrentPatientLoad& wha
 
     if (!PatientFinder)
         throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    // The admission or the visit reads the patient's master record that was read just before.
+    const clsPatientFinder::SameMoment moment(*PatientFinder);
     if (PatientFinder->ValidatePatient(CurrentPatient.CurrentHospNum.trimmed())) {
         const clsPatient& master = PatientFinder->PatientMaster;
         CurrentPatient.CurrentPatientName = master.LastName.trimmed() + QStringLiteral(" ,") + master.FirstName.trimmed() +

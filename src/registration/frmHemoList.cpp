@@ -1,5 +1,7 @@
 #include "registration/frmHemoList.h"
 
+#include "platform/components/clsPatientFinder.h"
+
 #include "base/Controls.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "base/MsgBox.h"
@@ -140,12 +142,18 @@ void frmHemoList::openPickedPatient()
         setResultReloadFlags(true);
         setLinksEnabled(true);
         const int r = MSHFlexList->Row();
+        // What the load reads of the patient, at the double-click, the record's header takes as read.
+        std::optional<clsPatientFinder::SameMoment> moment;
+        if (PatientFinder)
+            moment.emplace(*PatientFinder);
         if (!Load_CurrentPatient(r))
             return;
         keepInquiryPatient();
         const bool charge = MSHFlexList->TextMatrix(r, ListCol::OPDStatus) == QLatin1String("H");
         ClinicalRecordWindow& record = charge ? static_cast<ClinicalRecordWindow&>(frmFinal::Get())
                                               : static_cast<ClinicalRecordWindow&>(frmCashFinal::Get());
+        if (moment)
+            record.takeOpeningReadings(moment->readings());
         record.txtPno->setText(MSHFlexList->TextMatrix(r, ListCol::HospNum));
         record.txtId->setText(MSHFlexList->TextMatrix(r, ListCol::AdmissionNum));
         record.openOnTab(kRecordTreatmentTab);

@@ -238,19 +238,23 @@ QString Get_OldHospNum(const QString& hospNum)
     return rs.eof() ? QString() : rs.text(QStringLiteral("OldHospNum"));
 }
 
-QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum)
+RegistrationAccount Get_Account(const QString& hospNum, const QString& admissionNum)
 {
     Recordset rs = Db().OpenRecordset(kAccountRowsSql, {hospNum.trimmed(), admissionNum.trimmed()});
     if (rs.eof())
         return {};
     const QString account = rs.text(QStringLiteral("AccountNum"));
-    if (rs.isNull(QStringLiteral("AccountNum")) || account.isEmpty() || account == rs.text(QStringLiteral("HospNum")))
-        return QStringLiteral("Personal");
-    return rs.text(QStringLiteral("Company"));
+    const bool personal =
+        rs.isNull(QStringLiteral("AccountNum")) || account.isEmpty() || account == rs.text(QStringLiteral("HospNum"));
+    return {account, personal ? QStringLiteral("Personal") : rs.text(QStringLiteral("Company"))};
+}
+
+QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum)
+{
+    return Get_Account(hospNum, admissionNum).remark;
 }
 
 QString Get_AccountNum(const QString& hospNum, const QString& admissionNum)
 {
-    Recordset rs = Db().OpenRecordset(kAccountRowsSql, {hospNum.trimmed(), admissionNum.trimmed()});
-    return rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
+    return Get_Account(hospNum, admissionNum).number;
 }

@@ -42,3 +42,10 @@ QString Get_PatientClassification(const QString& hospNum, const QString& admissi
 QString Get_OldHospNum(const QString& hospNum);
 QString Get_AccountRemarks(const QString& hospNum, const QString& admissionNum);
 QString Get_AccountNum(const QString& hospNum, const QString& admissionNum);
+// Both of the registration's account at once, from one reading of its rows.
+struct RegistrationAccount
+{
+    QString number;  // Get_AccountNum's
+    QString remark;  // Get_AccountRemarks'
+};
+RegistrationAccount Get_Account(const QString& hospNum, const QString& admissionNum);

@@ -919,3 +919,87 @@ TEST_F(RecordWindowTest, FailingLoadsAreReportedAndTheWindowStaysOpen)
 }
 
 } // namespace
+
+
+// An opening reads each of the patient's records once: what the list reads at the double-click is
+// what the header shows, and it is what is stored then, whatever another workstation changed after
+// the list was filled. An admission gone since is told, and no record opens.
+TEST_F(RecordWindowTest, AnOpeningReadsEachRecordOfThePatientOnceAsStoredAtTheDoubleClick)
+{
+    frmHemoList& list = frmHemoList::Get();
+    // Another workstation, after the list was filled.
+    Db().Execute(R"sql(UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA ROSA', BloodType = 'B-'
+                       WHERE HospNum IN ('100101', '100201'))sql");
+    Db().Execute(R"sql(UPDATE PATIENT_DATA..tbPatient SET AdmittingDiagnosis = 'CKD 5, ON HD' WHERE IDNum = '512001')sql");
+
+    // Each read of a record, by a piece of its statement.
+    const std::pair<const char*, const char*> reads[] = {
+        {"master", "m.BarangayCaptain FROM PATIENT_DATA..tbMaster m"},
+        {"admission", "FROM PATIENT_DATA..tbPatient p LEFT JOIN"},
+        {"visit", "FROM PATIENT_DATA..tbOutpatient o LEFT JOIN"},
+        {"account", "FROM HEMODIALYSIS..tbHemoMaster m LEFT OUTER JOIN BUILD_FILE..tbCoCompany"}};
+    struct Case
+    {
+        const char* hospNum;
+        const char* name;
+        const char* bloodType;
+        const char* diagnosis;
+        QStringList readsMade;  // each read, as often as it is made
+    };
+    const Case cases[] = {
+        {"100101", "DELA ROSA ,JUAN SANTOS", "B-", "CKD 5, ON HD", {"master", "admission", "account"}},
+        {"100201", "DELA ROSA ,ROSA MENDOZA", "", " ", {"master", "visit", "account"}},
+    };
+    auto open = [&](const char* hospNum) {
+        int row = 0;
+        for (int i = 1; i < list.MSHFlexList->Rows(); ++i)
+            if (list.MSHFlexList->TextMatrix(i, 1) == QLatin1String(hospNum))
+                row = i;
+        list.MSHFlexList->setRow(row);
+        list.MSHFlexList_Click();
+        QStringList made;
+        ServerTrace::setHook([&](const TraceEntry& e) {
+            const QString text = e.text.simplified();
+            for (auto [what, piece] : reads)
+                if (text.contains(QLatin1String(piece)))
+                    made << what;
+        });
+        list.MSHFlexList_DblClick();
+        settle();
+        ServerTrace::clearHook();
+        return made;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hospNum);
+        QStringList made = open(c.hospNum);
+        made.sort();
+        QStringList expected = c.readsMade;
+        expected.sort();
+        EXPECT_EQ(made.join(u' '), expected.join(u' '));
+        ASSERT_TRUE(frmFinal::Loaded());
+        frmFinal& w = frmFinal::Get();
+        EXPECT_EQ(w.txtPatient->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(w.txtBloodType->text(), QString::fromLatin1(c.bloodType));
+        EXPECT_EQ(w.txtDiagnosis->text(), QString::fromLatin1(c.diagnosis));
+        EXPECT_EQ(w.tabSSTab1->currentIndex(), 5);
+        // The list's current patient is the same reading's.
+        EXPECT_EQ(CurrentPatient.CurrentPatientName, QString::fromLatin1(c.name));
+        frmFinal::Unload();
+        settle();
+    }
+
+    // F5 reads the header afresh: what another workstation changed since the opening shows.
+    open("100101");
+    Db().Execute(R"sql(UPDATE PATIENT_DATA..tbMaster SET BloodType = 'O-' WHERE HospNum = '100101')sql");
+    frmFinal::Get().Timer1_Timer();
+    EXPECT_EQ(frmFinal::Get().txtBloodType->text(), QStringLiteral("O-"));
+    frmFinal::Unload();
+    settle();
+
+    // The admission discharged and removed since the list was filled.
+    Db().Execute(R"sql(DELETE FROM PATIENT_DATA..tbPatient WHERE IDNum = '512001')sql");
+    session->boxes().clear();
+    open("100101");
+    EXPECT_EQ(session->boxes().texts(), QStringList{QStringLiteral("No Records Found!")});
+    EXPECT_FALSE(frmFinal::Loaded());
+}

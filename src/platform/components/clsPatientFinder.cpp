@@ -123,6 +123,27 @@ Connection& require(Connection* c)
     return *c;
 }
 
+// A record of the open moment read once: taken again from what the moment read under that key,
+// else read and kept there. Without a moment, read.
+template <typename Record, typename Read>
+bool readInMoment(clsPatientReadings* moment, std::map<QString, std::optional<Record>> clsPatientReadings::*kept,
+                  const QString& key, Record& record, Read&& read)
+{
+    if (!moment)
+        return read();
+    auto& readings = moment->*kept;
+    if (const auto it = readings.find(key); it != readings.end()) {
+        if (it->second)
+            record = *it->second;
+        else
+            record.clear();
+        return it->second.has_value();
+    }
+    const bool found = read();
+    readings[key] = found ? std::optional<Record>(record) : std::nullopt;
+    return found;
+}
+
 } // namespace
 
 // --- patient -------------------------------------------------------------------------------------
@@ -134,7 +155,13 @@ void clsPatient::clear()
 
 bool clsPatient::LoadPatient(const QString& hospitalNumber)
 {
-    Recordset rs = require(m_owner->connection()).OpenRecordset(kPatientSql, {hospitalNumber.trimmed()});
+    const QString key = hospitalNumber.trimmed();
+    return readInMoment(m_owner->moment(), &clsPatientReadings::masters, key, *this, [&] { return read(key); });
+}
+
+bool clsPatient::read(const QString& hospitalNumber)
+{
+    Recordset rs = require(m_owner->connection()).OpenRecordset(kPatientSql, {hospitalNumber});
     clear();
     if (rs.eof())
         return false;
@@ -192,6 +219,12 @@ void clsPatient::Update()
                                           Address.ZipCode, Account.AccountNumber, BarangayCaptain});
         }
     };
+    // What a moment read of this patient is no longer what is stored.
+    if (clsPatientReadings* moment = m_owner->moment()) {
+        moment->masters.erase(HospitalNumber.trimmed());
+        moment->admissions.clear();
+        moment->visits.clear();
+    }
     if (c.InTransaction()) {
         store();
         return;
@@ -214,8 +247,14 @@ void clsAdmission::clear()
 
 bool clsAdmission::load(const QString& admissionNumber)
 {
+    const QString key = admissionNumber.trimmed();
+    return readInMoment(m_owner->moment(), &clsPatientReadings::admissions, key, *this, [&] { return read(key); });
+}
+
+bool clsAdmission::read(const QString& admissionNumber)
+{
     Connection& c = require(m_owner->connection());
-    Recordset rs = c.OpenRecordset(kAdmissionSql, {admissionNumber.trimmed()});
+    Recordset rs = c.OpenRecordset(kAdmissionSql, {admissionNumber});
     clear();
     if (rs.eof())
         return false;
@@ -260,7 +299,12 @@ bool clsAdmission::Refresh()
 {
     if (IDNumber.isEmpty())
         return false;
-    return load(IDNumber);
+    // Read again, whatever a moment read before.
+    const QString key = IDNumber.trimmed();
+    const bool found = read(key);
+    if (clsPatientReadings* moment = m_owner->moment())
+        moment->admissions[key] = found ? std::optional<clsAdmission>(*this) : std::nullopt;
+    return found;
 }
 
 // --- out-patient visit -------------------------------------------------------------------------------
@@ -272,8 +316,16 @@ void clsOutPatientRecord::clear()
 
 bool clsOutPatientRecord::OpenOutPatient(const QString& admissionNumber, const QString& hospitalNumber)
 {
+    const QString number = admissionNumber.trimmed();
+    const QString patient = hospitalNumber.trimmed();
+    return readInMoment(m_owner->moment(), &clsPatientReadings::visits, number + u'\n' + patient, *this,
+                        [&] { return read(number, patient); });
+}
+
+bool clsOutPatientRecord::read(const QString& admissionNumber, const QString& hospitalNumber)
+{
     Connection& c = require(m_owner->connection());
-    Recordset rs = c.OpenRecordset(kOutPatientSql, {admissionNumber.trimmed(), hospitalNumber.trimmed()});
+    Recordset rs = c.OpenRecordset(kOutPatientSql, {admissionNumber, hospitalNumber});
     clear();
     if (rs.eof())
         return false;
@@ -293,6 +345,25 @@ bool clsOutPatientRecord::OpenOutPatient(const QString& admissionNumber, const Q
 // --- the index ---------------------------------------------------------------------------------------
 
 clsPatientFinder::clsPatientFinder() : PatientMaster(this), Admission(this), PatientClass(this) {}
+
+clsPatientFinder::SameMoment::SameMoment(clsPatientFinder& index, clsPatientReadings handedOver)
+    : m_index(index), m_outer(!index.m_moment)
+{
+    if (m_outer) {
+        index.m_moment = std::move(handedOver);
+        return;
+    }
+    // What the open moment read stands; what is handed over adds to it.
+    index.m_moment->masters.merge(handedOver.masters);
+    index.m_moment->admissions.merge(handedOver.admissions);
+    index.m_moment->visits.merge(handedOver.visits);
+}
+
+clsPatientFinder::SameMoment::~SameMoment()
+{
+    if (m_outer)
+        m_index.m_moment.reset();
+}
 
 clsPatientFinder::~clsPatientFinder() { ComponentSeam::record(QStringLiteral("release clsPatientFinder")); }
 

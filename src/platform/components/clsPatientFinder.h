@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
 
 class Connection;
@@ -73,6 +74,7 @@ public:
     void clear();
 
 private:
+    bool read(const QString& hospitalNumber);
     clsPatientFinder* m_owner;
 };
 
@@ -122,6 +124,7 @@ public:
     void clear();
 
 private:
+    bool read(const QString& admissionNumber);
     clsPatientFinder* m_owner;
 };
 
@@ -150,12 +153,43 @@ public:
     void clear();
 
 private:
+    bool read(const QString& admissionNumber, const QString& hospitalNumber);
     clsPatientFinder* m_owner;
+};
+
+// What the index read while a moment of reading was open, each record under the number (or numbers)
+// it was asked for: the record as read, or none when there was none.
+struct clsPatientReadings
+{
+    std::map<QString, std::optional<clsPatient>> masters;             // by hospital number
+    std::map<QString, std::optional<clsAdmission>> admissions;        // by admission number
+    std::map<QString, std::optional<clsOutPatientRecord>> visits;     // by admission and hospital number
 };
 
 class clsPatientFinder
 {
 public:
+    // One moment of reading, as long as it lives: a record the index has read in it is taken again
+    // as it was read instead of being read again (an opening of a record reads one patient's master
+    // record in several places), and a record read before the moment may be handed to it. A moment
+    // opened inside another is that one.
+    class SameMoment
+    {
+    public:
+        explicit SameMoment(clsPatientFinder& index, clsPatientReadings handedOver = {});
+        ~SameMoment();
+        SameMoment(const SameMoment&) = delete;
+        SameMoment& operator=(const SameMoment&) = delete;
+        // What the moment has read so far, to hand to the next one.
+        const clsPatientReadings& readings() const { return *m_index.m_moment; }
+
+    private:
+        clsPatientFinder& m_index;
+        bool m_outer;
+    };
+    // The open moment's readings, or none.
+    clsPatientReadings* moment() { return m_moment ? &*m_moment : nullptr; }
+
     clsPatientFinder();
     ~clsPatientFinder();
 
@@ -188,4 +222,5 @@ private:
     Connection* m_connection = nullptr;
     QString m_server;
     QWidget* m_owner = nullptr;
+    std::optional<clsPatientReadings> m_moment;
 };

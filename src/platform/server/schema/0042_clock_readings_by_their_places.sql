@@ -1,0 +1,3 @@
+-- The server's step of this version reads the clock's reading with its milliseconds by its places
+-- (postgres/0042_*.sql); the file's date functions are the program's own, so the file has nothing
+-- to change.
