@@ -363,6 +363,44 @@ TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
     }
 }
 
+// The grid's size decides the room: a list made narrower or wider is fitted again to its new
+// width, the free text giving way or taking its room back.
+TEST(Grid, KeptWholeColumnsFollowTheGridsWidth)
+{
+    const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
+    const QString longName = QStringLiteral("HEMOGLOBIN / HEMATOCRIT WITH PLATELET COUNT AND SMEAR");
+    MSHFlexGrid grid;
+    grid.resize(900, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" |<Code|<Description|<Time"), {0, 600, 3000, 600});
+    grid.setTextMatrix(1, 1, QStringLiteral("L011"));
+    grid.setTextMatrix(1, 2, longName);
+    grid.setTextMatrix(1, 3, time);
+    grid.setKeepTextsWhole(true);
+    grid.setColFreeText(2);
+    QApplication::processEvents();
+    const struct
+    {
+        int gridWidth;
+        bool descriptionWhole;
+    } cases[] = {{900, true}, {300, false}, {250, false}, {900, true}};
+    int lastDescription = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gridWidth);
+        grid.resize(c.gridWidth, 200);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const int description = grid.view()->columnWidth(2);
+        EXPECT_GE(grid.view()->columnWidth(3), needOf(grid, time));
+        EXPECT_LE(grid.view()->columnWidth(1) + description + grid.view()->columnWidth(3),
+                  grid.view()->viewport()->width());
+        EXPECT_EQ(description >= needOf(grid, longName), c.descriptionWhole) << description;
+        EXPECT_NE(description, lastDescription) << "fitted again";
+        lastDescription = description;
+    }
+}
+
 TEST(Grid, FreeTextCutShortEndsInAnEllipsis)
 {
     MSHFlexGrid grid;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -502,6 +503,16 @@ public:
     using QTableView::updateGeometries;
     using QTableView::executeDelayedItemsLayout;
 
+    // The rows and columns laid out and the scroll bars they call for shown or hidden now, the
+    // viewport at its size for them, rather than once the events of the change are through.
+    void layOutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+    }
+
     GridModel* gridModel() const { return static_cast<GridModel*>(model()); }
 
 protected:
@@ -920,6 +931,7 @@ void MSHFlexGrid::setKeepTextsWhole(bool keep)
     if (keep == m_keepTextsWhole)
         return;
     m_keepTextsWhole = keep;
+    m_fitPending = false;
     if (keep)
         scheduleFit();
     else
@@ -947,18 +959,33 @@ void MSHFlexGrid::setColFreeText(int col, bool freeText)
 
 void MSHFlexGrid::scheduleFit()
 {
-    if (!m_keepTextsWhole || m_fitPending || !m_view)
+    if (!m_keepTextsWhole || !m_view)
         return;
     m_fitPending = true;
-    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    // A load that fitted as it ended leaves nothing for the posted fit to do.
+    QMetaObject::invokeMethod(this, [this] {
+        m_fitQueued = false;
+        fitPendingColumns();
+    }, Qt::QueuedConnection);
+}
+
+void MSHFlexGrid::fitPendingColumns()
+{
+    if (m_fitPending)
+        fitColumns();
 }
 
 void MSHFlexGrid::fitColumns()
 {
-    m_fitPending = false;
     // A load writing with Redraw off fits once, when it turns Redraw on again.
     if (!m_keepTextsWhole || !m_redraw)
         return;
+    // The rows laid out first: the scroll bar they bring takes its room from the viewport.
+    m_view->layOutNow();
+    m_fitPending = false;
     const QStyle* style = m_view->style();
     QHeaderView* header = m_view->horizontalHeader();
     // What a cell's text needs beside its own width: the margins the cell draws it within and the
@@ -1090,9 +1117,21 @@ void MSHFlexGrid::fitColumns()
                 total += more;
             }
         }
-    for (const Column& k : columns)
-        if (m_view->columnWidth(k.col) != k.width)
-            m_view->setColumnWidth(k.col, k.width);
+    // The widths set together and the view told once: told column by column, it paints them
+    // again on a timer of its own, after the paint that already showed them.
+    bool changed = false;
+    {
+        const QSignalBlocker held(header);
+        for (const Column& k : columns)
+            if (m_view->columnWidth(k.col) != k.width) {
+                m_view->setColumnWidth(k.col, k.width);
+                changed = true;
+            }
+    }
+    if (changed) {
+        m_view->layOutNow();
+        m_view->viewport()->update();
+    }
 }
 
 Qt::Alignment MSHFlexGrid::ColAlignment(int col) const
@@ -1556,6 +1595,7 @@ void MSHFlexGrid::setDataSource(const Recordset& recordset)
     applyColWidths();
     applyRowHeights();
     syncView();
+    fitPendingColumns();
 }
 
 void MSHFlexGrid::changeEvent(QEvent* event)
@@ -1615,7 +1655,7 @@ void MSHFlexGrid::setRedraw(bool redraw)
     // timer, the layout came after the first paint and painted everything a second time.
     if (redraw) {
         m_view->executeDelayedItemsLayout();
-        scheduleFit();
+        fitPendingColumns();
     }
 }
 
@@ -1698,7 +1738,9 @@ void MSHFlexGrid::userKeyReleased(QKeyEvent* event)
 // Clicks on the header row: MouseRow 0, and a Click or DblClick like any cell's.
 bool MSHFlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // The fit takes only the viewport's width.
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
         scheduleFit();
     QHeaderView* hh = m_view ? m_view->horizontalHeader() : nullptr;
     if (hh && watched == hh->viewport()) {
