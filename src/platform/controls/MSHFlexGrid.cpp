@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace flexgrid_detail {
@@ -456,6 +459,50 @@ public:
         }
         painter->restore();
     }
+};
+
+// A text's width at a font estimated without shaping it, from its characters' own advances, where
+// every character is a printable Latin-1 one: such a text is drawn glyph by glyph from one font,
+// each as wide as on its own but for kerning and hinting, with no mark combining with another.
+// The advances are taken once per font.
+class WidthEstimate
+{
+public:
+    explicit WidthEstimate(const QFont& font)
+    {
+        static QHash<QString, std::shared_ptr<const Advances>> known;
+        std::shared_ptr<const Advances>& advances = known[font.key()];
+        if (!advances) {
+            auto table = std::make_shared<Advances>();
+            const QFontMetricsF metrics(font);
+            for (int u = 0; u < int(table->size()); ++u) {
+                const bool simple = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u != 0xAD);
+                (*table)[size_t(u)] = simple ? metrics.horizontalAdvance(QChar(u)) : -1;
+            }
+            advances = std::move(table);
+        }
+        m_advances = advances;
+    }
+
+    // False where a character is not one of them (a control, a soft hyphen, anything beyond
+    // Latin-1): such a text is measured as it is shaped.
+    bool estimate(const QString& text, qreal* width) const
+    {
+        const Advances& advances = *m_advances;
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advances.size() || advances[u] < 0)
+                return false;
+            sum += advances[u];
+        }
+        *width = sum;
+        return true;
+    }
+
+private:
+    using Advances = std::array<qreal, 256>;
+    std::shared_ptr<const Advances> m_advances;
 };
 
 // A caption without the blanks that pad it on the right in a header format.
@@ -1011,9 +1058,21 @@ void MSHFlexGrid::fitColumns()
         bool hasText;
     };
     std::vector<Column> columns;
-    // Measuring a text shapes it, most of a long list's paint; a column repeats its texts (a day,
-    // a code, the name searched for), each measured once per font.
+    // Measuring a text shapes it, most of a long list's fit, yet only a column's widest text
+    // counts. Every text of plain Latin characters is first estimated from its characters'
+    // advances, and only those whose estimate comes near the widest width measured are measured;
+    // any other text is measured outright. A column repeats its texts (a day, a code, the name
+    // searched for), each measured once per font.
+    const flexgrid_detail::WidthEstimate plainEstimate(m_view->font());
+    const flexgrid_detail::WidthEstimate boldEstimate(m_model->boldFont);
     QHash<QString, int> plainWidths, boldWidths;
+    struct Estimated
+    {
+        qreal width;
+        int row;
+        bool bold;
+    };
+    std::vector<Estimated> estimated;
     for (int c = 0; c < m_model->cols; ++c) {
         if (m_view->isColumnHidden(c))
             continue;
@@ -1022,6 +1081,15 @@ void MSHFlexGrid::fitColumns()
         bool anyText = false;
         plainWidths.clear();
         boldWidths.clear();
+        estimated.clear();
+        int widestText = 0;
+        auto measure = [&](const QString& text, bool isBold) {
+            QHash<QString, int>& widths = isBold ? boldWidths : plainWidths;
+            auto known = widths.constFind(text);
+            if (known == widths.cend())
+                known = widths.insert(text, (isBold ? bold : plain).horizontalAdvance(text));
+            widestText = std::max(widestText, known.value());
+        };
         for (int r = m_model->fixedRows; r < m_model->rows; ++r) {
             const QString text = m_model->text(r, c);
             if (text.isEmpty())
@@ -1029,12 +1097,27 @@ void MSHFlexGrid::fitColumns()
             anyText = true;
             const CellFormat* f = m_model->format(r, c);
             const bool isBold = f && (f->flags & CellFormat::Bold);
-            QHash<QString, int>& widths = isBold ? boldWidths : plainWidths;
-            auto known = widths.constFind(text);
-            if (known == widths.cend())
-                known = widths.insert(text, (isBold ? bold : plain).horizontalAdvance(text));
-            widest = std::max(widest, known.value() + cellPadding);
+            qreal estimate = 0;
+            if ((isBold ? boldEstimate : plainEstimate).estimate(text, &estimate))
+                estimated.push_back({estimate, r, isBold});
+            else
+                measure(text, isBold);
         }
+        if (!estimated.empty()) {
+            const auto mostEstimated = std::max_element(estimated.begin(), estimated.end(),
+                [](const Estimated& a, const Estimated& b) { return a.width < b.width; });
+            measure(m_model->text(mostEstimated->row, c), mostEstimated->bold);
+            // An estimate leaves out kerning and hinting. A Latin font's kerning mostly draws a
+            // pair closer, which only makes the estimate the larger; where it sets a pair apart,
+            // or hinting widens a glyph in a run, it is by under a pixel at a list's sizes. 4 pixels
+            // or a tenth of the width is beyond what any text's pairs add up to, so a text whose
+            // estimate falls short of the widest measured by more cannot be wider.
+            for (const Estimated& e : estimated)
+                if (e.width + std::max<qreal>(4, widestText / 10.0) > widestText)
+                    measure(m_model->text(e.row, c), e.bold);
+        }
+        if (anyText)
+            widest = widestText + cellPadding;
         if (m_model->fixedRows > 0) {
             // Measured as its section shows it, the blanks before it included.
             const QString caption = flexgrid_detail::captionText(m_model->text(0, c));
