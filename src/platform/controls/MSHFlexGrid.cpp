@@ -1107,11 +1107,13 @@ void MSHFlexGrid::fitColumns()
             const auto mostEstimated = std::max_element(estimated.begin(), estimated.end(),
                 [](const Estimated& a, const Estimated& b) { return a.width < b.width; });
             measure(m_model->text(mostEstimated->row, c), mostEstimated->bold);
-            // An estimate leaves out kerning and hinting. A Latin font's kerning mostly draws a
-            // pair closer, which only makes the estimate the larger; where it sets a pair apart,
-            // or hinting widens a glyph in a run, it is by under a pixel at a list's sizes. 4 pixels
-            // or a tenth of the width is beyond what any text's pairs add up to, so a text whose
-            // estimate falls short of the widest measured by more cannot be wider.
+            // An estimate leaves out kerning, hinting and the rounding of the whole. A Latin font's
+            // kerning mostly draws a pair closer, which only makes the estimate the larger; where
+            // it sets a pair apart, it is by under a pixel a pair at a list's sizes, and the pairs
+            // a font sets apart are few (a guillemet, a hyphen before a capital): a text made of
+            // nothing else gains about a twentieth of its width. 4 pixels or a tenth of the width
+            // is well beyond that, so a text whose estimate falls short of the widest measured by
+            // more cannot be wider, and the widths are those of measuring every text.
             for (const Estimated& e : estimated)
                 if (e.width + std::max<qreal>(4, widestText / 10.0) > widestText)
                     measure(m_model->text(e.row, c), e.bold);
