@@ -445,6 +445,37 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
     }
 }
 
+// Texts rewritten in place while the drawing is held (no row added or taken away) are fitted as
+// the drawing resumes: a longer text widens its column, a shorter one gives the room back.
+TEST(Grid, TextsRewrittenWithTheDrawingHeldAreFittedAsItResumes)
+{
+    const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
+    MSHFlexGrid grid;
+    grid.resize(600, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" | "), {15, 15}, 3);
+    grid.setKeepTextsWhole(true);
+    QApplication::processEvents();
+    const struct
+    {
+        const char* name;
+        QString row1, row2;
+        QString widest;
+    } cases[] = {
+        {"a time written", time, QStringLiteral("L011"), time},
+        {"the time taken away", QStringLiteral("L011"), QStringLiteral("L0112"), QStringLiteral("L0112")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setRedraw(false);
+        grid.setTextMatrix(1, 1, c.row1);
+        grid.setTextMatrix(2, 1, c.row2);
+        grid.setRedraw(true);
+        EXPECT_EQ(grid.view()->columnWidth(1), needOf(grid, c.widest));
+    }
+}
+
 // The grid's size decides the room: a list made narrower or wider is fitted again to its new
 // width, the free text giving way or taking its room back.
 TEST(Grid, KeptWholeColumnsFollowTheGridsWidth)

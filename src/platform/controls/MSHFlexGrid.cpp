@@ -139,7 +139,7 @@ public:
     {
         if (row < fixedRows) {
             emit headerDataChanged(Qt::Horizontal, col, col);
-        } else {
+        } else if (!holdDataChanges()) {
             const QModelIndex i = index(row - fixedRows, col);
             emit dataChanged(i, i);
         }
@@ -149,8 +149,25 @@ public:
     {
         if (row < fixedRows)
             emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
-        else
+        else if (!holdDataChanges())
             emit dataChanged(index(row - fixedRows, 0), index(row - fixedRows, cols - 1));
+    }
+
+    // While the grid's drawing is held, its cells' changes are told once, as it is let go: a
+    // load writes thousands of cells, each change a signal the view does nothing with meanwhile.
+    bool drawingHeld = false;
+    bool changedWhileHeld = false;
+    bool holdDataChanges()
+    {
+        changedWhileHeld |= drawingHeld;
+        return drawingHeld;
+    }
+    void letDrawingGo()
+    {
+        drawingHeld = false;
+        if (changedWhileHeld && rows > fixedRows)
+            emit dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
+        changedWhileHeld = false;
     }
 
     void allChanged()
@@ -1736,12 +1753,15 @@ void MSHFlexGrid::setRedraw(bool redraw)
         return;
     m_redraw = redraw;
     m_view->setUpdatesEnabled(redraw);
+    if (!redraw) {
+        m_model->drawingHeld = true;
+        return;
+    }
+    m_model->letDrawingGo();
     // The rows a load added are laid out now, before the grid paints: left to the view's own
     // timer, the layout came after the first paint and painted everything a second time.
-    if (redraw) {
-        m_view->executeDelayedItemsLayout();
-        fitPendingColumns();
-    }
+    m_view->executeDelayedItemsLayout();
+    fitPendingColumns();
 }
 
 // --- what the user does ---------------------------------------------------------------------------
