@@ -142,7 +142,8 @@ TEST(DataList, ALoadIsPaintedOnceAtItsFittedWidths)
     for (int i = 0; i < 40; ++i)
         records.push_back({QStringLiteral("H%1").arg(100000 + i), stamp, QStringLiteral("DIALYSIS NOTE %1").arg(i)});
     const QStringList fields{QStringLiteral("HospNum"), QStringLiteral("Stamp"), QStringLiteral("Note")};
-    const DataList declared{{{"<Hospital #", 300, "HospNum"}, {"<Date", 300, "Stamp"}, {"<Note", 300, "Note", DataList::Kind::FreeText}}};
+    const DataList declared{
+        {{"<Hospital #", 300, "HospNum"}, {"<Date", 300, "Stamp"}, {"<Note", 300, "Note", DataList::Kind::FreeText}}};
     const DataList bound{{{nullptr, 300, 0}, {nullptr, 300, 1}, {nullptr, 300, 2}}, DataList::Fill::Bound};
     struct Case
     {

@@ -405,7 +405,9 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
         {"accented names, one written with a combining mark", "Arial",
          {{"PE\u00d1A, JOS\u00c9 MAR\u00cdA"}, {"PEN\u0303A, JOSE\u0301 MARI\u0301A"}, {"PENA, JOSE MARIA"}}},
         {"a name beyond Latin-1 is the widest", "Arial",
-         {{"SANTOS, MARIA"}, {"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a3"}, {"DIALYSIS UNIT"}}},
+         {{"SANTOS, MARIA"},
+          {"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a3"},
+          {"DIALYSIS UNIT"}}},
         {"a bold cell is the widest", "Arial",
          {{"SANTOS, MARIA"}, {"SANTOS, MARIA", true}, {"SANTOS, MARIO"}}},
     };
@@ -426,7 +428,8 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
         for (size_t r = 0; r < c.texts.size(); ++r) {
             grid.setTextMatrix(int(r) + 1, 1, c.texts[r].text);
             grid.setCellFontBold(int(r) + 1, 1, c.texts[r].bold);
-            widest = std::max(widest, QFontMetrics(c.texts[r].bold ? bold : view->font()).horizontalAdvance(c.texts[r].text));
+            const QFontMetrics metrics(c.texts[r].bold ? bold : view->font());
+            widest = std::max(widest, metrics.horizontalAdvance(c.texts[r].text));
         }
         if (c.widestButOutranked) {
             const QString text = QString::fromUtf8(c.widestButOutranked);
