@@ -50,6 +50,13 @@ void layoutDataList(MSHFlexGrid& grid, const DataList& list)
 int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,
                  const std::function<void(const Recordset&)>& beforeRecord)
 {
+    // The load ends with its columns fitted to what it wrote, so that the grid paints once, at
+    // those widths (with Redraw off, when the caller turns it on).
+    struct FitAtEnd
+    {
+        MSHFlexGrid& grid;
+        ~FitAtEnd() { grid.fitPendingColumns(); }
+    } fitAtEnd{grid};
     if (list.fill == DataList::Fill::Bound) {
         const int count = rows.RecordCount();
         std::vector<int> widths;

@@ -84,7 +84,7 @@ void layoutDataList(MSHFlexGrid& grid, const DataList& list);
 // Writes every record left in the result set into the grid by the list's fill rule, each value as
 // text and a null as empty text, then closes the result set; gives the number of records read (a
 // bound list: the result set's records). The grid keeps its texts whole, its free-text columns as
-// the list declares them.
+// the list declares them, its columns fitted as the load ends.
 // `beforeRecord` (optional) sees the result set at each record before it is written. A failure
 // while reading passes to the caller; what was written stays.
 int fillDataList(MSHFlexGrid& grid, Recordset& rows, const DataList& list,

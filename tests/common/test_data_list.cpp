@@ -4,6 +4,9 @@
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/Recordset.h"
 
+#include <QCoreApplication>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +130,73 @@ TEST(DataList, ABoundListShowsTheResultSetItselfUnderItsFieldNames)
     EXPECT_EQ(rowsOf(grid), QStringList({"|Key|Name", "||A", "|K2|B", "||C", "|K4|D"}));
     EXPECT_EQ((std::vector<int>{grid.ColWidth(0), grid.ColWidth(1), grid.ColWidth(2)}),
               (std::vector<int>{0, 1200, 3000}));
+}
+
+// A list painted as it loads: its columns are fitted to what it wrote before it is next painted,
+// so the paint that follows the load is at the fitted widths and none comes after it. A fit left
+// for after the load's events painted the list at the old widths first, then again.
+TEST(DataList, ALoadIsPaintedOnceAtItsFittedWidths)
+{
+    const QString stamp = QStringLiteral("12/17/2026 02:59:58 PM");
+    std::vector<QVariantList> records;
+    for (int i = 0; i < 40; ++i)
+        records.push_back({QStringLiteral("H%1").arg(100000 + i), stamp, QStringLiteral("DIALYSIS NOTE %1").arg(i)});
+    const QStringList fields{QStringLiteral("HospNum"), QStringLiteral("Stamp"), QStringLiteral("Note")};
+    const DataList declared{
+        {{"<Hospital #", 300, "HospNum"}, {"<Date", 300, "Stamp"}, {"<Note", 300, "Note", DataList::Kind::FreeText}}};
+    const DataList bound{{{nullptr, 300, 0}, {nullptr, 300, 1}, {nullptr, 300, 2}}, DataList::Fill::Bound};
+    struct Case
+    {
+        const char* name;
+        const DataList& list;
+        bool heldDrawing;   // the load writes with Redraw off, as a window's search does
+    };
+    const Case cases[] = {
+        {"written cell by cell", declared, false},
+        {"written cell by cell with the drawing held", declared, true},
+        {"bound", bound, false},
+        {"bound with the drawing held", bound, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSHFlexGrid grid;
+        grid.resize(700, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        layoutDataList(grid, c.list);
+        QCoreApplication::processEvents();
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        grid.view()->viewport()->installEventFilter(&counter);
+
+        if (c.heldDrawing)
+            grid.setRedraw(false);
+        Recordset rs = Recordset::fromRows(fields, records);
+        EXPECT_EQ(fillDataList(grid, rs, c.list), 40);
+        if (c.heldDrawing)
+            grid.setRedraw(true);
+        std::vector<int> loaded;
+        for (int col = 0; col < grid.Cols(); ++col)
+            loaded.push_back(grid.view()->columnWidth(col));
+        grid.repaint();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+        std::vector<int> settled;
+        for (int col = 0; col < grid.Cols(); ++col)
+            settled.push_back(grid.view()->columnWidth(col));
+        EXPECT_EQ(loaded, settled) << "fitted as the load ended";
+        EXPECT_GT(settled[2], 20) << "the stamp widened its column";
+        EXPECT_EQ(counter.paints, 1);
+    }
 }
 
 } // namespace

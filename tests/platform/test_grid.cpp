@@ -363,6 +363,160 @@ TEST(Grid, KeptWholeColumnsShowTheirTextsWithinTheVisibleWidth)
     }
 }
 
+// A text's width from its characters' own advances, what a column's texts may be ranked by
+// before the few that can be its widest are measured.
+qreal advancesOf(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    qreal sum = 0;
+    for (const QChar ch : text)
+        sum += metrics.horizontalAdvance(ch);
+    return sum;
+}
+
+// A column kept whole is exactly as wide as its widest text measured as drawn, whichever text
+// that is: one whose kerning draws it narrower than its letters, one whose kerning sets it wider,
+// one beyond Latin-1, a bold cell.
+TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
+{
+    struct Text
+    {
+        QString text;
+        bool bold = false;
+    };
+    const struct
+    {
+        const char* name;
+        const char* family;
+        std::vector<Text> texts;
+        // The font as the case needs it: this text is the widest, another's letters add up to
+        // more, and (shortOfItsMeasure) this one's letters add up to less than that other measures.
+        const char* widestButOutranked = nullptr;
+        bool shortOfItsMeasure = false;
+    } cases[] = {
+        {"a kerned name adds up to the most letters", "Arial",
+         {{"VALDEZ, AVA TAYLOR"}, {"BENEDICTO, JOSEPH"}, {"AVATAR"}, {"LT. WAVE"}, {"Santos, Maria"}},
+         "BENEDICTO, JOSEPH"},
+        {"a pair set apart makes the widest, its letters adding up to less than another's measure",
+         "DejaVu Sans", {{"000000000H"}, {"\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6"}, {"0000000000"}},
+         "\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6", true},
+        {"digits and dates", "Arial",
+         {{"12/17/2026 02:59:58 PM"}, {"11/11/2026 11:11:11 AM"}, {"01/01/2027 10:00:00 AM"}, {"H-1111111"}}},
+        {"accented names, one written with a combining mark", "Arial",
+         {{"PE\u00d1A, JOS\u00c9 MAR\u00cdA"}, {"PEN\u0303A, JOSE\u0301 MARI\u0301A"}, {"PENA, JOSE MARIA"}}},
+        {"a name beyond Latin-1 is the widest", "Arial",
+         {{"SANTOS, MARIA"},
+          {"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a3"},
+          {"DIALYSIS UNIT"}}},
+        {"a bold cell is the widest", "Arial",
+         {{"SANTOS, MARIA"}, {"SANTOS, MARIA", true}, {"SANTOS, MARIO"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSHFlexGrid grid;
+        grid.setFont(QFont(QString::fromLatin1(c.family), 9));
+        grid.resize(900, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        // Blank captions and narrow declared widths: the texts alone decide the column.
+        grid.setLayout(QStringLiteral(" | "), {15, 15}, int(c.texts.size()) + 1);
+        QFont bold = grid.view()->font();
+        bold.setBold(true);
+        const QTableView* view = grid.view();
+        const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        int widest = 0;
+        for (size_t r = 0; r < c.texts.size(); ++r) {
+            grid.setTextMatrix(int(r) + 1, 1, c.texts[r].text);
+            grid.setCellFontBold(int(r) + 1, 1, c.texts[r].bold);
+            const QFontMetrics metrics(c.texts[r].bold ? bold : view->font());
+            widest = std::max(widest, metrics.horizontalAdvance(c.texts[r].text));
+        }
+        if (c.widestButOutranked) {
+            const QString text = QString::fromUtf8(c.widestButOutranked);
+            const QFontMetrics metrics(view->font());
+            ASSERT_EQ(metrics.horizontalAdvance(text), widest);
+            const qreal letters = advancesOf(view->font(), text);
+            bool outranked = false;
+            for (const Text& t : c.texts)
+                outranked |= advancesOf(view->font(), t.text) > letters
+                    && (!c.shortOfItsMeasure || metrics.horizontalAdvance(t.text) > letters);
+            ASSERT_TRUE(outranked) << "the font no longer sets these texts as the case needs";
+        }
+        grid.setKeepTextsWhole(true);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.view()->columnWidth(1), widest + padding);
+    }
+}
+
+// Texts rewritten in place while the drawing is held (no row added or taken away) are fitted as
+// the drawing resumes: a longer text widens its column, a shorter one gives the room back.
+TEST(Grid, TextsRewrittenWithTheDrawingHeldAreFittedAsItResumes)
+{
+    const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
+    MSHFlexGrid grid;
+    grid.resize(600, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" | "), {15, 15}, 3);
+    grid.setKeepTextsWhole(true);
+    QApplication::processEvents();
+    const struct
+    {
+        const char* name;
+        QString row1, row2;
+        QString widest;
+    } cases[] = {
+        {"a time written", time, QStringLiteral("L011"), time},
+        {"the time taken away", QStringLiteral("L011"), QStringLiteral("L0112"), QStringLiteral("L0112")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setRedraw(false);
+        grid.setTextMatrix(1, 1, c.row1);
+        grid.setTextMatrix(2, 1, c.row2);
+        grid.setRedraw(true);
+        EXPECT_EQ(grid.view()->columnWidth(1), needOf(grid, c.widest));
+    }
+}
+
+// The grid's size decides the room: a list made narrower or wider is fitted again to its new
+// width, the free text giving way or taking its room back.
+TEST(Grid, KeptWholeColumnsFollowTheGridsWidth)
+{
+    const QString time = QStringLiteral("12/16/2026 07:35:00 AM");
+    const QString longName = QStringLiteral("HEMOGLOBIN / HEMATOCRIT WITH PLATELET COUNT AND SMEAR");
+    MSHFlexGrid grid;
+    grid.resize(900, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setLayout(QStringLiteral(" |<Code|<Description|<Time"), {0, 600, 3000, 600});
+    grid.setTextMatrix(1, 1, QStringLiteral("L011"));
+    grid.setTextMatrix(1, 2, longName);
+    grid.setTextMatrix(1, 3, time);
+    grid.setKeepTextsWhole(true);
+    grid.setColFreeText(2);
+    QApplication::processEvents();
+    const struct
+    {
+        int gridWidth;
+        bool descriptionWhole;
+    } cases[] = {{900, true}, {300, false}, {250, false}, {900, true}};
+    int lastDescription = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gridWidth);
+        grid.resize(c.gridWidth, 200);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const int description = grid.view()->columnWidth(2);
+        EXPECT_GE(grid.view()->columnWidth(3), needOf(grid, time));
+        EXPECT_LE(grid.view()->columnWidth(1) + description + grid.view()->columnWidth(3),
+                  grid.view()->viewport()->width());
+        EXPECT_EQ(description >= needOf(grid, longName), c.descriptionWhole) << description;
+        EXPECT_NE(description, lastDescription) << "fitted again";
+        lastDescription = description;
+    }
+}
+
 TEST(Grid, FreeTextCutShortEndsInAnEllipsis)
 {
     MSHFlexGrid grid;

@@ -7,18 +7,22 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace flexgrid_detail {
@@ -135,7 +139,7 @@ public:
     {
         if (row < fixedRows) {
             emit headerDataChanged(Qt::Horizontal, col, col);
-        } else {
+        } else if (!holdDataChanges()) {
             const QModelIndex i = index(row - fixedRows, col);
             emit dataChanged(i, i);
         }
@@ -145,8 +149,25 @@ public:
     {
         if (row < fixedRows)
             emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
-        else
+        else if (!holdDataChanges())
             emit dataChanged(index(row - fixedRows, 0), index(row - fixedRows, cols - 1));
+    }
+
+    // While the grid's drawing is held, its cells' changes are told once, as it is let go: a
+    // load writes thousands of cells, each change a signal the view does nothing with meanwhile.
+    bool drawingHeld = false;
+    bool changedWhileHeld = false;
+    bool holdDataChanges()
+    {
+        changedWhileHeld |= drawingHeld;
+        return drawingHeld;
+    }
+    void letDrawingGo()
+    {
+        drawingHeld = false;
+        if (changedWhileHeld && rows > fixedRows)
+            emit dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
+        changedWhileHeld = false;
     }
 
     void allChanged()
@@ -457,6 +478,50 @@ public:
     }
 };
 
+// A text's width at a font estimated without shaping it, from its characters' own advances, where
+// every character is a printable Latin-1 one: such a text is drawn glyph by glyph from one font,
+// each as wide as on its own but for kerning and hinting, with no mark combining with another.
+// The advances are taken once per font.
+class WidthEstimate
+{
+public:
+    explicit WidthEstimate(const QFont& font)
+    {
+        static QHash<QString, std::shared_ptr<const Advances>> known;
+        std::shared_ptr<const Advances>& advances = known[font.key()];
+        if (!advances) {
+            auto table = std::make_shared<Advances>();
+            const QFontMetricsF metrics(font);
+            for (int u = 0; u < int(table->size()); ++u) {
+                const bool simple = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u != 0xAD);
+                (*table)[size_t(u)] = simple ? metrics.horizontalAdvance(QChar(u)) : -1;
+            }
+            advances = std::move(table);
+        }
+        m_advances = advances;
+    }
+
+    // False where a character is not one of them (a control, a soft hyphen, anything beyond
+    // Latin-1): such a text is measured as it is shaped.
+    bool estimate(const QString& text, qreal* width) const
+    {
+        const Advances& advances = *m_advances;
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advances.size() || advances[u] < 0)
+                return false;
+            sum += advances[u];
+        }
+        *width = sum;
+        return true;
+    }
+
+private:
+    using Advances = std::array<qreal, 256>;
+    std::shared_ptr<const Advances> m_advances;
+};
+
 // A caption without the blanks that pad it on the right in a header format.
 QString captionText(const QString& caption)
 {
@@ -501,6 +566,16 @@ public:
 
     using QTableView::updateGeometries;
     using QTableView::executeDelayedItemsLayout;
+
+    // The rows and columns laid out and the scroll bars they call for shown or hidden now, the
+    // viewport at its size for them, rather than once the events of the change are through.
+    void layOutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+    }
 
     GridModel* gridModel() const { return static_cast<GridModel*>(model()); }
 
@@ -920,6 +995,7 @@ void MSHFlexGrid::setKeepTextsWhole(bool keep)
     if (keep == m_keepTextsWhole)
         return;
     m_keepTextsWhole = keep;
+    m_fitPending = false;
     if (keep)
         scheduleFit();
     else
@@ -947,18 +1023,33 @@ void MSHFlexGrid::setColFreeText(int col, bool freeText)
 
 void MSHFlexGrid::scheduleFit()
 {
-    if (!m_keepTextsWhole || m_fitPending || !m_view)
+    if (!m_keepTextsWhole || !m_view)
         return;
     m_fitPending = true;
-    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    // A load that fitted as it ended leaves nothing for the posted fit to do.
+    QMetaObject::invokeMethod(this, [this] {
+        m_fitQueued = false;
+        fitPendingColumns();
+    }, Qt::QueuedConnection);
+}
+
+void MSHFlexGrid::fitPendingColumns()
+{
+    if (m_fitPending)
+        fitColumns();
 }
 
 void MSHFlexGrid::fitColumns()
 {
-    m_fitPending = false;
     // A load writing with Redraw off fits once, when it turns Redraw on again.
     if (!m_keepTextsWhole || !m_redraw)
         return;
+    // The rows laid out first: the scroll bar they bring takes its room from the viewport.
+    m_view->layOutNow();
+    m_fitPending = false;
     const QStyle* style = m_view->style();
     QHeaderView* header = m_view->horizontalHeader();
     // What a cell's text needs beside its own width: the margins the cell draws it within and the
@@ -984,9 +1075,21 @@ void MSHFlexGrid::fitColumns()
         bool hasText;
     };
     std::vector<Column> columns;
-    // Measuring a text shapes it, most of a long list's paint; a column repeats its texts (a day,
-    // a code, the name searched for), each measured once per font.
+    // Measuring a text shapes it, most of a long list's fit, yet only a column's widest text
+    // counts. Every text of plain Latin characters is first estimated from its characters'
+    // advances, and only those whose estimate comes near the widest width measured are measured;
+    // any other text is measured outright. A column repeats its texts (a day, a code, the name
+    // searched for), each measured once per font.
+    const flexgrid_detail::WidthEstimate plainEstimate(m_view->font());
+    const flexgrid_detail::WidthEstimate boldEstimate(m_model->boldFont);
     QHash<QString, int> plainWidths, boldWidths;
+    struct Estimated
+    {
+        qreal width;
+        int row;
+        bool bold;
+    };
+    std::vector<Estimated> estimated;
     for (int c = 0; c < m_model->cols; ++c) {
         if (m_view->isColumnHidden(c))
             continue;
@@ -995,6 +1098,15 @@ void MSHFlexGrid::fitColumns()
         bool anyText = false;
         plainWidths.clear();
         boldWidths.clear();
+        estimated.clear();
+        int widestText = 0;
+        auto measure = [&](const QString& text, bool isBold) {
+            QHash<QString, int>& widths = isBold ? boldWidths : plainWidths;
+            auto known = widths.constFind(text);
+            if (known == widths.cend())
+                known = widths.insert(text, (isBold ? bold : plain).horizontalAdvance(text));
+            widestText = std::max(widestText, known.value());
+        };
         for (int r = m_model->fixedRows; r < m_model->rows; ++r) {
             const QString text = m_model->text(r, c);
             if (text.isEmpty())
@@ -1002,12 +1114,29 @@ void MSHFlexGrid::fitColumns()
             anyText = true;
             const CellFormat* f = m_model->format(r, c);
             const bool isBold = f && (f->flags & CellFormat::Bold);
-            QHash<QString, int>& widths = isBold ? boldWidths : plainWidths;
-            auto known = widths.constFind(text);
-            if (known == widths.cend())
-                known = widths.insert(text, (isBold ? bold : plain).horizontalAdvance(text));
-            widest = std::max(widest, known.value() + cellPadding);
+            qreal estimate = 0;
+            if ((isBold ? boldEstimate : plainEstimate).estimate(text, &estimate))
+                estimated.push_back({estimate, r, isBold});
+            else
+                measure(text, isBold);
         }
+        if (!estimated.empty()) {
+            const auto mostEstimated = std::max_element(estimated.begin(), estimated.end(),
+                [](const Estimated& a, const Estimated& b) { return a.width < b.width; });
+            measure(m_model->text(mostEstimated->row, c), mostEstimated->bold);
+            // An estimate leaves out kerning, hinting and the rounding of the whole. A Latin font's
+            // kerning mostly draws a pair closer, which only makes the estimate the larger; where
+            // it sets a pair apart, it is by under a pixel a pair at a list's sizes, and the pairs
+            // a font sets apart are few (a guillemet, a hyphen before a capital): a text made of
+            // nothing else gains about a twentieth of its width. 4 pixels or a tenth of the width
+            // is well beyond that, so a text whose estimate falls short of the widest measured by
+            // more cannot be wider, and the widths are those of measuring every text.
+            for (const Estimated& e : estimated)
+                if (e.width + std::max<qreal>(4, widestText / 10.0) > widestText)
+                    measure(m_model->text(e.row, c), e.bold);
+        }
+        if (anyText)
+            widest = widestText + cellPadding;
         if (m_model->fixedRows > 0) {
             // Measured as its section shows it, the blanks before it included.
             const QString caption = flexgrid_detail::captionText(m_model->text(0, c));
@@ -1090,9 +1219,21 @@ void MSHFlexGrid::fitColumns()
                 total += more;
             }
         }
-    for (const Column& k : columns)
-        if (m_view->columnWidth(k.col) != k.width)
-            m_view->setColumnWidth(k.col, k.width);
+    // The widths set together and the view told once: told column by column, it paints them
+    // again on a timer of its own, after the paint that already showed them.
+    bool changed = false;
+    {
+        const QSignalBlocker held(header);
+        for (const Column& k : columns)
+            if (m_view->columnWidth(k.col) != k.width) {
+                m_view->setColumnWidth(k.col, k.width);
+                changed = true;
+            }
+    }
+    if (changed) {
+        m_view->layOutNow();
+        m_view->viewport()->update();
+    }
 }
 
 Qt::Alignment MSHFlexGrid::ColAlignment(int col) const
@@ -1556,6 +1697,7 @@ void MSHFlexGrid::setDataSource(const Recordset& recordset)
     applyColWidths();
     applyRowHeights();
     syncView();
+    fitPendingColumns();
 }
 
 void MSHFlexGrid::changeEvent(QEvent* event)
@@ -1611,12 +1753,15 @@ void MSHFlexGrid::setRedraw(bool redraw)
         return;
     m_redraw = redraw;
     m_view->setUpdatesEnabled(redraw);
+    if (!redraw) {
+        m_model->drawingHeld = true;
+        return;
+    }
+    m_model->letDrawingGo();
     // The rows a load added are laid out now, before the grid paints: left to the view's own
     // timer, the layout came after the first paint and painted everything a second time.
-    if (redraw) {
-        m_view->executeDelayedItemsLayout();
-        scheduleFit();
-    }
+    m_view->executeDelayedItemsLayout();
+    fitPendingColumns();
 }
 
 // --- what the user does ---------------------------------------------------------------------------
@@ -1698,7 +1843,9 @@ void MSHFlexGrid::userKeyReleased(QKeyEvent* event)
 // Clicks on the header row: MouseRow 0, and a Click or DblClick like any cell's.
 bool MSHFlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // The fit takes only the viewport's width.
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
         scheduleFit();
     QHeaderView* hh = m_view ? m_view->horizontalHeader() : nullptr;
     if (hh && watched == hh->viewport()) {

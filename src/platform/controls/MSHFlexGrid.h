@@ -124,8 +124,12 @@ public:
     // free text (setColFreeText), each widest first, a free text cut short with an ellipsis. Free
     // text takes back what room is left, then the captions of the columns without text. The widths set (ColWidth) stay as set; the widths shown
     // follow the texts, the grid's size and its scroll bar, fitted again after each change (once
-    // the events of the change are through, never while Redraw is off).
+    // the events of the change are through, never while Redraw is off; a load with Redraw off
+    // fits as it turns Redraw on).
     bool keepsTextsWhole() const { return m_keepTextsWhole; }
+    // The fit a change awaits, done now rather than after the change's events: a load ends with
+    // it, so that the grid paints once, at the widths its texts need. Nothing while Redraw is off.
+    void fitPendingColumns();
     // A column's caption as the header shows it at the column's width: whole, or cut short with
     // an ellipsis.
     QString shownCaption(int col) const;
@@ -279,7 +283,8 @@ private:
     bool m_syncing = false;         // the view is being told, not telling
     bool m_pressed = false;
     bool m_keepTextsWhole = false;
-    bool m_fitPending = false;
+    bool m_fitPending = false;      // a change awaits its fit
+    bool m_fitQueued = false;       // a fit is posted for after the change's events
     SelectionMode m_selectionMode = SelectionFree;
     HighLightMode m_highlight = HighlightAlways;
     KeyClicks m_keyClicks = ClickOnMoveAndEnter;
