@@ -147,6 +147,9 @@ const Case kCases[] = {
      "SELECT COUNT(*) FROM (SELECT LastName FROM PATIENT_DATA..tbMaster UNION SELECT 'ABAD') x", {}, "4"},
     {"only digits", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum NOT GLOB '*[^0-9]*' ORDER BY HospNum", {},
      "000123;000124;000125"},
+    {"a pattern of letters matched with regard to case on a column that has none",
+     "SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName GLOB 'Ca*' OR LastName GLOB 'ABAD' "
+     "OR LastName GLOB 'DELA [A-Z]*' ORDER BY LastName", {}, "Castro;DELA CRUZ"},
     {"a missing value in its place", "SELECT IFNULL(MiddleName, '-') || '/' || ISNULL(NULL, 'x') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
      {QStringLiteral("000124")}, "/x"},
     {"names made of columns ordered by their alias without regard to case",

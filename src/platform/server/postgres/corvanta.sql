@@ -61,10 +61,12 @@ BEGIN
     END LOOP;
     RETURN out || '$';
 END $$;
+-- The pattern is made in the byte order too: it would take the case-free order of the column it is
+-- set against, in which the server compares no regular expression.
 CREATE FUNCTION corvanta.glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT ($1 COLLATE "C") ~ corvanta.glob_pattern($2) $$;
+AS $$ SELECT ($1 COLLATE "C") ~ corvanta.glob_pattern($2 COLLATE "C") $$;
 CREATE FUNCTION corvanta.not_glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT NOT (($1 COLLATE "C") ~ corvanta.glob_pattern($2)) $$;
+AS $$ SELECT NOT (($1 COLLATE "C") ~ corvanta.glob_pattern($2 COLLATE "C")) $$;
 CREATE OPERATOR corvanta.~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.glob);
 CREATE OPERATOR corvanta.!~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.not_glob);
 
