@@ -89,12 +89,6 @@ SendRequestsArea& record()
     return *frmFinal::Get().sendRequests;
 }
 
-void freeAll(std::vector<sqlite3_stmt*>& statements)
-{
-    for (sqlite3_stmt* stmt : statements)
-        sqlite3_finalize(stmt);
-}
-
 void BM_RecordInitialize_Catalogues5000(benchmark::State& state)
 {
     SendRequestsArea& area = record();
@@ -107,15 +101,11 @@ void BM_RecordInitialize_Catalogues5000(benchmark::State& state)
 void BM_RecordInitialize_BareSql(benchmark::State& state)
 {
     SendRequestsArea& area = record();
-    std::vector<sqlite3_stmt*> prepared = prepareRecorded(recorded([&] { area.Initialize(); }));
+    BareReplay twin(recorded([&] { area.Initialize(); }));
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (sqlite3_stmt* stmt : prepared)
-            rows += stepAll(stmt);
-    }
+    for (auto _ : state)
+        twin.run(&rows);
     state.counters["rows"] = rows;
-    freeAll(prepared);
 }
 
 // Runs `drive` on a request entry window for the laboratory, shown as the record shows it; the
@@ -171,12 +161,10 @@ void BM_RequestEntry_CodeLookUp_BareSql(benchmark::State& state)
         typeCodeAgain(w);
         calls = recorded([&] { QTest::keyClick(w.txtEntry, Qt::Key_Return); });
     });
-    std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
+    BareReplay twin(calls);
     for (auto _ : state)
-        for (sqlite3_stmt* stmt : prepared)
-            stepAll(stmt);
-    state.counters["statements"] = double(prepared.size());
-    freeAll(prepared);
+        twin.run();
+    state.counters["statements"] = double(twin.statements());
 }
 
 BENCHMARK(BM_RecordInitialize_Catalogues5000)->Unit(benchmark::kMillisecond);
