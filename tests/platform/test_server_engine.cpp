@@ -459,6 +459,28 @@ TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
     EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
 }
 
+// A large table is read by the server's parallel workers, and the month-first date a window binds
+// is read there too: in a block that traps a date no calendar has, which a parallel reading may not
+// enter. The plan a large table gets is asked of the few rows here.
+TEST(ServerHospital, AMonthFirstDateIsReadInAStatementTheServerRunsInParallel)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    const bool renamed = workstation->server()->scalarRaw(QStringLiteral("SHOW server_version_num")).toInt() >= 160000;
+    workstation->server()->execRaw(QStringLiteral(R"sql(
+        SET %1 = on; SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0)sql")
+                                       .arg(renamed ? QStringLiteral("debug_parallel_query") : QStringLiteral("force_parallel_mode")));
+    try {
+        EXPECT_EQ(rowsOf(workstation->OpenRecordset(QStringLiteral(R"sql(
+            SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE TODATETIME(?) > '2000-01-01')sql"),
+                                                    {QStringLiteral("02/29/2028 09:05:07 PM")})),
+                  QStringLiteral("4"));
+    } catch (const DbError& e) {
+        ADD_FAILURE() << qPrintable(e.Description());
+    }
+}
+
 // A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
 // thinks dear it would compile to machine code before every run: 114 ms of the day's list's 144.
 TEST(ServerHospital, AWorkstationsStatementsRunWithoutBeingCompiledFirst)
