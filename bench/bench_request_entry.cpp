@@ -33,12 +33,12 @@ const char* const kAddExams = R"(
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
 INSERT INTO BUILD_FILE..tbcoLabExam (LabexamID, LabExam, LabSectionID, stat, Common, Status,
     RateA, RateB, RateC, RateD, RateE)
-SELECT 'Q' || char(65 + i / 676, 65 + (i / 26) % 26, 65 + i % 26), 'BENCH EXAM ' || ((i * 7919) % 5000), 'C', 'N',
+SELECT 'Q' || char(65 + i / 676) || char(65 + (i / 26) % 26) || char(65 + i % 26), 'BENCH EXAM ' || ((i * 7919) % 5000), 'C', 'N',
     'Y', 'A', 10000 + i, 9000 + i, 8000 + i, 7000 + i, 6000 + i
 FROM n;
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
 INSERT INTO BUILD_FILE..tbCoExam (RevenueID, ExamID, Description, Status, Common, RateA, RateB, RateC, RateD, RateE)
-SELECT substr('XRUSCTPTPAAUHSNUNE', 1 + 2 * (i % 9), 2), 'Q' || char(65 + i / 676, 65 + (i / 26) % 26, 65 + i % 26),
+SELECT substr('XRUSCTPTPAAUHSNUNE', 1 + 2 * (i % 9), 2), 'Q' || char(65 + i / 676) || char(65 + (i / 26) % 26) || char(65 + i % 26),
     'BENCH STUDY ' || ((i * 7919) % 5000), 'A', 'Y', 20000 + i, 19000 + i, 18000 + i, 17000 + i, 16000 + i
 FROM n;
 )";
