@@ -110,7 +110,7 @@ else
   # On the server the saves run in a process of their own too: a process that has written twenty-line
   # slips has the server's commits and its own heap behind it, and the others would read that.
   saves='^BM_(ChargeSave20|AssessmentSave20|RegisterChargePatient|Send20|VitalSigns_Save)'
-  not_on_server="^BM_($file_only|$no_database)\$"
+  not_on_server="^BM_($file_only|$no_database)(/|\$)"
   shown='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
   for round in $(seq "$rounds"); do
     if ! wanted large; then
@@ -334,7 +334,8 @@ def rows_of(counters, name):
 
 # The server's column: the same benchmark on the server's copy of the 100,000-patient hospital,
 # beside its twin through the server's bare client library. A daily path (a list, a search, the
-# record's opening) under 50 ms there too; a query within SERVER_RATIO of its twin.
+# record's opening) under 50 ms there too; a query within SERVER_RATIO of its twin; any other goal
+# as on the file.
 SERVER_RATIO = 1.3
 server_twins = {
     "offscreen": {name: (ours, bare, ratio) for name, ours, bare, ratio in twins(server, server_c, server_r, True)},
@@ -357,11 +358,13 @@ def server_cells(name, display):
         met = ratio < SERVER_RATIO
     elif re.match(PAINTED, name):
         met = ours < 50
+    elif name in GOALS:
+        met = judged(name, ours, ratio)[1]
     return [fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "",
             "" if met == "" else ("yes" if met else "no")]
 
 lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time (fastest rounds) / rows; pages | met "
-         "| on the server | server's bare | ratio | met (under 50 ms; a query under %g) |" % SERVER_RATIO,
+         "| on the server | server's bare | ratio | met (under 50 ms; a query under %g; else the file's goal) |" % SERVER_RATIO,
          "|---|---|---:|---:|---:|---|---:|---:|---|---:|---:|---:|---|"]
 parts = ((large, large_c, large_r, server_c, "offscreen"),
          (shown, shown_c, shown_r, shown_server_c, "Xvfb + openbox"))
