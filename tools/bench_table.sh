@@ -302,6 +302,9 @@ def twins(times, counters, rounds, on_server=False):
     for name in sorted(times):
         if name in twinned or name.endswith("_BareSql") or name in NAMED_TWINS:
             continue
+        # A day's work is measured by its memory, in rows of their own below; its time is the day's.
+        if any(name == bench for bench, _, _, _ in MEMORY_GOALS):
+            continue
         if "bare_ms" in counters.get(name, {}):
             out.append(row(name))
         elif TWIN_OF.get(name, ("", ""))[on_server] in times:
