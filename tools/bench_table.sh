@@ -153,8 +153,8 @@ python3 - "$run" "$doc" "$file_only" "$no_database" <<'PY'
 import json, os, re, sys
 
 run, docpath = sys.argv[1], sys.argv[2]
-FILE_ONLY = re.compile(r"^BM_(%s)$" % sys.argv[3])
-NO_DATABASE = re.compile(r"^BM_(%s)$" % sys.argv[4])
+FILE_ONLY = re.compile(r"^BM_(%s)(/|$)" % sys.argv[3])
+NO_DATABASE = re.compile(r"^BM_(%s)(/|$)" % sys.argv[4])
 
 # The goals: a benchmark's name (without its /iterations... suffix), the kind of goal, its figure
 # and a note. "ms": ours under that many milliseconds. "ratio": ours over bare under that figure.
@@ -205,7 +205,10 @@ def load(name, apart=()):
                 continue
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
-            bench = b.get("run_name", b["name"]).split("/")[0]
+            # Named without its settings (iterations:10, manual_time), with its arguments: the
+            # grid filled with 1,000 rows and with 10,000 are two rows.
+            parts = b.get("run_name", b["name"]).split("/")
+            bench = "/".join([parts[0]] + [p for p in parts[1:] if p.isdigit()])
             # A process that repeated gives its median; one that did not, its one run.
             if b.get("run_type") != "aggregate" and bench in figures and figures[bench][0]:
                 continue
@@ -352,7 +355,7 @@ def server_cells(name, display):
     if FILE_ONLY.match(name):
         return ["file only", "", "", ""]
     if NO_DATABASE.match(name):
-        return ["no database: the file's path", "", "", ""]
+        return ["same path (no database)", "", "", ""]
     if name not in server_twins[display]:
         return ["", "", "", ""]
     ours, bare, ratio = server_twins[display][name]
