@@ -439,6 +439,11 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
              sqlite3* db)
 {
     BareReplay replay(calls, db);
+    runBare(state, replay, afterEach);
+}
+
+void runBare(benchmark::State& state, BareReplay& replay, const std::function<void()>& afterEach)
+{
     for (auto _ : state) {
         replay.run();
         state.PauseTiming();
@@ -448,20 +453,20 @@ void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, cons
     state.counters["statements"] = double(replay.statements());
 }
 
-std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls)
+std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls, pg_conn* conn)
 {
     std::vector<ServerBare> prepared;
     for (const TraceEntry& call : calls) {
         switch (call.kind) {
-        case TraceEntry::Kind::Begin: prepared.push_back(prepareServerBare(QStringLiteral("BEGIN"), {})); break;
-        case TraceEntry::Kind::Commit: prepared.push_back(prepareServerBare(QStringLiteral("COMMIT"), {})); break;
-        case TraceEntry::Kind::Rollback: prepared.push_back(prepareServerBare(QStringLiteral("ROLLBACK"), {})); break;
+        case TraceEntry::Kind::Begin: prepared.push_back(prepareServerBare(QStringLiteral("BEGIN"), {}, {}, conn)); break;
+        case TraceEntry::Kind::Commit: prepared.push_back(prepareServerBare(QStringLiteral("COMMIT"), {}, {}, conn)); break;
+        case TraceEntry::Kind::Rollback: prepared.push_back(prepareServerBare(QStringLiteral("ROLLBACK"), {}, {}, conn)); break;
         case TraceEntry::Kind::Statement: {
             // Several statements in one text take their values one after the other.
             const QStringList parts = call.text.contains(u';') ? Dialect::splitStatements(call.text) : QStringList{call.text};
             QVariantList rest = call.values;
             for (const QString& part : parts) {
-                prepared.push_back(prepareServerBare(part, rest));
+                prepared.push_back(prepareServerBare(part, rest, {}, conn));
                 const qsizetype used = qsizetype(Dialect::translateForServer(part).places.size());
                 rest = rest.mid(std::min(used, rest.size()));
             }
@@ -472,7 +477,7 @@ std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& c
             if (!p || p->native)
                 continue;
             for (const QString& statement : p->sourceStatements)
-                prepared.push_back(prepareServerBare(statement, call.values, p->parameters));
+                prepared.push_back(prepareServerBare(statement, call.values, p->parameters, conn));
             break;
         }
         }
@@ -488,23 +493,34 @@ BareReplay::BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db)
         m_prepared = prepareRecorded(calls, db);
 }
 
+BareReplay::BareReplay(const std::vector<TraceEntry>& calls, pg_conn* server)
+    : m_onServer(prepareRecordedOnServer(calls, server)), m_server(server)
+{
+}
+
 BareReplay::~BareReplay()
 {
     for (sqlite3_stmt* stmt : m_prepared)
         sqlite3_finalize(stmt);
 }
 
-int BareReplay::run()
+int BareReplay::run(int* total)
 {
-    int rows = 0;
-    for (sqlite3_stmt* stmt : m_prepared)
+    int rows = 0, all = 0;
+    for (sqlite3_stmt* stmt : m_prepared) {
+        const int returned = stepAll(stmt);
+        all += returned;
         if (sqlite3_column_count(stmt))
-            rows = stepAll(stmt);
-        else
-            stepAll(stmt);
-    for (const ServerBare& statement : m_onServer)
-        if (const int returned = statement.run(bareServerConnection()); returned >= 0)
             rows = returned;
+    }
+    pg_conn* server = m_server ? m_server : (m_onServer.empty() ? nullptr : bareServerConnection());
+    for (const ServerBare& statement : m_onServer)
+        if (const int returned = statement.run(server); returned >= 0) {
+            rows = returned;
+            all += returned;
+        }
+    if (total)
+        *total = all;
     return rows;
 }
 

@@ -65,11 +65,14 @@ std::vector<TraceEntry> recordedTransaction(const std::function<void()>& action)
 // back what an iteration changed.
 void runBare(benchmark::State& state, const std::vector<TraceEntry>& calls, const std::function<void()>& afterEach,
              sqlite3* db = nullptr);
+class BareReplay;
+void runBare(benchmark::State& state, BareReplay& replay, const std::function<void()>& afterEach);
 
 // The recorded calls as the program sends them to a server, prepared once on the bare server
 // connection: statements as the server's translation writes them, procedures as their statements,
 // the transaction's BEGIN and COMMIT as they stand.
-std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls);
+// On `conn`, else on this process's hospital.
+std::vector<ServerBare> prepareRecordedOnServer(const std::vector<TraceEntry>& calls, pg_conn* conn = nullptr);
 
 // Recorded calls prepared once through the bare API and replayed one at a time, for a benchmark that
 // times its twin in turn with its own step: the two then meet the machine in the same moments,
@@ -79,11 +82,14 @@ class BareReplay
 {
 public:
     explicit BareReplay(const std::vector<TraceEntry>& calls, sqlite3* db = nullptr);
+    // Through the server's bare client library on `server`: another of its hospitals.
+    BareReplay(const std::vector<TraceEntry>& calls, pg_conn* server);
     ~BareReplay();
     BareReplay(const BareReplay&) = delete;
     BareReplay& operator=(const BareReplay&) = delete;
-    // One replay of every call: the rows of the last statement that returned rows.
-    int run();
+    // One replay of every call: the rows of the last statement that returned rows; `total`, when
+    // given, the rows of them all.
+    int run(int* total = nullptr);
     // The same, timed: the seconds it took.
     double seconds();
     std::size_t statements() const { return m_prepared.size() + m_onServer.size(); }
@@ -91,6 +97,7 @@ public:
 private:
     std::vector<sqlite3_stmt*> m_prepared;
     std::vector<ServerBare> m_onServer;
+    pg_conn* m_server = nullptr;
 };
 
 // A step timed in turn with its twin, iteration by iteration, which of the two goes first changing

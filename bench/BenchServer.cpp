@@ -334,14 +334,15 @@ void makeKeptHospital(const Session& admin, const QString& kept)
     admin.exec(QStringLiteral("ALTER DATABASE loading RENAME TO %1").arg(kept));
 }
 
-QString g_processDatabase;
+QStringList g_processDatabases;
 
-void dropProcessDatabase()
+void dropProcessDatabases()
 {
-    if (g_processDatabase.isEmpty() || !running())
+    if (g_processDatabases.isEmpty() || !running())
         return;
     Session admin(QStringLiteral("postgres"));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_processDatabase));
+    for (const QString& database : g_processDatabases)
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
 } // namespace
@@ -356,46 +357,89 @@ QString benchServerFolder()
     return syntheticHospitalPath() + QStringLiteral(".server");
 }
 
-QString benchServerHospital()
+namespace {
+
+// The server started and the kept hospital made, under the lock every process of the run takes for
+// them; the kept database's name.
+QString keptHospital()
 {
-    static const QString place = [] {
+    static const QString kept = [] {
         QLockFile lock(benchServerFolder() + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);
         lock.lock();
         startServer();
         Session admin(QStringLiteral("postgres"));
-        const QString kept = keptDatabase();
-        makeKeptHospital(admin, kept);
-        // A process ended before its clean-up left its database behind.
+        const QString name = keptDatabase();
+        makeKeptHospital(admin, name);
+        // A process ended before its clean-up left its databases behind ("bench_<process>",
+        // "bench_<process>_<copy>").
         for (const QStringList& row : admin.rows(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'bench\\_%'"))) {
-            const pid_t pid = pid_t(row[0].mid(6).toLongLong());
+            const pid_t pid = pid_t(row[0].section(u'_', 1, 1).toLongLong());
             if (pid > 0 && ::kill(pid, 0) != 0)
                 admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(row[0]));
         }
-        g_processDatabase = QStringLiteral("bench_%1").arg(::getpid());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(g_processDatabase));
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(g_processDatabase, kept));
-        std::atexit(dropProcessDatabase);
-        return connectionTextFor(g_processDatabase);
+        return name;
     }();
+    return kept;
+}
+
+// A new copy of the kept hospital, dropped when the process ends.
+QString copyOfKept(const QString& database)
+{
+    const QString kept = keptHospital();
+    Session admin(QStringLiteral("postgres"));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, kept));
+    static const bool dropsAtExit = [] { return std::atexit(dropProcessDatabases) == 0; }();
+    (void)dropsAtExit;
+    g_processDatabases << database;
+    return connectionTextFor(database);
+}
+
+} // namespace
+
+QString benchServerHospital()
+{
+    static const QString place = copyOfKept(QStringLiteral("bench_%1").arg(::getpid()));
     return place;
+}
+
+QString benchServerCopy()
+{
+    static int copies = 0;
+    return copyOfKept(QStringLiteral("bench_%1_%2").arg(::getpid()).arg(++copies));
+}
+
+void putHarnessOnBenchServer()
+{
+    {
+        QLockFile lock(benchServerFolder() + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        lock.lock();
+        startServer();
+    }
+    qputenv("CORVANTA_TEST_ENGINE", "server");
+    qputenv("CORVANTA_TEST_SERVER", connectionTextFor(QStringLiteral("postgres")).toUtf8());
+}
+
+pg_conn* openBareServer(const QString& connectionText)
+{
+    pg_conn* c = PQconnectdb(connectionText.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK)
+        qFatal("bare server connection: %s", PQerrorMessage(c));
+    // The program's session settings, as the file's twin takes the program's pragmas: its
+    // statements name the hospital's tables by their schema and compare through the
+    // operators of its own schema, which the path puts first; nor does it compile them.
+    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        qFatal("bare server connection: %s", PQresultErrorMessage(r));
+    PQclear(r);
+    return c;
 }
 
 pg_conn* bareServerConnection()
 {
-    static pg_conn* conn = [] {
-        pg_conn* c = PQconnectdb(benchServerHospital().toUtf8().constData());
-        if (PQstatus(c) != CONNECTION_OK)
-            qFatal("bare server connection: %s", PQerrorMessage(c));
-        // The program's session settings, as the file's twin takes the program's pragmas: its
-        // statements name the hospital's tables by their schema and compare through the
-        // operators of its own schema, which the path puts first; nor does it compile them.
-        PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off");
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            qFatal("bare server connection: %s", PQresultErrorMessage(r));
-        PQclear(r);
-        return c;
-    }();
+    static pg_conn* conn = openBareServer(benchServerHospital());
     return conn;
 }
 
@@ -427,9 +471,11 @@ int g_nextBare = 0;
 
 } // namespace
 
-ServerBare prepareServerBare(const QString& source, const QVariantList& values, const QStringList& parameters)
+ServerBare prepareServerBare(const QString& source, const QVariantList& values, const QStringList& parameters,
+                             pg_conn* conn)
 {
-    pg_conn* conn = bareServerConnection();
+    if (!conn)
+        conn = bareServerConnection();
     const Dialect::ServerStatement statement = Dialect::translateForServer(source);
     ServerBare bare;
     bare.name = "bare_" + QByteArray::number(++g_nextBare);
@@ -473,9 +519,19 @@ ServerBare prepareServerBare(const QString& source, const QVariantList& values, 
             present = false;
         bare.values.push_back(text);
         bare.isNull.push_back(!present);
+        bare.places << place;
     }
     PQclear(described);
     return bare;
+}
+
+void ServerBare::bind(const QString& parameter, const QString& value)
+{
+    for (qsizetype i = 0; i < places.size(); ++i)
+        if (places[i].compare(parameter, Qt::CaseInsensitive) == 0) {
+            values[size_t(i)] = value.toUtf8();
+            isNull[size_t(i)] = false;
+        }
 }
 
 int ServerBare::run(pg_conn* conn) const

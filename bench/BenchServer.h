@@ -22,9 +22,21 @@ QString benchServerFolder();
 // reaches the next process; dropped when the process ends. The program's connection text.
 QString benchServerHospital();
 
+// A hospital of a benchmark's own that signs on through the program's start or writes what the
+// process's hospital must not keep: a new copy of the kept one on the same server, dropped when the
+// process ends, as the file's benchmarks take a copy of the file. The program's connection text.
+QString benchServerCopy();
+
+// The hospitals the benchmarks make for themselves (a fixture of their own, through the test
+// harness's TestDatabase) on the same server, in databases of their own: the harness is pointed at
+// it (CORVANTA_TEST_ENGINE, CORVANTA_TEST_SERVER) before any is made.
+void putHarnessOnBenchServer();
+
 // A plain connection of the server's client library to this process's hospital, for the bare
 // twins: none of the program's code between the benchmark and the server.
 pg_conn* bareServerConnection();
+// The same to another of the server's hospitals (a connection text), the caller's to end (PQfinish).
+pg_conn* openBareServer(const QString& connectionText);
 
 // One statement prepared on the bare connection with its values, as the program sends it: the
 // server's translation of the program's statement, the values as texts in the order of its marks.
@@ -34,6 +46,10 @@ struct ServerBare
     QByteArray sql;
     std::vector<QByteArray> values;
     std::vector<bool> isNull;
+    // What each mark stands for: a named parameter ("@HospNum") or a numbered one ("?").
+    QStringList places;
+    // The value of every mark that stands for the named parameter, as text.
+    void bind(const QString& parameter, const QString& value);
     // Runs it, every field of every row read as text; the rows, or -1 for a statement that returns
     // none. A statement the server refuses ends the run: a failed twin would look fast.
     int run(pg_conn* conn) const;
@@ -41,4 +57,6 @@ struct ServerBare
 
 // A statement as the program writes it (a procedure's, its parameters named in `parameters`),
 // prepared bare with `values` bound as the program binds them.
-ServerBare prepareServerBare(const QString& source, const QVariantList& values, const QStringList& parameters = {});
+// On `conn`, else on this process's hospital.
+ServerBare prepareServerBare(const QString& source, const QVariantList& values, const QStringList& parameters = {},
+                             pg_conn* conn = nullptr);

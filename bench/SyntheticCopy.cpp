@@ -45,9 +45,11 @@ QString benchHospitalPath()
 
 QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordHash)
 {
-    // A hospital on a server is signed on to through its own place, not a file of its own.
-    if (benchOnServer())
-        return {};
+    if (benchOnServer()) {
+        const QString copy = benchServerCopy();
+        addBenchNurse(*Connection::open(copy), passwordHash);
+        return copy;
+    }
     const QString copy = dir.path() + QStringLiteral("/hospital.sqlite");
     if (!copyHospital(benchHospitalPath(), copy))
         return {};
@@ -62,5 +64,7 @@ void addBenchNurse(Connection& c, const QString& passwordHash)
                           "MiddleName, PasswordHash, Active) VALUES ('BENCHNURSE', 'E-9001', 'DELA CRUZ', 'MARIA', "
                           "'SANTOS', ?, 1)"),
            {passwordHash});
-    c.exec(QStringLiteral("INSERT OR IGNORE INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES ('BENCHNURSE', '9')"));
+    c.exec(QStringLiteral("INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) SELECT 'BENCHNURSE', '9' "
+                          "WHERE NOT EXISTS (SELECT 1 FROM Password..tbPasswordUserDept "
+                          "WHERE UserID = 'BENCHNURSE' AND DeptCode = '9')"));
 }

@@ -12,7 +12,8 @@ QString benchHospitalPath();
 
 // A benchmark that signs on through the dialog, or writes, works on a copy of its own of the run's
 // hospital in `dir`, with the user BENCHNURSE of the hemodialysis unit whose stored password hash is
-// `passwordHash`. Empty when the copy could not be made, and on a server.
+// `passwordHash`. Empty when the copy could not be made. On a server, a database of its own there,
+// copied from the kept hospital, as the program's connection text.
 QString syntheticCopyWithUser(const QTemporaryDir& dir, const QString& passwordHash);
 
 // The user BENCHNURSE of the hemodialysis unit, with the stored password hash `passwordHash`, put on

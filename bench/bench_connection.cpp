@@ -5,6 +5,8 @@
 // that a busy machine weighs on both alike; the first connection after a change of namespace (the
 // table read once there) is left out, as a workstation stays in its own. Making the mounts takes
 // root; elsewhere the benchmark says so and measures nothing.
+#include "BenchServer.h"
+
 #include "platform/server/Connection.h"
 #include "support/TestDatabase.h"
 
@@ -36,6 +38,11 @@ int ownNamespace()
 
 void BM_SaveOnAConnectionOfItsOwn(benchmark::State& state)
 {
+    // A connection to a server looks at no path of this machine's: the mounts are the file's alone.
+    if (benchOnServer()) {
+        state.SkipWithError("the file's own: a connection to a server looks at no path");
+        return;
+    }
     const int outside = ::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int few = ownNamespace();
     QTemporaryDir points;

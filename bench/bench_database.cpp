@@ -1,9 +1,12 @@
 // The call layer against the bare SQLite API on the same file and query, in one run.
+#include "BenchServer.h"
+
 #include "platform/server/Connection.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -20,7 +23,7 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
 INSERT INTO HEMODIALYSIS..tbBenchRows
 SELECT printf('%08d', i), printf('%08dB', i), 'DELA CRUZ ' || i, 'JUAN', 'SANTOS', 'M', 20 + i % 60,
        datetime('2026-01-01', '+' || (i % 300) || ' days'), 'HEMO-' || (i % 12), i * 1.25 FROM n;
-CREATE INDEX HEMODIALYSIS..ixBenchRowsHospNum ON HEMODIALYSIS..tbBenchRows (HospNum);
+CREATE INDEX ixBenchRowsHospNum ON HEMODIALYSIS..tbBenchRows (HospNum);
 )"));
         ProcedureCatalog::registerSql(QStringLiteral("HEMODIALYSIS..sp_Bench_One"), QStringLiteral(R"(
 -- params: @HospNum
@@ -67,6 +70,10 @@ BENCHMARK(BM_WalkThroughCallLayer)->Unit(benchmark::kMillisecond);
 // The same rows through the bare API: step and take every column as text.
 void BM_WalkThroughRawSqlite(benchmark::State& state)
 {
+    if (benchOnServer()) {
+        state.SkipWithError("the file's own: the bare SQLite API (on a server, BM_WalkThroughBareServer)");
+        return;
+    }
     sqlite3* db = nullptr;
     sqlite3_open_v2(database().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = QByteArray(kWalkSql).replace("HEMODIALYSIS..tbBenchRows", "\"HEMODIALYSIS..tbBenchRows\"");
@@ -87,5 +94,22 @@ void BM_WalkThroughRawSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_WalkThroughRawSqlite)->Unit(benchmark::kMillisecond);
+
+// On a server, the same rows through its bare client library: the statement as the server's
+// translation writes it, prepared once, every field of every row taken as text.
+void BM_WalkThroughBareServer(benchmark::State& state)
+{
+    if (!benchOnServer()) {
+        state.SkipWithError("the server's own: on the file, BM_WalkThroughRawSqlite");
+        return;
+    }
+    pg_conn* conn = openBareServer(database().path());
+    const ServerBare walk = prepareServerBare(QString::fromLatin1(kWalkSql), {}, {}, conn);
+    for (auto _ : state)
+        walk.run(conn);
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_WalkThroughBareServer)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "BenchServer.h"
+
 #include "base/Controls.h"
 #include "shared/GuardedApplication.h"
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     qputenv("CORVANTA_ACCESS_CODE_FILE", settingsDir.filePath(QStringLiteral("AccessCode.conf")).toUtf8());
     GuardedApplication app(argc, argv);
+    if (benchOnServer())
+        putHarnessOnBenchServer();
     setProgramFont();
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

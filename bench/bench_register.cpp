@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -91,59 +92,84 @@ void BM_RegisterChargePatient_Save(benchmark::State& state)
 }
 
 // The statements of the save, in its order: the master file's new number and record, the two
-// number procedures, the master file's account, the registration row.
+// number procedures, the master file's account, the registration row. On the file through the bare
+// API; on a server through its bare client library, each as the server's translation writes it.
 void BM_RegisterChargePatient_BareSql(benchmark::State& state)
 {
     signOnSyntheticHospital();
     const Counters counters = readCounters();
     auto statementsOf = [](const char* procedure) {
-        return ProcedureCatalog::find(QString::fromLatin1(procedure))->statements;
+        return ProcedureCatalog::find(QString::fromLatin1(procedure))->sourceStatements;
     };
     QStringList sql = {
-        QStringLiteral("BEGIN IMMEDIATE"),
-        Dialect::translate(QStringLiteral(
+        QStringLiteral(
             "SELECT COALESCE(MAX(CAST(HospNum AS INTEGER) COLLATE BINARY), 100000) + 1 AS NextNum FROM PATIENT_DATA..tbMaster "
-            "WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*'")),
-        Dialect::translate(QStringLiteral(
+            "WHERE HospNum <> '' AND HospNum NOT GLOB '*[^0-9]*'"),
+        QStringLiteral(
             "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age, "
             "NationalityID, CivilStatusID, HouseStreet, Barangay, ZipCode, AccountNum, BarangayCaptain, DateCreated) "
             "VALUES (@HospNum, @LastName, 'JOSE', 'RAMOS', 'M', '1970-02-28', '56', '01', 'M', '', '', '3100', '', '', "
-            "GETDATE())")),
+            "GETDATE())"),
     };
     sql << statementsOf("HEMODIALYSIS..sp_NewHemoIDNum") << statementsOf("HEMODIALYSIS..sp_NewHemoNum");
-    sql << Dialect::translate(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbMaster WHERE HospNum = @HospNum"))
-        << Dialect::translate(QStringLiteral(
+    sql << QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbMaster WHERE HospNum = @HospNum")
+        << QStringLiteral(
                "UPDATE PATIENT_DATA..tbMaster SET LastName = @LastName, FirstName = 'JOSE', MiddleName = 'RAMOS', "
                "Sex = 'M', BirthDate = '1970-02-28', Age = '56', NationalityID = '01', CivilStatusID = 'M', "
                "HouseStreet = '', Barangay = '', ZipCode = '3100', AccountNum = @HospNum, BarangayCaptain = '' "
-               "WHERE HospNum = @HospNum"));
-    sql << statementsOf("HEMODIALYSIS..sp_UpdateHemoMaster") << QStringLiteral("COMMIT");
-    std::vector<sqlite3_stmt*> prepared;
+               "WHERE HospNum = @HospNum");
+    sql << statementsOf("HEMODIALYSIS..sp_UpdateHemoMaster");
+    // The values of every statement after the first, the new hospital number read first going
+    // into every one that names it.
+    const auto valuesFor = [](const QString& hospNum) {
+        const QString idNum = QStringLiteral("B%1").arg(hospNum);
+        return QList<std::pair<const char*, QString>>{
+            {"@HospNum", hospNum}, {"@LastName", kLastName}, {"@IDNum", idNum}, {"@HemoNum", idNum},
+            {"@AdmDate", QStringLiteral("12/14/2026 10:00:00 AM")}, {"@AccountNum", hospNum},
+            {"@OPDStatus", QStringLiteral("H")}, {"@TypeOfPatient", QStringLiteral("N")},
+            {"@AccountType", QStringLiteral("P")}, {"@Complaints", QStringLiteral("BODY WEAKNESS")},
+            {"@PatientType", QStringLiteral("O")}, {"@Classification", QString()},
+            {"@EmployeeCode", QStringLiteral("E-BENCH")}};
+    };
+    if (benchOnServer()) {
+        std::vector<ServerBare> prepared{prepareServerBare(QStringLiteral("BEGIN"), {})};
+        for (const QString& s : sql)
+            prepared.push_back(prepareServerBare(s, {}));
+        prepared.push_back(prepareServerBare(QStringLiteral("COMMIT"), {}));
+        pg_conn* conn = bareServerConnection();
+        for (auto _ : state) {
+            prepared[0].run(conn);
+            PGresult* next = PQexecPrepared(conn, prepared[1].name.constData(), 0, nullptr, nullptr, nullptr, 0);
+            if (PQresultStatus(next) != PGRES_TUPLES_OK || PQntuples(next) != 1)
+                qFatal("the bare next number: %s", PQresultErrorMessage(next));
+            const QString hospNum = QString::fromUtf8(PQgetvalue(next, 0, 0));
+            PQclear(next);
+            for (size_t i = 2; i < prepared.size(); ++i) {
+                for (const auto& [name, value] : valuesFor(hospNum))
+                    prepared[i].bind(QString::fromLatin1(name), value);
+                prepared[i].run(conn);
+            }
+            state.PauseTiming();
+            putBack(counters);
+            state.ResumeTiming();
+        }
+        putBack(counters);
+        return;
+    }
+    std::vector<sqlite3_stmt*> prepared{prepareBare(QStringLiteral("BEGIN IMMEDIATE"))};
     for (const QString& s : sql)
-        prepared.push_back(prepareBare(s));
+        prepared.push_back(prepareBare(Dialect::translate(s)));
+    prepared.push_back(prepareBare(QStringLiteral("COMMIT")));
     for (auto _ : state) {
-        // The new hospital number read first goes into every statement that names it.
         sqlite3_step(prepared[0]);
         sqlite3_reset(prepared[0]);
         sqlite3_step(prepared[1]);
         const QString hospNum = QString::number(sqlite3_column_int64(prepared[1], 0));
         sqlite3_reset(prepared[1]);
-        const QString idNum = QStringLiteral("B%1").arg(hospNum);
         for (size_t i = 2; i < prepared.size(); ++i) {
             sqlite3_stmt* stmt = prepared[i];
-            bindText(stmt, "@HospNum", hospNum);
-            bindText(stmt, "@LastName", kLastName);
-            bindText(stmt, "@IDNum", idNum);
-            bindText(stmt, "@HemoNum", idNum);
-            bindText(stmt, "@AdmDate", QStringLiteral("12/14/2026 10:00:00 AM"));
-            bindText(stmt, "@AccountNum", hospNum);
-            bindText(stmt, "@OPDStatus", QStringLiteral("H"));
-            bindText(stmt, "@TypeOfPatient", QStringLiteral("N"));
-            bindText(stmt, "@AccountType", QStringLiteral("P"));
-            bindText(stmt, "@Complaints", QStringLiteral("BODY WEAKNESS"));
-            bindText(stmt, "@PatientType", QStringLiteral("O"));
-            bindText(stmt, "@Classification", QString());
-            bindText(stmt, "@EmployeeCode", QStringLiteral("E-BENCH"));
+            for (const auto& [name, value] : valuesFor(hospNum))
+                bindText(stmt, name, value);
             stepAll(stmt);
         }
         state.PauseTiming();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -76,7 +77,16 @@ void BM_CensusRun_BareSql(benchmark::State& state)
     const std::vector<TraceEntry> calls = recorded([] { ActiveReport->report->run(Db()); });
     ClearActiveReport();
     // The census reads the unit's own registrations, not the synthetic hospital's: its twin reads
-    // the same file.
+    // the same hospital.
+    if (benchOnServer()) {
+        pg_conn* conn = openBareServer(session().db().path());
+        {
+            BareReplay replay(calls, conn);
+            runBare(state, replay, [] {});
+        }
+        PQfinish(conn);
+        return;
+    }
     sqlite3* db = openBare(session().db().path());
     runBare(state, calls, [] {}, db);
     sqlite3_close(db);

@@ -33,12 +33,12 @@ const char* const kAddExams = R"(
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
 INSERT INTO BUILD_FILE..tbcoLabExam (LabexamID, LabExam, LabSectionID, stat, Common, Status,
     RateA, RateB, RateC, RateD, RateE)
-SELECT 'Q' || char(65 + i / 676, 65 + (i / 26) % 26, 65 + i % 26), 'BENCH EXAM ' || ((i * 7919) % 5000), 'C', 'N',
+SELECT 'Q' || char(65 + i / 676) || char(65 + (i / 26) % 26) || char(65 + i % 26), 'BENCH EXAM ' || ((i * 7919) % 5000), 'C', 'N',
     'Y', 'A', 10000 + i, 9000 + i, 8000 + i, 7000 + i, 6000 + i
 FROM n;
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
 INSERT INTO BUILD_FILE..tbCoExam (RevenueID, ExamID, Description, Status, Common, RateA, RateB, RateC, RateD, RateE)
-SELECT substr('XRUSCTPTPAAUHSNUNE', 1 + 2 * (i % 9), 2), 'Q' || char(65 + i / 676, 65 + (i / 26) % 26, 65 + i % 26),
+SELECT substr('XRUSCTPTPAAUHSNUNE', 1 + 2 * (i % 9), 2), 'Q' || char(65 + i / 676) || char(65 + (i / 26) % 26) || char(65 + i % 26),
     'BENCH STUDY ' || ((i * 7919) % 5000), 'A', 'Y', 20000 + i, 19000 + i, 18000 + i, 17000 + i, 16000 + i
 FROM n;
 )";
@@ -89,12 +89,6 @@ SendRequestsArea& record()
     return *frmFinal::Get().sendRequests;
 }
 
-void freeAll(std::vector<sqlite3_stmt*>& statements)
-{
-    for (sqlite3_stmt* stmt : statements)
-        sqlite3_finalize(stmt);
-}
-
 void BM_RecordInitialize_Catalogues5000(benchmark::State& state)
 {
     SendRequestsArea& area = record();
@@ -107,15 +101,11 @@ void BM_RecordInitialize_Catalogues5000(benchmark::State& state)
 void BM_RecordInitialize_BareSql(benchmark::State& state)
 {
     SendRequestsArea& area = record();
-    std::vector<sqlite3_stmt*> prepared = prepareRecorded(recorded([&] { area.Initialize(); }));
+    BareReplay twin(recorded([&] { area.Initialize(); }));
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (sqlite3_stmt* stmt : prepared)
-            rows += stepAll(stmt);
-    }
+    for (auto _ : state)
+        twin.run(&rows);
     state.counters["rows"] = rows;
-    freeAll(prepared);
 }
 
 // Runs `drive` on a request entry window for the laboratory, shown as the record shows it; the
@@ -171,12 +161,10 @@ void BM_RequestEntry_CodeLookUp_BareSql(benchmark::State& state)
         typeCodeAgain(w);
         calls = recorded([&] { QTest::keyClick(w.txtEntry, Qt::Key_Return); });
     });
-    std::vector<sqlite3_stmt*> prepared = prepareRecorded(calls);
+    BareReplay twin(calls);
     for (auto _ : state)
-        for (sqlite3_stmt* stmt : prepared)
-            stepAll(stmt);
-    state.counters["statements"] = double(prepared.size());
-    freeAll(prepared);
+        twin.run();
+    state.counters["statements"] = double(twin.statements());
 }
 
 BENCHMARK(BM_RecordInitialize_Catalogues5000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "base/MsgBox.h"
 #include "shared/modGlobals.h"
 #include "shell/mdiHemoMenu.h"
+#include "BenchServer.h"
 #include "SyntheticCopy.h"
 #include "support/ProgramSession.h"
 #include "support/SyntheticHospital.h"
@@ -88,6 +89,16 @@ QString syntheticCopyWithUser(const QTemporaryDir& dir)
 // every start begin the whole file's check behind its dialog, as after a crash.
 QString demoWithUser(const QTemporaryDir& dir)
 {
+    if (benchOnServer()) {
+        // The demo's hospital on the same server, made once for the process (its owner adds the
+        // user); the start signs on as a workstation of the unit does.
+        static TestDatabase* demo = [] {
+            auto* made = new TestDatabase(QString(), true);
+            addBenchNurse(*Connection::open(made->pathAs(Logon::Owner)), benchPasswordHash());
+            return made;
+        }();
+        return demo->path();
+    }
     const QString path = dir.filePath(QStringLiteral("hospital.sqlite"));
     addBenchNurse(*HospitalServer::prepare(path, true), benchPasswordHash());
     return path;

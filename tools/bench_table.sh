@@ -4,11 +4,13 @@
 #   2. the lists, searches and record opening again on a hospital of 10,000 patients of the same
 #      shape, to see that they grow with the rows they show and not with the hospital;
 #   3. the start-up and the memory on a virtual X display (Xvfb with a window manager, openbox);
-#   4. the lists, searches and record opening again on a PostgreSQL server on this machine, reached
-#      through its socket, holding the same rows as the 100,000-patient file (CORVANTA_BENCH_ENGINE=
-#      server: made the first time beside the file, kept, started for the run and stopped after),
-#      each beside its twin through the server's bare client library.
-# The three parts run in five rounds, one after the other (large, small, display; then again),
+#   4. every benchmark that reads or writes the hospital again on a PostgreSQL server on this
+#      machine, reached through its socket, holding the same rows as the 100,000-patient file
+#      (CORVANTA_BENCH_ENGINE=server: made the first time beside the file, kept, started for the run
+#      and stopped after), each beside its twin through the server's bare client library; the lists
+#      and the saves in processes of their own, as part 1's lists are; and the start-up and the
+#      memory on the virtual display on the server too (part server.display).
+# The parts run in five rounds, one after the other (large, small, display; then again),
 # each benchmark once a round in a process of its own; a figure is the median of its five rounds,
 # and a ratio of ours over bare the median of the five rounds' ratios, each of a pair measured
 # beside the other. A growth from 10k to 100k is read between each size's fastest round, with the
@@ -26,14 +28,23 @@
 #   CORVANTA_BENCH_FILTER=regex          only the benchmarks the regex names (part 1)
 #   CORVANTA_BENCH_ROUNDS=n              rounds other than five
 #   CORVANTA_BENCH_DISPLAY=:37           the virtual display's number (default :36)
-#   CORVANTA_BENCH_PARTS="large server"  only these parts (of large, small, display, server)
-#   CORVANTA_BENCH_SERVER_FILTER=regex   the benchmarks of part 4 (default: the lists' regex)
+#   CORVANTA_BENCH_PARTS="large server"  only these parts (of large, small, display, server,
+#                                        server.display)
+#   CORVANTA_BENCH_SERVER_FILTER=regex   only the benchmarks the regex names, in one process (part 4;
+#                                        default: every one that reads or writes the hospital, the
+#                                        lists, the saves and the others in three processes)
 # A run's JSON files and notes are kept in build/bench-run/ (or $CORVANTA_BENCH_RUN_DIR).
 # Extra arguments go to the benchmark program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${CORVANTA_BUILD_DIR:-build}"
 doc="docs/performance.md"
+# What the server part leaves out, and its cells say why: what only the file's engine has (a save's
+# paths looked at under many mounts, the bare SQLite API, whose twin on the server is
+# BM_WalkThroughBareServer), and the grids, which bind rows made in memory and never reach the
+# database, the same path on either engine.
+file_only='SaveOnAConnectionOfItsOwn|WalkThroughRawSqlite'
+no_database='BindAndPaint|BindOnly|Rebind|FillByTextMatrix'
 
 if [ "${1:-}" = "--from" ]; then
   run="$2"
@@ -66,7 +77,7 @@ else
 
   # The virtual display: a screen as a ward's workstation has, and a window manager, as the
   # program meets them on a nurse's desk. Both are ended when the run ends, by their own numbers.
-  parts="${CORVANTA_BENCH_PARTS:-large small display server}"
+  parts="${CORVANTA_BENCH_PARTS:-large small display server server.display}"
   wanted() { [[ " $parts " == *" $1 "* ]]; }
   # The benchmarks' server is left running by each process for the next; the run stops it at its
   # end, by the number in its own data folder (fast: its sessions ended, its data written).
@@ -78,7 +89,7 @@ else
   }
   xvfb="" wm=""
   trap 'kill $wm $xvfb 2>/dev/null || true; stop_servers' EXIT
-  if wanted display; then
+  if wanted display || wanted server.display; then
     display="${CORVANTA_BENCH_DISPLAY:-:36}"
     Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
@@ -96,6 +107,11 @@ else
   # before reads the same few-millisecond steps up to 1.8 times as long (the program's and its
   # bare twin's alike), and would set a busy process's figure against a fresh one's.
   lists='^BM_(HemoList|RegSearch|PreviousList|CashList|DayList|OpenRecord)'
+  # On the server the saves run in a process of their own too: a process that has written twenty-line
+  # slips has the server's commits and its own heap behind it, and the others would read that.
+  saves='^BM_(ChargeSave20|AssessmentSave20|RegisterChargePatient|Send20|VitalSigns_Save)'
+  not_on_server="^BM_($file_only|$no_database)(/|\$)"
+  shown='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
   for round in $(seq "$rounds"); do
     if ! wanted large; then
       :
@@ -111,19 +127,34 @@ else
     fi
     if wanted display; then
       part "display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$bench" \
-        --benchmark_filter='^BM_(StartupToSignOnDialog|MemoryThroughADay)'
+        --benchmark_filter="$shown"
     fi
-    if wanted server; then
+    if ! wanted server; then
+      :
+    elif [ -n "${CORVANTA_BENCH_SERVER_FILTER:-}" ]; then
       part "server.$round" QT_QPA_PLATFORM=offscreen CORVANTA_BENCH_ENGINE=server "$bench" \
-        --benchmark_filter="${CORVANTA_BENCH_SERVER_FILTER:-$lists}"
+        --benchmark_filter="$CORVANTA_BENCH_SERVER_FILTER"
+    else
+      part "server.lists.$round" QT_QPA_PLATFORM=offscreen CORVANTA_BENCH_ENGINE=server "$bench" \
+        --benchmark_filter="$lists"
+      part "server.saves.$round" QT_QPA_PLATFORM=offscreen CORVANTA_BENCH_ENGINE=server "$bench" \
+        --benchmark_filter="$saves"
+      part "server.others.$round" QT_QPA_PLATFORM=offscreen CORVANTA_BENCH_ENGINE=server "$bench" \
+        --benchmark_filter="-$lists|$saves|$not_on_server"
+    fi
+    if wanted server.display; then
+      part "server.display.$round" QT_QPA_PLATFORM=xcb DISPLAY="$display" CORVANTA_BENCH_ENGINE=server "$bench" \
+        --benchmark_filter="$shown"
     fi
   done
 fi
 
-python3 - "$run" "$doc" <<'PY'
+python3 - "$run" "$doc" "$file_only" "$no_database" <<'PY'
 import json, os, re, sys
 
 run, docpath = sys.argv[1], sys.argv[2]
+FILE_ONLY = re.compile(r"^BM_(%s)(/|$)" % sys.argv[3])
+NO_DATABASE = re.compile(r"^BM_(%s)(/|$)" % sys.argv[4])
 
 # The goals: a benchmark's name (without its /iterations... suffix), the kind of goal, its figure
 # and a note. "ms": ours under that many milliseconds. "ratio": ours over bare under that figure.
@@ -156,12 +187,14 @@ def median(values):
     n = len(values)
     return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
 
-def load(name):
+def load(name, apart=()):
     """The part's figures: for each benchmark, the median over the rounds' processes of its time
     (each process's own median when it repeated) and of each of its counters; and each round's
-    time and counters, to set a figure against the one measured beside it."""
+    time and counters, to set a figure against the one measured beside it. The processes of a
+    part named apart (server.display beside server) are not the part's."""
     paths = [os.path.join(run, f) for f in sorted(os.listdir(run))
-             if re.fullmatch(re.escape(name) + r"(\.[a-z]+)?(\.\d+)?\.json", f)]
+             if (m := re.fullmatch(re.escape(name) + r"(\.[a-z]+)?(\.\d+)?\.json", f))
+             and (m.group(1) or "")[1:] not in apart]
     by_round = {}
     for path in paths:
         suffix = re.search(r"\.(\d+)\.json$", path)
@@ -172,7 +205,10 @@ def load(name):
                 continue
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
-            bench = b.get("run_name", b["name"]).split("/")[0]
+            # Named without its settings (iterations:10, manual_time), with its arguments: the
+            # grid filled with 1,000 rows and with 10,000 are two rows.
+            parts = b.get("run_name", b["name"]).split("/")
+            bench = "/".join([parts[0]] + [p for p in parts[1:] if p.isdigit()])
             # A process that repeated gives its median; one that did not, its one run.
             if b.get("run_type") != "aggregate" and bench in figures and figures[bench][0]:
                 continue
@@ -192,7 +228,8 @@ def load(name):
 large, large_c, large_r = load("large")
 small, small_c, small_r = load("small")
 shown, shown_c, shown_r = load("display")
-server, server_c, server_r = load("server")
+server, server_c, server_r = load("server", apart=("display",))
+shown_server, shown_server_c, shown_server_r = load("server.display")
 
 def paired(rounds, a, b=None):
     """Ours over bare, measured side by side: the median, over the rounds that have both, of each
@@ -236,10 +273,18 @@ def goal_of(name):
 def fmt(ms):
     return "%.3f ms" % ms if ms < 1 else "%.1f ms" % ms
 
-def twins(times, counters, rounds):
-    """(name, ours, bare, ratio) for every benchmark with a twin: BM_X_BareSql beside BM_X and
+# Twins their names do not pair: a benchmark's on the file, and on the server.
+TWIN_OF = {
+    "BM_WalkThroughCallLayer": ("BM_WalkThroughRawSqlite", "BM_WalkThroughBareServer"),
+    "BM_FillLaboratoryList5000": ("BM_BareLaboratoryCatalogue5000", "BM_BareLaboratoryCatalogue5000"),
+}
+NAMED_TWINS = {t for pair in TWIN_OF.values() for t in pair}
+
+def twins(times, counters, rounds, on_server=False):
+    """(name, ours, bare, ratio) for every benchmark: with a twin, BM_X_BareSql beside BM_X and
     BM_X_<step>, or a bare time the benchmark measured beside its own (the counter bare_ms),
-    which a step that has both takes (a list's `_Query`, its twin run in turn with it)."""
+    which a step that has both takes (a list's `_Query`, its twin run in turn with it), or the one
+    TWIN_OF names; without one, its time alone."""
     def row(name, bare=None):
         if "bare_ms" in counters.get(name, {}):
             bare_ms, ratio = counters[name]["bare_ms"], paired(rounds, name)
@@ -258,11 +303,16 @@ def twins(times, counters, rounds):
             twinned.add(name)
             out.append(row(name, bare))
     for name in sorted(times):
-        if name in twinned or name.endswith("_BareSql"):
+        if name in twinned or name.endswith("_BareSql") or name in NAMED_TWINS:
+            continue
+        # A day's work is measured by its memory, in rows of their own below; its time is the day's.
+        if any(name == bench for bench, _, _, _ in MEMORY_GOALS):
             continue
         if "bare_ms" in counters.get(name, {}):
             out.append(row(name))
-        elif name in GOALS:
+        elif TWIN_OF.get(name, ("", ""))[on_server] in times:
+            out.append(row(name, TWIN_OF[name][on_server]))
+        else:
             out.append((name, times[name], None, None))
     return out
 
@@ -290,27 +340,49 @@ def rows_of(counters, name):
 
 # The server's column: the same benchmark on the server's copy of the 100,000-patient hospital,
 # beside its twin through the server's bare client library. A daily path (a list, a search, the
-# record's opening) under 50 ms there too; a query within SERVER_RATIO of its twin.
+# record's opening) under 50 ms there too; a query within SERVER_RATIO of its twin; any other goal
+# as on the file.
 SERVER_RATIO = 1.3
-server_twins = {name: (ours, bare, ratio) for name, ours, bare, ratio in twins(server, server_c, server_r)}
+server_twins = {
+    "offscreen": {name: (ours, bare, ratio) for name, ours, bare, ratio in twins(server, server_c, server_r, True)},
+    "Xvfb + openbox": {name: (ours, bare, ratio)
+                       for name, ours, bare, ratio in twins(shown_server, shown_server_c, shown_server_r, True)},
+}
 
-def server_cells(name):
-    if name not in server_twins:
+def server_cells(name, display):
+    """The server's four cells of a row: its figure, its bare twin's, their ratio and its goal; or
+    why it has none there."""
+    if FILE_ONLY.match(name):
+        return ["file only", "", "", ""]
+    if NO_DATABASE.match(name):
+        return ["same path (no database)", "", "", ""]
+    if name not in server_twins[display]:
         return ["", "", "", ""]
-    ours, bare, ratio = server_twins[name]
+    ours, bare, ratio = server_twins[display][name]
     met = ""
     if name.endswith("_Query") and ratio is not None:
         met = ratio < SERVER_RATIO
     elif re.match(PAINTED, name):
         met = ours < 50
+    elif name in GOALS:
+        met = judged(name, ours, ratio)[1]
     return [fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "",
             "" if met == "" else ("yes" if met else "no")]
 
 lines = ["| path | display | ours | bare | ratio | goal | ours at 10k | growth 10k to 100k: time (fastest rounds) / rows; pages | met "
-         "| on the server | server's bare | ratio | met (under 50 ms; a query under %g) |" % SERVER_RATIO,
+         "| on the server | server's bare | ratio | met (under 50 ms; a query under %g; else the file's goal) |" % SERVER_RATIO,
          "|---|---|---:|---:|---:|---|---:|---:|---|---:|---:|---:|---|"]
-for (times, counters, rounds, display) in ((large, large_c, large_r, "offscreen"), (shown, shown_c, shown_r, "Xvfb + openbox")):
-    for name, ours, bare, ratio in twins(times, counters, rounds):
+parts = ((large, large_c, large_r, server_c, "offscreen"),
+         (shown, shown_c, shown_r, shown_server_c, "Xvfb + openbox"))
+for (times, counters, rounds, on_server_c, display) in parts:
+    # A row for every benchmark of the file's part, and for one taken on the server alone.
+    rows = {name: (ours, bare, ratio) for name, ours, bare, ratio in twins(times, counters, rounds)}
+    for name in sorted(set(rows) | set(server_twins[display])):
+        cells = server_cells(name, display)
+        if name not in rows:
+            lines.append("| %s | %s |  |  |  |  |  |  |  | %s |" % (name, display, " | ".join(cells)))
+            continue
+        ours, bare, ratio = rows[name]
         text, met = judged(name, ours, ratio)
         at10k, growth = "", ""
         if display == "offscreen" and name in small and re.match(PAINTED, name):
@@ -329,14 +401,19 @@ for (times, counters, rounds, display) in ((large, large_c, large_r, "offscreen"
             at10k = fmt(small[name])
         lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             name, display, fmt(ours), fmt(bare) if bare else "", "%.2f" % ratio if ratio else "", text,
-            at10k, growth, "" if met == "" else ("yes" if met else "no"),
-            " | ".join(server_cells(name) if display == "offscreen" else ["", "", "", ""])))
+            at10k, growth, "" if met == "" else ("yes" if met else "no"), " | ".join(cells)))
     for bench, counter, limit, note in MEMORY_GOALS:
-        c = counters.get(bench, {})
-        if counter in c:
-            mb = c[counter]
-            lines.append("| %s %s | %s | %.1f MB (%.1f MiB) |  |  | under %g MB (%s) |  |  | %s |  |  |  |  |" % (
-                bench, counter, display, mb, mb * 1e6 / 2**20, limit, note, "yes" if mb < limit else "no"))
+        c, sc = counters.get(bench, {}), on_server_c.get(bench, {})
+        if counter not in c and counter not in sc:
+            continue
+        def figure(mb):
+            return "%.1f MB (%.1f MiB)" % (mb, mb * 1e6 / 2**20)
+        ours = figure(c[counter]) if counter in c else ""
+        met = ("yes" if c[counter] < limit else "no") if counter in c else ""
+        on_server = figure(sc[counter]) if counter in sc else ""
+        server_met = ("yes" if sc[counter] < limit else "no") if counter in sc else ""
+        lines.append("| %s %s | %s | %s |  |  | under %g MB (%s) |  |  | %s | %s |  |  | %s |" % (
+            bench, counter, display, ours, limit, note, met, on_server, server_met))
 
 notes = open(os.path.join(run, "notes.txt")).read().splitlines() if os.path.exists(os.path.join(run, "notes.txt")) else []
 head, loads = [], []

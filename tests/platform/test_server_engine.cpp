@@ -164,6 +164,9 @@ const Case kCases[] = {
      "SELECT COUNT(*) FROM (SELECT LastName FROM PATIENT_DATA..tbMaster UNION SELECT 'ABAD') x", {}, "4"},
     {"only digits", "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum NOT GLOB '*[^0-9]*' ORDER BY HospNum", {},
      "000123;000124;000125"},
+    {"a pattern of letters matched with regard to case on a column that has none",
+     "SELECT LastName FROM PATIENT_DATA..tbMaster WHERE LastName GLOB 'Ca*' OR LastName GLOB 'ABAD' "
+     "OR LastName GLOB 'DELA [A-Z]*' ORDER BY LastName", {}, "Castro;DELA CRUZ"},
     {"a missing value in its place", "SELECT IFNULL(MiddleName, '-') || '/' || ISNULL(NULL, 'x') FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
      {QStringLiteral("000124")}, "/x"},
     {"names made of columns ordered by their alias without regard to case",
@@ -506,6 +509,28 @@ TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
         << qPrintable(stamped.toString(Qt::ISODate));
     EXPECT_LT(std::abs(workstation->statementTime().secsTo(stamped)), 60);
     EXPECT_GT(std::abs(QDateTime::currentDateTime().secsTo(stamped)), 3600);
+}
+
+// A large table is read by the server's parallel workers, and the month-first date a window binds
+// is read there too: in a block that traps a date no calendar has, which a parallel reading may not
+// enter. The plan a large table gets is asked of the few rows here.
+TEST(ServerHospital, AMonthFirstDateIsReadInAStatementTheServerRunsInParallel)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    const bool renamed = workstation->server()->scalarRaw(QStringLiteral("SHOW server_version_num")).toInt() >= 160000;
+    workstation->server()->execRaw(QStringLiteral(R"sql(
+        SET %1 = on; SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0)sql")
+                                       .arg(renamed ? QStringLiteral("debug_parallel_query") : QStringLiteral("force_parallel_mode")));
+    try {
+        EXPECT_EQ(rowsOf(workstation->OpenRecordset(QStringLiteral(R"sql(
+            SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE TODATETIME(?) > '2000-01-01')sql"),
+                                                    {QStringLiteral("02/29/2028 09:05:07 PM")})),
+                  QStringLiteral("4"));
+    } catch (const DbError& e) {
+        ADD_FAILURE() << qPrintable(e.Description());
+    }
 }
 
 // A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
