@@ -65,12 +65,10 @@ BEGIN
     END LOOP;
     RETURN out || '$';
 END $$;
--- The pattern is made in the byte order too: it would take the case-free order of the column it is
--- set against, in which the server compares no regular expression.
 CREATE FUNCTION corvanta.glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT ($1 COLLATE "C") ~ corvanta.glob_pattern($2 COLLATE "C") $$;
+AS $$ SELECT ($1 COLLATE "C") ~ corvanta.glob_pattern($2) $$;
 CREATE FUNCTION corvanta.not_glob(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-AS $$ SELECT NOT (($1 COLLATE "C") ~ corvanta.glob_pattern($2 COLLATE "C")) $$;
+AS $$ SELECT NOT (($1 COLLATE "C") ~ corvanta.glob_pattern($2)) $$;
 CREATE OPERATOR corvanta.~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.glob);
 CREATE OPERATOR corvanta.!~# (LEFTARG = text, RIGHTARG = text, FUNCTION = corvanta.not_glob);
 
@@ -91,47 +89,33 @@ $$;
 CREATE FUNCTION corvanta.parse_when_written(t text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
     m text[];
-    y integer;
-    mo integer;
-    d integer;
     h integer;
-    mi integer;
-    sec numeric := 0;
 BEGIN
     -- A text column's own comparison without regard to case cannot read a pattern: the forms
     -- read here are digits and separators, the same in every collation.
     t := btrim(t);
     IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
     m := regexp_match(t COLLATE "C", '^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$');
+    -- The server's own reading takes 24:00:00 and a 60th second as the next day's or minute's
+    -- start; the program's is a time of one day.
     IF m IS NOT NULL THEN
-        y := m[1]::int;
-        mo := m[2]::int;
-        d := m[3]::int;
+        IF COALESCE(m[4]::int, 0) > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
+        RETURN make_timestamp(m[1]::int, m[2]::int, m[3]::int, COALESCE(m[4]::int, 0), COALESCE(m[5]::int, 0),
+                              COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0));
+    END IF;
+    m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
+    IF m IS NOT NULL THEN
         h := COALESCE(m[4]::int, 0);
-        mi := COALESCE(m[5]::int, 0);
-        sec := COALESCE(m[6]::int, 0) + COALESCE(('0.' || m[7])::numeric, 0);
-    ELSE
-        m := regexp_match(t COLLATE "C", '^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?(?: ?([AaPp])[Mm])?)?$');
-        IF m IS NULL THEN RETURN NULL; END IF;
-        y := m[3]::int;
-        mo := m[1]::int;
-        d := m[2]::int;
-        h := COALESCE(m[4]::int, 0);
-        mi := COALESCE(m[5]::int, 0);
-        sec := COALESCE(m[6]::int, 0);
+        IF h > 23 OR COALESCE(m[6]::int, 0) > 59 THEN RETURN NULL; END IF;
         IF m[7] IS NOT NULL THEN
             IF h < 1 OR h > 12 THEN RETURN NULL; END IF;
             h := h % 12 + CASE WHEN upper(m[7]) = 'P' THEN 12 ELSE 0 END;
         END IF;
+        RETURN make_timestamp(m[3]::int, m[1]::int, m[2]::int, h, COALESCE(m[5]::int, 0), COALESCE(m[6]::int, 0));
     END IF;
-    -- A day, an hour or a minute that no calendar has is none, looked at before the value is
-    -- made: a block that trapped the server's refusal of it would be a subtransaction, which no
-    -- statement the server reads in parallel (a large table's) may begin. The server's own
-    -- reading takes 24:00:00 and a 60th second as the next day's or minute's start; the
-    -- program's is a time of one day.
-    IF y < 1 OR mo < 1 OR mo > 12 OR d < 1 OR h > 23 OR mi > 59 OR sec >= 60 THEN RETURN NULL; END IF;
-    IF d > extract(day FROM make_date(y, mo, 1) + interval '1 month' - interval '1 day') THEN RETURN NULL; END IF;
-    RETURN make_timestamp(y, mo, d, h, mi, sec);
+    RETURN NULL;
+EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format OR numeric_value_out_of_range THEN
+    RETURN NULL;
 END $$;
 
 -- The same, the stored form "yyyy-MM-dd HH:mm:ss" (every date column's, so every list's dates)

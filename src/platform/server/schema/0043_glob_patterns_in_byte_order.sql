@@ -1,0 +1,2 @@
+-- The server's step of this version makes a GLOB's pattern in the byte order (postgres/0043_*.sql);
+-- the file's GLOB is its own, so the file has nothing to change.
