@@ -175,6 +175,12 @@ frmFinal& openLatestChargePatient(const QString& patientType, const QString& als
     CurrentPatient.CurrentPatientType = patientType;
     CurrentPatient.CurrentOPDStatus = QStringLiteral("H");
     rs.Close();
+    // A record holds the patient it took at its first tick: one left open on another patient by an
+    // earlier benchmark is closed, so the record opened here takes this one.
+    if (frmFinal::Get().txtPno->text() != CurrentPatient.CurrentHospNum) {
+        frmFinal::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     frmFinal& record = frmFinal::Get();
     if (record.txtPno->text() != CurrentPatient.CurrentHospNum) {
         record.txtPno->setText(CurrentPatient.CurrentHospNum);
