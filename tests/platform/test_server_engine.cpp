@@ -137,6 +137,10 @@ const Case kCases[] = {
     {"a date moved", "SELECT datetime('2026-12-04 09:05:07', 'start of day', '-6 days', '+10 hours')", {},
      "2026-11-28 10:00:00"},
     {"a day of a date-time", "SELECT date(?)", {QStringLiteral("2026-03-01 23:59:59")}, "2026-03-01"},
+    {"a date-time and its day with nothing to move them by, in each stored form",
+     "SELECT datetime('2026-12-31 23:59:59'), date('0999-01-02 00:00:00'), datetime('2026-12-04'), "
+     "date('2024-02-29 08:00:00'), datetime('2026-12-04 21:05:07.250'), date(NULL)", {},
+     "2026-12-31 23:59:59|0999-01-02|2026-12-04 00:00:00|2024-02-29|2026-12-04 21:05:07|"},
     {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
     {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
      "12/04/2026 12:05:07 AM|12/04/2026"},
