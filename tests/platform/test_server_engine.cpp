@@ -83,6 +83,15 @@ TEST(ServerDialect, StatementsBecomeTheServersWithTheirValuesBound)
         {"SELECT a AS x FROM t ORDER BY b COLLATE NOCASE", "SELECT a AS x FROM t ORDER BY b COLLATE corvanta.nocase"},
         {"SELECT MAX(CAST(n AS INTEGER) COLLATE BINARY), a COLLATE BINARY FROM t",
          "SELECT MAX(CAST(n AS BIGINT)), a COLLATE \"C\" FROM t"},
+        // A date made of bound values alone and compared with is made once, in a subquery.
+        {"WHERE RequestDate = TODATETIME(@Day) AND Dept = @Dept", "WHERE RequestDate = (SELECT corvanta.todatetime($1)) AND Dept = $2"},
+        {"WHERE d >= TODATETIME(?) AND d < datetime(TODATETIME(?), '+1 day')",
+         "WHERE d >= (SELECT corvanta.todatetime($1)) AND d < (SELECT corvanta.datetime(corvanta.todatetime($2), '+1 day'))"},
+        {"WHERE d BETWEEN TODATETIME( ?1 ) AND date('now', '-7 days') OR TODATETIME(?2)<>d",
+         "WHERE d BETWEEN (SELECT corvanta.todatetime( $1 )) AND (SELECT corvanta.date('now', '-7 days')) OR (SELECT corvanta.todatetime($2))<>d"},
+        {"WHERE TODATETIME(l.d) > ? AND MDY(d) = MDY(?) AND x = TODATETIME(CAST(? AS TEXT))",
+         "WHERE corvanta.todatetime(l.d) > $1 AND corvanta.mdy(d) = (SELECT corvanta.mdy($2)) AND x = corvanta.todatetime(CAST($3 AS TEXT))"},
+        {"INSERT INTO t VALUES (TODATETIME(?), (date(?)))", "INSERT INTO t VALUES (corvanta.todatetime($1), (corvanta.date($2)))"},
     };
     for (const auto& c : cases) {
         const Dialect::ServerStatement s = Dialect::translateForServer(QString::fromUtf8(c.program));
@@ -128,6 +137,10 @@ const Case kCases[] = {
     {"a date moved", "SELECT datetime('2026-12-04 09:05:07', 'start of day', '-6 days', '+10 hours')", {},
      "2026-11-28 10:00:00"},
     {"a day of a date-time", "SELECT date(?)", {QStringLiteral("2026-03-01 23:59:59")}, "2026-03-01"},
+    {"a date-time and its day with nothing to move them by, in each stored form",
+     "SELECT datetime('2026-12-31 23:59:59'), date('0999-01-02 00:00:00'), datetime('2026-12-04'), "
+     "date('2024-02-29 08:00:00'), datetime('2026-12-04 21:05:07.250'), date(NULL)", {},
+     "2026-12-31 23:59:59|0999-01-02|2026-12-04 00:00:00|2024-02-29|2026-12-04 21:05:07|"},
     {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
     {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
      "12/04/2026 12:05:07 AM|12/04/2026"},
@@ -193,6 +206,16 @@ const Case kCases[] = {
      "FROM PATIENT_DATA..tbMaster WHERE HospNum NOT GLOB '*[^0-9]*'", {}, "126|Castro"},
     {"a value only tested for NULL", "SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE ? IS NULL OR HospNum = ?",
      {QStringLiteral("000125"), QStringLiteral("000125")}, "1"},
+    {"a column between month-first dates bound",
+     "SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE BirthDate >= TODATETIME(?) AND BirthDate < datetime(TODATETIME(?), '+1 day')",
+     {QStringLiteral("12/04/1980"), QStringLiteral("12/05/1980")}, "000125"},
+    {"a date no calendar has, compared where no row reaches it",
+     "SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE HospNum = 'NONE' AND BirthDate = TODATETIME(?)",
+     {QStringLiteral("31/31/2024")}, "0"},
+    {"a date no calendar has, compared in a branch never taken",
+     "SELECT CASE WHEN ? = '' THEN 'none' WHEN BirthDate >= TODATETIME(?) THEN 'later' ELSE 'before' END "
+     "FROM PATIENT_DATA..tbMaster WHERE HospNum = '000125'",
+     {QStringLiteral(""), QStringLiteral("31/31/2024")}, "none"},
 };
 
 class BothEngines : public ::testing::TestWithParam<TestDatabase::Engine>
@@ -530,6 +553,36 @@ TEST(ServerHospital, AMonthFirstDateIsReadInAStatementTheServerRunsInParallel)
                   QStringLiteral("4"));
     } catch (const DbError& e) {
         ADD_FAILURE() << qPrintable(e.Description());
+    }
+}
+
+// A day or a moment the program binds and compares an indexed column with is found through the
+// column's index: the log book's lines of one send, a list's registrations between two days.
+TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    ServerEngine& server = *workstation->server();
+    server.execRaw(QStringLiteral("SET enable_seqscan = off"));
+    const struct { const char* statement; const char* index; } cases[] = {
+        {R"sql(SELECT LogBookID FROM STATION..tbNurseLogBook WHERE RequestDate = TODATETIME(?) AND RevenueID = 'LB')sql",
+         "ixnurselogbookrequestdate"},
+        {R"sql(SELECT HemoNum FROM HEMODIALYSIS..tbHemoMaster
+               WHERE AdmDate >= TODATETIME(?) AND AdmDate < datetime(TODATETIME(?), '+1 day'))sql",
+         "ixhemomasteradmdate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Dialect::ServerStatement statement = Dialect::translateForServer(QString::fromUtf8(c.statement));
+        server.execRaw(QStringLiteral("PREPARE probe AS ") + statement.sql);
+        QStringList days;
+        for (qsizetype i = 0; i < statement.places.size(); ++i)
+            days << QStringLiteral("'12/04/2026'");
+        const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE probe(%1)").arg(days.join(u',')));
+        server.execRaw(QStringLiteral("DEALLOCATE probe"));
+        EXPECT_TRUE(plan.contains(QLatin1String("\"Index Name\": \"") + QLatin1String(c.index)) && plan.contains(QLatin1String("Index Cond")))
+            << qPrintable(plan);
     }
 }
 

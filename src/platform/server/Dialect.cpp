@@ -360,6 +360,50 @@ bool crossJoinWithOn(const QString& s, qsizetype i)
     return false;
 }
 
+// Where the call opening at `open` passes values alone (bound values, literals, and the program's
+// functions of them, no column): the place of its closing parenthesis; else -1.
+qsizetype valuesAloneUntil(const QString& s, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'') {
+            for (++i; i < s.size() && !(s[i] == u'\'' && (i + 1 >= s.size() || s[i + 1] != u'\'')); ++i)
+                if (s[i] == u'\'')
+                    ++i;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (--depth == 0)
+                return i;
+        } else if ((c == u'@' || c == u':') && i + 1 < s.size() && isIdentStart(s[i + 1])) {
+            while (i + 1 < s.size() && isIdentChar(s[i + 1]))
+                ++i;
+        } else if (isIdentStart(c)) {
+            const QString word = wordAt(s, i);
+            if (word.isEmpty() || !isProgramFunction(word) || !followedByParen(s, i + word.size()))
+                return -1;
+            i += word.size() - 1;
+        } else if (!(c.isSpace() || c.isDigit() || c == u'?' || c == u',' || c == u'.' || c == u'+' || c == u'-')) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// Whether a value written from out's end to the close at `close` is one side of a comparison: an
+// operator of one stands before or after it, or it is a bound of BETWEEN.
+bool compared(const QString& out, const QString& lastWord, const QString& s, qsizetype close)
+{
+    static const QString operators = QStringLiteral("=<>!");
+    qsizetype before = out.size() - 1;
+    while (before >= 0 && out[before].isSpace())
+        --before;
+    const qsizetype after = skipSpace(s, close + 1);
+    return (before >= 0 && operators.contains(out[before])) || lastWord == QLatin1String("BETWEEN")
+           || lastWord == QLatin1String("AND") || (after < s.size() && operators.contains(s[after]));
+}
+
 // Whether the statement names one of its columns `word` (upper-cased) with AS.
 bool namesAlias(const QString& s, const QString& word)
 {
@@ -388,9 +432,21 @@ ServerStatement translateForServer(const QString& s)
         return u'$' + QString::number(at);
     };
     // For each open parenthesis: does it open a subquery that FROM or JOIN reads? The server wants
-    // a name for one, which the file does not.
-    std::vector<bool> subqueries;
+    // a name for one, which the file does not. Does it open a call the server computes once?
+    struct Open
+    {
+        bool subquery = false;
+        bool once = false;
+    };
+    std::vector<Open> opens;
     int unnamed = 0;
+    // A date the program makes of bound values alone and compares a column with (the day a list
+    // starts, the moment of a send) is made once, in a subquery of its own, which the server runs
+    // before the rows it is compared with and only where it is reached. Written in place, a call the
+    // server may not compute while it plans would be called again for every row, and no index could
+    // find the rows it selects: the log book read whole to find one send's lines.
+    bool onceOpening = false;
+    int onceDepth = 0;
     const qsizetype n = s.size();
     qsizetype i = 0;
     QString lastWord;
@@ -481,8 +537,14 @@ ServerStatement translateForServer(const QString& s)
                     name = upper == QLatin1String("MAX") ? QStringLiteral("GREATEST") : QStringLiteral("LEAST");
                 else if (upper == QLatin1String("CHANGES") && argumentCount(s, open) == 0)
                     name = QStringLiteral("corvanta.changes");
-                else if (isProgramFunction(upper))
+                else if (isProgramFunction(upper)) {
                     name = QStringLiteral("corvanta.") + name.toLower();
+                    const qsizetype close = onceDepth == 0 ? valuesAloneUntil(s, open) : -1;
+                    if (close >= 0 && compared(out, lastWord, s, close)) {
+                        out += QStringLiteral("(SELECT ");
+                        onceOpening = true;
+                    }
+                }
             } else if (!afterDot && upper == QLatin1String("COLLATE") && inOrderBy
                        && wordAt(s, skipSpace(s, j)) == QLatin1String("NOCASE") && namesAlias(s, lastWord)) {
                 // The server orders by a column the statement names only bare; the alias keeps the
@@ -544,14 +606,24 @@ ServerStatement translateForServer(const QString& s)
         }
         if (c == u'(') {
             const QString next = wordAt(s, skipSpace(s, i + 1));
-            subqueries.push_back((lastWord == QLatin1String("FROM") || lastWord == QLatin1String("JOIN"))
+            opens.push_back({(lastWord == QLatin1String("FROM") || lastWord == QLatin1String("JOIN"))
                                  && (next == QLatin1String("SELECT") || next == QLatin1String("WITH")
-                                     || next == QLatin1String("VALUES")));
-        } else if (c == u')' && !subqueries.empty()) {
-            const bool subquery = subqueries.back();
-            subqueries.pop_back();
-            if (subquery && !aliasFollows(s, i + 1)) {
+                                     || next == QLatin1String("VALUES")),
+                             onceOpening});
+            onceDepth += onceOpening;
+            onceOpening = false;
+        } else if (c == u')' && !opens.empty()) {
+            const Open open = opens.back();
+            opens.pop_back();
+            if (open.subquery && !aliasFollows(s, i + 1)) {
                 out += QStringLiteral(") AS subquery%1").arg(++unnamed);
+                ++i;
+                lastWord.clear();
+                continue;
+            }
+            if (open.once) {
+                out += QStringLiteral("))");
+                --onceDepth;
                 ++i;
                 lastWord.clear();
                 continue;

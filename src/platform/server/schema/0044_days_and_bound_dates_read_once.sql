@@ -1,0 +1,3 @@
+-- The server's step of this version reads a day alone, and a stored date-time's day, by their
+-- places (postgres/0044_*.sql); the file's date functions are the program's own, so the file has
+-- nothing to change.
