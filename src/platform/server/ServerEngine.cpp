@@ -165,7 +165,12 @@ bool ServerEngine::namesServer(const QString& place)
                                                 QStringLiteral("port"), QStringLiteral("dbname"),
                                                 QStringLiteral("user"), QStringLiteral("password"),
                                                 QStringLiteral("service"), QStringLiteral("sslmode")};
-    return everyVersions.contains(m.captured(1)) || clientKeywords().contains(m.captured(1));
+    // Nor is the library loaded to be told that a file's connection text ("Provider=...;Data
+    // Source=...") is none of its own: its keywords are all written in small letters.
+    const QString word = m.captured(1);
+    if (everyVersions.contains(word))
+        return true;
+    return word == word.toLower() && clientKeywords().contains(word);
 }
 
 QString ServerEngine::withDatabase(const QString& place, const QString& database)
@@ -328,6 +333,12 @@ void ServerEngine::execRaw(const QString& sql)
 
 QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
 {
+    const QStringList row = rowRaw(sql, values);
+    return row.isEmpty() ? QString() : row.first();
+}
+
+QStringList ServerEngine::rowRaw(const QString& sql, const QVariantList& values)
+{
     std::vector<QByteArray> texts(values.size());
     std::vector<const char*> pointers(values.size(), nullptr);
     for (int i = 0; i < values.size(); ++i)
@@ -339,9 +350,12 @@ QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(r);
     ResultGuard guard{r};
-    if (pq().PQntuples(r) == 0 || pq().PQnfields(r) == 0 || pq().PQgetisnull(r, 0, 0))
-        return {};
-    return QString::fromUtf8(pq().PQgetvalue(r, 0, 0));
+    QStringList row;
+    if (pq().PQntuples(r) == 0)
+        return row;
+    for (int c = 0; c < pq().PQnfields(r); ++c)
+        row << (pq().PQgetisnull(r, 0, c) ? QString() : QString::fromUtf8(pq().PQgetvalue(r, 0, c)));
+    return row;
 }
 
 void ServerEngine::control(const QString& statement) { execRaw(statement); }
