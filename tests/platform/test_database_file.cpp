@@ -7,6 +7,8 @@
 #include "shell/InstanceLock.h"
 #include "shell/mdiHemoMenu.h"
 #include "support/MessageScript.h"
+#include "support/ProgramSession.h"
+#include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 #include "support/TestServer.h"
 
@@ -515,6 +517,23 @@ TEST_P(ProgramStart, SignsOnUnlessTheFileIsCutShort)
 
 INSTANTIATE_TEST_SUITE_P(Files, ProgramStart, ::testing::ValuesIn(kStartCases),
                          caseName<::testing::TestParamInfo<StartCase>>);
+
+// The server's client library brings a dozen libraries of its own (TLS, Kerberos, the directory's),
+// which a start on the file has no use for: only a start on a server loads it, and signs on as well.
+// The system's loader names every library it loads (LD_DEBUG), so a start on a server that names it
+// shows that the file's start would have named it too.
+TEST(ProgramStart, OnlyAStartOnAServerLoadsTheServersClientLibrary)
+{
+    TestDatabase db;
+    ProgramSession::addUser(db, "NURSE", "right horse", {"9"}, "E-100");
+    qputenv("LD_DEBUG", "files");
+    const Start start = startProgram(db.path());
+    qunsetenv("LD_DEBUG");
+    EXPECT_TRUE(start.exitCode == 0 && start.said.isEmpty()) << ::testing::PrintToString(start).substr(0, 2000);
+    EXPECT_EQ(start.error.contains(QStringLiteral("file=libpq.so")), db.onServer())
+        << (db.onServer() ? "a start on a server did not load the client library"
+                          : "a start on the file loaded the server's client library");
+}
 
 // A workstation's program killed in the middle of its saves: the next start signs on, and so does
 // the one after it; every save committed before the kill is there whole, nothing of the one it cut.

@@ -37,6 +37,9 @@ TEST(ServerPlace, TheHospitalsPlaceNamesItsEngine)
         {"hospital.sqlite", false},
         {"ward=3/hospital.sqlite", false},            // a word before '=' that the client library does not know
         {"./host=db/hospital.sqlite", false},
+        {"Provider=Corvanta;Data Source=/home/nurse/hospital.sqlite", false}, // a file's connection text
+        {"Host=db.hospital.lan dbname=hemo", false},   // the library's keywords are in small letters
+        {"connect_timeout=10 host=db.hospital.lan", true}, // a keyword only the library itself names
         {"", false},
     };
     for (const auto& c : cases)
@@ -392,6 +395,26 @@ TEST(ServerHospital, AWorkstationAtAnotherVersionIsRefusedNamingTheCommand)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.Description().contains(QStringLiteral("corvanta-server"))) << qPrintable(e.Description());
             EXPECT_TRUE(e.Description().contains(version < latest ? QStringLiteral("older") : QStringLiteral("newer")))
+                << qPrintable(e.Description());
+        }
+    }
+}
+
+// A database whose hospital is gone, its row or its table, is one that holds none, and the start says
+// so rather than what the server said of the missing table.
+TEST(ServerHospital, ADatabaseWithoutItsHospitalIsRefusedNamingTheCommandThatMakesOne)
+{
+    SKIP_WITHOUT_SERVER();
+    for (const char* removal : {R"sql(DELETE FROM corvanta.hospital)sql", R"sql(DROP TABLE corvanta.hospital)sql"}) {
+        SCOPED_TRACE(removal);
+        TestDatabase db({}, false, TestDatabase::Engine::Server);
+        Connection::open(db.pathAs(Logon::Owner))->server()->execRaw(QString::fromLatin1(removal));
+        try {
+            HospitalServer::prepare(db.path());
+            ADD_FAILURE() << "a database without its hospital was taken";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral(" holds no hospital: the administrator makes one there "
+                                                                 "with corvanta-server create.")))
                 << qPrintable(e.Description());
         }
     }

@@ -69,18 +69,25 @@ int userVersion(Connection& c)
     return rs.eof() ? 0 : rs.Fields(0).toInt();
 }
 
-// The tables of a database, keyed by their names upper-cased (names compare without case).
-// On a server, each database's tables are its schema's, named as the file names them.
-QHash<QString, QString> tableNames(Connection& c)
+// Table names keyed by their names upper-cased (names compare without case).
+QHash<QString, QString> keyedWithoutCase(const QStringList& tables)
 {
     QHash<QString, QString> names;
-    Recordset rs = c.server()
-                       ? c.query(QStringLiteral(R"sql(SELECT schemaname || '..' || tablename FROM pg_catalog.pg_tables)sql"))
-                       : c.query(QStringLiteral(
-                             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    for (; !rs.eof(); rs.MoveNext())
-        names.insert(rs.text(0).toUpper(), rs.text(0));
+    for (const QString& table : tables)
+        names.insert(table.toUpper(), table);
     return names;
+}
+
+// The tables of the file, keyed by their names upper-cased. (A server's are read with the rest of
+// what its start reads, checkServerHospital.)
+QHash<QString, QString> tableNames(Connection& c)
+{
+    QStringList tables;
+    for (Recordset rs = c.query(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+         !rs.eof(); rs.MoveNext())
+        tables << rs.text(0);
+    return keyedWithoutCase(tables);
 }
 
 // What a file of ours, or a new one, holds before the program writes to it.
@@ -425,9 +432,8 @@ void checkFile(const QString& path, const FileFacts& facts)
                           .arg(path).arg(facts.version).arg(latestSchemaVersion()));
 }
 
-void checkTables(const QString& path, Connection& c)
+void checkTables(const QString& path, const QHash<QString, QString>& present)
 {
-    const QHash<QString, QString> present = tableNames(c);
     QStringList missing;
     for (const char* table : MigrationList::requiredTables()) {
         const QString name = QString::fromUtf8(table);
@@ -647,8 +653,8 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
     // file's other checks apply.
     if (Connection::namesServer(path)) {
         std::unique_ptr<Connection> c = Connection::open(path);
-        checkServerHospital(*c);
-        checkTables(path, *c);
+        const QStringList tables = checkServerHospital(*c);
+        checkTables(path, keyedWithoutCase(tables));
         return c;
     }
     checkNamedAsText(path);
@@ -736,7 +742,7 @@ std::unique_ptr<Connection> prepare(const QString& path, bool withDemo, const Mi
         });
     else
         makeOurs();
-    checkTables(path, *c);
+    checkTables(path, tableNames(*c));
     return c;
 }
 

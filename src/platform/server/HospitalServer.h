@@ -102,8 +102,9 @@ int latestServerSchemaVersion();
 
 // A workstation's start on a server: refuses, in a sentence, a database that holds no hospital, one
 // at another version than the program's (naming the administrator's command), and a log-on that is
-// not of the unit's role (naming what the administrator grants).
-void checkServerHospital(Connection& connection);
+// not of the unit's role (naming what the administrator grants). Gives the tables the database
+// holds, each named as the program names it ("SCHEMA..table").
+QStringList checkServerHospital(Connection& connection);
 
 // The administrator's command, as the sentences above name it.
 inline constexpr const char* kServerCommand = "corvanta-server";

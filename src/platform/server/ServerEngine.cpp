@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 #include "base/DbError.h"
 #include "base/Money.h"
+#include "platform/server/ClientLibrary.h"
 #include "platform/server/Connection.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
@@ -10,7 +11,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -27,14 +27,26 @@ constexpr char kPatternTooComplex[] = "LIKE or GLOB pattern too complex";
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
               kFloat8 = 701, kNumeric = 1700, kText = 25;
 
+// The client library, for what needs it before a connection, or has one.
+const ClientLibrary& pq()
+{
+    QString why;
+    if (const ClientLibrary* library = ClientLibrary::load(&why))
+        return *library;
+    throw DbError(QStringLiteral("The server's client library could not be loaded: %1").arg(why));
+}
+
 const QSet<QString>& clientKeywords()
 {
     static const QSet<QString> keywords = [] {
         QSet<QString> k;
-        if (PQconninfoOption* options = PQconndefaults()) {
+        const ClientLibrary* library = ClientLibrary::load();
+        if (!library)
+            return k;
+        if (PQconninfoOption* options = library->PQconndefaults()) {
             for (PQconninfoOption* o = options; o->keyword; ++o)
                 k.insert(QString::fromUtf8(o->keyword));
-            PQconninfoFree(options);
+            library->PQconninfoFree(options);
         }
         return k;
     }();
@@ -61,9 +73,9 @@ QString nameOf(const QString& database, const QString& host, const QString& port
 QString placeName(const QString& place)
 {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(place.toUtf8().constData(), &error);
+    PQconninfoOption* options = pq().PQconninfoParse(place.toUtf8().constData(), &error);
     if (error)
-        PQfreemem(error);
+        pq().PQfreemem(error);
     if (!options)
         return place;
     QString database, host, port;
@@ -79,7 +91,7 @@ QString placeName(const QString& place)
         else if (key == QLatin1String("service") && database.isEmpty() && !value.isEmpty())
             database = QStringLiteral("service ") + value;
     }
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     return nameOf(database, host, port);
 }
 
@@ -132,7 +144,7 @@ bool textOf(const QVariant& v, int index, QByteArray& out)
 struct ResultGuard
 {
     PGresult* r;
-    ~ResultGuard() { PQclear(r); }
+    ~ResultGuard() { pq().PQclear(r); }
 };
 
 } // namespace
@@ -145,17 +157,30 @@ bool ServerEngine::namesServer(const QString& place)
         return true;
     static const QRegularExpression keyword(QStringLiteral(R"(^([A-Za-z_]+)\s*=)"));
     const auto m = keyword.match(t);
-    return m.hasMatch() && clientKeywords().contains(m.captured(1));
+    if (!m.hasMatch())
+        return false;
+    // The keywords every version of the client library has are known without loading it, so that
+    // it loads on the thread that connects.
+    static const QSet<QString> everyVersions = {QStringLiteral("host"), QStringLiteral("hostaddr"),
+                                                QStringLiteral("port"), QStringLiteral("dbname"),
+                                                QStringLiteral("user"), QStringLiteral("password"),
+                                                QStringLiteral("service"), QStringLiteral("sslmode")};
+    // Nor is the library loaded to be told that a file's connection text ("Provider=...;Data
+    // Source=...") is none of its own: its keywords are all written in small letters.
+    const QString word = m.captured(1);
+    if (everyVersions.contains(word))
+        return true;
+    return word == word.toLower() && clientKeywords().contains(word);
 }
 
 QString ServerEngine::withDatabase(const QString& place, const QString& database)
 {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(place.trimmed().toUtf8().constData(), &error);
+    PQconninfoOption* options = pq().PQconninfoParse(place.trimmed().toUtf8().constData(), &error);
     if (!options) {
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
         if (error)
-            PQfreemem(error);
+            pq().PQfreemem(error);
         throw DbError(QStringLiteral("%1 is no connection text of the server: %2").arg(place, why));
     }
     QStringList parts;
@@ -165,26 +190,32 @@ QString ServerEngine::withDatabase(const QString& place, const QString& database
             continue;
         parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
     }
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     parts << QStringLiteral("dbname=") + conninfoValue(database);
     return parts.join(u' ');
 }
 
 ServerEngine::ServerEngine(PGconn* conn, const QString& place) : m_conn(conn), m_place(place.trimmed())
 {
-    m_serverName = nameOf(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),
-                          QString::fromUtf8(PQport(conn)));
+    m_serverName = nameOf(QString::fromUtf8(pq().PQdb(conn)), QString::fromUtf8(pq().PQhost(conn)),
+                          QString::fromUtf8(pq().PQport(conn)));
 }
 
 std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
 {
-    PGconn* conn = PQconnectdb(place.trimmed().toUtf8().constData());
+    QString why;
+    if (!ClientLibrary::load(&why))
+        throw DbError(QStringLiteral("The hospital server %1 cannot be reached: the server's client library could "
+                                     "not be loaded: %2")
+                          .arg(place.trimmed(), why),
+                      kLostCode);
+    PGconn* conn = pq().PQconnectdb(place.trimmed().toUtf8().constData());
     if (!conn)
         throw DbError(QStringLiteral("The hospital server %1 cannot be reached: out of memory.").arg(placeName(place)),
                       kLostCode);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
+    if (pq().PQstatus(conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+        pq().PQfinish(conn);
         throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why),
                       kLostCode);
     }
@@ -202,14 +233,14 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
 ServerEngine::~ServerEngine()
 {
     if (m_conn)
-        PQfinish(m_conn);
+        pq().PQfinish(m_conn);
 }
 
 QString ServerEngine::serverName() const { return m_serverName; }
 
 QString ServerEngine::connectionText() const
 {
-    PQconninfoOption* options = PQconninfoParse(m_place.toUtf8().constData(), nullptr);
+    PQconninfoOption* options = pq().PQconninfoParse(m_place.toUtf8().constData(), nullptr);
     if (!options)
         return m_place;
     QStringList parts;
@@ -223,17 +254,17 @@ QString ServerEngine::connectionText() const
         else
             parts << key + u'=' + conninfoValue(QString::fromUtf8(o->val));
     }
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     return password ? parts.join(u' ') : m_place;
 }
 
 void ServerEngine::checkConnection()
 {
-    if (PQstatus(m_conn) == CONNECTION_OK)
+    if (pq().PQstatus(m_conn) == CONNECTION_OK)
         return;
     throw DbError(QStringLiteral("The connection to the hospital server %1 was lost: %2 Nothing of what was "
                                  "not yet saved was kept.")
-                      .arg(m_serverName, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()),
+                      .arg(m_serverName, QString::fromUtf8(pq().PQerrorMessage(m_conn)).trimmed()),
                   kLostCode);
 }
 
@@ -260,15 +291,15 @@ QString spelt(const QString& message, const QHash<QString, QString>& spellings)
 
 void ServerEngine::raise(PGresult* result, const QString& context, const QHash<QString, QString>& spellings)
 {
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        PQclear(result);
+    if (pq().PQstatus(m_conn) != CONNECTION_OK) {
+        pq().PQclear(result);
         m_prepared.clear();
         checkConnection();
     }
-    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
-    QString message = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
-                             : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-    PQclear(result);
+    const QString state = QString::fromLatin1(result ? pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
+    QString message = result ? QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
+                             : QString::fromUtf8(pq().PQerrorMessage(m_conn)).trimmed();
+    pq().PQclear(result);
     int code = -1;
     if (state == QLatin1String("57014")) {
         message = QStringLiteral("Query timeout expired");
@@ -293,29 +324,38 @@ void ServerEngine::raise(PGresult* result, const QString& context, const QHash<Q
 
 void ServerEngine::execRaw(const QString& sql)
 {
-    PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(r);
+    PGresult* r = pq().PQexec(m_conn, sql.toUtf8().constData());
+    const ExecStatusType status = pq().PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(r);
-    PQclear(r);
+    pq().PQclear(r);
 }
 
 QString ServerEngine::scalarRaw(const QString& sql, const QVariantList& values)
+{
+    const QStringList row = rowRaw(sql, values);
+    return row.isEmpty() ? QString() : row.first();
+}
+
+QStringList ServerEngine::rowRaw(const QString& sql, const QVariantList& values)
 {
     std::vector<QByteArray> texts(values.size());
     std::vector<const char*> pointers(values.size(), nullptr);
     for (int i = 0; i < values.size(); ++i)
         if (textOf(values[i], i + 1, texts[i]))
             pointers[i] = texts[i].constData();
-    PGresult* r = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, pointers.data(),
+    PGresult* r = pq().PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, pointers.data(),
                                nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(r);
+    const ExecStatusType status = pq().PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(r);
     ResultGuard guard{r};
-    if (PQntuples(r) == 0 || PQnfields(r) == 0 || PQgetisnull(r, 0, 0))
-        return {};
-    return QString::fromUtf8(PQgetvalue(r, 0, 0));
+    QStringList row;
+    if (pq().PQntuples(r) == 0)
+        return row;
+    for (int c = 0; c < pq().PQnfields(r); ++c)
+        row << (pq().PQgetisnull(r, 0, c) ? QString() : QString::fromUtf8(pq().PQgetvalue(r, 0, c)));
+    return row;
 }
 
 void ServerEngine::control(const QString& statement) { execRaw(statement); }
@@ -327,7 +367,7 @@ void ServerEngine::followPinnedClock()
         return;
     const QByteArray now = ServerClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
     const char* values[] = {now.constData()};
-    PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
+    pq().PQclear(pq().PQexecParams(m_conn, "SELECT set_config('corvanta.now', $1, false)", 1, nullptr, values, nullptr,
                          nullptr, 0));
 }
 
@@ -345,15 +385,15 @@ void ServerEngine::begin(bool writes)
     try {
         execRaw(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock));
     } catch (...) {
-        if (PQstatus(m_conn) == CONNECTION_OK)
-            PQclear(PQexec(m_conn, "ROLLBACK"));
+        if (pq().PQstatus(m_conn) == CONNECTION_OK)
+            pq().PQclear(pq().PQexec(m_conn, "ROLLBACK"));
         throw;
     }
 }
 
 bool ServerEngine::inTransaction() const
 {
-    const PGTransactionStatusType s = PQtransactionStatus(m_conn);
+    const PGTransactionStatusType s = pq().PQtransactionStatus(m_conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
@@ -393,37 +433,37 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
     for (;;) {
         if (guarded)
             execRaw(QStringLiteral("SAVEPOINT corvanta_prepare"));
-        PGresult* r = PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
-        if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-            PQclear(r);
+        PGresult* r = pq().PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
+        if (pq().PQresultStatus(r) == PGRES_COMMAND_OK) {
+            pq().PQclear(r);
             if (guarded)
                 execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_prepare"));
             break;
         }
-        if (guarded && PQstatus(m_conn) == CONNECTION_OK)
-            PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_prepare; RELEASE SAVEPOINT corvanta_prepare"));
-        const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const auto m = undetermined.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+        if (guarded && pq().PQstatus(m_conn) == CONNECTION_OK)
+            pq().PQclear(pq().PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_prepare; RELEASE SAVEPOINT corvanta_prepare"));
+        const QString state = QString::fromLatin1(pq().PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const auto m = undetermined.match(QString::fromUtf8(pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
         if (state == QLatin1String("42P18") && m.hasMatch()) {
             const int place = m.captured(1).toInt();
             if (place >= 1 && place <= int(p.types.size()) && p.types[size_t(place - 1)] == 0) {
                 p.types[size_t(place - 1)] = kText;
-                PQclear(r);
+                pq().PQclear(r);
                 continue;
             }
         }
         raise(r, {}, p.statement.spellings);
     }
-    PGresult* described = PQdescribePrepared(m_conn, p.name.constData());
-    if (PQresultStatus(described) != PGRES_COMMAND_OK)
+    PGresult* described = pq().PQdescribePrepared(m_conn, p.name.constData());
+    if (pq().PQresultStatus(described) != PGRES_COMMAND_OK)
         raise(described);
     p.numeric.assign(p.types.size(), false);
-    for (int i = 0; i < PQnparams(described) && i < int(p.types.size()); ++i) {
-        const Oid type = PQparamtype(described, i);
+    for (int i = 0; i < pq().PQnparams(described) && i < int(p.types.size()); ++i) {
+        const Oid type = pq().PQparamtype(described, i);
         p.numeric[size_t(i)] = type == kInt2 || type == kInt4 || type == kInt8 || type == kNumeric
                                || type == kFloat4 || type == kFloat8;
     }
-    PQclear(described);
+    pq().PQclear(described);
     return m_prepared.insert(source, std::move(p)).value();
 }
 
@@ -437,21 +477,21 @@ PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>& values
         if (textOf(values[i], int(i + 1), texts[i]) && !(texts[i].isEmpty() && i < p.numeric.size() && p.numeric[i]))
             pointers[i] = texts[i].constData();
     if (p.usesChanges)
-        PQclear(PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,
+        pq().PQclear(pq().PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,
                              std::vector<const char*>{QByteArray::number(m_changes).constData()}.data(), nullptr,
                              nullptr, 0));
-    return PQexecPrepared(m_conn, p.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
+    return pq().PQexecPrepared(m_conn, p.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
 }
 
 Recordset ServerEngine::rowsOf(PGresult* result, const Prepared& p)
 {
     auto data = std::make_shared<Recordset::Data>();
-    const int columns = PQnfields(result);
-    const int rows = PQntuples(result);
+    const int columns = pq().PQnfields(result);
+    const int rows = pq().PQntuples(result);
     data->columns = columns;
     data->rows = rows;
     for (int c = 0; c < columns; ++c) {
-        const QString folded = QString::fromUtf8(PQfname(result, c));
+        const QString folded = QString::fromUtf8(pq().PQfname(result, c));
         const QString name = p.statement.spellings.value(folded, folded);
         data->names << name;
         data->nameKeys.push_back(Recordset::foldedKey(name));
@@ -460,13 +500,13 @@ Recordset ServerEngine::rowsOf(PGresult* result, const Prepared& p)
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             Recordset::Cell cell;
-            if (PQgetisnull(result, r, c)) {
+            if (pq().PQgetisnull(result, r, c)) {
                 data->cells.push_back(cell);
                 continue;
             }
-            const char* v = PQgetvalue(result, r, c);
-            const int len = PQgetlength(result, r, c);
-            switch (PQftype(result, c)) {
+            const char* v = pq().PQgetvalue(result, r, c);
+            const int len = pq().PQgetlength(result, r, c);
+            switch (pq().PQftype(result, c)) {
             case kBool:
                 cell.type = Recordset::Cell::Integer;
                 cell.i = v[0] == 't' ? 1 : 0;
@@ -509,12 +549,12 @@ Recordset ServerEngine::rowsOf(PGresult* result, const Prepared& p)
             }
             case kBytea: {
                 size_t length = 0;
-                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
+                unsigned char* bytes = pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
                 cell.type = Recordset::Cell::Blob;
                 cell.span.offset = quint32(data->arena.size());
                 cell.span.length = quint32(length);
                 data->arena.append(reinterpret_cast<const char*>(bytes), qsizetype(length));
-                PQfreemem(bytes);
+                pq().PQfreemem(bytes);
                 break;
             }
             default:
@@ -578,14 +618,14 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
         if (guarded)
             execRaw(QStringLiteral("SAVEPOINT corvanta_statement"));
         PGresult* r = execute(p, values);
-        const ExecStatusType status = PQresultStatus(r);
+        const ExecStatusType status = pq().PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            if (guarded && PQstatus(m_conn) == CONNECTION_OK)
-                PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
+            if (guarded && pq().PQstatus(m_conn) == CONNECTION_OK)
+                pq().PQclear(pq().PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
             raise(r, {}, p.statement.spellings);
         }
         ResultGuard guard{r};
-        m_changes = QByteArray(PQcmdTuples(r)).toLongLong();
+        m_changes = QByteArray(pq().PQcmdTuples(r)).toLongLong();
         // A statement that ended the transaction (a COMMIT or ROLLBACK in the text) took its
         // savepoint with it; what follows it would run outside the transaction the caller believes
         // open, so nothing more runs and the caller tells the end.

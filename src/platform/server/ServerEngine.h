@@ -59,6 +59,9 @@ public:
     void execRaw(const QString& sql);
     // The single value of a query run untranslated, as text; empty for no row or NULL.
     QString scalarRaw(const QString& sql, const QVariantList& values = {});
+    // The first row of a query run untranslated, each value as text (NULL an empty one); no row, an
+    // empty list.
+    QStringList rowRaw(const QString& sql, const QVariantList& values = {});
 
     // The lock every writing transaction takes (an advisory lock of the transaction).
     static constexpr qint64 kWriterLock = 0x43525654;

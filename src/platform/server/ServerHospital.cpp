@@ -223,21 +223,38 @@ int upgradeOnServer(const QString& place, const MigrationStep& onStep)
     return done;
 }
 
-void checkServerHospital(Connection& connection)
+QStringList checkServerHospital(Connection& connection)
 {
     ServerEngine& s = engineOf(connection);
-    const int version = serverSchemaVersion(connection);
+    // What the start reads, in one statement: the sign-on shows only once it has been read, and
+    // each statement is a round trip to the server. The catalogue's tables are read rather than its
+    // views (pg_roles, pg_tables): a new connection reads the rules of each view it meets first,
+    // which cost about half a millisecond of the start.
+    static constexpr auto kStartFacts = R"sql(
+SELECT h.schema_version, current_user, h.unit_role,
+       CASE WHEN to_regrole(quote_ident(h.unit_role)) IS NOT NULL
+            THEN pg_catalog.pg_has_role(current_user, h.unit_role, 'MEMBER') ELSE false END,
+       (SELECT string_agg(n.nspname || '..' || c.relname, E'\n')
+        FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+        WHERE c.relkind IN ('r', 'p'))
+FROM corvanta.hospital h)sql";
+    QStringList facts;
+    try {
+        facts = s.rowRaw(QString::fromLatin1(kStartFacts));
+    } catch (const DbError&) {
+        // A database without the hospital's own table is told below as one that holds none.
+        if (serverSchemaVersion(connection) != 0)
+            throw;
+    }
+    const int version = facts.isEmpty() ? 0 : facts[0].toInt();
     const QString command = QString::fromLatin1(kServerCommand);
     if (version == 0)
         throw DbError(QStringLiteral("The database %1 holds no hospital: the administrator makes one there with "
                                      "%2 create.")
                           .arg(s.serverName(), command));
-    const QString logOn = s.scalarRaw(QStringLiteral("SELECT current_user"));
-    const QString unitRole = s.scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital"));
-    const QString member = s.scalarRaw(
-        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = $1) "
-                       "THEN pg_has_role(current_user, $1, 'MEMBER') ELSE false END"),
-        {unitRole});
+    const QString logOn = facts[1];
+    const QString unitRole = facts[2];
+    const QString member = facts[3];
     if (member != QLatin1String("t"))
         throw DbError(QStringLiteral("The log-on %1 may not use the hospital on %2: the administrator grants it the "
                                      "unit's role (%3 grant %1, or GRANT %4 TO %5 on the server).")
@@ -257,6 +274,7 @@ void checkServerHospital(Connection& connection)
                           .arg(version)
                           .arg(latest)
                           .arg(command));
+    return facts[4].split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace HospitalServer
