@@ -277,6 +277,17 @@ bool isProgramFunction(const QString& upper)
     return names.contains(upper);
 }
 
+// The place of the quote that closes the string literal opening at `open` ('' inside is an escaped
+// quote); the text's end where none does.
+qsizetype literalClose(const QString& s, qsizetype open)
+{
+    qsizetype i = open;
+    for (++i; i < s.size() && !(s[i] == u'\'' && (i + 1 >= s.size() || s[i + 1] != u'\'')); ++i)
+        if (s[i] == u'\'')
+            ++i;
+    return i;
+}
+
 // How many values a call passes: the commas outside parentheses and literals between the opening
 // parenthesis at `open` and its partner.
 int argumentCount(const QString& s, qsizetype open)
@@ -287,9 +298,7 @@ int argumentCount(const QString& s, qsizetype open)
     for (qsizetype i = open; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == u'\'') {
-            for (++i; i < s.size() && !(s[i] == u'\'' && (i + 1 >= s.size() || s[i + 1] != u'\'')); ++i)
-                if (s[i] == u'\'')
-                    ++i;
+            i = literalClose(s, i);
             any = true;
             continue;
         }
@@ -368,9 +377,7 @@ qsizetype valuesAloneUntil(const QString& s, qsizetype open)
     for (qsizetype i = open; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == u'\'') {
-            for (++i; i < s.size() && !(s[i] == u'\'' && (i + 1 >= s.size() || s[i + 1] != u'\'')); ++i)
-                if (s[i] == u'\'')
-                    ++i;
+            i = literalClose(s, i);
         } else if (c == u'(') {
             ++depth;
         } else if (c == u')') {
