@@ -23,6 +23,7 @@
 #include "platform/controls/DatePicker.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/controls/SSTab.h"
+#include "platform/reports/PrinterChoice.h"
 #include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "registration/frmCashPatient.h"
@@ -307,6 +308,11 @@ private:
         if (label->text().isEmpty() || label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             return;
+        // A caption's "&" marks its key only where the label hands the key to a control; without
+        // one the label draws the "&" itself.
+        if (shownText(label->text()).size() < QString(label->text()).replace(QStringLiteral("&&"), QStringLiteral("&")).size()
+            && !label->buddy())
+            fault(label, label->text(), QStringLiteral("shows its & (no control takes its key)"));
         QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         checkText(label, shownText(label->text()), area, label->alignment(), label->wordWrap());
     }
@@ -454,6 +460,11 @@ TEST_F(CaptionFit, EveryCaptionOfEveryWindowIsDrawnWhole)
         {"frmStatementOfAccount", [] { return std::make_unique<frmStatementOfAccount>(); }},
         {"frmLabResultViewer", [] { return std::make_unique<frmLabResultViewer>(); }},
         {"frmSignOn", [] { return std::make_unique<frmSignOn>(SignedOn); }},
+        {"dlgPrint",
+         [] {
+             return std::make_unique<PrinterChoice>(QStringList{QStringLiteral("Nurses_Station")}, QString(),
+                                                    QStringLiteral("/tmp/Report.pdf"));
+         }},
         {"frmPatientIndexPick",
          [] {
              return std::make_unique<frmPickList>(QStringLiteral("Patient Index"),

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -47,7 +48,10 @@ PrinterChoice::PrinterChoice(const QStringList& printers, const QString& preferr
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Printer:"), cboPrinter);
-    form->addRow(QStringLiteral("&File:"), file);
+    // A row of a box and its button takes no buddy of itself: the label is handed the box.
+    auto* fileLabel = new QLabel(QStringLiteral("&File:"), this);
+    fileLabel->setBuddy(txtFile);
+    form->addRow(fileLabel, file);
     form->addRow(QStringLiteral("&Copies:"), spnCopies);
 
     auto* buttons = new QDialogButtonBox(this);
