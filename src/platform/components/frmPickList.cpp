@@ -5,6 +5,7 @@
 #include "base/Forms.h"
 #include "base/SearchText.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@ frmPickList::frmPickList(const QString& caption, Loader loader, bool searchable,
     cmdCancel = b.button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 8040, 4700, 1400, 420);
 
     connect(txtSearch, &QLineEdit::textEdited, this, [this] { Load_List(); });
+    txtSearch->installEventFilter(this);
     connect(mshflexList, &MSHFlexGrid::DblClick, this, &frmPickList::cmdOK_Click);
     connect(mshflexList, &MSHFlexGrid::KeyPress, this, [this](int& key) {
         if (key == Qt::Key_Return || key == 13) {
@@ -77,6 +79,24 @@ void frmPickList::Load_List()
         if (records > 0)
             mshflexList->setRow(1);
     }, windowTitle());
+}
+
+// The nurse who typed the start of a name moves to her row from the search box, as in any list:
+// the key goes on to the list, which takes the focus, and Enter there picks the row she reached.
+bool frmPickList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != txtSearch || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_PageDown && key != Qt::Key_PageUp)
+        return false;
+    if (mshflexList->Rows() < 2 || mshflexList->TextMatrix(1, ListCol::Key).trimmed().isEmpty())
+        return false;
+    mshflexList->setFocus(Qt::OtherFocusReason);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : mshflexList;
+    QKeyEvent moved(QEvent::KeyPress, key, static_cast<QKeyEvent*>(event)->modifiers());
+    QCoreApplication::sendEvent(target, &moved);
+    return true;
 }
 
 void frmPickList::cmdOK_Click()

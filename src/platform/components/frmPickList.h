@@ -12,7 +12,8 @@ class MSHFlexGrid;
 
 // The components' picking dialog (the patient index's patients, the ICD-10 codes): the records that
 // matched a search, one per row, the first field the record's key. Typing in the search box narrows
-// the list (when the search takes text); a double-click, Enter or OK picks the current row.
+// the list (when the search takes text); the arrow and page keys there move in the list; a
+// double-click, Enter or OK picks the current row.
 class frmPickList : public QDialog
 {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     // The key of the row picked, empty until one is.
     QString PickedKey() const { return m_picked; }
     void Load_List();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdOK_Click();

@@ -4,7 +4,9 @@
 #include "shared/Database.h"
 #include "support/ProgramSession.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,41 @@ TEST_F(CodeLookUp, SeveralMatchesAreOfferedInTheListAndACancelTakesNothing)
     lookup.setSearchMode(false);
     EXPECT_FALSE(lookup.SearchListing(QString(), clsCodeLookup::Nationality));
     EXPECT_EQ(session.boxes().dialogs().size(), 2);
+}
+
+// The nurse types the start of a name, sees the rows, and moves to hers with the arrow keys from
+// the search box before Enter: the row she moved to is the one taken.
+TEST_F(CodeLookUp, TheArrowKeysFromTheSearchBoxChooseTheRowEnterTakes)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Qt::Key> keys;  // before Enter
+        const char* code;
+    } cases[] = {
+        {"Enter alone", {}, "3100"},
+        {"Down", {Qt::Key_Down}, "3105"},
+        {"Down past the last row", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "3105"},
+        {"Down then Up", {Qt::Key_Down, Qt::Key_Up}, "3100"},
+        {"Page Down", {Qt::Key_PageDown}, "3105"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.boxes().onDialog([&c](QDialog* d) {
+            auto* pick = qobject_cast<frmPickList*>(d);
+            d->show();
+            d->activateWindow();
+            pick->txtSearch->setFocus();
+            QApplication::processEvents();
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return d->result();
+        });
+        lookup.AddressRecord.ResultCode.clear();
+        ASSERT_TRUE(lookup.SearchListing(QStringLiteral("CITY"), clsCodeLookup::Address));
+        EXPECT_EQ(lookup.AddressRecord.ResultCode, QString::fromLatin1(c.code));
+    }
 }
 
 TEST_F(CodeLookUp, ExamKindsFindActiveExamsOfTheirOwnCatalogueWithTheirRates)
