@@ -317,6 +317,67 @@ TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
               QStringLiteral("After"));
 }
 
+// A statement the connection meets for the first time inside a save, whether the database refuses it
+// as written or only when it runs, leaves the save going on as before it; run again in the same
+// save, with other values, it answers.
+TEST_P(BothEngines, AStatementNewToTheConnectionThatFailsInASaveLeavesTheSaveGoingOn)
+{
+    const struct
+    {
+        const char* what;
+        const char* statement;
+        QVariantList first;
+        const char* firstRows;  // null: refused
+        QVariantList again;
+        const char* againRows;
+        const char* ageAfter = "40";  // the age the save leaves patient 000125
+    } cases[] = {
+        {"refused as written", R"sql(SELECT NoSuchColumn FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql",
+         {QStringLiteral("000125")}, nullptr, {QStringLiteral("000124")}, nullptr},
+        {"refused when it runs", R"sql(SELECT TODATETIME(?))sql", {QStringLiteral("31/31/2024")}, nullptr,
+         {QStringLiteral("12/04/1980")}, "1980-12-04 00:00:00"},
+        {"a row refused when it is written",
+         R"sql(INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, 'Again'))sql",
+         {QStringLiteral("000125")}, nullptr, {QStringLiteral("000201")}, ""},
+        {"values whose types it does not show",
+         R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE ? IS NULL OR HospNum = ?)sql",
+         {QStringLiteral("000125"), QStringLiteral("000125")}, "1", {QVariant(), QStringLiteral("none")}, "4"},
+        {"an empty text where a number is read",
+         R"sql(SELECT CASE WHEN ? = 0 THEN 'equal' ELSE 'none' END, HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql",
+         {QStringLiteral(""), QStringLiteral("000125")}, "none|000125", {0, QStringLiteral("000125")}, "equal|000125"},
+        {"an empty text where a number is written",
+         R"sql(UPDATE PATIENT_DATA..tbMaster SET Age = ? WHERE HospNum = ? AND ? = 0)sql",
+         {QStringLiteral("41"), QStringLiteral("000125"), QStringLiteral("")}, "", {QStringLiteral("42"), QStringLiteral("000125"), 0}, "",
+         "42"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase db(kPatients, false, GetParam());
+        const QString kept = QStringLiteral("kept %1").arg(++n);
+        const auto runs = [&](const QVariantList& values, const char* rows) {
+            try {
+                const QString got = rowsOf(db.connection().OpenRecordset(QString::fromUtf8(c.statement), values));
+                EXPECT_TRUE(rows) << "it ran: " << qPrintable(got);
+                if (rows)
+                    EXPECT_EQ(got, QString::fromUtf8(rows));
+            } catch (const DbError& e) {
+                EXPECT_FALSE(rows) << qPrintable(e.Description());
+            }
+        };
+        InTransaction(db.connection(), [&] {
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'Before' WHERE HospNum = '000124'"));
+            runs(c.first, c.firstRows);
+            runs(c.again, c.againRows);
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET MiddleName = ? WHERE HospNum = '000124'"), {kept});
+        });
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName || '/' || MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+                  QStringLiteral("Before/") + kept);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Age FROM PATIENT_DATA..tbMaster WHERE HospNum = '000125'")),
+                  QString::fromUtf8(c.ageAfter));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines,
                          ::testing::Values(TestDatabase::Engine::File, TestDatabase::Engine::Server),
                          [](const auto& info) {
@@ -534,6 +595,52 @@ TEST(ServerHospital, AServerGoneDuringASaveIsNamedAndNothingIsHalfWritten)
         EXPECT_TRUE(e.Description().contains(workstation->server()->serverName())) << qPrintable(e.Description());
     }
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("HospNum = '000200'")), 0);
+}
+
+// The same, the statement after the server went one the connection has run before.
+TEST(ServerHospital, AServerGoneBeforeAStatementRunBeforeIsNamedAndNothingIsHalfWritten)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    const QString pid = workstation->server()->scalarRaw(QStringLiteral("SELECT pg_backend_pid()"));
+    const QString update = QStringLiteral(R"sql(UPDATE PATIENT_DATA..tbMaster SET FirstName = ? WHERE HospNum = ?)sql");
+    workstation->Execute(update, {QStringLiteral("Once"), QStringLiteral("000124")});
+    try {
+        InTransaction(*workstation, [&] {
+            workstation->Execute(update, {QStringLiteral("Half"), QStringLiteral("000125")});
+            db.connection().server()->scalarRaw(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+            workstation->Execute(update, {QStringLiteral("Half"), QStringLiteral("000124")});
+        });
+        ADD_FAILURE() << "the save went on without its server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("was lost"))) << qPrintable(e.Description());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("FirstName = 'Half'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("FirstName = 'Once'")), 1);
+}
+
+// A statement that runs past the command's time is stopped and told so; the connection goes on.
+TEST(ServerHospital, AStatementPastItsTimeIsStoppedAndTheConnectionGoesOn)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    workstation->setCommandTimeout(1);
+    const QString slow = QStringLiteral(R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE pg_sleep(?) IS NULL)sql");
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "a statement run before" : "a statement new to the connection");
+        if (known)
+            workstation->OpenRecordset(slow, {0});
+        try {
+            workstation->OpenRecordset(slow, {1});
+            ADD_FAILURE() << "the statement ran past its time";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("Query timeout expired"));
+        }
+        EXPECT_EQ(workstation->OpenRecordset(QStringLiteral(R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster)sql")).text(0),
+                  QStringLiteral("4"));
+    }
 }
 
 TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
