@@ -718,6 +718,44 @@ TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
 
 // A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
 // thinks dear it would compile to machine code before every run: 114 ms of the day's list's 144.
+// A date a statement reads for each row is read in place, its shape matched by the server's own LIKE
+// (the program's LIKE without regard to case, a function put in place as well, would be planned
+// again for every date the statement reads); an age on a day is a call of its own, planned once for
+// the connection, not spelt out in every statement that reads one.
+TEST(ServerHospital, TheDateFunctionsCostTheServersPlannerLittle)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    ServerEngine& server = *workstation->server();
+    const struct
+    {
+        const char* statement;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {R"sql(SELECT MDYTIME(AdmDate), MDY(AdmDate) FROM HEMODIALYSIS..tbHemoMaster)sql",
+         "OPERATOR(pg_catalog.~~) '____-__-__ __:__:__'", "~~*"},
+        {R"sql(SELECT HemoNum FROM HEMODIALYSIS..tbHemoMaster WHERE date(AdmDate) = ?)sql",
+         "OPERATOR(pg_catalog.~~) '____-__-__ __:__:__'", "~~*"},
+        {R"sql(SELECT AGEON(BirthDate, GETDATE(), Age) FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql", "ageon(",
+         "____-__-__"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Dialect::ServerStatement translated = Dialect::translateForServer(QString::fromUtf8(c.statement));
+        server.execRaw(QStringLiteral("PREPARE probe AS ") + translated.sql);
+        QStringList values;
+        for (qsizetype i = 0; i < translated.places.size(); ++i)
+            values << QStringLiteral("'2026-12-04'");
+        const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (VERBOSE, COSTS OFF, FORMAT JSON) EXECUTE probe%1")
+                                                  .arg(values.isEmpty() ? QString() : u'(' + values.join(u',') + u')'));
+        server.execRaw(QStringLiteral("DEALLOCATE probe"));
+        EXPECT_TRUE(plan.contains(QLatin1String(c.shown))) << qPrintable(plan);
+        EXPECT_FALSE(plan.contains(QLatin1String(c.notShown))) << qPrintable(plan);
+    }
+}
+
 TEST(ServerHospital, AWorkstationsStatementsRunWithoutBeingCompiledFirst)
 {
     SKIP_WITHOUT_SERVER();
