@@ -145,6 +145,10 @@ const Case kCases[] = {
      "date('2024-02-29 08:00:00'), datetime('2026-12-04 21:05:07.250'), date(NULL)", {},
      "2026-12-31 23:59:59|0999-01-02|2026-12-04 00:00:00|2024-02-29|2026-12-04 21:05:07|"},
     {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
+    {"a month-first day read, in each form",
+     "SELECT TODATETIME('12/04/1980'), TODATETIME('02/29/2024'), TODATETIME('12/31/2026'), TODATETIME('1/2/2026'), "
+     "TODATETIME(' 1/02/2026'), TODATETIME('01/02/2026 ')", {},
+     "1980-12-04 00:00:00|2024-02-29 00:00:00|2026-12-31 00:00:00|2026-01-02 00:00:00|2026-01-02 00:00:00|2026-01-02 00:00:00"},
     {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
      "12/04/2026 12:05:07 AM|12/04/2026"},
     {"a stored date-time read by its places, a day or an hour no calendar has read as none",
@@ -315,6 +319,16 @@ TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
               QStringLiteral("After"));
+}
+
+TEST_P(BothEngines, AMonthFirstDayNoCalendarHasIsRefused)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    for (const char* day : {"02/29/2026", "04/31/2026", "00/10/2026", "12/00/2026", "13/01/2026", "12/04/0000"}) {
+        SCOPED_TRACE(day);
+        EXPECT_THROW(db.connection().OpenRecordset(QStringLiteral(R"sql(SELECT TODATETIME(?))sql"), {QString::fromLatin1(day)}),
+                     DbError);
+    }
 }
 
 // A statement the connection meets for the first time inside a save, whether the database refuses it
