@@ -1,10 +1,10 @@
 -- The server puts a function written in SQL in place in the statement that calls it, reading its
 -- text again each time it plans the statement, and a statement run with other values is planned
 -- again for each of its first five runs. A patient's age on the clock's day was the text of nine
--- functions, each date read three times over: 1.5 ms to plan the patient's record read with it,
--- and as long again to read it (the day, from the clock, could not be put in place, and was read by
--- a function planned for each run). What a statement reads for every row stays in place; the rest
--- is planned once for the connection.
+-- functions, each date's shape matched three times over: 1.5 ms to plan the patient's record read
+-- with it, and 0.3 ms more to run it (the day, from the clock, could not be put in place, and was
+-- read by a function planned again at each run). What a statement reads for every row stays in
+-- place; the rest is planned once for the connection.
 
 -- A stored date-time's shape is matched by the server's own LIKE: its places are digits and
 -- separators, the same with or without regard to case. The program's LIKE without regard to case,
