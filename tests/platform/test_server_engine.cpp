@@ -145,6 +145,10 @@ const Case kCases[] = {
      "date('2024-02-29 08:00:00'), datetime('2026-12-04 21:05:07.250'), date(NULL)", {},
      "2026-12-31 23:59:59|0999-01-02|2026-12-04 00:00:00|2024-02-29|2026-12-04 21:05:07|"},
     {"a month-first date read", "SELECT TODATETIME(?)", {QStringLiteral("02/29/2028 09:05:07 PM")}, "2028-02-29 21:05:07"},
+    {"a month-first day read, in each form",
+     "SELECT TODATETIME('12/04/1980'), TODATETIME('02/29/2024'), TODATETIME('12/31/2026'), TODATETIME('1/2/2026'), "
+     "TODATETIME(' 1/02/2026'), TODATETIME('01/02/2026 ')", {},
+     "1980-12-04 00:00:00|2024-02-29 00:00:00|2026-12-31 00:00:00|2026-01-02 00:00:00|2026-01-02 00:00:00|2026-01-02 00:00:00"},
     {"a date shown month first", "SELECT MDYTIME('2026-12-04 00:05:07'), MDY('2026-12-04 13:00:00')", {},
      "12/04/2026 12:05:07 AM|12/04/2026"},
     {"a stored date-time read by its places, a day or an hour no calendar has read as none",
@@ -315,6 +319,77 @@ TEST_P(BothEngines, SeveralStatementsAreAllOrNothing)
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
               QStringLiteral("After"));
+}
+
+TEST_P(BothEngines, AMonthFirstDayNoCalendarHasIsRefused)
+{
+    TestDatabase db(kPatients, false, GetParam());
+    for (const char* day : {"02/29/2026", "04/31/2026", "00/10/2026", "12/00/2026", "13/01/2026", "12/04/0000"}) {
+        SCOPED_TRACE(day);
+        EXPECT_THROW(db.connection().OpenRecordset(QStringLiteral(R"sql(SELECT TODATETIME(?))sql"), {QString::fromLatin1(day)}),
+                     DbError);
+    }
+}
+
+// A statement the connection meets for the first time inside a save, whether the database refuses it
+// as written or only when it runs, leaves the save going on as before it; run again in the same
+// save, with other values, it answers.
+TEST_P(BothEngines, AStatementNewToTheConnectionThatFailsInASaveLeavesTheSaveGoingOn)
+{
+    const struct
+    {
+        const char* what;
+        const char* statement;
+        QVariantList first;
+        const char* firstRows;  // null: refused
+        QVariantList again;
+        const char* againRows;
+        const char* ageAfter = "40";  // the age the save leaves patient 000125
+    } cases[] = {
+        {"refused as written", R"sql(SELECT NoSuchColumn FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql",
+         {QStringLiteral("000125")}, nullptr, {QStringLiteral("000124")}, nullptr},
+        {"refused when it runs", R"sql(SELECT TODATETIME(?))sql", {QStringLiteral("31/31/2024")}, nullptr,
+         {QStringLiteral("12/04/1980")}, "1980-12-04 00:00:00"},
+        {"a row refused when it is written",
+         R"sql(INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, 'Again'))sql",
+         {QStringLiteral("000125")}, nullptr, {QStringLiteral("000201")}, ""},
+        {"values whose types it does not show",
+         R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE ? IS NULL OR HospNum = ?)sql",
+         {QStringLiteral("000125"), QStringLiteral("000125")}, "1", {QVariant(), QStringLiteral("none")}, "4"},
+        {"an empty text where a number is read",
+         R"sql(SELECT CASE WHEN ? = 0 THEN 'equal' ELSE 'none' END, HospNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql",
+         {QStringLiteral(""), QStringLiteral("000125")}, "none|000125", {0, QStringLiteral("000125")}, "equal|000125"},
+        {"an empty text where a number is written",
+         R"sql(UPDATE PATIENT_DATA..tbMaster SET Age = ? WHERE HospNum = ? AND ? = 0)sql",
+         {QStringLiteral("41"), QStringLiteral("000125"), QStringLiteral("")}, "", {QStringLiteral("42"), QStringLiteral("000125"), 0}, "",
+         "42"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase db(kPatients, false, GetParam());
+        const QString kept = QStringLiteral("kept %1").arg(++n);
+        const auto runs = [&](const QVariantList& values, const char* rows) {
+            try {
+                const QString got = rowsOf(db.connection().OpenRecordset(QString::fromUtf8(c.statement), values));
+                EXPECT_TRUE(rows) << "it ran: " << qPrintable(got);
+                if (rows)
+                    EXPECT_EQ(got, QString::fromUtf8(rows));
+            } catch (const DbError& e) {
+                EXPECT_FALSE(rows) << qPrintable(e.Description());
+            }
+        };
+        InTransaction(db.connection(), [&] {
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = 'Before' WHERE HospNum = '000124'"));
+            runs(c.first, c.firstRows);
+            runs(c.again, c.againRows);
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET MiddleName = ? WHERE HospNum = '000124'"), {kept});
+        });
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT FirstName || '/' || MiddleName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000124'")),
+                  QStringLiteral("Before/") + kept);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Age FROM PATIENT_DATA..tbMaster WHERE HospNum = '000125'")),
+                  QString::fromUtf8(c.ageAfter));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines,
@@ -536,6 +611,52 @@ TEST(ServerHospital, AServerGoneDuringASaveIsNamedAndNothingIsHalfWritten)
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("HospNum = '000200'")), 0);
 }
 
+// The same, the statement after the server went one the connection has run before.
+TEST(ServerHospital, AServerGoneBeforeAStatementRunBeforeIsNamedAndNothingIsHalfWritten)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    const QString pid = workstation->server()->scalarRaw(QStringLiteral("SELECT pg_backend_pid()"));
+    const QString update = QStringLiteral(R"sql(UPDATE PATIENT_DATA..tbMaster SET FirstName = ? WHERE HospNum = ?)sql");
+    workstation->Execute(update, {QStringLiteral("Once"), QStringLiteral("000124")});
+    try {
+        InTransaction(*workstation, [&] {
+            workstation->Execute(update, {QStringLiteral("Half"), QStringLiteral("000125")});
+            db.connection().server()->scalarRaw(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+            workstation->Execute(update, {QStringLiteral("Half"), QStringLiteral("000124")});
+        });
+        ADD_FAILURE() << "the save went on without its server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("was lost"))) << qPrintable(e.Description());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("FirstName = 'Half'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("FirstName = 'Once'")), 1);
+}
+
+// A statement that runs past the command's time is stopped and told so; the connection goes on.
+TEST(ServerHospital, AStatementPastItsTimeIsStoppedAndTheConnectionGoesOn)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db(kPatients, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    workstation->setCommandTimeout(1);
+    const QString slow = QStringLiteral(R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE pg_sleep(?) IS NULL)sql");
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "a statement run before" : "a statement new to the connection");
+        if (known)
+            workstation->OpenRecordset(slow, {0});
+        try {
+            workstation->OpenRecordset(slow, {1});
+            ADD_FAILURE() << "the statement ran past its time";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("Query timeout expired"));
+        }
+        EXPECT_EQ(workstation->OpenRecordset(QStringLiteral(R"sql(SELECT COUNT(*) FROM PATIENT_DATA..tbMaster)sql")).text(0),
+                  QStringLiteral("4"));
+    }
+}
+
 TEST(ServerHospital, EveryStampIsTheServersClockNotTheWorkstations)
 {
     SKIP_WITHOUT_SERVER();
@@ -611,6 +732,44 @@ TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
 
 // A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
 // thinks dear it would compile to machine code before every run: 114 ms of the day's list's 144.
+// A date a statement reads for each row is read in place, its shape matched by the server's own LIKE
+// (the program's LIKE without regard to case, a function put in place as well, would be planned
+// again for every date the statement reads); an age on a day is a call of its own, planned once for
+// the connection, not spelt out in every statement that reads one.
+TEST(ServerHospital, TheDateFunctionsCostTheServersPlannerLittle)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    auto workstation = Connection::open(db.path());
+    ServerEngine& server = *workstation->server();
+    const struct
+    {
+        const char* statement;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {R"sql(SELECT MDYTIME(AdmDate), MDY(AdmDate) FROM HEMODIALYSIS..tbHemoMaster)sql",
+         "OPERATOR(pg_catalog.~~) '____-__-__ __:__:__'", "~~*"},
+        {R"sql(SELECT HemoNum FROM HEMODIALYSIS..tbHemoMaster WHERE date(AdmDate) = ?)sql",
+         "OPERATOR(pg_catalog.~~) '____-__-__ __:__:__'", "~~*"},
+        {R"sql(SELECT AGEON(BirthDate, GETDATE(), Age) FROM PATIENT_DATA..tbMaster WHERE HospNum = ?)sql", "ageon(",
+         "____-__-__"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const Dialect::ServerStatement translated = Dialect::translateForServer(QString::fromUtf8(c.statement));
+        server.execRaw(QStringLiteral("PREPARE probe AS ") + translated.sql);
+        QStringList values;
+        for (qsizetype i = 0; i < translated.places.size(); ++i)
+            values << QStringLiteral("'2026-12-04'");
+        const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (VERBOSE, COSTS OFF, FORMAT JSON) EXECUTE probe%1")
+                                                  .arg(values.isEmpty() ? QString() : u'(' + values.join(u',') + u')'));
+        server.execRaw(QStringLiteral("DEALLOCATE probe"));
+        EXPECT_TRUE(plan.contains(QLatin1String(c.shown))) << qPrintable(plan);
+        EXPECT_FALSE(plan.contains(QLatin1String(c.notShown))) << qPrintable(plan);
+    }
+}
+
 TEST(ServerHospital, AWorkstationsStatementsRunWithoutBeingCompiledFirst)
 {
     SKIP_WITHOUT_SERVER();

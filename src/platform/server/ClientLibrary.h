@@ -7,12 +7,14 @@
 // rather than with the program: it brings in a dozen libraries of its own (the TLS, Kerberos and
 // directory ones), whose loading cost a start on the embedded file about 5 ms and 5 MB that it never
 // used. On a server it loads on the thread that connects, while the sign-on dialog is being made.
+// Its version 14 or later: a statement is sent with its preparation and savepoint in its pipeline.
 #define CORVANTA_CLIENT_FUNCTIONS(X)                                                                    \
     X(PQclear) X(PQcmdTuples) X(PQconndefaults) X(PQconnectdb) X(PQconninfoFree) X(PQconninfoParse)      \
-    X(PQdb) X(PQdescribePrepared) X(PQerrorMessage) X(PQexec) X(PQexecParams) X(PQexecPrepared)         \
-    X(PQfinish) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue)         \
-    X(PQhost) X(PQnfields) X(PQnparams) X(PQntuples) X(PQparamtype) X(PQport) X(PQprepare)             \
-    X(PQresultErrorField) X(PQresultStatus) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)
+    X(PQdb) X(PQenterPipelineMode) X(PQerrorMessage) X(PQexec) X(PQexecParams) X(PQexitPipelineMode)    \
+    X(PQfinish) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)         \
+    X(PQgetvalue) X(PQhost) X(PQnfields) X(PQnparams) X(PQntuples) X(PQparamtype) X(PQpipelineSync)     \
+    X(PQport) X(PQresultErrorField) X(PQresultStatus) X(PQsendDescribePrepared) X(PQsendPrepare)        \
+    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)
 
 struct ClientLibrary
 {

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 // Result codes a caller may tell apart, the embedded file's numbers for the same failures.
@@ -411,7 +413,7 @@ void ServerEngine::releasePreparedStatements()
     m_prepared.clear();
 }
 
-ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
+ServerEngine::Prepared& ServerEngine::statementFor(const QString& source)
 {
     auto it = m_prepared.find(source);
     if (it != m_prepared.end())
@@ -423,64 +425,193 @@ ServerEngine::Prepared& ServerEngine::prepared(const QString& source)
     p.types.assign(size_t(p.statement.places.size()), 0);
     p.usesChanges = p.statement.sql.contains(QLatin1String("corvanta.changes"));
     p.name = "corvanta_" + QByteArray::number(++m_nextStatement);
-    // A value whose type the statement does not show (a mark compared with another mark, or only
-    // tested for NULL) is taken as text, as the file would take it.
-    static const QRegularExpression undetermined(QStringLiteral(R"(parameter \$(\d+))"));
-    const QByteArray sql = p.statement.sql.toUtf8();
-    // A statement the server refuses to prepare would spoil the transaction it stands in; each try
-    // is undone alone, so that the next try and the transaction's other statements still run.
-    const bool guarded = inTransaction();
-    for (;;) {
-        if (guarded)
-            execRaw(QStringLiteral("SAVEPOINT corvanta_prepare"));
-        PGresult* r = pq().PQprepare(m_conn, p.name.constData(), sql.constData(), int(p.types.size()), p.types.data());
-        if (pq().PQresultStatus(r) == PGRES_COMMAND_OK) {
-            pq().PQclear(r);
-            if (guarded)
-                execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_prepare"));
-            break;
-        }
-        if (guarded && pq().PQstatus(m_conn) == CONNECTION_OK)
-            pq().PQclear(pq().PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_prepare; RELEASE SAVEPOINT corvanta_prepare"));
-        const QString state = QString::fromLatin1(pq().PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const auto m = undetermined.match(QString::fromUtf8(pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
-        if (state == QLatin1String("42P18") && m.hasMatch()) {
-            const int place = m.captured(1).toInt();
-            if (place >= 1 && place <= int(p.types.size()) && p.types[size_t(place - 1)] == 0) {
-                p.types[size_t(place - 1)] = kText;
-                pq().PQclear(r);
-                continue;
-            }
-        }
-        raise(r, {}, p.statement.spellings);
-    }
-    PGresult* described = pq().PQdescribePrepared(m_conn, p.name.constData());
-    if (pq().PQresultStatus(described) != PGRES_COMMAND_OK)
-        raise(described);
-    p.numeric.assign(p.types.size(), false);
-    for (int i = 0; i < pq().PQnparams(described) && i < int(p.types.size()); ++i) {
-        const Oid type = pq().PQparamtype(described, i);
-        p.numeric[size_t(i)] = type == kInt2 || type == kInt4 || type == kInt8 || type == kNumeric
-                               || type == kFloat4 || type == kFloat8;
-    }
-    pq().PQclear(described);
     return m_prepared.insert(source, std::move(p)).value();
 }
 
-PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>& values)
+namespace {
+
+// Statements sent to the server together and answered together: one wait for the network and the
+// server instead of one for each. The server runs them in turn; after one that fails it runs none
+// of the rest, each of whose answers then says so.
+class Pipeline
 {
-    std::vector<QByteArray> texts(values.size());
-    std::vector<const char*> pointers(values.size(), nullptr);
-    for (size_t i = 0; i < values.size(); ++i)
-        // An empty text where the statement reads a number: the file keeps it as a text that equals
-        // no number, the server as no value, which equals nothing either.
-        if (textOf(values[i], int(i + 1), texts[i]) && !(texts[i].isEmpty() && i < p.numeric.size() && p.numeric[i]))
-            pointers[i] = texts[i].constData();
-    if (p.usesChanges)
-        pq().PQclear(pq().PQexecParams(m_conn, "SELECT set_config('corvanta.changes', $1, false)", 1, nullptr,
-                             std::vector<const char*>{QByteArray::number(m_changes).constData()}.data(), nullptr,
-                             nullptr, 0));
-    return pq().PQexecPrepared(m_conn, p.name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0);
+public:
+    explicit Pipeline(PGconn* conn) : m_conn(conn) { m_open = pq().PQenterPipelineMode(conn) == 1; }
+    ~Pipeline()
+    {
+        for (PGresult* r : m_answers)
+            pq().PQclear(r);
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    int query(const char* sql, int count = 0, const char* const* values = nullptr)
+    {
+        return sent(sending() && pq().PQsendQueryParams(m_conn, sql, count, nullptr, values, nullptr, nullptr, 0) == 1);
+    }
+    int prepare(const QByteArray& name, const QByteArray& sql, const std::vector<Oid>& types)
+    {
+        return sent(sending()
+                    && pq().PQsendPrepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data())
+                           == 1);
+    }
+    int describe(const QByteArray& name)
+    {
+        return sent(sending() && pq().PQsendDescribePrepared(m_conn, name.constData()) == 1);
+    }
+    int execute(const QByteArray& name, int count, const char* const* values)
+    {
+        return sent(sending()
+                    && pq().PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0) == 1);
+    }
+
+    // Sends what was queued and reads every answer. Where the connection failed, the answers not
+    // come are null.
+    void finish()
+    {
+        m_answers.assign(size_t(m_queued), nullptr);
+        if (!m_open)
+            return;
+        bool ok = pq().PQpipelineSync(m_conn) == 1;
+        for (int i = 0; ok && i < m_sent; ++i) {
+            m_answers[size_t(i)] = pq().PQgetResult(m_conn);
+            if (!m_answers[size_t(i)]) {
+                ok = false;
+                break;
+            }
+            // Each statement's answers end with none; a statement of the program has one.
+            while (PGresult* more = pq().PQgetResult(m_conn))
+                pq().PQclear(more);
+        }
+        if (ok) {
+            PGresult* sync = pq().PQgetResult(m_conn);
+            ok = pq().PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+            pq().PQclear(sync);
+        }
+        if (ok)
+            pq().PQexitPipelineMode(m_conn);
+    }
+
+    // The answer of the statement queued as `step`; null where none came. Taken, the caller's to clear.
+    PGresult* answer(int step) const { return step >= 0 && step < m_sent ? m_answers[size_t(step)] : nullptr; }
+    PGresult* take(int step) { return step >= 0 && step < m_sent ? std::exchange(m_answers[size_t(step)], nullptr) : nullptr; }
+    bool ok(int step) const
+    {
+        const ExecStatusType s = pq().PQresultStatus(answer(step));
+        return answer(step) && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
+    }
+    // The first statement queued that did not run, or -1. A statement whose sending failed counts as
+    // not run, as every one after it.
+    int firstFailed() const
+    {
+        for (int step = 0; step < m_queued; ++step)
+            if (!ok(step))
+                return step;
+        return -1;
+    }
+
+private:
+    // Once a statement could not be sent, none after it is.
+    bool sending() const { return m_open && m_sent == m_queued; }
+    int sent(bool ok)
+    {
+        if (ok)
+            ++m_sent;
+        return m_queued++;
+    }
+
+    PGconn* m_conn;
+    bool m_open = false;
+    int m_queued = 0;
+    int m_sent = 0;
+    std::vector<PGresult*> m_answers;
+};
+
+} // namespace
+
+PGresult* ServerEngine::execute(Prepared& p, const std::vector<QVariant>* values)
+{
+    // A value whose type the statement does not show (a mark compared with another mark, or only
+    // tested for NULL) is taken as text, as the file would take it.
+    static const QRegularExpression undetermined(QStringLiteral(R"(parameter \$(\d+))"));
+    const size_t count = values ? values->size() : 0;
+    std::vector<QByteArray> texts(count);
+    std::vector<bool> given(count, false);
+    bool emptyText = false;
+    for (size_t i = 0; i < count; ++i) {
+        given[i] = textOf((*values)[i], int(i + 1), texts[i]);
+        emptyText = emptyText || (given[i] && texts[i].isEmpty());
+    }
+    if (!values && p.ready)
+        return nullptr;
+    // Inside a transaction a statement that fails, or that the server refuses to prepare, leaves the
+    // transaction as it was before it, as on the file, instead of spoiling the rest of it.
+    const bool guarded = inTransaction();
+    const QByteArray changes = QByteArray::number(m_changes);
+    const char* const changesValue[] = {changes.constData()};
+    for (;;) {
+        const bool fresh = !p.ready;
+        // An empty text where the statement reads a number is sent as no value, which only the
+        // statement's prepared form tells: a statement new to the connection with an empty text
+        // is prepared first, then run.
+        const bool runs = values && !(fresh && emptyText);
+        std::vector<const char*> pointers(count, nullptr);
+        for (size_t i = 0; runs && i < count; ++i)
+            // The file keeps an empty text where a number is read as a text that equals no number;
+            // the server, as no value, which equals nothing either.
+            if (given[i] && !(texts[i].isEmpty() && i < p.numeric.size() && p.numeric[i]))
+                pointers[i] = texts[i].constData();
+
+        Pipeline exchange(m_conn);
+        if (guarded)
+            exchange.query("SAVEPOINT corvanta_statement");
+        const QByteArray sql = fresh ? p.statement.sql.toUtf8() : QByteArray();
+        const int prepareStep = fresh ? exchange.prepare(p.name, sql, p.types) : -1;
+        const int describeStep = fresh ? exchange.describe(p.name) : -1;
+        if (runs && p.usesChanges)
+            exchange.query("SELECT set_config('corvanta.changes', $1, false)", 1, changesValue);
+        const int runStep = runs ? exchange.execute(p.name, int(count), pointers.data()) : -1;
+        const int releaseStep = guarded ? exchange.query("RELEASE SAVEPOINT corvanta_statement") : -1;
+        exchange.finish();
+
+        const int failed = exchange.firstFailed();
+        if (fresh && (failed < 0 || failed > prepareStep)) {
+            p.ready = true;
+            if (PGresult* described = exchange.answer(describeStep); exchange.ok(describeStep)) {
+                p.numeric.assign(p.types.size(), false);
+                for (int i = 0; i < pq().PQnparams(described) && i < int(p.types.size()); ++i) {
+                    const Oid type = pq().PQparamtype(described, i);
+                    p.numeric[size_t(i)] = type == kInt2 || type == kInt4 || type == kInt8 || type == kNumeric
+                                           || type == kFloat4 || type == kFloat8;
+                }
+            }
+        }
+        // A statement that ended the transaction (a COMMIT or ROLLBACK in the text) took its
+        // savepoint with it, and the caller tells the end.
+        if (failed >= 0 && !(failed == releaseStep && !inTransaction())) {
+            if (guarded && pq().PQstatus(m_conn) == CONNECTION_OK)
+                pq().PQclear(pq().PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
+            PGresult* r = exchange.take(failed);
+            if (failed == prepareStep && pq().PQstatus(m_conn) == CONNECTION_OK) {
+                const QString state = QString::fromLatin1(pq().PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                const auto m = undetermined.match(QString::fromUtf8(pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+                const int place = m.hasMatch() ? m.captured(1).toInt() : 0;
+                if (state == QLatin1String("42P18") && place >= 1 && place <= int(p.types.size())
+                    && p.types[size_t(place - 1)] == 0) {
+                    p.types[size_t(place - 1)] = kText;
+                    pq().PQclear(r);
+                    continue;
+                }
+            }
+            raise(r, {}, p.statement.spellings);
+        }
+        if (runStep < 0) {
+            if (!values)
+                return nullptr;
+            continue;
+        }
+        return exchange.take(runStep);
+    }
 }
 
 Recordset ServerEngine::rowsOf(PGresult* result, const Prepared& p)
@@ -585,7 +716,7 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
     Recordset last;
     bool haveRows = false;
     for (const QString& source : parts) {
-        Prepared& p = prepared(source);
+        Prepared& p = statementFor(source);
         std::vector<QVariant> values;
         values.reserve(size_t(p.statement.places.size()));
         const int first = positionalUsed;
@@ -612,27 +743,16 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
             values.push_back(index < positional.size() ? positional[index] : QVariant());
         }
         positionalUsed = std::max(positionalUsed, first + numberedUsed);
-        // Inside a transaction a statement that fails leaves the transaction as it was before it,
-        // as on the file, instead of spoiling the rest of it.
         const bool guarded = inTransaction();
-        if (guarded)
-            execRaw(QStringLiteral("SAVEPOINT corvanta_statement"));
-        PGresult* r = execute(p, values);
+        PGresult* r = execute(p, &values);
         const ExecStatusType status = pq().PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            if (guarded && pq().PQstatus(m_conn) == CONNECTION_OK)
-                pq().PQclear(pq().PQexec(m_conn, "ROLLBACK TO SAVEPOINT corvanta_statement; RELEASE SAVEPOINT corvanta_statement"));
-            raise(r, {}, p.statement.spellings);
-        }
         ResultGuard guard{r};
         m_changes = QByteArray(pq().PQcmdTuples(r)).toLongLong();
-        // A statement that ended the transaction (a COMMIT or ROLLBACK in the text) took its
-        // savepoint with it; what follows it would run outside the transaction the caller believes
-        // open, so nothing more runs and the caller tells the end.
+        // A statement that ended the transaction took its savepoint with it; what follows it would
+        // run outside the transaction the caller believes open, so nothing more runs and the caller
+        // tells the end.
         if (guarded && !inTransaction())
             break;
-        if (guarded)
-            execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_statement"));
         if (wantRows && status == PGRES_TUPLES_OK) {
             last = rowsOf(r, p);
             haveRows = true;

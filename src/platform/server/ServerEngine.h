@@ -38,7 +38,7 @@ public:
                   bool wantRows);
     // Prepares a statement of the program (as written, for the server to translate) without running
     // it: the server's refusal, as a run would meet it.
-    void prepare(const QString& statement) { prepared(statement); }
+    void prepare(const QString& statement) { execute(statementFor(statement), nullptr); }
     // A statement that steers the transaction (COMMIT, SAVEPOINT x, ROLLBACK TO x, ...).
     void control(const QString& statement);
     // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
@@ -72,13 +72,16 @@ private:
     struct Prepared
     {
         Dialect::ServerStatement statement;
-        QByteArray name;  // the server's prepared statement, empty until prepared
+        QByteArray name;  // the server's prepared statement
+        bool ready = false;  // prepared on this connection
         std::vector<unsigned int> types;
         std::vector<bool> numeric;  // for each value: does the statement read it as a number?
         bool usesChanges = false;
     };
-    Prepared& prepared(const QString& source);
-    PGresult* execute(Prepared& p, const std::vector<QVariant>& values);
+    Prepared& statementFor(const QString& source);
+    // Runs a statement with its values (without them, only prepares it), preparing it first where this
+    // connection has not: its result, or null for a statement only prepared.
+    PGresult* execute(Prepared& p, const std::vector<QVariant>* values);
     [[noreturn]] void raise(PGresult* result, const QString& context = {},
                             const QHash<QString, QString>& spellings = {});
     void checkConnection();

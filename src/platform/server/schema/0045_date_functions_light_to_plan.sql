@@ -1,0 +1,3 @@
+-- The server's step of this version makes its date functions lighter to plan
+-- (postgres/0045_*.sql); the file's date functions are the program's own, so the file has nothing
+-- to change.
