@@ -547,6 +547,28 @@ const bool kListSearchesRegistered = [] {
     return true;
 }();
 
+// The record drawn as the program draws it: the opening's own events run, and the window is painted
+// once, when its layouts have settled. A paint forced before them (a repaint) was painted again by
+// them on the first opening after a sign-on, a second paint the program never makes.
+class RecordPainted : public QObject
+{
+public:
+    explicit RecordPainted(QWidget& record) : m_record(record) { m_record.installEventFilter(this); }
+    ~RecordPainted() override { m_record.removeEventFilter(this); }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_painted = m_painted || event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget& m_record;
+    bool m_painted = false;
+};
+
 // From the double-click on the row to the record's header filled and drawn: the list's current-patient
 // load, the record window's load and its header load (the one-shot timer's tick, run at once).
 void BM_OpenRecord(benchmark::State& state)
@@ -565,8 +587,14 @@ void BM_OpenRecord(benchmark::State& state)
         list.MSHFlexList_DblClick();
         frmFinal& record = frmFinal::Get();
         record.Timer1_Timer();
-        record.repaint();
-        QCoreApplication::processEvents();
+        {
+            RecordPainted drawn(record);
+            QCoreApplication::processEvents();
+            if (!drawn.painted()) {
+                state.SkipWithError("the record was not painted");
+                break;
+            }
+        }
         if (record.txtPatient->text().startsWith(u' ')) {
             state.SkipWithError("the header was not filled");
             break;
@@ -611,9 +639,17 @@ void BM_OpenRecord_FirstAfterSignOn(benchmark::State& state)
         picked->MSHFlexList_DblClick();
         frmFinal& record = frmFinal::Get();
         record.Timer1_Timer();
-        record.repaint();
-        QCoreApplication::processEvents();
+        bool painted = false;
+        {
+            RecordPainted drawn(record);
+            QCoreApplication::processEvents();
+            painted = drawn.painted();
+        }
         state.PauseTiming();
+        if (!painted) {
+            state.SkipWithError("the record was not painted");
+            return;
+        }
         if (const QString boxes = takeBoxesShown(); !boxes.isEmpty()) {
             state.SkipWithError(("the opening showed a box: " + boxes.toStdString()).c_str());
             return;
