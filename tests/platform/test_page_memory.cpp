@@ -2,6 +2,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -65,6 +66,21 @@ TEST(PageMemory, GivingBackAtRestKeepsEveryHeldBlock)
     for (int i = 0; i < 40; i += 10)
         sqlite3_free(blocks[i]);
     EXPECT_EQ(PageMemory::blocksInUse(), before);
+}
+
+// The first blocks a process takes (the start's few pages of the file, before the sign-on dialog
+// shows) cost the system their 4 kB each, not a whole large page cleared for them.
+TEST(PageMemory, TheFirstBlocksTakeNoLargePage)
+{
+    SKIP_ON_SERVER();
+    auto* first = static_cast<char*>(sqlite3_malloc(4200));
+    ASSERT_TRUE(PageMemory::owns(first));
+    std::memset(first, 0x5a, PageMemory::blockSize());
+    const std::uintptr_t piece = reinterpret_cast<std::uintptr_t>(first) & ~((std::uintptr_t(2) << 20) - 1);
+    // The last 4 kB of the block's 2 MB, which no block taken so far lies on.
+    ASSERT_LT(PageMemory::blocksInUse(), 400);
+    EXPECT_FALSE(PageMemory::resident(reinterpret_cast<const char*>(piece + (std::uintptr_t(2) << 20) - 4096)));
+    sqlite3_free(first);
 }
 
 // A connection's cache of the file lives in the blocks, and its giving back at rest returns them.

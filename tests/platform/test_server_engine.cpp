@@ -40,6 +40,12 @@ TEST(ServerPlace, TheHospitalsPlaceNamesItsEngine)
         {"Provider=Corvanta;Data Source=/home/nurse/hospital.sqlite", false}, // a file's connection text
         {"Host=db.hospital.lan dbname=hemo", false},   // the library's keywords are in small letters
         {"connect_timeout=10 host=db.hospital.lan", true}, // a keyword only the library itself names
+        {"dbname\t=\vhemo", true},                    // blanks of any ASCII kind before the '='
+        {"dbname\v= hemo", true},
+        {"dbname\u00a0= hemo", false},                 // no blank outside ASCII
+        {"host2=db", false},                           // a keyword is letters and '_' alone
+        {"h\u00f3st=db", false},
+        {"=hemo", false},
         {"", false},
     };
     for (const auto& c : cases)

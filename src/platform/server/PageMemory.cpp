@@ -64,7 +64,12 @@ bool reserve(Blocks& b)
         munmap(reinterpret_cast<void*>(used), end - used);
     b.base = reinterpret_cast<char*>(aligned);
 #ifdef MADV_HUGEPAGE
-    madvise(b.base, kPiece * kPieces, MADV_HUGEPAGE);
+    // Not the first piece: it takes the start's few dozen pages of the file, for which a large page
+    // was 2 MB cleared before the sign-on dialog showed (0.4 ms), and the sign-on's giving back cuts
+    // it into 4 kB pages all the same, as the connection it keeps still holds a block there. Told
+    // so, for a system that gives large pages unasked.
+    madvise(b.base, kPiece, MADV_NOHUGEPAGE);
+    madvise(b.base + kPiece, kPiece * (kPieces - 1), MADV_HUGEPAGE);
 #endif
     return true;
 }

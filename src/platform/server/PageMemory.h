@@ -3,10 +3,11 @@
 
 // Where the database connections keep the file's pages they have read: one reserved stretch of the
 // address space, cut into blocks of a page each and handed out lowest first, in pieces of 2 MB
-// that the system may back with one large page each. A connection's first search fills its cache
-// of the file (up to 8 MB) in a few steps of the system instead of one for every 4 kB, which on a
-// virtual machine costs several milliseconds. Everything else the library allocates goes to the
-// ordinary allocator. Installed before the library's first use (Connection.cpp).
+// that the system may back with one large page each, but for the first (the start's few pages). A
+// connection's first search fills its cache of the file (up to 8 MB) in a few steps of the system
+// instead of one for every 4 kB, which on a virtual machine costs several milliseconds. Everything
+// else the library allocates goes to the ordinary allocator. Installed before the library's first
+// use (Connection.cpp).
 namespace PageMemory {
 
 // Puts the page blocks under the library's allocator; false when the library was started already.

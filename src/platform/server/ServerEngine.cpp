@@ -149,6 +149,25 @@ struct ResultGuard
     ~ResultGuard() { pq().PQclear(r); }
 };
 
+// The word a server's connection text begins with ("host = ..."): ASCII letters and '_', then ASCII
+// blanks, then '='; empty when the text begins otherwise. Read by hand, not by a regular
+// expression: every start asks it of the hospital's place before the sign-on dialog, and compiling
+// one cost 0.17 M instructions and the regular-expression library's pages there.
+QString leadingKeyword(const QString& text)
+{
+    const auto letter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype end = 0;
+    while (end < text.size() && letter(text[end].unicode()))
+        ++end;
+    qsizetype at = end;
+    while (at < text.size() && blank(text[at].unicode()))
+        ++at;
+    return end > 0 && at < text.size() && text[at] == u'=' ? text.left(end) : QString();
+}
+
 } // namespace
 
 bool ServerEngine::namesServer(const QString& place)
@@ -157,9 +176,8 @@ bool ServerEngine::namesServer(const QString& place)
     if (t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
         return true;
-    static const QRegularExpression keyword(QStringLiteral(R"(^([A-Za-z_]+)\s*=)"));
-    const auto m = keyword.match(t);
-    if (!m.hasMatch())
+    const QString word = leadingKeyword(t);
+    if (word.isEmpty())
         return false;
     // The keywords every version of the client library has are known without loading it, so that
     // it loads on the thread that connects.
@@ -169,7 +187,6 @@ bool ServerEngine::namesServer(const QString& place)
                                                 QStringLiteral("service"), QStringLiteral("sslmode")};
     // Nor is the library loaded to be told that a file's connection text ("Provider=...;Data
     // Source=...") is none of its own: its keywords are all written in small letters.
-    const QString word = m.captured(1);
     if (everyVersions.contains(word))
         return true;
     return word == word.toLower() && clientKeywords().contains(word);
