@@ -140,6 +140,7 @@ public:
         m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
     }
+    void setEnvironment(const QString& name, const QString& value) { m_env.insert(name, value); }
     // Seconds from the start to the end; negative when the program did not get there.
     double once() const
     {
@@ -179,7 +180,14 @@ QString besideThis(const char* program)
 void runStartupBesideBareDialog(benchmark::State& state, const QString& databasePath)
 {
     const FirstPaintRun ours(besideThis("corvanta"), databasePath);
-    const FirstPaintRun bare(besideThis("corvanta_bare_dialog"), {});
+    FirstPaintRun bare(besideThis("corvanta_bare_dialog"), {});
+    // On a server the program reaches it before its dialog shows; its twin does the same through the
+    // bare client library: the same connection and the start's own statement.
+    if (benchOnServer()) {
+        bare.setEnvironment(QStringLiteral("CORVANTA_BARE_CONNECTION"), databasePath);
+        bare.setEnvironment(QStringLiteral("CORVANTA_BARE_STATEMENT"),
+                            QString::fromLatin1(HospitalServer::startFactsStatement()));
+    }
     double bareTotal = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -105,6 +105,8 @@ int latestServerSchemaVersion();
 // not of the unit's role (naming what the administrator grants). Gives the tables the database
 // holds, each named as the program names it ("SCHEMA..table").
 QStringList checkServerHospital(Connection& connection);
+// The one statement that start reads on a server (its benchmark's bare twin runs it too).
+const char* startFactsStatement();
 
 // The administrator's command, as the sentences above name it.
 inline constexpr const char* kServerCommand = "corvanta-server";

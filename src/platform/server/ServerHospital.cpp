@@ -223,14 +223,13 @@ int upgradeOnServer(const QString& place, const MigrationStep& onStep)
     return done;
 }
 
-QStringList checkServerHospital(Connection& connection)
+const char* startFactsStatement()
 {
-    ServerEngine& s = engineOf(connection);
     // What the start reads, in one statement: the sign-on shows only once it has been read, and
     // each statement is a round trip to the server. The catalogue's tables are read rather than its
     // views (pg_roles, pg_tables): a new connection reads the rules of each view it meets first,
     // which cost about half a millisecond of the start.
-    static constexpr auto kStartFacts = R"sql(
+    return R"sql(
 SELECT h.schema_version, current_user, h.unit_role,
        CASE WHEN to_regrole(quote_ident(h.unit_role)) IS NOT NULL
             THEN pg_catalog.pg_has_role(current_user, h.unit_role, 'MEMBER') ELSE false END,
@@ -238,9 +237,14 @@ SELECT h.schema_version, current_user, h.unit_role,
         FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
         WHERE c.relkind IN ('r', 'p'))
 FROM corvanta.hospital h)sql";
+}
+
+QStringList checkServerHospital(Connection& connection)
+{
+    ServerEngine& s = engineOf(connection);
     QStringList facts;
     try {
-        facts = s.rowRaw(QString::fromLatin1(kStartFacts));
+        facts = s.rowRaw(QString::fromLatin1(startFactsStatement()));
     } catch (const DbError&) {
         // A database without the hospital's own table is told below as one that holds none.
         if (serverSchemaVersion(connection) != 0)
