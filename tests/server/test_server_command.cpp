@@ -7,6 +7,8 @@
 #include "base/DbError.h"
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
+#include "platform/server/Connection.h"
+#include "platform/server/ServerEngine.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
 #include "support/TestPaths.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -268,6 +271,46 @@ TEST(ServerCommand, RefusesToMakeAHospitalWhereOneIsOrWhereNoServerIsNamed)
         EXPECT_TRUE(ran.err.contains(refused.said)) << ran;
         EXPECT_TRUE(ran.out.isEmpty()) << ran;
     }
+}
+
+// Two administrators making hospitals on one server at the same moment, with the same unit's role:
+// the second's making of the role waits behind the first's, and finds it made once the first is
+// done. It takes the role as made and goes on, rather than failing on a role that now stands.
+TEST(ServerCommand, AUnitRoleMadeMeanwhileByAnotherHospitalsMakingIsTakenAsMade)
+{
+    EMPTY_DATABASE(db);
+    QTemporaryDir dir;
+    const QString home = homeIn(dir, QStringLiteral("admin"));
+    const QString unitRole = db->name() + QStringLiteral("_unit");
+    // The other administrator's making, holding the role made and not yet committed.
+    std::unique_ptr<Connection> other = Connection::open(db->connectionText(Logon::Admin));
+    ServerEngine& meanwhile = *other->server();
+    meanwhile.execRaw(QStringLiteral("BEGIN"));
+    meanwhile.execRaw(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(unitRole));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"XDG_CONFIG_HOME", "CORVANTA_ACCESS_CODE_FILE", "CORVANTA_DATABASE", "CORVANTA_TEST_ENGINE"})
+        env.remove(QString::fromLatin1(name));
+    QProcess command;
+    command.setProcessEnvironment(env);
+    command.start(serverCommand(), {QStringLiteral("create"), db->connectionText(Logon::Admin), QStringLiteral("--unit-role"),
+                                    unitRole, QStringLiteral("--owner-role"), db->name() + QStringLiteral("_owner")});
+    // The command waits behind the role made meanwhile before that is committed.
+    bool waiting = false;
+    for (int i = 0; i < 300 && !waiting && command.state() != QProcess::NotRunning; ++i) {
+        waiting = meanwhile.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) != QLatin1String("0");
+        if (!waiting)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(waiting) << "the command did not wait behind the role made meanwhile: "
+                         << command.readAllStandardError().toStdString();
+    meanwhile.execRaw(QStringLiteral("COMMIT"));
+    ASSERT_TRUE(command.waitForFinished(240000));
+    const QString err = QString::fromUtf8(command.readAllStandardError());
+    EXPECT_EQ(command.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(command.readAllStandardOutput().contains("The hospital was made")) << err.toStdString();
+    EXPECT_EQ(meanwhile.scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital")), unitRole);
 }
 
 // The demo's codes are enciphered with the maker's key file: where it cannot be written, the

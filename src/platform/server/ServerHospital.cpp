@@ -70,10 +70,28 @@ QString roleName(const QString& role)
     return u'"' + QString(role).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+bool roleExists(ServerEngine& s, const QString& role)
+{
+    return s.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {role}) != QLatin1String("0");
+}
+
+// Made inside the making's transaction. Another hospital's making on the same server may be making
+// the same role at that moment: this one then waits for it, and once it is done finds the role made,
+// which it takes as made rather than failing the whole hospital on it.
 void makeRole(ServerEngine& s, const QString& role)
 {
-    if (s.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {role}) == QLatin1String("0"))
+    if (roleExists(s, role))
+        return;
+    s.execRaw(QStringLiteral("SAVEPOINT corvanta_role"));
+    try {
         s.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(roleName(role)));
+    } catch (const DbError&) {
+        s.execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT corvanta_role; RELEASE SAVEPOINT corvanta_role"));
+        if (roleExists(s, role))
+            return;
+        throw;
+    }
+    s.execRaw(QStringLiteral("RELEASE SAVEPOINT corvanta_role"));
 }
 
 // What the unit's role may do: read and write the hospital's rows, never change its schema.
