@@ -42,14 +42,19 @@ QString serverCommand()
 
 // corvanta-server ARGS, as the administrator runs it: HOME their own, the key file where the
 // README puts it (no setting of the test run's naming another).
-Ran administrator(const QString& home, const QStringList& arguments)
+QProcessEnvironment administratorsEnvironment(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     for (const char* name : {"XDG_CONFIG_HOME", "CORVANTA_ACCESS_CODE_FILE", "CORVANTA_DATABASE", "CORVANTA_TEST_ENGINE"})
         env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+Ran administrator(const QString& home, const QStringList& arguments)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(administratorsEnvironment(home));
     process.start(serverCommand(), arguments);
     Ran ran;
     if (!process.waitForFinished(240000)) {
@@ -288,12 +293,8 @@ TEST(ServerCommand, AUnitRoleMadeMeanwhileByAnotherHospitalsMakingIsTakenAsMade)
     meanwhile.execRaw(QStringLiteral("BEGIN"));
     meanwhile.execRaw(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(unitRole));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    for (const char* name : {"XDG_CONFIG_HOME", "CORVANTA_ACCESS_CODE_FILE", "CORVANTA_DATABASE", "CORVANTA_TEST_ENGINE"})
-        env.remove(QString::fromLatin1(name));
     QProcess command;
-    command.setProcessEnvironment(env);
+    command.setProcessEnvironment(administratorsEnvironment(home));
     command.start(serverCommand(), {QStringLiteral("create"), db->connectionText(Logon::Admin), QStringLiteral("--unit-role"),
                                     unitRole, QStringLiteral("--owner-role"), db->name() + QStringLiteral("_owner")});
     // The command waits behind the role made meanwhile before that is committed.
