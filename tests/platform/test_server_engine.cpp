@@ -706,6 +706,21 @@ TEST(ServerHospital, AMonthFirstDateIsReadInAStatementTheServerRunsInParallel)
     }
 }
 
+// The server's plan of a statement of the program, as the server translates it, run with `value` for
+// each of its values; `options` are EXPLAIN's.
+QString planOf(ServerEngine& server, const char* statement, const QString& value, const QString& options)
+{
+    const Dialect::ServerStatement translated = Dialect::translateForServer(QString::fromUtf8(statement));
+    server.execRaw(QStringLiteral("PREPARE probe AS ") + translated.sql);
+    QStringList values;
+    for (qsizetype i = 0; i < translated.places.size(); ++i)
+        values << value;
+    const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (%1) EXECUTE probe%2")
+                                              .arg(options, values.isEmpty() ? QString() : u'(' + values.join(u',') + u')'));
+    server.execRaw(QStringLiteral("DEALLOCATE probe"));
+    return plan;
+}
+
 // A day or a moment the program binds and compares an indexed column with is found through the
 // column's index: the log book's lines of one send, a list's registrations between two days.
 TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
@@ -724,13 +739,7 @@ TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        const Dialect::ServerStatement statement = Dialect::translateForServer(QString::fromUtf8(c.statement));
-        server.execRaw(QStringLiteral("PREPARE probe AS ") + statement.sql);
-        QStringList days;
-        for (qsizetype i = 0; i < statement.places.size(); ++i)
-            days << QStringLiteral("'12/04/2026'");
-        const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE probe(%1)").arg(days.join(u',')));
-        server.execRaw(QStringLiteral("DEALLOCATE probe"));
+        const QString plan = planOf(server, c.statement, QStringLiteral("'12/04/2026'"), QStringLiteral("FORMAT JSON"));
         EXPECT_TRUE(plan.contains(QLatin1String("\"Index Name\": \"") + QLatin1String(c.index)) && plan.contains(QLatin1String("Index Cond")))
             << qPrintable(plan);
     }
@@ -763,14 +772,8 @@ TEST(ServerHospital, TheDateFunctionsCostTheServersPlannerLittle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        const Dialect::ServerStatement translated = Dialect::translateForServer(QString::fromUtf8(c.statement));
-        server.execRaw(QStringLiteral("PREPARE probe AS ") + translated.sql);
-        QStringList values;
-        for (qsizetype i = 0; i < translated.places.size(); ++i)
-            values << QStringLiteral("'2026-12-04'");
-        const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (VERBOSE, COSTS OFF, FORMAT JSON) EXECUTE probe%1")
-                                                  .arg(values.isEmpty() ? QString() : u'(' + values.join(u',') + u')'));
-        server.execRaw(QStringLiteral("DEALLOCATE probe"));
+        const QString plan =
+            planOf(server, c.statement, QStringLiteral("'2026-12-04'"), QStringLiteral("VERBOSE, COSTS OFF, FORMAT JSON"));
         EXPECT_TRUE(plan.contains(QLatin1String(c.shown))) << qPrintable(plan);
         EXPECT_FALSE(plan.contains(QLatin1String(c.notShown))) << qPrintable(plan);
     }
