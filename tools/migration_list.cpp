@@ -1,6 +1,8 @@
 // Writes the source behind platform/server/MigrationList.h from the migration files:
-//   migration_list OUTPUT RESOURCE_FOLDER MIGRATION.sql...
-// RESOURCE_FOLDER is where the program keeps the migrations' text (":/server/schema").
+//   migration_list OUTPUT RESOURCE_FOLDER MIGRATION.sql... --server SERVER_FOLDER BASELINE.sql STEP.sql...
+// RESOURCE_FOLDER is where the program keeps the migrations' text (":/server/schema"), SERVER_FOLDER
+// the server's baseline and steps (":/server/postgres"); the baseline names its version in a line
+// "-- version: N".
 #include "platform/server/SchemaScanner.h"
 
 #include <QFile>
@@ -34,25 +36,72 @@ struct File
     QString path;
 };
 
+// NNNN_name.sql's NNNN, or -1 for a file not named so.
+int versionOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype cut = name.indexOf(u'_');
+    bool ok = false;
+    const int version = cut > 0 ? name.left(cut).toInt(&ok) : -1;
+    return ok && name.endsWith(QLatin1String(".sql")) ? version : -1;
+}
+
+std::vector<File> byVersion(const QStringList& paths)
+{
+    std::vector<File> files;
+    for (const QString& path : paths)
+        if (const int version = versionOf(path); version >= 0)
+            files.push_back({version, path});
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.version < b.version; });
+    return files;
+}
+
+// The version a baseline names in its line "-- version: N", or -1.
+int baselineVersionOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray mark = "-- version: ";
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith(mark)) {
+            bool ok = false;
+            const int version = line.mid(mark.size()).toInt(&ok);
+            return ok ? version : -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: migration_list OUTPUT RESOURCE_FOLDER MIGRATION.sql...\n");
+    QStringList migrationPaths, serverPaths;
+    bool server = false;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--server") && !server)
+            server = true;
+        else
+            (server ? serverPaths : migrationPaths) << arg;
+    }
+    if (argc < 3 || serverPaths.size() < 2) {
+        std::fprintf(stderr, "usage: migration_list OUTPUT RESOURCE_FOLDER MIGRATION.sql... "
+                             "--server SERVER_FOLDER BASELINE.sql STEP.sql...\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    std::vector<File> files;
-    for (int i = 3; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        bool ok = false;
-        const int version = QFileInfo(path).fileName().section(u'_', 0, 0).toInt(&ok);
-        if (ok)
-            files.push_back({version, path});
+    const std::vector<File> files = byVersion(migrationPaths);
+    const QString serverFolder = serverPaths.takeFirst();
+    const QString baseline = serverPaths.takeFirst();
+    const int baselineVersion = baselineVersionOf(baseline);
+    if (baselineVersion < 0) {
+        std::fprintf(stderr, "migration_list: %s names no \"-- version: N\"\n", qPrintable(baseline));
+        return 1;
     }
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.version < b.version; });
 
     QByteArray source = "// Written by the build from the migration files (tools/migration_list.cpp); never edited by hand.\n"
                         "#include \"platform/server/MigrationList.h\"\n\n"
@@ -72,9 +121,25 @@ int main(int argc, char** argv)
     source += "};\n\nconstexpr const char* kRequiredTables[] = {\n";
     for (const QString& table : SchemaScanner::tablesMadeBy(texts))
         source += "    " + literal(table) + ",\n";
+    // A step the baseline already holds is not run again; an empty list is written as one entry
+    // past its end, as C++ has no array of none.
+    source += "};\n\nconstexpr ServerStep kServerSteps[] = {\n";
+    qsizetype serverSteps = 0;
+    for (const File& f : byVersion(serverPaths)) {
+        if (f.version <= baselineVersion)
+            continue;
+        source += "    {" + QByteArray::number(f.version) + ", "
+                  + literal(serverFolder + u'/' + QFileInfo(f.path).fileName()) + "},\n";
+        ++serverSteps;
+    }
+    if (serverSteps == 0)
+        source += "    {0, \"\"},\n";
     source += "};\n\n} // namespace\n\n"
               "std::span<const Migration> migrations() { return kMigrations; }\n\n"
               "std::span<const char* const> requiredTables() { return kRequiredTables; }\n\n"
+              "int serverBaselineVersion() { return " + QByteArray::number(baselineVersion) + "; }\n\n"
+              "std::span<const ServerStep> serverSteps() { return std::span(kServerSteps)"
+              + (serverSteps == 0 ? QByteArray(".first(0)") : QByteArray()) + "; }\n\n"
               "} // namespace MigrationList\n";
 
     QFile existing(output);

@@ -93,6 +93,40 @@ TEST(Schema, TheListTheBuildWroteIsTheMigrationsCompiledInAndTheTablesTheirTextM
     EXPECT_EQ(HospitalServer::latestSchemaVersion(), MigrationList::migrations().back().version);
 }
 
+// The same for the server: its baseline's version as the baseline's text names it, and every step
+// compiled in after it, in the order they run, ending at the version a workstation expects.
+TEST(Schema, TheServersListTheBuildWroteIsItsBaselinesVersionAndTheStepsCompiledInAfterIt)
+{
+    QFile baseline(QStringLiteral(":/server/postgres/baseline.sql"));
+    ASSERT_TRUE(baseline.open(QIODevice::ReadOnly));
+    int named = -1;
+    for (const QString& line : QString::fromUtf8(baseline.readAll()).split(u'\n'))
+        if (line.startsWith(QLatin1String("-- version: "))) {
+            named = line.mid(12).trimmed().toInt();
+            break;
+        }
+    EXPECT_EQ(MigrationList::serverBaselineVersion(), named);
+
+    QStringList resources;
+    QDirIterator it(QStringLiteral(":/server/postgres"), QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        bool number = false;
+        const int version = QFileInfo(path).fileName().section(u'_', 0, 0).toInt(&number);
+        if (number && version > named)
+            resources << path;
+    }
+    resources.sort();
+    QStringList listed;
+    for (const MigrationList::ServerStep& step : MigrationList::serverSteps()) {
+        listed << QString::fromUtf8(step.resource);
+        EXPECT_EQ(QFileInfo(listed.back()).fileName().section(u'_', 0, 0).toInt(), step.version);
+    }
+    EXPECT_EQ(listed, resources) << "in the order they run";
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(HospitalServer::latestServerSchemaVersion(), MigrationList::serverSteps().back().version);
+}
+
 struct ScannedMigrations
 {
     const char* what;

@@ -1,9 +1,9 @@
 #pragma once
 #include <span>
 
-// The schema's migrations and the tables they make, as the build read them from the migration files
-// (the source behind this header is written by tools/migration_list.cpp at every build that changes
-// a migration): the start learns both without listing the resources or reading a migration's text.
+// The schema's migrations and the tables they make, and the server's baseline and steps, as the build
+// read them from their files (the source behind this header is written by tools/migration_list.cpp at
+// every build that changes one): a start learns them without listing the resources or reading a text.
 namespace MigrationList {
 
 struct Migration
@@ -18,5 +18,18 @@ std::span<const Migration> migrations();
 
 // The tables a file must hold once every migration has run, sorted without regard to case.
 std::span<const char* const> requiredTables();
+
+// A hospital on a server is made from its baseline (postgres/baseline.sql, at this version), then
+// brought up by the steps after it (postgres/NNNN_name.sql).
+struct ServerStep
+{
+    int version;
+    const char* resource;
+};
+
+int serverBaselineVersion();
+
+// The steps after the baseline, in the order they run, by version.
+std::span<const ServerStep> serverSteps();
 
 } // namespace MigrationList

@@ -4,11 +4,10 @@
 #include "base/modEncryption.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
+#include "platform/server/MigrationList.h"
 #include "platform/server/ServerEngine.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QResource>
 
 namespace HospitalServer {
@@ -25,37 +24,8 @@ QString serverScript(const QString& path)
     return QString::fromUtf8(resource.uncompressedData());
 }
 
-int baselineVersion()
-{
-    static const int version = [] {
-        static const QRegularExpression header(QStringLiteral(R"(^-- version: (\d+)$)"),
-                                               QRegularExpression::MultilineOption);
-        return header.match(serverScript(kBaselineScript)).captured(1).toInt();
-    }();
-    return version;
-}
-
-struct ServerStep
-{
-    int version;
-    QString resource;
-};
-
-// The server's steps after its baseline: postgres/NNNN_name.sql, in their order.
-QList<ServerStep> serverSteps()
-{
-    QList<ServerStep> steps;
-    static const QRegularExpression name(QStringLiteral(R"(^(\d{4})_.*\.sql$)"));
-    QDirIterator it(QStringLiteral(":/server/postgres"), QDir::Files);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const auto m = name.match(QFileInfo(path).fileName());
-        if (m.hasMatch() && m.captured(1).toInt() > baselineVersion())
-            steps.append({m.captured(1).toInt(), path});
-    }
-    std::sort(steps.begin(), steps.end(), [](const ServerStep& a, const ServerStep& b) { return a.version < b.version; });
-    return steps;
-}
+using MigrationList::ServerStep;
+using MigrationList::serverSteps;
 
 ServerEngine& engineOf(Connection& c)
 {
@@ -146,8 +116,8 @@ void wholly(ServerEngine& s, Body&& body)
 
 int latestServerSchemaVersion()
 {
-    const QList<ServerStep> steps = serverSteps();
-    return steps.isEmpty() ? baselineVersion() : steps.back().version;
+    const auto steps = serverSteps();
+    return steps.empty() ? MigrationList::serverBaselineVersion() : steps.back().version;
 }
 
 int serverSchemaVersion(Connection& connection)
@@ -185,7 +155,7 @@ std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHo
         s.execRaw(serverScript(kFunctionsScript));
         s.execRaw(serverScript(kBaselineScript));
         for (const ServerStep& step : serverSteps())
-            s.execRaw(serverScript(step.resource));
+            s.execRaw(serverScript(QString::fromLatin1(step.resource)));
         s.scalarRaw(QStringLiteral("INSERT INTO corvanta.hospital (schema_version, unit_role) VALUES ($1, $2)"),
                     {latestServerSchemaVersion(), unitRole});
         if (options.withDemo) {
@@ -230,9 +200,9 @@ int upgradeOnServer(const QString& place, const MigrationStep& onStep)
     int done = 0;
     for (const ServerStep& step : steps) {
         if (onStep)
-            onStep(done + 1, int(steps.size()), QFileInfo(step.resource).completeBaseName());
+            onStep(done + 1, int(steps.size()), QFileInfo(QString::fromLatin1(step.resource)).completeBaseName());
         wholly(s, [&] {
-            s.execRaw(serverScript(step.resource));
+            s.execRaw(serverScript(QString::fromLatin1(step.resource)));
             s.scalarRaw(QStringLiteral("UPDATE corvanta.hospital SET schema_version = $1"), {step.version});
             grantUnit(s, unitRole);
         });
