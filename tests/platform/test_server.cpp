@@ -227,6 +227,40 @@ TEST(HospitalServer, AProcedureKeptPreparedRunsItsLatestTextWithEachCallsValues)
     }
 }
 
+// The procedures compiled in are read at their first call. A procedure found stays where it was
+// found while the others are read in after it (a connection keeps the pointer between calls); one
+// registered before its first call takes the place of the text compiled in; one with the server's own
+// text beside it carries that text for the server.
+TEST(HospitalServer, ACompiledInProcedureIsReadAtItsFirstCallAndStaysWhereItWasFound)
+{
+    const QStringList names = ProcedureCatalog::names();
+    ASSERT_GT(names.size(), 100);
+    const QString replaced = names.at(1);
+    ProcedureCatalog::registerSql(replaced, QStringLiteral("-- params: @Rate\nSELECT @Rate * 42;"));
+
+    const Procedure* first = ProcedureCatalog::find(names.front());
+    ASSERT_NE(first, nullptr);
+    const Procedure kept = *first;
+    for (const QString& name : names)
+        ASSERT_NE(ProcedureCatalog::find(name), nullptr) << qPrintable(name);
+    EXPECT_EQ(ProcedureCatalog::find(names.front().toLower()), first);
+    EXPECT_EQ(first->name, kept.name);
+    EXPECT_EQ(first->parameters, kept.parameters);
+    EXPECT_EQ(first->statements, kept.statements);
+    EXPECT_FALSE(first->statements.isEmpty());
+    EXPECT_EQ(ProcedureCatalog::names(), names) << "each once, read or not";
+
+    const Procedure* registered = ProcedureCatalog::find(replaced);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_EQ(registered->statements.size(), 1);
+    EXPECT_TRUE(registered->statements.front().contains(QLatin1String("42")));
+
+    const Procedure* list = ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_List_HemoPatient"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->sourceStatements.join(u' ').contains(QLatin1String("LATERAL"), Qt::CaseInsensitive));
+    EXPECT_EQ(ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_NoSuchProcedure")), nullptr);
+}
+
 // Amounts travel as integer centavos both ways: stored in the amount column as a number, read back
 // by the field's name to the same Money.
 TEST(HospitalServer, MoneyIsBoundAsCentavosAndReadBackThroughAProcedure)

@@ -5,19 +5,32 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QHash>
-#include <atomic>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <atomic>
+#include <unordered_map>
 
 namespace ProcedureCatalog {
 namespace {
 
+// A procedure compiled in, not yet read: its text is read and parsed the first time it is called,
+// so a workstation holds the procedures its day calls, not every one the program has.
+struct Unread
+{
+    QString name;        // "HEMODIALYSIS..sp_X", as its file names it
+    QString path;        // its text, for both engines
+    QString serverPath;  // the server's own text beside it (name.server.sql), or empty
+};
+
 struct Catalog
 {
     QMutex mutex;
-    QHash<QString, Procedure> procedures;  // by Dialect::procedureKey
-    bool resourcesLoaded = false;
+    // By Dialect::procedureKey. A node of its own each, so that a pointer find() gave stays good
+    // while other procedures are read in; only a registration replaces one.
+    std::unordered_map<QString, Procedure> procedures;
+    std::unordered_map<QString, Unread> unread;
+    bool resourcesListed = false;
     std::atomic<int> generation{0};        // raised by every registration
 };
 
@@ -27,11 +40,12 @@ Catalog& catalog()
     return c;
 }
 
-void loadResources(Catalog& c)
+// Lists the procedures compiled in (their names only: no text is read here).
+void listResources(Catalog& c)
 {
-    if (c.resourcesLoaded)
+    if (c.resourcesListed)
         return;
-    c.resourcesLoaded = true;
+    c.resourcesListed = true;
     QDirIterator it(QStringLiteral(":/server/procedures"), {QStringLiteral("*.sql")}, QDir::Files,
                     QDirIterator::Subdirectories);
     QStringList serverTexts;
@@ -43,25 +57,51 @@ void loadResources(Catalog& c)
         }
         const QFileInfo info(path);
         const QString name = info.dir().dirName() + QStringLiteral("..") + info.completeBaseName();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        Procedure p = parse(name, QString::fromUtf8(f.readAll()));
-        c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+        c.unread.insert_or_assign(Dialect::procedureKey(name), Unread{name, path, {}});
     }
     // A procedure no text of both engines can say (a walk the file's planner takes in order) has the
     // server's own beside it, name.server.sql, with the same parameters.
     for (const QString& path : std::as_const(serverTexts)) {
         const QFileInfo info(path);
         const QString name = info.dir().dirName() + QStringLiteral("..") + info.fileName().chopped(11);
-        QFile f(path);
-        auto procedure = c.procedures.find(Dialect::procedureKey(name));
-        if (procedure != c.procedures.end() && f.open(QIODevice::ReadOnly))
-            procedure->sourceStatements = Dialect::splitStatements(QString::fromUtf8(f.readAll()));
+        if (auto unread = c.unread.find(Dialect::procedureKey(name)); unread != c.unread.end())
+            unread->second.serverPath = path;
     }
     // The procedures SQL cannot express: those that hash.
-    for (Procedure& p : AccessCodes::procedures())
-        c.procedures.insert(Dialect::procedureKey(p.name), std::move(p));
+    for (Procedure& p : AccessCodes::procedures()) {
+        const QString key = Dialect::procedureKey(p.name);
+        c.unread.erase(key);
+        c.procedures.insert_or_assign(key, std::move(p));
+    }
+}
+
+QString resourceText(const QString& path, bool* read)
+{
+    QFile f(path);
+    *read = f.open(QIODevice::ReadOnly);
+    return *read ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The procedure of that key, read in from its text the first time; null if there is none.
+const Procedure* procedureOf(Catalog& c, const QString& key)
+{
+    listResources(c);
+    if (auto known = c.procedures.find(key); known != c.procedures.end())
+        return &known->second;
+    const auto unread = c.unread.find(key);
+    if (unread == c.unread.end())
+        return nullptr;
+    const Unread source = unread->second;
+    c.unread.erase(unread);
+    bool read = false;
+    const QString text = resourceText(source.path, &read);
+    if (!read)
+        return nullptr;
+    Procedure p = parse(source.name, text);
+    if (!source.serverPath.isEmpty())
+        if (const QString serverText = resourceText(source.serverPath, &read); read)
+            p.sourceStatements = Dialect::splitStatements(serverText);
+    return &c.procedures.insert_or_assign(key, std::move(p)).first->second;
 }
 
 } // namespace
@@ -102,9 +142,7 @@ const Procedure* find(const QString& name)
 {
     Catalog& c = catalog();
     QMutexLocker lock(&c.mutex);
-    loadResources(c);
-    auto it = c.procedures.constFind(Dialect::procedureKey(name));
-    return it == c.procedures.constEnd() ? nullptr : &it.value();
+    return procedureOf(c, Dialect::procedureKey(name));
 }
 
 void registerNative(const QString& name, const QStringList& parameters, Procedure::Native body,
@@ -112,14 +150,16 @@ void registerNative(const QString& name, const QStringList& parameters, Procedur
 {
     Catalog& c = catalog();
     QMutexLocker lock(&c.mutex);
-    loadResources(c);
+    listResources(c);
     Procedure p;
     p.name = name;
     p.parameters = parameters;
     p.output = output;
     p.writes = writes;
     p.native = std::move(body);
-    c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    const QString key = Dialect::procedureKey(name);
+    c.unread.erase(key);
+    c.procedures.insert_or_assign(key, std::move(p));
     ++c.generation;
 }
 
@@ -128,8 +168,10 @@ void registerSql(const QString& name, const QString& text)
     Procedure p = parse(name, text);
     Catalog& c = catalog();
     QMutexLocker lock(&c.mutex);
-    loadResources(c);
-    c.procedures.insert(Dialect::procedureKey(name), std::move(p));
+    listResources(c);
+    const QString key = Dialect::procedureKey(name);
+    c.unread.erase(key);
+    c.procedures.insert_or_assign(key, std::move(p));
     ++c.generation;
 }
 
@@ -139,10 +181,12 @@ QStringList names()
 {
     Catalog& c = catalog();
     QMutexLocker lock(&c.mutex);
-    loadResources(c);
+    listResources(c);
     QStringList out;
-    for (const Procedure& p : std::as_const(c.procedures))
+    for (const auto& [key, p] : c.procedures)
         out << p.name;
+    for (const auto& [key, unread] : c.unread)
+        out << unread.name;
     out.sort(Qt::CaseInsensitive);
     return out;
 }
