@@ -182,7 +182,7 @@ TEST(ServerCommand, MakesTheDemoHospitalAWorkstationSignsOnToAndChecksItsCodesWi
     EXPECT_EQ(QFile::permissions(key.captured(1)) & othersMay, QFileDevice::Permissions()) << qPrintable(key.captured(1));
 
     // Before the grant the workstation's log-on is refused, in the sentence naming the grant.
-    EXPECT_TRUE(signOnRefusal(workstation).contains(QStringLiteral("corvanta-server grant %1").arg(station)))
+    EXPECT_TRUE(signOnRefusal(workstation).contains(QStringLiteral("corvanta-server grant 'dbname=%1' %2").arg(db->name(), station)))
         << qPrintable(signOnRefusal(workstation));
 
     const struct
@@ -247,6 +247,53 @@ SELECT string_agg(DISTINCT tableowner, ' ') FROM pg_tables WHERE schemaname NOT 
     for (const auto& code : codes)
         EXPECT_EQ(accepted(*c, QString::fromLatin1(code.user), QString::fromLatin1(code.code)), code.accepted)
             << code.user << ' ' << code.code;
+}
+
+// The grant a refused workstation's sentence prints, pasted as printed into a shell on the server's
+// machine (the administrator's shell finds the server through the client library's own variables),
+// lets that log-on in: on a database whose name holds a blank and quotes.
+TEST(ServerCommand, TheGrantARefusedLogOnIsToldRunsAsPrintedAndLetsItIn)
+{
+    EMPTY_DATABASE(run);
+    const QString name = run->name() + QStringLiteral(" o'neil \"hemo\"");
+    {
+        ServerSession admin(run->connectionText(Logon::Admin));
+        ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1").arg(admin.identifier(name)))) << qPrintable(admin.error());
+    }
+    ServerDatabase db(TestServer::run(), name);
+    QTemporaryDir dir;
+    const QString home = homeIn(dir, QStringLiteral("admin"));
+    const QString admin = db.connectionText(Logon::Admin);
+    const Ran made = administrator(home, {QStringLiteral("create"), admin, QStringLiteral("--unit-role"),
+                                          run->name() + QStringLiteral("_unit"), QStringLiteral("--owner-role"),
+                                          run->name() + QStringLiteral("_owner")});
+    ASSERT_EQ(made.code, 0) << made;
+
+    const QString workstation = db.connectionText(Logon::Workstation);
+    const QString refusal = signOnRefusal(workstation);
+    static const QRegularExpression told(QStringLiteral(R"(on the server's machine \((.+), or GRANT )"));
+    const QRegularExpressionMatch command = told.match(refusal);
+    ASSERT_TRUE(command.hasMatch()) << qPrintable(refusal);
+    EXPECT_TRUE(command.captured(1).startsWith(QLatin1String("corvanta-server grant "))) << qPrintable(refusal);
+
+    // The administrator's shell: the command on its path, the server found as the libraries find it.
+    QProcessEnvironment env = administratorsEnvironment(home);
+    env.insert(QStringLiteral("PATH"), QFileInfo(serverCommand()).absolutePath() + u':' + env.value(QStringLiteral("PATH")));
+    static const QRegularExpression pair(QStringLiteral(R"((\w+)='((?:[^'\\]|\\.)*)')"));
+    for (auto it = pair.globalMatch(admin); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == QLatin1String("host") || m.captured(1) == QLatin1String("port") ||
+            m.captured(1) == QLatin1String("user"))
+            env.insert(QStringLiteral("PG") + m.captured(1).toUpper(), m.captured(2));
+    }
+    QProcess shell;
+    shell.setProcessEnvironment(env);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command.captured(1)});
+    ASSERT_TRUE(shell.waitForFinished(240000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(shell.readAllStandardOutput()).contains(QLatin1String("is of the unit's role")));
+
+    EXPECT_EQ(signOnRefusal(workstation), QString());
 }
 
 TEST(ServerCommand, RefusesToMakeAHospitalWhereOneIsOrWhereNoServerIsNamed)

@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include <utility>
 
@@ -214,10 +215,10 @@ QString ServerEngine::withDatabase(const QString& place, const QString& database
     return parts.join(u' ');
 }
 
-ServerEngine::ServerEngine(PGconn* conn, const QString& place) : m_conn(conn), m_place(place.trimmed())
+ServerEngine::ServerEngine(PGconn* conn, const QString& place)
+    : m_conn(conn), m_place(place.trimmed()), m_database(QString::fromUtf8(pq().PQdb(conn)))
 {
-    m_serverName = nameOf(QString::fromUtf8(pq().PQdb(conn)), QString::fromUtf8(pq().PQhost(conn)),
-                          QString::fromUtf8(pq().PQport(conn)));
+    m_serverName = nameOf(m_database, QString::fromUtf8(pq().PQhost(conn)), QString::fromUtf8(pq().PQport(conn)));
 }
 
 std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
@@ -256,6 +257,14 @@ ServerEngine::~ServerEngine()
 }
 
 QString ServerEngine::serverName() const { return m_serverName; }
+
+QString ServerEngine::databaseOnItsMachine() const
+{
+    const bool plain = !m_database.isEmpty() && std::all_of(m_database.cbegin(), m_database.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+    return QStringLiteral("dbname=") + (plain ? m_database : conninfoValue(m_database));
+}
 
 QString ServerEngine::connectionText() const
 {

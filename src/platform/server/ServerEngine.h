@@ -55,6 +55,9 @@ public:
     QString connectionText() const;
     // The server as a sentence names it: "database on host:port".
     QString serverName() const;
+    // The database as the administrator's command names it on the server's own machine:
+    // "dbname=hemo" (the name in quotes where the client library would read it otherwise).
+    QString databaseOnItsMachine() const;
     // Runs `sql` with no values and no translation (the administrator's steps, the schema).
     void execRaw(const QString& sql);
     // The single value of a query run untranslated, as text; empty for no row or NULL.
@@ -93,5 +96,6 @@ private:
     int m_nextStatement = 0;
     qint64 m_changes = 0;
     QString m_serverName;
+    QString m_database;
     QString m_place;
 };

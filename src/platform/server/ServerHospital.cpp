@@ -1,6 +1,7 @@
 // The hospital on a PostgreSQL server: made and upgraded by the administrator's command, checked at
 // every workstation's start. A workstation never changes the server's schema.
 #include "base/DbError.h"
+#include "base/ShellCommand.h"
 #include "base/modEncryption.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/HospitalServer.h"
@@ -249,8 +250,10 @@ QStringList checkServerHospital(Connection& connection)
     const QString member = facts[3];
     if (member != QLatin1String("t"))
         throw DbError(QStringLiteral("The log-on %1 may not use the hospital on %2: the administrator grants it the "
-                                     "unit's role (%3 grant %1, or GRANT %4 TO %5 on the server).")
-                          .arg(logOn, s.serverName(), command, roleName(unitRole), roleName(logOn)));
+                                     "unit's role on the server's machine (%3, or GRANT %4 TO %5 on the server).")
+                          .arg(logOn, s.serverName(),
+                               ShellCommand::line({command, QStringLiteral("grant")}, {s.databaseOnItsMachine(), logOn}),
+                               roleName(unitRole), roleName(logOn)));
     const int latest = latestServerSchemaVersion();
     if (version < latest)
         throw DbError(QStringLiteral("The hospital on %1 is at version %2, older than this program's %3: the "
