@@ -249,10 +249,11 @@ SELECT string_agg(DISTINCT tableowner, ' ') FROM pg_tables WHERE schemaname NOT 
             << code.user << ' ' << code.code;
 }
 
-// The grant a refused workstation's sentence prints, pasted as printed into a shell on the server's
-// machine (the administrator's shell finds the server through the client library's own variables),
-// lets that log-on in: on a database whose name holds a blank and quotes.
-TEST(ServerCommand, TheGrantARefusedLogOnIsToldRunsAsPrintedAndLetsItIn)
+// The commands a refused workstation's sentence prints, pasted as printed into a shell on the
+// server's machine (the administrator's shell finds the server through the client library's own
+// variables), let it in: the grant for a log-on without the unit's role, then the upgrade of a
+// hospital older than the program; on a database whose name holds a blank and quotes.
+TEST(ServerCommand, TheCommandsARefusedWorkstationIsToldRunAsPrintedAndLetItIn)
 {
     EMPTY_DATABASE(run);
     const QString name = run->name() + QStringLiteral(" o'neil \"hemo\"");
@@ -269,13 +270,6 @@ TEST(ServerCommand, TheGrantARefusedLogOnIsToldRunsAsPrintedAndLetsItIn)
                                           run->name() + QStringLiteral("_owner")});
     ASSERT_EQ(made.code, 0) << made;
 
-    const QString workstation = db.connectionText(Logon::Workstation);
-    const QString refusal = signOnRefusal(workstation);
-    static const QRegularExpression told(QStringLiteral(R"(on the server's machine \((.+), or GRANT )"));
-    const QRegularExpressionMatch command = told.match(refusal);
-    ASSERT_TRUE(command.hasMatch()) << qPrintable(refusal);
-    EXPECT_TRUE(command.captured(1).startsWith(QLatin1String("corvanta-server grant "))) << qPrintable(refusal);
-
     // The administrator's shell: the command on its path, the server found as the libraries find it.
     QProcessEnvironment env = administratorsEnvironment(home);
     env.insert(QStringLiteral("PATH"), QFileInfo(serverCommand()).absolutePath() + u':' + env.value(QStringLiteral("PATH")));
@@ -286,13 +280,41 @@ TEST(ServerCommand, TheGrantARefusedLogOnIsToldRunsAsPrintedAndLetsItIn)
             m.captured(1) == QLatin1String("user"))
             env.insert(QStringLiteral("PG") + m.captured(1).toUpper(), m.captured(2));
     }
-    QProcess shell;
-    shell.setProcessEnvironment(env);
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command.captured(1)});
-    ASSERT_TRUE(shell.waitForFinished(240000));
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(shell.readAllStandardOutput()).contains(QLatin1String("is of the unit's role")));
+    const auto runAsPrinted = [&](const QString& command) {
+        QProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        if (!shell.waitForFinished(240000))
+            return QStringLiteral("did not end");
+        return shell.exitCode() == 0 ? QString() : QString::fromUtf8(shell.readAllStandardError());
+    };
 
+    const QString workstation = db.connectionText(Logon::Workstation);
+    const struct
+    {
+        const char* what;
+        bool setBack;  // the hospital's version set back a step first
+        QString told;  // the sentence's text around the command
+        QString after;
+    } steps[] = {
+        {"a log-on without the unit's role", false, QStringLiteral("on the server's machine ("), QStringLiteral(", or GRANT ")},
+        {"a hospital older than the program", true, QStringLiteral("on the server's machine with "), QStringLiteral(".")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.setBack) {
+            ServerSession owner(admin);
+            ASSERT_TRUE(owner.exec(QStringLiteral("UPDATE corvanta.hospital SET schema_version = schema_version - 1")))
+                << qPrintable(owner.error());
+        }
+        const QString refusal = signOnRefusal(workstation);
+        const qsizetype from = refusal.indexOf(step.told);
+        ASSERT_GE(from, 0) << qPrintable(refusal);
+        const qsizetype start = from + step.told.size();
+        const QString command = refusal.mid(start, refusal.lastIndexOf(step.after) - start);
+        EXPECT_TRUE(command.startsWith(QLatin1String("corvanta-server "))) << qPrintable(refusal);
+        EXPECT_EQ(runAsPrinted(command), QString()) << qPrintable(command);
+    }
     EXPECT_EQ(signOnRefusal(workstation), QString());
 }
 

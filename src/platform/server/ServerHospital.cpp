@@ -257,11 +257,11 @@ QStringList checkServerHospital(Connection& connection)
     const int latest = latestServerSchemaVersion();
     if (version < latest)
         throw DbError(QStringLiteral("The hospital on %1 is at version %2, older than this program's %3: the "
-                                     "administrator upgrades it with %4 upgrade.")
+                                     "administrator upgrades it on the server's machine with %4.")
                           .arg(s.serverName())
                           .arg(version)
                           .arg(latest)
-                          .arg(command));
+                          .arg(ShellCommand::line({command, QStringLiteral("upgrade")}, {s.databaseOnItsMachine()})));
     if (version > latest)
         throw DbError(QStringLiteral("The hospital on %1 is at version %2, newer than this program's %3: this "
                                      "workstation needs the program the administrator upgraded it with (%4).")
