@@ -121,25 +121,20 @@ int main(int argc, char** argv)
     source += "};\n\nconstexpr const char* kRequiredTables[] = {\n";
     for (const QString& table : SchemaScanner::tablesMadeBy(texts))
         source += "    " + literal(table) + ",\n";
-    // A step the baseline already holds is not run again; an empty list is written as one entry
-    // past its end, as C++ has no array of none.
-    source += "};\n\nconstexpr ServerStep kServerSteps[] = {\n";
-    qsizetype serverSteps = 0;
-    for (const File& f : byVersion(serverPaths)) {
-        if (f.version <= baselineVersion)
-            continue;
-        source += "    {" + QByteArray::number(f.version) + ", "
-                  + literal(serverFolder + u'/' + QFileInfo(f.path).fileName()) + "},\n";
-        ++serverSteps;
-    }
-    if (serverSteps == 0)
-        source += "    {0, \"\"},\n";
+    // A step the baseline already holds is not run again.
+    QByteArray steps;
+    for (const File& f : byVersion(serverPaths))
+        if (f.version > baselineVersion)
+            steps += "    {" + QByteArray::number(f.version) + ", "
+                     + literal(serverFolder + u'/' + QFileInfo(f.path).fileName()) + "},\n";
+    if (!steps.isEmpty())
+        source += "};\n\nconstexpr ServerStep kServerSteps[] = {\n" + steps;
     source += "};\n\n} // namespace\n\n"
               "std::span<const Migration> migrations() { return kMigrations; }\n\n"
               "std::span<const char* const> requiredTables() { return kRequiredTables; }\n\n"
               "int serverBaselineVersion() { return " + QByteArray::number(baselineVersion) + "; }\n\n"
-              "std::span<const ServerStep> serverSteps() { return std::span(kServerSteps)"
-              + (serverSteps == 0 ? QByteArray(".first(0)") : QByteArray()) + "; }\n\n"
+              "std::span<const ServerStep> serverSteps() { return "
+              + (steps.isEmpty() ? QByteArray("{}") : QByteArray("kServerSteps")) + "; }\n\n"
               "} // namespace MigrationList\n";
 
     QFile existing(output);

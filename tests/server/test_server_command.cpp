@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <memory>
 
@@ -273,13 +274,14 @@ TEST(ServerCommand, TheCommandsARefusedWorkstationIsToldRunAsPrintedAndLetItIn)
     // The administrator's shell: the command on its path, the server found as the libraries find it.
     QProcessEnvironment env = administratorsEnvironment(home);
     env.insert(QStringLiteral("PATH"), QFileInfo(serverCommand()).absolutePath() + u':' + env.value(QStringLiteral("PATH")));
-    static const QRegularExpression pair(QStringLiteral(R"((\w+)='((?:[^'\\]|\\.)*)')"));
-    for (auto it = pair.globalMatch(admin); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(1) == QLatin1String("host") || m.captured(1) == QLatin1String("port") ||
-            m.captured(1) == QLatin1String("user"))
-            env.insert(QStringLiteral("PG") + m.captured(1).toUpper(), m.captured(2));
+    PQconninfoOption* options = PQconninfoParse(admin.toUtf8().constData(), nullptr);
+    ASSERT_NE(options, nullptr);
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QByteArray keyword = o->keyword;
+        if (o->val && (keyword == "host" || keyword == "port" || keyword == "user"))
+            env.insert(QStringLiteral("PG") + QString::fromLatin1(keyword).toUpper(), QString::fromUtf8(o->val));
     }
+    PQconninfoFree(options);
     const auto runAsPrinted = [&](const QString& command) {
         QProcess shell;
         shell.setProcessEnvironment(env);
