@@ -430,7 +430,8 @@ pg_conn* openBareServer(const QString& connectionText)
     // The program's session settings, as the file's twin takes the program's pragmas: its
     // statements name the hospital's tables by their schema and compare through the
     // operators of its own schema, which the path puts first; nor does it compile them.
-    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off");
+    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off; "
+                            "SET random_page_cost = 1.1");
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         qFatal("bare server connection: %s", PQresultErrorMessage(r));
     PQclear(r);

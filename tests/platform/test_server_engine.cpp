@@ -745,6 +745,42 @@ TEST(ServerHospital, AColumnComparedWithADateBoundIsFoundThroughItsIndex)
     }
 }
 
+// A search of the emergency room by name reads the names its index finds and each one's visits
+// through the visits' index, as the file does. The server, counting an index's page read out of order
+// at four times the next one, would hash every emergency visit of the hospital by its number
+// instead, a comparison without regard to case each (22 ms against 3 at 100,000 patients).
+TEST(ServerHospital, TheEmergencyRoomsNameSearchReadsEachNamesVisitsThroughTheirIndex)
+{
+    SKIP_WITHOUT_SERVER();
+    TestDatabase db({}, false, TestDatabase::Engine::Server);
+    // 20,000 patients with a visit to the emergency room each, 100 to a last name: a search for
+    // "NAME17" finds 1,100 of them (NAME17, NAME170 to NAME179), the share the large hospital's
+    // common starts find.
+    auto owner = Connection::open(db.pathAs(Logon::Owner));
+    owner->server()->execRaw(QStringLiteral(R"sql(
+        INSERT INTO patient_data."tbmaster" (HospNum, LastName, FirstName)
+        SELECT lpad(i::text, 7, '0'), 'NAME' || (i % 200), 'FIRST' || i FROM generate_series(1, 20000) i;
+        INSERT INTO patient_data."tboutpatient" (IDNum, HospNum, AdmDate, ERNum)
+        SELECT 'E' || i, lpad(i::text, 7, '0'), '2026-01-01 08:00:00', 'ER' || i FROM generate_series(1, 20000) i;
+        ANALYZE)sql"));
+    auto workstation = Connection::open(db.path());
+    ServerEngine& server = *workstation->server();
+    const Procedure* search = ProcedureCatalog::find(QStringLiteral("HEMODIALYSIS..sp_Get_HemoPatient"));
+    ASSERT_TRUE(search && search->sourceStatements.size() == 1);
+    const Dialect::ServerStatement translated = Dialect::translateForServer(search->sourceStatements.first());
+    const QHash<QString, QString> values{{QStringLiteral("@kind"), QStringLiteral("'E'")},
+                                         {QStringLiteral("@lastname"), QStringLiteral("'NAME17'")}};
+    QStringList bound;
+    for (const QString& place : translated.places)
+        bound << values.value(place.toLower(), QStringLiteral("''"));
+    server.execRaw(QStringLiteral("PREPARE probe AS ") + translated.sql);
+    const QString plan = server.scalarRaw(QStringLiteral("EXPLAIN (ANALYZE, COSTS OFF, FORMAT JSON) EXECUTE probe(%1)").arg(bound.join(u',')));
+    EXPECT_TRUE(plan.contains(QLatin1String("\"Actual Rows\": 500"))) << qPrintable(plan);
+    EXPECT_TRUE(plan.contains(QLatin1String("Nested Loop"))) << qPrintable(plan);
+    EXPECT_TRUE(plan.contains(QLatin1String("\"Index Cond\": \"(hospnum = e.hospnum)\""))) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains(QLatin1String("Hash"))) << qPrintable(plan);
+}
+
 // A list whose day the server cannot weigh while it plans looks dear to it, and a statement it
 // thinks dear it would compile to machine code before every run: 114 ms of the day's list's 144.
 // A date a statement reads for each row is read in place, its shape matched by the server's own LIKE

@@ -245,8 +245,13 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
     // their database's schema. A list whose bounds the server cannot weigh while it plans looks dear
     // to it, and it would compile such a statement to machine code before every run, which cost
     // more than the run (the day's list: 114 ms of 144): the program's statements are never compiled.
+    // A hospital's tables stay in the server's memory (a unit's 100,000 patients are a few hundred
+    // MB), where reading an index's page out of order costs little more than reading the next one; at
+    // the server's default four times as much, a join of an index's few hundred names to their visits
+    // looked dearer to it than hashing every visit of the hospital by its number, which a comparison
+    // without regard to case makes slow (the emergency-room search by name: 22 ms, 3 ms so joined).
     engine->execRaw(QStringLiteral("SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; "
-                                   "SET jit = off; SET application_name = 'corvanta'"));
+                                   "SET jit = off; SET random_page_cost = 1.1; SET application_name = 'corvanta'"));
     return engine;
 }
 
