@@ -429,9 +429,9 @@ pg_conn* openBareServer(const QString& connectionText)
         qFatal("bare server connection: %s", PQerrorMessage(c));
     // The program's session settings, as the file's twin takes the program's pragmas: its
     // statements name the hospital's tables by their schema and compare through the
-    // operators of its own schema, which the path puts first; nor does it compile them.
-    PGresult* r = PQexec(c, "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off; "
-                            "SET random_page_cost = 1.1");
+    // operators of its own schema, which the path puts first; nor does it compile them, and it
+    // weighs the index's pages as the program's sessions do.
+    PGresult* r = PQexec(c, ServerEngine::sessionSettings());
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         qFatal("bare server connection: %s", PQresultErrorMessage(r));
     PQclear(r);

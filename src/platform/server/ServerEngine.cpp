@@ -250,9 +250,14 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
     // the server's default four times as much, a join of an index's few hundred names to their visits
     // looked dearer to it than hashing every visit of the hospital by its number, which a comparison
     // without regard to case makes slow (the emergency-room search by name: 22 ms, 3 ms so joined).
-    engine->execRaw(QStringLiteral("SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; "
-                                   "SET jit = off; SET random_page_cost = 1.1; SET application_name = 'corvanta'"));
+    engine->execRaw(QString::fromLatin1(sessionSettings()) + QStringLiteral("; SET application_name = 'corvanta'"));
     return engine;
+}
+
+const char* ServerEngine::sessionSettings()
+{
+    return "SET client_encoding = 'UTF8'; SET search_path = corvanta, pg_catalog; SET jit = off; "
+           "SET random_page_cost = 1.1";
 }
 
 ServerEngine::~ServerEngine()

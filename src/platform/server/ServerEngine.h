@@ -26,6 +26,9 @@ public:
     // Connects, or raises DbError in a sentence naming the server. The password is the client
     // library's business (its password file, the server's own log-on methods), never the program's.
     static std::unique_ptr<ServerEngine> open(const QString& place);
+    // The settings every session runs once it is open (its encoding, the search path that puts the
+    // program's functions first, the planner's costs); the bare twin of the benchmarks takes them too.
+    static const char* sessionSettings();
     // The same place with another database of the same server, as a connection text.
     static QString withDatabase(const QString& place, const QString& database);
     ~ServerEngine();
