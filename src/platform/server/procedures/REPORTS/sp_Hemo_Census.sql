@@ -1,12 +1,16 @@
 -- params: @DateFrom, @DateTo
 -- The unit's registrations from the first day to the end of the last, revoked ones left out.
 -- Each patient's age is his age on the day of the registration listed.
+-- The name is the master file's, else the unit's cash master's when the master file lacks the
+-- patient (as the patients' names view gives it), read from the two rows already joined: looked up
+-- again through the view for each row, it was half the server's time (10,700 rows: 145 ms of 300).
 SELECT date(h.AdmDate) AS RegDay,
        h.AdmDate AS RegTime,
        h.HemoNum,
        h.HospNum,
        h.IDNum,
-       COALESCE((SELECT n.PatientName FROM PATIENT_DATA..vwPatientName n WHERE n.HospNum = h.HospNum), '') AS PatientName,
+       COALESCE(CASE WHEN m.HospNum IS NOT NULL THEN m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName
+                     ELSE c.LastName || ', ' || c.FirstName || ' ' || c.MiddleName END, '') AS PatientName,
        COALESCE(AGEON(COALESCE(m.BirthDate, c.BirthDate), h.AdmDate, COALESCE(m.Age, c.Age)), '') AS Age,
        COALESCE(m.Sex, c.Sex, '') AS Sex,
        CASE h.PatientType WHEN 'I' THEN 'In' WHEN 'O' THEN 'Out' ELSE COALESCE(h.PatientType, '') END AS PatientType,
