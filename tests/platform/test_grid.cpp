@@ -393,6 +393,8 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
         // more, and (shortOfItsMeasure) this one's letters add up to less than that other measures.
         const char* widestButOutranked = nullptr;
         bool shortOfItsMeasure = false;
+        // A pair of characters the font sets apart or closer than their own advances.
+        const char* kernedPair = nullptr;
     } cases[] = {
         {"a kerned name adds up to the most letters", "Arial",
          {{"VALDEZ, AVA TAYLOR"}, {"BENEDICTO, JOSEPH"}, {"AVATAR"}, {"LT. WAVE"}, {"Santos, Maria"}},
@@ -402,6 +404,10 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
          "\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6\u00ab\u00c6", true},
         {"digits and dates", "Arial",
          {{"12/17/2026 02:59:58 PM"}, {"11/11/2026 11:11:11 AM"}, {"01/01/2027 10:00:00 AM"}, {"H-1111111"}}},
+        // Ones set closer where they meet, as the font does: no other digit may stand for a one.
+        {"dates whose ones meet", "Arial",
+         {{"11/11/2011 11:11:11 AM"}, {"11/11/2111 11:11:11 AM"}, {"11/11/1111 11:11:11 PM"}},
+         nullptr, false, "11"},
         {"accented names, one written with a combining mark", "Arial",
          {{"PE\u00d1A, JOS\u00c9 MAR\u00cdA"}, {"PEN\u0303A, JOSE\u0301 MARI\u0301A"}, {"PENA, JOSE MARIA"}}},
         {"a name beyond Latin-1 is the widest", "Arial",
@@ -441,6 +447,11 @@ TEST(Grid, AKeptWholeColumnIsAsWideAsItsWidestTextMeasured)
                 outranked |= advancesOf(view->font(), t.text) > letters
                     && (!c.shortOfItsMeasure || metrics.horizontalAdvance(t.text) > letters);
             ASSERT_TRUE(outranked) << "the font no longer sets these texts as the case needs";
+        }
+        if (c.kernedPair) {
+            const QString pair = QString::fromLatin1(c.kernedPair);
+            ASSERT_NE(QFontMetricsF(view->font()).horizontalAdvance(pair), advancesOf(view->font(), pair))
+                << "the font no longer sets these texts as the case needs";
         }
         grid.setKeepTextsWhole(true);
         QApplication::processEvents();

@@ -482,19 +482,47 @@ public:
 // every character is a printable Latin-1 one: such a text is drawn glyph by glyph from one font,
 // each as wide as on its own but for kerning and hinting, with no mark combining with another.
 // The advances are taken once per font.
+//
+// A list's numbers, dates and times differ mostly in their digits, and all estimate alike: each
+// would be measured. Digits that a font draws alike (the same advance, and each pair they make
+// with another digit or with the character beside them set the same) can stand for one another
+// without changing the width, so such a text is measured once for all the texts it stands for,
+// its digits written as the first of their kind ("12/18/2026" as "10/10/0000" where "1" is kerned
+// beside another "1", as in Arial). A Latin font sets digits and their separators by their
+// advances and the pairs' kerning; which digits and which neighbours are alike is measured once
+// per font, pair by pair.
 class WidthEstimate
 {
 public:
     explicit WidthEstimate(const QFont& font)
     {
-        static QHash<QString, std::shared_ptr<const Advances>> known;
-        std::shared_ptr<const Advances>& advances = known[font.key()];
+        static QHash<QString, std::shared_ptr<Advances>> known;
+        std::shared_ptr<Advances>& advances = known[font.key()];
         if (!advances) {
-            auto table = std::make_shared<Advances>();
-            const QFontMetricsF metrics(font);
-            for (int u = 0; u < int(table->size()); ++u) {
+            auto table = std::make_shared<Advances>(font);
+            const QFontMetricsF& metrics = table->metrics;
+            for (int u = 0; u < int(table->width.size()); ++u) {
                 const bool simple = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u != 0xAD);
-                (*table)[size_t(u)] = simple ? metrics.horizontalAdvance(QChar(u)) : -1;
+                table->width[size_t(u)] = simple ? metrics.horizontalAdvance(QChar(u)) : -1;
+            }
+            // Two digits are alike when each is as wide as the other and as wide beside every digit.
+            qreal pair[10][10];
+            for (int a = 0; a < 10; ++a)
+                for (int b = 0; b < 10; ++b)
+                    pair[a][b] = metrics.horizontalAdvance(pairOf(QChar(u'0' + a), QChar(u'0' + b)));
+            for (int a = 0; a < 10; ++a) {
+                table->kind[size_t(a)] = char16_t(u'0' + a);
+                for (int b = 0; b < a; ++b) {
+                    if (table->kind[size_t(b)] != u'0' + b)
+                        continue;
+                    bool alike = table->width[size_t(u'0' + a)] == table->width[size_t(u'0' + b)];
+                    for (int x = 0; alike && x < 10; ++x)
+                        alike = pair[a][x] == pair[b][x] && pair[x][a] == pair[x][b];
+                    if (alike) {
+                        table->kind[size_t(a)] = char16_t(u'0' + b);
+                        break;
+                    }
+                }
             }
             advances = std::move(table);
         }
@@ -509,17 +537,77 @@ public:
         qreal sum = 0;
         for (const QChar ch : text) {
             const char16_t u = ch.unicode();
-            if (u >= advances.size() || advances[u] < 0)
+            if (u >= advances.width.size() || advances.width[u] < 0)
                 return false;
-            sum += advances[u];
+            sum += advances.width[u];
         }
         *width = sum;
         return true;
     }
 
+    // The text measured in its place: its digits written as the first of their kind, where each
+    // character beside a digit sets every digit of a kind alike; else the text itself. Only for a
+    // text that estimate() took.
+    QString measuredAs(const QString& text) const
+    {
+        Advances& advances = *m_advances;
+        QString key = text;
+        bool changed = false;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t u = key.at(i).unicode();
+            if (u < u'0' || u > u'9')
+                continue;
+            if ((i > 0 && !advances.besideDigitsAlike(key.at(i - 1).unicode(), true))
+                || (i + 1 < key.size() && !advances.besideDigitsAlike(key.at(i + 1).unicode(), false)))
+                return text;
+            const char16_t kind = advances.kind[size_t(u - u'0')];
+            if (kind != u) {
+                key[i] = QChar(kind);
+                changed = true;
+            }
+        }
+        return changed ? key : text;
+    }
+
 private:
-    using Advances = std::array<qreal, 256>;
-    std::shared_ptr<const Advances> m_advances;
+    static QString pairOf(QChar a, QChar b)
+    {
+        const QChar pair[2] = {a, b};
+        return QString(pair, 2);
+    }
+
+    struct Advances
+    {
+        explicit Advances(const QFont& font) : metrics(font) {}
+        QFontMetricsF metrics;
+        std::array<qreal, 256> width{};
+        std::array<char16_t, 10> kind{};  // each digit's first alike digit
+        // Each character's pairs with the digits, before and after them: not yet measured (0),
+        // alike for every digit of a kind (1), not (2).
+        std::array<std::array<quint8, 2>, 256> beside{};
+
+        // Whether a character before (or after) a digit is set the same beside every digit of its kind.
+        bool besideDigitsAlike(char16_t c, bool before)
+        {
+            if (c >= u'0' && c <= u'9')
+                return true;
+            if (c >= width.size() || width[c] < 0)
+                return false;
+            quint8& known = beside[c][before ? 0 : 1];
+            if (known == 0) {
+                qreal pair[10];
+                for (int d = 0; d < 10; ++d)
+                    pair[d] = before ? metrics.horizontalAdvance(pairOf(QChar(c), QChar(u'0' + d)))
+                                     : metrics.horizontalAdvance(pairOf(QChar(u'0' + d), QChar(c)));
+                bool alike = true;
+                for (int d = 0; d < 10 && alike; ++d)
+                    alike = pair[d] == pair[kind[size_t(d)] - u'0'];
+                known = alike ? 1 : 2;
+            }
+            return known == 1;
+        }
+    };
+    std::shared_ptr<Advances> m_advances;
 };
 
 // A caption without the blanks that pad it on the right in a header format.
@@ -1123,7 +1211,10 @@ void MSHFlexGrid::fitColumns()
         if (!estimated.empty()) {
             const auto mostEstimated = std::max_element(estimated.begin(), estimated.end(),
                 [](const Estimated& a, const Estimated& b) { return a.width < b.width; });
-            measure(m_model->text(mostEstimated->row, c), mostEstimated->bold);
+            auto measureEstimated = [&](const Estimated& e) {
+                measure((e.bold ? boldEstimate : plainEstimate).measuredAs(m_model->text(e.row, c)), e.bold);
+            };
+            measureEstimated(*mostEstimated);
             // An estimate leaves out kerning, hinting and the rounding of the whole. A Latin font's
             // kerning mostly draws a pair closer, which only makes the estimate the larger; where
             // it sets a pair apart, it is by under a pixel a pair at a list's sizes, and the pairs
@@ -1133,7 +1224,7 @@ void MSHFlexGrid::fitColumns()
             // more cannot be wider, and the widths are those of measuring every text.
             for (const Estimated& e : estimated)
                 if (e.width + std::max<qreal>(4, widestText / 10.0) > widestText)
-                    measure(m_model->text(e.row, c), e.bold);
+                    measureEstimated(e);
         }
         if (anyText)
             widest = widestText + cellPadding;
