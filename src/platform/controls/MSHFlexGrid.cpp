@@ -494,13 +494,13 @@ public:
 class WidthEstimate
 {
 public:
-    explicit WidthEstimate(const QFont& font)
+    explicit WidthEstimate(const QFont& font) : m_metrics(font)
     {
         static QHash<QString, std::shared_ptr<Advances>> known;
         std::shared_ptr<Advances>& advances = known[font.key()];
         if (!advances) {
-            auto table = std::make_shared<Advances>(font);
-            const QFontMetricsF& metrics = table->metrics;
+            auto table = std::make_shared<Advances>();
+            const QFontMetricsF& metrics = m_metrics;
             for (int u = 0; u < int(table->width.size()); ++u) {
                 const bool simple = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u != 0xAD);
                 table->width[size_t(u)] = simple ? metrics.horizontalAdvance(QChar(u)) : -1;
@@ -557,8 +557,8 @@ public:
             const char16_t u = key.at(i).unicode();
             if (u < u'0' || u > u'9')
                 continue;
-            if ((i > 0 && !advances.besideDigitsAlike(key.at(i - 1).unicode(), true))
-                || (i + 1 < key.size() && !advances.besideDigitsAlike(key.at(i + 1).unicode(), false)))
+            if ((i > 0 && !advances.besideDigitsAlike(m_metrics, key.at(i - 1).unicode(), true))
+                || (i + 1 < key.size() && !advances.besideDigitsAlike(m_metrics, key.at(i + 1).unicode(), false)))
                 return text;
             const char16_t kind = advances.kind[size_t(u - u'0')];
             if (kind != u) {
@@ -576,10 +576,9 @@ private:
         return QString(pair, 2);
     }
 
+    // Numbers only: kept for the process's life, they hold nothing of the font itself.
     struct Advances
     {
-        explicit Advances(const QFont& font) : metrics(font) {}
-        QFontMetricsF metrics;
         std::array<qreal, 256> width{};
         std::array<char16_t, 10> kind{};  // each digit's first alike digit
         // Each character's pairs with the digits, before and after them: not yet measured (0),
@@ -587,7 +586,7 @@ private:
         std::array<std::array<quint8, 2>, 256> beside{};
 
         // Whether a character before (or after) a digit is set the same beside every digit of its kind.
-        bool besideDigitsAlike(char16_t c, bool before)
+        bool besideDigitsAlike(const QFontMetricsF& metrics, char16_t c, bool before)
         {
             if (c >= u'0' && c <= u'9')
                 return true;
@@ -607,6 +606,7 @@ private:
             return known == 1;
         }
     };
+    QFontMetricsF m_metrics;
     std::shared_ptr<Advances> m_advances;
 };
 
