@@ -1,13 +1,12 @@
 #include "platform/reports/SystemPrinters.h"
 
 #include "platform/reports/ReportFile.h"
-#include "base/Forms.h"
-#include "base/MsgBox.h"
+#include "base/DrawnWait.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QLibrary>
-#include <QProgressDialog>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace SystemPrinters {
@@ -47,32 +46,24 @@ const Module& loadedModule()
     return m;
 }
 
-// Runs a conversation with the print system on a thread of its own. Meanwhile the windows are
-// drawn and their timers run, but what the user types or clicks waits until it is over (a Save
-// pressed again is not taken in the middle of the print); after a moment a note says what the
-// program waits for.
+// Runs a conversation with the print system on a thread of its own, drawn as every wait of the
+// program's is (base/DrawnWait.h): a Save pressed again is not taken in the middle of the print.
 template <class Result>
 Result besideTheWindows(const QString& note, const std::function<Result()>& work)
 {
     if (!QCoreApplication::instance())
         return work();
-    QEventLoop loop;
     Result result{};
+    std::atomic<bool> done{false};
+    DrawnWait waiting(note, QStringLiteral("dlgPrinting"));
     std::thread worker([&] {
         result = work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        done = true;
+        waiting.wake();
     });
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    QProgressDialog waiting(note, QString(), 0, 0, QApplication::activeWindow());
-    waiting.setObjectName(QStringLiteral("dlgPrinting"));
-    waiting.setWindowTitle(AppTitle);
-    Forms::setTitleBar(&waiting);
-    // The dialog comes up by itself once its time has passed only after a first value is set.
-    waiting.setMinimumDuration(300);
-    waiting.setValue(0);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!done)
+        waiting.wait(-1, 1000);
     worker.join();
-    QApplication::restoreOverrideCursor();
     return result;
 }
 
