@@ -4,6 +4,7 @@
 #include "platform/components/clsPatientFinder.h"
 #include "platform/components/clsSignedOn.h"
 #include "platform/server/Connection.h"
+#include "platform/server/FileEngine.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerTrace.h"
@@ -217,10 +218,10 @@ sqlite3* openBare(const QString& path)
         SQLITE_OK)
         qFatal("bare connection: %s", sqlite3_errmsg(opened));
     sqlite3_busy_timeout(opened, 30000);
-    // The program's own settings (Connection::settings): a twin that synced every commit to the disk,
+    // The program's own settings (FileEngine::settings): a twin that synced every commit to the disk,
     // skipped the foreign keys or kept fewer of the file's pages would do more, or less, work than the
     // program for the same rows.
-    for (const char* pragma : Connection::settings())
+    for (const char* pragma : FileEngine::settings())
         if (sqlite3_exec(opened, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             qFatal("bare connection: %s", sqlite3_errmsg(opened));
     // A view written with the server's functions is shadowed, for this connection only, by the

@@ -240,6 +240,11 @@ void ClinicalRecordWindow::Timer1_Timer()
 {
     Action action(*this);
     Timer1->stop();
+    // A tick that comes while the connection waits, drawn, on another call is taken a moment later.
+    if (Db().busy()) {
+        QTimer::singleShot(100, this, [this] { Timer1->start(); });
+        return;
+    }
     // A tick that comes while a load waits on its question runs once that load is over.
     if (m_loading) {
         m_loadAgain = true;

@@ -1,5 +1,7 @@
 #include "shell/mdiHemoMenu.h"
 
+#include "platform/server/DatabaseEngine.h"
+
 #include "charging/frmInquireCharges.h"
 #include "registration/frmNurseReport.h"
 #include "results/clsHeartViewer.h"
@@ -511,6 +513,10 @@ void mdiHemoMenu::Timer1_Timer()
 {
     bool pending = false;
     try {
+        // A tick that comes while the connection waits, drawn, on a save is the next one's to make.
+        if (Db().busy())
+            return;
+        const DatabaseEngine::Background quietly;
         Recordset rs = Db().CallProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {QString()});
         pending = !rs.eof();
         rs.Close();

@@ -109,6 +109,8 @@ TEST(FailureGuard, AFailureEscapingToTheEventLoopIsShownAndItsTransactionRolledB
 TEST(FailureGuard, AnEscapedFailureLeavesATransactionOpenedBeforeItsEvent)
 {
     ProgramSession program(kNotesTable);
+    // The transaction is the test's own, set up to show that the guard leaves it alone.
+    program.boxes().allowTransactionWhileWaiting();
     FailingWindow w;
     QObject::connect(w.button, &QPushButton::clicked, &w.window,
                      [] { throw std::runtime_error("The printer is offline."); });

@@ -1,8 +1,12 @@
 #include "support/MessageScript.h"
 
 #include "base/ModalKeys.h"
+#include "platform/components/clsSignedOn.h"
+#include "shared/modGlobals.h"
 #include "support/Keyboard.h"
 #include "support/XScreen.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -10,10 +14,24 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+namespace {
+
+// A box or a dialog waits on the nurse: no transaction of the program's may stand meanwhile, as it
+// would hold every other workstation's save (and the server ends a session left so).
+void noTransactionWhileWaitingOn(const QString& what)
+{
+    if (SignedOn && SignedOn->Connected() && SignedOn->SQLConnection().InTransaction())
+        ADD_FAILURE() << "a transaction stands while " << qPrintable(what) << " waits on the nurse";
+}
+
+} // namespace
+
 MessageScript::MessageScript()
 {
     installBoxHandler();
     MessageSeam::setDialogHandler([this](QDialog* dialog) {
+        if (!m_transactionAllowed)
+            noTransactionWhileWaitingOn(QStringLiteral("the dialog ") + dialog->objectName());
         m_dialogs << dialog->objectName();
         if (!m_dialogHandlers.empty()) {
             auto handler = std::move(m_dialogHandlers.front());
@@ -31,6 +49,8 @@ void MessageScript::installBoxHandler()
 
 int MessageScript::onBox(const MessageSeam::Box& box)
 {
+    if (!m_transactionAllowed)
+        noTransactionWhileWaitingOn(QStringLiteral("the box \"") + box.text + u'"');
     m_boxes.push_back(box);
     if (qEnvironmentVariableIsSet("CORVANTA_TEST_SHOW_BOXES"))
         qWarning("box: %s", qPrintable(box.text));

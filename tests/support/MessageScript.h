@@ -25,6 +25,9 @@ public:
     // keyboard; the window manager then gives the keyboard back. Offscreen, where nothing gives it
     // back, they are answered as scripted. Recorded either way.
     void answerShownBoxesWithEnter();
+    // A box or dialog that waits on the nurse while a transaction stands fails the test, unless the
+    // test set that transaction up itself to show what becomes of it.
+    void allowTransactionWhileWaiting() { m_transactionAllowed = true; }
 
     const std::vector<MessageSeam::Box>& boxes() const { return m_boxes; }
     QStringList texts() const;
@@ -39,6 +42,7 @@ private:
 
     std::deque<int> m_answers;
     bool m_shown = false;
+    bool m_transactionAllowed = false;
     std::deque<std::function<int(QDialog*)>> m_dialogHandlers;
     std::vector<MessageSeam::Box> m_boxes;
     QStringList m_dialogs;

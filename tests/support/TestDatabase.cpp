@@ -13,9 +13,8 @@ namespace {
 
 // The run's hospital, without or with the demo: made once a run as the owner's, the unit's role its
 // workstations' log-ons hold; every test's database is a copy of it.
-std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo)
+std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo, TestServer& run = TestServer::run())
 {
-    TestServer& run = TestServer::run();
     const TestServer::MakeTemplate make = [&run, withDemo](const ServerDatabase& made) {
         // The demo's codes are enciphered with the run's key, which every process of the server's
         // lane reads, whichever process (of either lane) happens to make the hospital first.
@@ -63,6 +62,17 @@ bool TestDatabase::serverAvailable()
     // The run's server: the fixture's, the one CORVANTA_TEST_SERVER names, else one of this
     // process's own. A machine without the server's programs has none.
     return ::onServer() || TestServer::run().unavailable().isEmpty();
+}
+
+TestDatabase::TestDatabase(TestServer& server, const QString& fixtureSql, bool withDemo) : m_engine(Engine::Server)
+{
+    m_serverDatabase = hospitalOnServer(withDemo, server);
+    m_path = m_serverDatabase->connectionText(Logon::Workstation);
+    if (!fixtureSql.isEmpty()) {
+        HospitalServer::runScript(owner(), fixtureSql);
+        owner().server()->execRaw(QStringLiteral("SELECT corvanta.reset_identities()"));
+    }
+    m_connection = Connection::open(m_path);
 }
 
 TestDatabase::TestDatabase(const QString& fixtureSql, bool withDemo, Engine engine) : m_engine(engine)

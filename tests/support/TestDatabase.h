@@ -24,6 +24,8 @@ public:
     static bool serverAvailable();
 
     explicit TestDatabase(const QString& fixtureSql = {}, bool withDemo = false, Engine engine = defaultEngine());
+    // On a server of the test's own (TestServer::startOwn), which it may stop and start again.
+    TestDatabase(TestServer& server, const QString& fixtureSql, bool withDemo = false);
     ~TestDatabase();
 
     // The hospital's place: the file's path, or the server's connection text.

@@ -14,7 +14,10 @@
     X(PQfinish) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)         \
     X(PQgetvalue) X(PQhost) X(PQnfields) X(PQnparams) X(PQntuples) X(PQparamtype) X(PQpipelineSync)     \
     X(PQport) X(PQresultErrorField) X(PQresultStatus) X(PQsendDescribePrepared) X(PQsendPrepare)        \
-    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)
+    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)     \
+    X(PQconnectStartParams) X(PQconnectPoll) X(PQsocket) X(PQconsumeInput) X(PQisBusy) X(PQbackendPID)  \
+    X(PQsendQuery) X(PQserverVersion) X(PQflush) X(PQsetnonblocking) X(PQpipelineStatus) X(PQcmdStatus)       \
+    X(PQsetNoticeProcessor)
 
 struct ClientLibrary
 {

@@ -59,6 +59,7 @@ public:
 
 private:
     friend class Connection;
+    friend class FileEngine;
     friend class ServerEngine;
     struct Cell
     {

@@ -1,12 +1,16 @@
 #pragma once
+#include "base/DbError.h"
+#include "platform/server/DatabaseEngine.h"
 #include "platform/server/Dialect.h"
 #include "platform/server/Recordset.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -16,7 +20,14 @@ struct Procedure;
 // Connection runs on when the hospital's place names a server instead of a file. It takes the
 // program's statements as they are written (Dialect::translateForServer makes them the server's),
 // binds every value as a parameter and hands back rows as the embedded file's result sets hold them.
-class ServerEngine
+//
+// A server is a network away. A connection lost (the server restarted or stopped, the link cut) is
+// made again at the next call, never carried dead; a commit whose answer was lost is found out on
+// the server before anything is saved again. No wait is unbounded: the server ends a session left
+// idle inside its transaction, keepalives and a user time-out find a link that went, and a wait for
+// an answer is given up once the server says, asked on a connection of its own, that it answered
+// or is gone. Every wait longer than a moment is drawn (base/DrawnWait.h).
+class ServerEngine : public DatabaseEngine
 {
 public:
     // True when `place` names a server: a postgresql:// or postgres:// address, or a connection text
@@ -27,35 +38,39 @@ public:
     // library's business (its password file, the server's own log-on methods), never the program's.
     static std::unique_ptr<ServerEngine> open(const QString& place);
     // The settings every session runs once it is open (its encoding, the search path that puts the
-    // program's functions first, the planner's costs); the bare twin of the benchmarks takes them too.
+    // program's functions first, the planner's costs, how long it may sit in a transaction); the bare
+    // twin of the benchmarks takes them too.
     static const char* sessionSettings();
     // The same place with another database of the same server, as a connection text.
     static QString withDatabase(const QString& place, const QString& database);
-    ~ServerEngine();
+    ~ServerEngine() override;
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
 
-    // Runs one or more statements of the program (a procedure's, when `procedure` is given, its
-    // parameters bound by name): the rows of the last statement that returns columns.
+    QString translate(const QString& statement) override { return statement; }
     Recordset run(const QString& statements, const QVariantList& positional, const Procedure* procedure,
-                  bool wantRows);
-    // Prepares a statement of the program (as written, for the server to translate) without running
-    // it: the server's refusal, as a run would meet it.
-    void prepare(const QString& statement) { execute(statementFor(statement), nullptr); }
-    // A statement that steers the transaction (COMMIT, SAVEPOINT x, ROLLBACK TO x, ...).
-    void control(const QString& statement);
+                  bool wantRows, bool writesRefused) override;
     // Begins a transaction; a writing one first takes the one lock every writer of the hospital takes,
     // so writers run one at a time, as on the file, and a number is never issued twice.
-    void begin(bool writes);
-    // The server's clock as a statement reads it now.
-    QDateTime now();
-    // True while the server holds a transaction open for this connection.
-    bool inTransaction() const;
-    void setTimeout(int seconds);
+    void begin(bool writes) override;
+    void commit() override;
+    void rollback() noexcept override;
+    void savepoint(const QString& name) override;
+    void release(const QString& name) override;
+    void rollbackTo(const QString& name) noexcept override;
+    bool inTransaction() const override;
+    QDateTime statementTime() override { return now(); }
+    void setTimeout(int seconds) override;
     // The connection text other components connect with: the hospital's place as the workstation
     // names it (a service name stays one, so its own file gives the other connection its log-on),
     // a password written in it left out.
-    QString connectionText() const;
+    QString connectionText() const override;
+
+    // Prepares a statement of the program (as written, for the server to translate) without running
+    // it: the server's refusal, as a run would meet it.
+    void prepare(const QString& statement);
+    // The server's clock as a statement reads it now.
+    QDateTime now();
     // The server as a sentence names it: "database on host:port".
     QString serverName() const;
     // The database as the administrator's command names it on the server's own machine:
@@ -72,8 +87,26 @@ public:
     // The lock every writing transaction takes (an advisory lock of the transaction).
     static constexpr qint64 kWriterLock = 0x43525654;
 
+    // The bounds of the waits on a server, in milliseconds (docs/architecture.md says why these).
+    struct Bounds
+    {
+        int connect = 10000;          // to make a connection, again or at the start
+        int undrawn = 250;            // a wait shorter than this is not drawn
+        int askAfter = 10000;         // the server is asked on a connection of its own whether it answered
+        int askEvery = 10000;         //   and again so long as the wait goes on
+        int ask = 5000;               //   how long that question may take
+        int beyondTimeout = 5000;     // past the statement's own time-out a working link has brought its end
+        int findCommit = 30000;       // how long a lost commit's fate is looked for before it is left for later
+    };
+    // For the tests, which wait less.
+    static void setBounds(const Bounds& bounds);
+    static Bounds bounds();
+
 private:
     ServerEngine(PGconn* conn, const QString& place);
+    static PGconn* connect(const QString& place, const QString& note, QString* why, const ServerEngine* waiter = nullptr);
+    void settle();
+    QString timeoutSettings() const;
     void followPinnedClock();
     struct Prepared
     {
@@ -88,11 +121,31 @@ private:
     // Runs a statement with its values (without them, only prepares it), preparing it first where this
     // connection has not: its result, or null for a statement only prepared.
     PGresult* execute(Prepared& p, const std::vector<QVariant>* values);
+    Recordset runOnce(const QStringList& parts, const QVariantList& positional, const Procedure* procedure,
+                      bool wantRows);
     [[noreturn]] void raise(PGresult* result, const QString& context = {},
                             const QHash<QString, QString>& spellings = {});
-    void checkConnection();
     Recordset rowsOf(PGresult* result, const Prepared& p);
     void releasePreparedStatements();
+
+    // The connection lost: raised where a wait ends without its answer, caught where the call began.
+    struct Lost
+    {
+    };
+    DbError lostText(const char* sentence) const;
+    // The connection as the next call needs it: made again where it was lost (and, before a write,
+    // the fate of a commit left unknown found out).
+    void ready(bool writes);
+    bool closedMeanwhile();
+    void drop();
+    void endGoneSession();
+    // Sends `sql` (one or more statements, or one with values) and reads every answer, the last one
+    // returned, the first failure raised. Waits are drawn and bounded.
+    PGresult* ask(const QByteArray& sql, const std::vector<const char*>& values, const QString& note);
+    void awaitAnswer(const QString& note);
+    enum class Fate { Stored, NotStored, Unknown, Unknowable };
+    Fate fateOfCommit(const QString& xid, int backend, const QString& backendStart, int withinMs);
+    void settleUnknownCommit();
 
     PGconn* m_conn = nullptr;
     QHash<QString, Prepared> m_prepared;
@@ -101,4 +154,29 @@ private:
     QString m_serverName;
     QString m_database;
     QString m_place;
+    // Each new session is told it at once; a connection's first setting of it then costs nothing.
+    int m_timeoutSeconds = 30;
+    // When a try to connect again last ran out of time.
+    QElapsedTimer m_slowFailure;
+    // The server's session of the connection: its process and when it began (a process number is
+    // used again by later sessions).
+    int m_backend = 0;
+    QString m_backendStart;
+    // The session of the connection last lost, which the next one ends.
+    int m_goneBackend = 0;
+    QString m_goneBackendStart;
+    // A writing transaction stands, and its number and session on the server.
+    bool m_writing = false;
+    QString m_xid;
+    int m_xidBackend = 0;
+    QString m_xidBackendStart;
+    // A commit whose answer never came and whose fate the server could not yet tell.
+    struct UnknownCommit
+    {
+        QString xid;
+        int backend = 0;
+        QString backendStart;
+        QDateTime at;
+    };
+    std::optional<UnknownCommit> m_unknownCommit;
 };

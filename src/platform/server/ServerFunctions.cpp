@@ -284,7 +284,7 @@ void add(const QString& name, int argumentCount, Function function)
     r.entries.push_back(std::make_unique<Entry>(Entry{symbolFor(name), argumentCount, std::move(function)}));
 }
 
-void registerOn(Connection& connection)
+void registerOn(Connection& connection, sqlite3* handle)
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
@@ -297,7 +297,7 @@ void registerOn(Connection& connection)
         else if (entry->symbol == QLatin1String("MDYTIME"))
             call = mdyTime;
         const int flags = SQLITE_UTF8 | (entry->pure ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(connection.handle(), symbol.constData(), entry->argc, flags,
+        sqlite3_create_function_v2(handle, symbol.constData(), entry->argc, flags,
                                    new CallContext{&connection, entry.get()}, call, nullptr, nullptr,
                                    destroyContext);
     }

@@ -101,14 +101,9 @@ void wholly(ServerEngine& s, Body&& body)
     s.begin(true);
     try {
         body();
-        s.control(QStringLiteral("COMMIT"));
+        s.commit();
     } catch (...) {
-        if (s.inTransaction()) {
-            try {
-                s.control(QStringLiteral("ROLLBACK"));
-            } catch (const DbError&) {
-            }
-        }
+        s.rollback();
         throw;
     }
 }
