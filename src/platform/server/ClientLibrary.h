@@ -14,7 +14,8 @@
     X(PQfinish) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)         \
     X(PQgetvalue) X(PQhost) X(PQnfields) X(PQnparams) X(PQntuples) X(PQparamtype) X(PQpipelineSync)     \
     X(PQport) X(PQresultErrorField) X(PQresultStatus) X(PQsendDescribePrepared) X(PQsendPrepare)        \
-    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)
+    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)   \
+    X(PQconnectionNeedsPassword) X(PQconninfo)
 
 struct ClientLibrary
 {

@@ -5,6 +5,7 @@
 #include "base/Money.h"
 #include "platform/server/ClientLibrary.h"
 #include "platform/server/Connection.h"
+#include "platform/server/PasswordFile.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
@@ -235,8 +236,10 @@ std::unique_ptr<ServerEngine> ServerEngine::open(const QString& place)
                       kLostCode);
     if (pq().PQstatus(conn) != CONNECTION_OK) {
         const QString why = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+        const QString passwordFile = PasswordFile::unreadNote(conn);
         pq().PQfinish(conn);
-        throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why),
+        throw DbError(QStringLiteral("The hospital server %1 cannot be reached: %2").arg(placeName(place), why)
+                          + (passwordFile.isEmpty() ? QString() : u' ' + passwordFile),
                       kLostCode);
     }
     std::unique_ptr<ServerEngine> engine(new ServerEngine(conn, place));
