@@ -22,8 +22,6 @@ const char kUsage[] = "usage:\n"
                       "(\"host=db.hospital.lan dbname=hemo\", \"service=hemo\"); the password comes from the\n"
                       "client library's password file (~/.pgpass) or the server's own log-on methods.\n";
 
-QString roleName(const QString& role) { return u'"' + QString(role).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,9 +83,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (command == QLatin1String("grant") && args.size() == 3) {
-            auto c = Connection::open(place);
-            const QString unit = c->server()->scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital"));
-            c->server()->execRaw(QStringLiteral("GRANT %1 TO %2").arg(roleName(unit), roleName(args[2])));
+            const QString unit = HospitalServer::grantOnServer(place, args[2]);
             std::cout << args[2].toStdString() << " is of the unit's role " << unit.toStdString() << " now.\n";
             return 0;
         }

@@ -374,7 +374,10 @@ TEST_F(LockOut, TenWrongTriesAtOnceAcrossProcessesCheckFiveAndLockTheName)
     EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
 }
 
-TEST_F(LockOut, AfterFourFailuresOnlyOneOfEightTriesAtOnceIsChecked)
+// After four failures one try more is checked before the name is locked or signed on: a wrong one
+// locks the name and none of the others is checked; the right one clears the failures, and the
+// wrong ones that waited behind it are then counted from none: five of them are checked and lock it.
+TEST_F(LockOut, AfterFourFailuresOnlyOneOfEightTriesAtOnceIsCheckedUntilTheNameIsLockedOrSignedOn)
 {
     for (int i = 0; i < clsSignedOn::kLockOutFailures - 1; ++i)
         EXPECT_EQ(tryOn("NURSE", "guess"), clsSignedOn::kInvalidCredentials);
@@ -382,18 +385,28 @@ TEST_F(LockOut, AfterFourFailuresOnlyOneOfEightTriesAtOnceIsChecked)
     tries.push_back({"right horse"});
     const std::vector<TryOutcome> outcomes = triesAtOnce(db.path(), tries);
     ASSERT_EQ(outcomes.size(), 8u);
-    EXPECT_EQ(checkedTries(outcomes), 1);
     const bool rightOneChecked = outcomes.back().checked;
     EXPECT_EQ(outcomes.back().accepted, rightOneChecked);
     for (size_t i = 0; i + 1 < outcomes.size(); ++i)
         EXPECT_FALSE(outcomes[i].accepted) << i;
-    if (rightOneChecked) {
-        // The sign-on cleared the name's failures.
+    // Either way the name ends locked by five failures stored, and the right password is refused.
+    EXPECT_EQ(checkedTries(outcomes), rightOneChecked ? 1 + clsSignedOn::kLockOutFailures : 1);
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), clsSignedOn::kLockOutFailures);
+    EXPECT_EQ(db.count("Password..tbSignOnFailure", "Checking <> 0"), 0);
+    EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
+}
+
+// Many workstations signing on as one user at the same moment with the right password: a try being
+// checked elsewhere is no failure, so none of them is refused; the limit only makes them take turns.
+TEST_F(LockOut, EveryOneOfManyRightTriesAtOnceSignsOn)
+{
+    for (const size_t workstations : {size_t(8), size_t(16)}) {
+        SCOPED_TRACE(workstations);
+        const std::vector<TryOutcome> outcomes = triesAtOnce(db.path(), std::vector<TryAtOnce>(workstations, {"right horse"}));
+        ASSERT_EQ(outcomes.size(), workstations);
+        for (size_t i = 0; i < outcomes.size(); ++i)
+            EXPECT_TRUE(outcomes[i].checked && outcomes[i].accepted) << i;
         EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), 0);
-    } else {
-        // The fifth failure is stored: the right password is refused from then on.
-        EXPECT_EQ(db.count("Password..tbSignOnFailure", "UserID = 'NURSE'"), clsSignedOn::kLockOutFailures);
-        EXPECT_EQ(tryOn("NURSE", "right horse"), clsSignedOn::kInvalidCredentials);
     }
 }
 

@@ -3,7 +3,9 @@
 // a workstation's log-on granted the unit's role signs on; the demo's key file, copied where the
 // command says, lets a workstation check the demo's access codes, and a workstation without it is
 // told which file it lacks. A database that holds a hospital, a place that names no server and a
-// key file that cannot be written are refused, the last leaving nothing made.
+// key file that cannot be written are refused, the last leaving nothing made. Two hospitals on one
+// server keep their log-ons apart: a second one made with the first's roles is refused, naming
+// them, and a log-on of one is neither granted the other nor let into its rows.
 #include "base/DbError.h"
 #include "base/modEncryption.h"
 #include "platform/server/AccessCodes.h"
@@ -14,6 +16,7 @@
 #include "support/TestPaths.h"
 #include "support/TestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +154,92 @@ QString homeIn(const QTemporaryDir& dir, const QString& name)
     return home;
 }
 
+// A value of a connection text of the client library, in its quotes.
+QString conninfoValue(const QString& value)
+{
+    return u'\'' + QString(value).replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")) + u'\'';
+}
+
+// A workstation's log-on of the test's own, made as the README's createuser makes one (named from
+// the run's prefix, so that the run drops it), its password in a password file of its own.
+class NewLogOn
+{
+public:
+    NewLogOn(const ServerDatabase& db, const QString& suffix) : m_name(db.name() + u'_' + suffix)
+    {
+        const QString password = QStringLiteral("pw-%1").arg(QCoreApplication::applicationPid());
+        ServerSession admin(db.connectionText(Logon::Admin));
+        m_made = admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2")
+                                .arg(admin.identifier(m_name), admin.literal(password)));
+        m_error = admin.error();
+        QFile file(m_dir.filePath(QStringLiteral("pgpass")));
+        m_made = m_made && file.open(QIODevice::WriteOnly)
+                 && file.write(QStringLiteral("*:*:*:%1:%2\n").arg(m_name, password).toUtf8()) > 0
+                 && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool made() const { return m_made; }
+    QString error() const { return m_error; }
+    QString name() const { return m_name; }
+    // The log-on's place on `db`: the server as the administrator's text names it, the log-on's own
+    // name and password file.
+    QString on(const ServerDatabase& db) const
+    {
+        QStringList pairs;
+        PQconninfoOption* options = PQconninfoParse(db.connectionText(Logon::Admin).toUtf8().constData(), nullptr);
+        for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+            const QByteArray keyword = o->keyword;
+            if (o->val && (keyword == "host" || keyword == "port" || keyword == "dbname"))
+                pairs << QString::fromLatin1(keyword) + u'=' + conninfoValue(QString::fromUtf8(o->val));
+        }
+        PQconninfoFree(options);
+        return (pairs + QStringList{QStringLiteral("user=") + conninfoValue(m_name),
+                                    QStringLiteral("passfile=") + conninfoValue(m_dir.filePath(QStringLiteral("pgpass")))})
+            .join(u' ');
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_name;
+    QString m_error;
+    bool m_made = false;
+};
+
+// Every log-on may connect to a database the administrator made with createdb; the run's own are
+// kept to its workstations.
+void openToEveryLogOn(const ServerDatabase& db)
+{
+    ServerSession admin(db.connectionText(Logon::Admin));
+    EXPECT_TRUE(admin.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO PUBLIC").arg(admin.identifier(db.name()))))
+        << qPrintable(admin.error());
+}
+
+// The administrator's shell on the server's machine: the command on its path, the server found
+// through the client library's own variables.
+QProcessEnvironment administratorsShell(const QString& home, const QString& admin)
+{
+    QProcessEnvironment env = administratorsEnvironment(home);
+    env.insert(QStringLiteral("PATH"), QFileInfo(serverCommand()).absolutePath() + u':' + env.value(QStringLiteral("PATH")));
+    PQconninfoOption* options = PQconninfoParse(admin.toUtf8().constData(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        const QByteArray keyword = o->keyword;
+        if (o->val && (keyword == "host" || keyword == "port" || keyword == "user"))
+            env.insert(QStringLiteral("PG") + QString::fromLatin1(keyword).toUpper(), QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    return env;
+}
+
+// A command pasted as printed into that shell: "" when it ran, else what it said.
+QString runAsPrinted(const QProcessEnvironment& shellEnvironment, const QString& command)
+{
+    QProcess shell;
+    shell.setProcessEnvironment(shellEnvironment);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!shell.waitForFinished(240000))
+        return QStringLiteral("did not end");
+    return shell.exitCode() == 0 ? QString() : QString::fromUtf8(shell.readAllStandardError());
+}
+
 TEST(ServerCommand, MakesTheDemoHospitalAWorkstationSignsOnToAndChecksItsCodesWithTheCopiedKey)
 {
     EMPTY_DATABASE(db);
@@ -159,8 +248,11 @@ TEST(ServerCommand, MakesTheDemoHospitalAWorkstationSignsOnToAndChecksItsCodesWi
     const QString admin = db->connectionText(Logon::Admin);
     const QString unit = db->name() + QStringLiteral("_unit");
     const QString owner = db->name() + QStringLiteral("_owner");
-    const QString station = TestServer::run().roleName(Logon::Workstation);
-    const QString workstation = db->connectionText(Logon::Workstation);
+    openToEveryLogOn(*db);
+    const NewLogOn logOn(*db, QStringLiteral("station"));
+    ASSERT_TRUE(logOn.made()) << qPrintable(logOn.error());
+    const QString station = logOn.name();
+    const QString workstation = logOn.on(*db);
     const int version = HospitalServer::latestServerSchemaVersion();
 
     const Ran made = administrator(adminHome, {QStringLiteral("create"), admin, QStringLiteral("--unit-role"), unit,
@@ -272,26 +364,10 @@ TEST(ServerCommand, TheCommandsARefusedWorkstationIsToldRunAsPrintedAndLetItIn)
     ASSERT_EQ(made.code, 0) << made;
 
     // The administrator's shell: the command on its path, the server found as the libraries find it.
-    QProcessEnvironment env = administratorsEnvironment(home);
-    env.insert(QStringLiteral("PATH"), QFileInfo(serverCommand()).absolutePath() + u':' + env.value(QStringLiteral("PATH")));
-    PQconninfoOption* options = PQconninfoParse(admin.toUtf8().constData(), nullptr);
-    ASSERT_NE(options, nullptr);
-    for (PQconninfoOption* o = options; o->keyword; ++o) {
-        const QByteArray keyword = o->keyword;
-        if (o->val && (keyword == "host" || keyword == "port" || keyword == "user"))
-            env.insert(QStringLiteral("PG") + QString::fromLatin1(keyword).toUpper(), QString::fromUtf8(o->val));
-    }
-    PQconninfoFree(options);
-    const auto runAsPrinted = [&](const QString& command) {
-        QProcess shell;
-        shell.setProcessEnvironment(env);
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        if (!shell.waitForFinished(240000))
-            return QStringLiteral("did not end");
-        return shell.exitCode() == 0 ? QString() : QString::fromUtf8(shell.readAllStandardError());
-    };
-
-    const QString workstation = db.connectionText(Logon::Workstation);
+    const QProcessEnvironment env = administratorsShell(home, admin);
+    const NewLogOn logOn(db, QStringLiteral("station"));
+    ASSERT_TRUE(logOn.made()) << qPrintable(logOn.error());
+    const QString workstation = logOn.on(db);
     const struct
     {
         const char* what;
@@ -315,7 +391,7 @@ TEST(ServerCommand, TheCommandsARefusedWorkstationIsToldRunAsPrintedAndLetItIn)
         const qsizetype start = from + step.told.size();
         const QString command = refusal.mid(start, refusal.lastIndexOf(step.after) - start);
         EXPECT_TRUE(command.startsWith(QLatin1String("corvanta-server "))) << qPrintable(refusal);
-        EXPECT_EQ(runAsPrinted(command), QString()) << qPrintable(command);
+        EXPECT_EQ(runAsPrinted(env, command), QString()) << qPrintable(command);
     }
     EXPECT_EQ(signOnRefusal(workstation), QString());
 }
@@ -349,40 +425,192 @@ TEST(ServerCommand, RefusesToMakeAHospitalWhereOneIsOrWhereNoServerIsNamed)
     }
 }
 
-// Two administrators making hospitals on one server at the same moment, with the same unit's role:
-// the second's making of the role waits behind the first's, and finds it made once the first is
-// done. It takes the role as made and goes on, rather than failing on a role that now stands.
-TEST(ServerCommand, AUnitRoleMadeMeanwhileByAnotherHospitalsMakingIsTakenAsMade)
+// Two makings on one server at the same moment, with the same unit's role: the command's making of
+// the role waits behind the other's, and finds it made once the other is done. A role made and no
+// more (the administrator's createuser) it takes as made and goes on, rather than failing on a role
+// that now stands; a role the other making gave rights in its own database (another hospital's) it
+// refuses, naming that database, and makes nothing.
+TEST(ServerCommand, ARoleMadeMeanwhileIsTakenAsMadeUnlessItHoldsRightsInAnotherDatabase)
 {
-    EMPTY_DATABASE(db);
+    const struct
+    {
+        const char* what;
+        bool rightsElsewhere;
+    } cases[] = {
+        {"made alone, as createuser makes one", false},
+        {"made by another hospital's making, with rights in its database", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EMPTY_DATABASE(db);
+        EMPTY_DATABASE(otherHospital);
+        QTemporaryDir dir;
+        const QString home = homeIn(dir, QStringLiteral("admin"));
+        const QString unitRole = db->name() + QStringLiteral("_unit");
+        // The other making, holding the role made and not yet committed.
+        std::unique_ptr<Connection> other =
+            Connection::open((c.rightsElsewhere ? *otherHospital : *db).connectionText(Logon::Admin));
+        ServerEngine& meanwhile = *other->server();
+        meanwhile.execRaw(QStringLiteral("BEGIN"));
+        meanwhile.execRaw(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(unitRole));
+        if (c.rightsElsewhere)
+            meanwhile.execRaw(QStringLiteral("CREATE TABLE public.tbpassworduser (userid text, passwordhash text); "
+                                             "GRANT SELECT ON public.tbpassworduser TO \"%1\"")
+                                  .arg(unitRole));
+
+        QProcess command;
+        command.setProcessEnvironment(administratorsEnvironment(home));
+        command.start(serverCommand(), {QStringLiteral("create"), db->connectionText(Logon::Admin), QStringLiteral("--unit-role"),
+                                        unitRole, QStringLiteral("--owner-role"), db->name() + QStringLiteral("_owner")});
+        // The command waits behind the role made meanwhile before that is committed.
+        bool waiting = false;
+        for (int i = 0; i < 300 && !waiting && command.state() != QProcess::NotRunning; ++i) {
+            waiting = meanwhile.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) != QLatin1String("0");
+            if (!waiting)
+                QThread::msleep(50);
+        }
+        ASSERT_TRUE(waiting) << "the command did not wait behind the role made meanwhile: "
+                             << command.readAllStandardError().toStdString();
+        meanwhile.execRaw(QStringLiteral("COMMIT"));
+        ASSERT_TRUE(command.waitForFinished(240000));
+        const QString err = QString::fromUtf8(command.readAllStandardError());
+        const QByteArray out = command.readAllStandardOutput();
+        ServerSession look(db->connectionText(Logon::Admin));
+        ASSERT_TRUE(look.connected()) << qPrintable(look.error());
+        if (!c.rightsElsewhere) {
+            EXPECT_EQ(command.exitCode(), 0) << err.toStdString();
+            EXPECT_TRUE(out.contains("The hospital was made")) << err.toStdString();
+            EXPECT_EQ(look.scalar(QStringLiteral("SELECT unit_role FROM corvanta.hospital")), unitRole);
+        } else {
+            EXPECT_EQ(command.exitCode(), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("The role %1 holds rights in another database of the server (%2)")
+                                         .arg(unitRole, otherHospital->name())))
+                << err.toStdString();
+            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+            EXPECT_EQ(look.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'corvanta'")),
+                      QStringLiteral("0"));
+            EXPECT_EQ(look.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"),
+                                  {db->name() + QStringLiteral("_owner")}),
+                      QStringLiteral("0"));
+        }
+    }
+}
+
+// Two hospitals on one server, the second made by the README's commands again: its roles are the
+// first's, which the command refuses, naming them and the command with roles of its own, which run
+// as printed makes it. A log-on of one is not granted the other, is refused at its start there, and
+// reads and writes none of its rows (its users' password hashes least of all); a log-on of its own
+// works there.
+TEST(ServerCommand, TwoHospitalsOnOneServerKeepTheirLogOnsApart)
+{
+    EMPTY_DATABASE(first);
+    EMPTY_DATABASE(second);
+    openToEveryLogOn(*first);
+    openToEveryLogOn(*second);
     QTemporaryDir dir;
     const QString home = homeIn(dir, QStringLiteral("admin"));
-    const QString unitRole = db->name() + QStringLiteral("_unit");
-    // The other administrator's making, holding the role made and not yet committed.
-    std::unique_ptr<Connection> other = Connection::open(db->connectionText(Logon::Admin));
-    ServerEngine& meanwhile = *other->server();
-    meanwhile.execRaw(QStringLiteral("BEGIN"));
-    meanwhile.execRaw(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(unitRole));
+    const QString unit = first->name() + QStringLiteral("_unit");
+    const QString owner = first->name() + QStringLiteral("_owner");
+    const auto create = [&](const ServerDatabase& db, const QString& unitRole, const QString& ownerRole) {
+        return administrator(home, {QStringLiteral("create"), db.connectionText(Logon::Admin), QStringLiteral("--unit-role"),
+                                    unitRole, QStringLiteral("--owner-role"), ownerRole, QStringLiteral("--demo")});
+    };
+    const Ran made = create(*first, unit, owner);
+    ASSERT_EQ(made.code, 0) << made;
 
-    QProcess command;
-    command.setProcessEnvironment(administratorsEnvironment(home));
-    command.start(serverCommand(), {QStringLiteral("create"), db->connectionText(Logon::Admin), QStringLiteral("--unit-role"),
-                                    unitRole, QStringLiteral("--owner-role"), db->name() + QStringLiteral("_owner")});
-    // The command waits behind the role made meanwhile before that is committed.
-    bool waiting = false;
-    for (int i = 0; i < 300 && !waiting && command.state() != QProcess::NotRunning; ++i) {
-        waiting = meanwhile.scalarRaw(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) != QLatin1String("0");
-        if (!waiting)
-            QThread::msleep(50);
+    const QString newOwner = second->name() + QStringLiteral("_owner");
+    const struct
+    {
+        const char* what;
+        QString ownerRole;
+        QString said;
+        QString command;  // the command the sentence ends with
+    } refusals[] = {
+        {"both of the first's roles", owner,
+         QStringLiteral("The roles %1 and %2 hold rights in another database of the server (%3)").arg(unit, owner, first->name()),
+         QStringLiteral("corvanta-server create 'dbname=%1' --unit-role %1_unit --owner-role %1_owner --demo").arg(second->name())},
+        {"the first's unit's role, an owner of its own", newOwner,
+         QStringLiteral("The role %1 holds rights in another database of the server (%2)").arg(unit, first->name()),
+         QStringLiteral("corvanta-server create 'dbname=%1' --unit-role %1_unit --owner-role %2 --demo").arg(second->name(), newOwner)},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const Ran refused = create(*second, unit, r.ownerRole);
+        EXPECT_EQ(refused.code, 1) << refused;
+        EXPECT_TRUE(refused.err.contains(r.said)) << refused;
+        EXPECT_TRUE(refused.err.trimmed().endsWith(QStringLiteral("with roles of its own: ") + r.command)) << refused;
+        EXPECT_TRUE(refused.out.isEmpty()) << refused;
     }
-    ASSERT_TRUE(waiting) << "the command did not wait behind the role made meanwhile: "
-                         << command.readAllStandardError().toStdString();
-    meanwhile.execRaw(QStringLiteral("COMMIT"));
-    ASSERT_TRUE(command.waitForFinished(240000));
-    const QString err = QString::fromUtf8(command.readAllStandardError());
-    EXPECT_EQ(command.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(command.readAllStandardOutput().contains("The hospital was made")) << err.toStdString();
-    EXPECT_EQ(meanwhile.scalarRaw(QStringLiteral("SELECT unit_role FROM corvanta.hospital")), unitRole);
+    ServerSession secondAsAdmin(second->connectionText(Logon::Admin));
+    ASSERT_TRUE(secondAsAdmin.connected()) << qPrintable(secondAsAdmin.error());
+    EXPECT_EQ(secondAsAdmin.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'corvanta'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(secondAsAdmin.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {newOwner}),
+              QStringLiteral("0"));
+    EXPECT_EQ(runAsPrinted(administratorsShell(home, second->connectionText(Logon::Admin)), refusals[0].command), QString());
+    EXPECT_EQ(secondAsAdmin.scalar(QStringLiteral("SELECT unit_role FROM corvanta.hospital")),
+              second->name() + QStringLiteral("_unit"));
+
+    const NewLogOn ofFirst(*first, QStringLiteral("station"));
+    const NewLogOn ofSecond(*second, QStringLiteral("station"));
+    ASSERT_TRUE(ofFirst.made()) << qPrintable(ofFirst.error());
+    ASSERT_TRUE(ofSecond.made()) << qPrintable(ofSecond.error());
+    const auto grant = [&](const ServerDatabase& db, const NewLogOn& logOn) {
+        return administrator(home, {QStringLiteral("grant"), db.connectionText(Logon::Admin), logOn.name()});
+    };
+    ASSERT_EQ(grant(*first, ofFirst).code, 0);
+    ASSERT_EQ(grant(*second, ofSecond).code, 0);
+
+    // One hospital's log-on is granted the other's role by no command of the administrator's.
+    const QString reachesFirst =
+        QStringLiteral("it holds rights in another database of the server (%1, through %2), and a log-on serves one hospital")
+            .arg(first->name(), unit);
+    const Ran twice = grant(*second, ofFirst);
+    EXPECT_EQ(twice.code, 1) << twice;
+    EXPECT_TRUE(twice.err.contains(QStringLiteral("The log-on %1 was not granted this hospital's role: ").arg(ofFirst.name())
+                                   + reachesFirst))
+        << twice;
+    EXPECT_EQ(secondAsAdmin.scalar(QStringLiteral("SELECT pg_has_role($1, $2, 'MEMBER')"),
+                                   {ofFirst.name(), second->name() + QStringLiteral("_unit")}),
+              QStringLiteral("f"));
+
+    // Its start there is refused, saying why.
+    const QString refusal = signOnRefusal(ofFirst.on(*second));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("The log-on %1 may not use the hospital on ").arg(ofFirst.name())))
+        << qPrintable(refusal);
+    EXPECT_TRUE(refusal.contains(reachesFirst)) << qPrintable(refusal);
+    EXPECT_EQ(signOnRefusal(ofSecond.on(*second)), QString());
+
+    // And the server lets it at none of the other's rows, as it lets each at its own.
+    const QStringList statements{
+        QStringLiteral("SELECT count(PasswordHash) FROM password.tbPasswordUser"),
+        QStringLiteral("UPDATE password.tbPasswordUser SET PasswordHash = PasswordHash"),
+        QStringLiteral("SELECT count(*) FROM patient_data.tbMaster"),
+        QStringLiteral("DELETE FROM hemodialysis.tbHemoMaster WHERE false"),
+    };
+    const struct
+    {
+        const char* who;
+        QString place;
+        bool allowed;
+    } sessions[] = {
+        {"the first's log-on on the second", ofFirst.on(*second), false},
+        {"the second's log-on on the first", ofSecond.on(*first), false},
+        {"the first's log-on on the first", ofFirst.on(*first), true},
+        {"the second's log-on on the second", ofSecond.on(*second), true},
+    };
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.who);
+        ServerSession as(session.place);
+        ASSERT_TRUE(as.connected()) << qPrintable(as.error());
+        for (const QString& statement : statements) {
+            ASSERT_TRUE(as.exec(QStringLiteral("BEGIN")));
+            EXPECT_EQ(as.exec(statement), session.allowed) << qPrintable(statement) << ' ' << qPrintable(as.error());
+            if (!session.allowed)
+                EXPECT_TRUE(as.error().contains(QStringLiteral("permission denied"))) << qPrintable(as.error());
+            as.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
 }
 
 // The demo's codes are enciphered with the maker's key file: where it cannot be written, the

@@ -21,10 +21,22 @@ std::unique_ptr<ServerDatabase> hospitalOnServer(bool withDemo, TestServer& run 
         const QByteArray ownKey = qgetenv("CORVANTA_ACCESS_CODE_FILE");
         qputenv("CORVANTA_ACCESS_CODE_FILE", (run.folder() + QStringLiteral("/AccessCode.conf")).toUtf8());
         const auto restore = qScopeGuard([&ownKey] { qputenv("CORVANTA_ACCESS_CODE_FILE", ownKey); });
+        // Each hospital has a unit's role of its own, as the administrator's command makes them (it
+        // takes no role that reaches another database's rows); the run's unit holds each of them, so
+        // that the workstations' log-ons reach every test's copy.
+        const QString unitRole = run.unitRole() + QStringLiteral("_") + made.name().mid(run.runPrefix().size());
+        {
+            ServerSession admin(run.connectionText(run.maintenanceDatabase(), Logon::Admin));
+            if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {unitRole}) == QLatin1String("0")
+                && !admin.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(admin.identifier(unitRole))))
+                return admin.error();
+            if (!admin.exec(QStringLiteral("GRANT %1 TO %2").arg(admin.identifier(unitRole), admin.identifier(run.unitRole()))))
+                return admin.error();
+        }
         try {
             HospitalServer::ServerHospital options;
             options.withDemo = withDemo;
-            options.unitRole = run.unitRole();
+            options.unitRole = unitRole;
             std::unique_ptr<Connection> owner = HospitalServer::prepareOnServer(made.connectionText(Logon::Owner), options);
             // What a test's fixture or the test itself makes, the unit's workstations use as they
             // use the hospital's own tables.

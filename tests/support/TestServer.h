@@ -67,7 +67,9 @@ public:
     // started here ("data", "socket").
     QString folder() const { return m_folder; }
     QString roleName(Logon logon) const;
-    // The role the unit's workstations hold, granted to the two workstations' log-ons.
+    // The role the unit's workstations hold, granted to the two workstations' log-ons. Each of the
+    // run's hospitals has a unit's role of its own, as the administrator's command makes them, which
+    // this one holds.
     QString unitRole() const { return m_prefix + QStringLiteral("unit"); }
     // The client library's connection text (key='value' pairs) for `database` as `logon`; the
     // run's log-ons find their passwords in the run's password file, never in the text.

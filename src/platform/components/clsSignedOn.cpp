@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <sodium.h>
 
 #ifdef __GLIBC__
@@ -63,8 +66,10 @@ bool verify(const QByteArray& hash, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-constexpr char kFailuresSql[] = R"sql(SELECT FailedAt FROM Password..tbSignOnFailure WHERE UserID = ?
-ORDER BY FailedAt DESC LIMIT ?)sql";
+// The name's latest tries: whether each is being checked, by a workstation that has not told its
+// outcome yet and whose check began within the last kCheckSeconds.
+constexpr char kTriesSql[] = R"sql(SELECT FailedAt, CASE WHEN Checking <> 0 AND FailedAt >= ? THEN rowid ELSE 0 END
+FROM Password..tbSignOnFailure WHERE UserID = ? ORDER BY FailedAt DESC, rowid DESC)sql";
 constexpr char kReserveTrySql[] = R"sql(INSERT INTO Password..tbSignOnFailure (UserID, FailedAt, Checking)
 VALUES (?, ?, 1) RETURNING rowid)sql";
 constexpr char kTryFailedSql[] = R"sql(UPDATE Password..tbSignOnFailure SET Checking = 0 WHERE rowid = ?)sql";
@@ -77,7 +82,12 @@ MiddleName, PasswordHash, Active) VALUES (?, ?, ?, ?, ?, ?, 1))sql";
 constexpr char kAddUserDeptSql[] = R"sql(INSERT INTO Password..tbPasswordUserDept (UserID, DeptCode) VALUES (?, ?) ON CONFLICT DO NOTHING)sql";
 // A sign-on clears the failures before it, but not a try another workstation is checking now.
 constexpr char kForgetFailuresSql[] = R"sql(DELETE FROM Password..tbSignOnFailure
-WHERE UserID = ? AND (Checking = 0 OR rowid = ?))sql";
+WHERE UserID = ? AND (Checking = 0 OR rowid = ? OR FailedAt < ?))sql";
+
+// A password's check takes a fraction of a second: a try still marked as being checked this long
+// after it began is one whose program ended during its check, a failure. A try that waits for others
+// being checked waits no longer than this for one of them to end.
+constexpr int kCheckSeconds = 5;
 
 QDateTime storedTime(const QString& text)
 {
@@ -85,36 +95,86 @@ QDateTime storedTime(const QString& text)
 }
 
 // A name is locked out for the window's length from its last failed try, when that try and the
-// ones before it make the limit within one window. A try being checked counts as failed.
-bool lockedOut(Connection& c, const QString& tried, const QDateTime& now)
+// ones before it make the limit within one window. `times` are the tries' times, the latest first.
+bool lockedOut(const QList<QDateTime>& times, const QDateTime& now)
 {
-    Recordset rs = c.query(QString::fromLatin1(kFailuresSql), {tried, clsSignedOn::kLockOutFailures});
-    if (rs.RecordCount() < clsSignedOn::kLockOutFailures)
+    if (times.size() < clsSignedOn::kLockOutFailures)
         return false;
-    const QDateTime last = storedTime(rs.text(0));
-    rs.MoveLast();
-    const QDateTime first = storedTime(rs.text(0));
+    const QDateTime last = times.first();
+    const QDateTime first = times.at(clsSignedOn::kLockOutFailures - 1);
     const qint64 window = qint64(clsSignedOn::kLockOutMinutes) * 60;
     return first.secsTo(last) < window && now < last.addSecs(window);
 }
 
-// Takes a try's place before its password is checked: in one transaction that holds the write
-// lock, so that no other workstation counts between, the name's failures and the tries being
-// checked are counted and, below the limit, this try is written among them as a failure being
-// checked. A program that ends during the check so leaves a failure, which grows old as any other.
-// Returns the try's row, or 0 when the name is locked out.
-qint64 reserveTry(Connection& c, const QString& tried, const QDateTime& now)
+// Where a try stands before its password is checked.
+struct TryPlace
 {
-    qint64 row = 0;
+    qint64 row = 0;          // its row, written as a failure being checked; 0 when it has none
+    bool locked = false;     // the name's failures lock it out
+    QList<qint64> checking;  // else, the other tries being checked that it waits for
+};
+
+// Takes a try's place before its password is checked: in one transaction that holds the write
+// lock, so that no other workstation counts between. The name's failures lock it out at the limit.
+// Below it, a try that would reach the limit only if the tries other workstations are checking now
+// failed waits for them (the caller tries again): they may be right passwords, which clear the count.
+// Otherwise the try is written as a failure being checked, so that a program that ends during the
+// check leaves a failure, which grows old as any other. So no more wrong passwords are checked within
+// a window than the limit, however many workstations try at once.
+TryPlace takeTryPlace(Connection& c, const QString& tried, const QDateTime& now)
+{
+    TryPlace place;
     c.writeAllOrNothing([&] {
         c.exec(QString::fromLatin1(kForgetOldFailuresSql),
                {ServerFunctions::storageText(now.addSecs(-2 * 60 * qint64(clsSignedOn::kLockOutMinutes)))});
-        if (!lockedOut(c, tried, now))
-            row = c.query(QString::fromLatin1(kReserveTrySql), {tried, ServerFunctions::storageText(now)})
-                      .Fields(0)
-                      .toLongLong();
+        QList<QDateTime> failures;
+        QList<QDateTime> all;
+        for (Recordset rs = c.query(QString::fromLatin1(kTriesSql),
+                                    {ServerFunctions::storageText(now.addSecs(-kCheckSeconds)), tried});
+             !rs.eof() && failures.size() < clsSignedOn::kLockOutFailures; rs.MoveNext()) {
+            const QDateTime at = storedTime(rs.text(0));
+            const qint64 checking = rs.Fields(1).toLongLong();
+            if (all.size() < clsSignedOn::kLockOutFailures)
+                all << at;
+            if (checking == 0)
+                failures << at;
+            else
+                place.checking << checking;
+        }
+        if (lockedOut(failures, now)) {
+            place.locked = true;
+            return;
+        }
+        if (lockedOut(all, now))
+            return;
+        place.checking.clear();
+        place.row = c.query(QString::fromLatin1(kReserveTrySql), {tried, ServerFunctions::storageText(now)})
+                        .Fields(0)
+                        .toLongLong();
     });
-    return row;
+    return place;
+}
+
+// A try's place, waiting while the tries being checked elsewhere may yet free one: as long as one of
+// them ends every kCheckSeconds. Returns the try's row, or 0 when the name is locked out, counting
+// the tries that did not end within that time as failed.
+qint64 reserveTry(Connection& c, const QString& tried)
+{
+    QElapsedTimer sinceLastEnded;
+    sinceLastEnded.start();
+    QList<qint64> waitedFor;
+    for (;;) {
+        const TryPlace place = takeTryPlace(c, tried, c.statementTime());
+        if (place.row != 0 || place.locked)
+            return place.row;
+        if (place.checking != waitedFor) {
+            waitedFor = place.checking;
+            sinceLastEnded.restart();
+        } else if (sinceLastEnded.hasExpired(kCheckSeconds * 1000)) {
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 } // namespace
 
@@ -228,11 +288,10 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
             m_prepared = std::move(connection);
             return refusal;
         };
-        const QDateTime now = connection->statementTime();
         Recordset user = connection->query(kUserSql, {name});
         // A try is known by the name as far as a user name can reach, whatever length was typed.
         const QString tried = name.left(kMaxUserIdLength);
-        const qint64 reserved = reserveTry(*connection, tried, now);
+        const qint64 reserved = reserveTry(*connection, tried);
         // A locked-out name is not even checked, but it costs the same work as one that is.
         const bool locked = reserved == 0;
         const bool known = !user.eof() && !locked;
@@ -250,7 +309,9 @@ QString clsSignedOn::signOn(const QString& userId, const QString& password)
             connection->exec(QString::fromLatin1(kTryFailedSql), {reserved});
             return refuse(kInvalidCredentials);
         }
-        connection->exec(QString::fromLatin1(kForgetFailuresSql), {tried, reserved});
+        connection->exec(QString::fromLatin1(kForgetFailuresSql),
+                         {tried, reserved,
+                          ServerFunctions::storageText(connection->statementTime().addSecs(-kCheckSeconds))});
         m_userId = user.text(QStringLiteral("UserID"));
         m_employeeCode = user.text(QStringLiteral("EmployeeCode"));
         m_employeeName = employeeNameOf(user.text(QStringLiteral("LastName")), user.text(QStringLiteral("FirstName")),

@@ -16,8 +16,8 @@
     X(PQport) X(PQresultErrorField) X(PQresultStatus) X(PQsendDescribePrepared) X(PQsendPrepare)        \
     X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQstatus) X(PQtransactionStatus) X(PQunescapeBytea)     \
     X(PQconnectStartParams) X(PQconnectPoll) X(PQsocket) X(PQconsumeInput) X(PQisBusy) X(PQbackendPID)  \
-    X(PQsendQuery) X(PQserverVersion) X(PQflush) X(PQsetnonblocking) X(PQpipelineStatus) X(PQcmdStatus)       \
-    X(PQsetNoticeProcessor)
+    X(PQsendQuery) X(PQserverVersion) X(PQflush) X(PQsetnonblocking) X(PQpipelineStatus) X(PQcmdStatus)  \
+    X(PQsetNoticeProcessor) X(PQconnectionNeedsPassword) X(PQconninfo)
 
 struct ClientLibrary
 {

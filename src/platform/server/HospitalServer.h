@@ -87,12 +87,19 @@ struct ServerHospital
 // Makes the hospital's schema, at the program's version, inside the empty database `place` names
 // (every database of the hospital a schema of it, the program's functions in the corvanta schema),
 // with the demo hospital when asked; all of it or nothing. Returns a connection to it. Raises
-// DbError when the database holds a hospital already or the server refuses.
+// DbError when the database holds a hospital already, when a role named for it holds rights in
+// another database of the server (so that one hospital's log-ons never reach another's rows; the
+// sentence names the roles and the command with roles of the hospital's own), or the server refuses.
 std::unique_ptr<Connection> prepareOnServer(const QString& place, const ServerHospital& options = {});
 
 // Brings the hospital at `place` to the program's version, each missing step in a transaction of
 // its own; returns how many steps ran. A hospital newer than the program is refused.
 int upgradeOnServer(const QString& place, const MigrationStep& onStep = {});
+
+// The administrator's grant: makes the log-on `logOn` one of the unit of the hospital at `place`,
+// and returns the unit's role. A log-on that holds rights in another database of the server (another
+// hospital's) is refused in a sentence: a log-on serves one hospital.
+QString grantOnServer(const QString& place, const QString& logOn);
 
 // The schema version of the hospital on a server, 0 when the database holds none.
 int serverSchemaVersion(Connection& connection);
@@ -102,8 +109,9 @@ int latestServerSchemaVersion();
 
 // A workstation's start on a server: refuses, in a sentence, a database that holds no hospital, one
 // at another version than the program's (naming the administrator's command), and a log-on that is
-// not of the unit's role (naming what the administrator grants). Gives the tables the database
-// holds, each named as the program names it ("SCHEMA..table").
+// not of the unit's role (naming what the administrator grants, or, for another hospital's log-on,
+// that each workstation has a log-on of its own). Gives the tables the database holds, each named
+// as the program names it ("SCHEMA..table").
 QStringList checkServerHospital(Connection& connection);
 // The one statement that start reads on a server (its benchmark's bare twin runs it too).
 const char* startFactsStatement();

@@ -6,6 +6,7 @@
 #include "base/Money.h"
 #include "platform/server/ClientLibrary.h"
 #include "platform/server/Connection.h"
+#include "platform/server/PasswordFile.h"
 #include "platform/server/ProcedureCatalog.h"
 #include "platform/server/ServerClock.h"
 #include "platform/server/ServerFunctions.h"
@@ -185,7 +186,7 @@ QString plainReason(const QString& library)
         // The server is named by the sentence itself.
         static const QRegularExpression where(QStringLiteral(R"(^connection to server (on socket|at) .*? failed: )"));
         line.remove(where);
-        for (const char* word : {"FATAL:", "ERROR:", "DETAIL:", "HINT:"})
+        for (const char* word : {"FATAL:", "ERROR:", "DETAIL:", "HINT:", "fe_sendauth:"})
             if (line.startsWith(QLatin1String(word)))
                 line = line.mid(int(qstrlen(word))).trimmed();
         if (!line.isEmpty() && !kept.contains(line))
@@ -442,6 +443,9 @@ PGconn* ServerEngine::connect(const QString& place, const QString& note, QString
     }
     const QString said = plainReason(QString::fromUtf8(pq().PQerrorMessage(conn)));
     *why = said.isEmpty() ? QStringLiteral("It did not answer within %1 seconds.").arg(b.connect / 1000) : said;
+    const QString passwordFile = PasswordFile::unreadNote(conn);
+    if (!passwordFile.isEmpty())
+        *why += u' ' + passwordFile;
     pq().PQfinish(conn);
     return nullptr;
 }
