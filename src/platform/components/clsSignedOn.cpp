@@ -5,6 +5,7 @@
 #include "platform/components/UpgradeProgress.h"
 #include "base/Controls.h"
 #include "base/DbError.h"
+#include "base/DrawnWait.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
 
@@ -15,9 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <chrono>
 #include <exception>
-#include <thread>
 #include <sodium.h>
 
 #ifdef __GLIBC__
@@ -163,6 +162,8 @@ qint64 reserveTry(Connection& c, const QString& tried)
     QElapsedTimer sinceLastEnded;
     sinceLastEnded.start();
     QList<qint64> waitedFor;
+    // Drawn as every wait of the program's, once it has to wait at all.
+    std::unique_ptr<DrawnWait> waiting;
     for (;;) {
         const TryPlace place = takeTryPlace(c, tried, c.statementTime());
         if (place.row != 0 || place.locked)
@@ -173,7 +174,9 @@ qint64 reserveTry(Connection& c, const QString& tried)
         } else if (sinceLastEnded.hasExpired(kCheckSeconds * 1000)) {
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!waiting)
+            waiting = std::make_unique<DrawnWait>(QStringLiteral("Waiting for the sign-on another workstation is checking..."));
+        waiting->wait(-1, 100);
     }
 }
 } // namespace
