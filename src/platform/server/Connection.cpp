@@ -204,12 +204,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
         return c;
     }
     writePastFileSizeLimitFails();
-    SharedFiles::checkSingleName(path);
-    SharedFiles::checkFilesBeside(path);
     std::unique_ptr<Connection> c(new Connection(path));
-    const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             SharedFiles::vfsName());
+    int rc = SharedFiles::openDatabase(path, &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) {
         const QString message = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db))
                                         : QStringLiteral("out of memory");

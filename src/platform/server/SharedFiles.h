@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+struct sqlite3;
 
 // The hospital database as many users of one group share it: every workstation signs on to the
 // system as a user of its own, and each must open the file and the files the server keeps beside it
@@ -94,6 +97,27 @@ void makeFolder(const QString& databasePath);
 // it will be; elsewhere its maker's alone. False when it could not be made; true also where another
 // start made it first, which the caller then judges as any file there.
 bool makeDatabaseFile(const QString& databasePath);
+
+// Opens the hospital database `databasePath` for the library (`sqlite3_open_v2` with `flags`, through
+// vfsName()), as every connection of the program does: the file and its folder are opened first, the
+// file judged through what was opened (a second path, an owner the unit's rule keeps out) and the
+// files beside it by checkFilesBeside, and then the very descriptors judged are handed to the
+// library, which opens the files beside the database in that same folder: nothing mounted or moved
+// at the path between the checks and the open is opened. The start's own judgement
+// (checkFolderWritable), made on this thread just before, is the one handed over. Refuses (DbError)
+// as those checks do; else the library's answer. A connection opened so empties the log it leaves
+// behind, in place.
+int openDatabase(const QString& databasePath, sqlite3** db, int flags);
+
+// Whether the folder of the database `databasePath` keeps the hospital's files: the unit's group writes
+// it and no one but root and its owner besides, nor may anyone else rename it away. Whatever stands at
+// the hospital's names there came from root, a member or a former member, holds the unit's work, and
+// is made the keeper's (root's, or the folder owner's) by the set-up, never set aside.
+bool keptByItsFolder(const QString& databasePath);
+
+// Tests: `hook` runs between the checks of openDatabase and the library's open (a mount made there
+// lands between the two); none where it is empty.
+void setBeforeOpen(std::function<void()> hook);
 
 // A user as the administrator knows them: by name, else "user <number>"; a group likewise.
 QString userText(unsigned uid);
