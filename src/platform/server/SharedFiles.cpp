@@ -940,6 +940,16 @@ QString unitsGroupSteps(const QString& folder)
     return steps.join(QStringLiteral(", then "));
 }
 
+// How this user comes to reach a file of the unit's `unit` in `folder`: as a member of it, or, where
+// the folder has no unit's group yet, once it has one.
+QString joiningText(gid_t unit, const QString& folder)
+{
+    if (unit != kNoUnit)
+        return joinText(unit);
+    return QStringLiteral("The administrator must give its folder the unit's group as the set-up says (%1).")
+        .arg(unitsGroupSteps(folder));
+}
+
 // What the system's marks on the file or folder `place` keep everyone from, root included: an
 // immutable one is changed by no one, an append-only one only grows. Empty where neither.
 struct Mark
@@ -1420,7 +1430,7 @@ void checkBeside(const QString& databasePath, const QByteArray& database, const 
                            "(mode %5), which %6 may not read and write. %7%8")
                 .arg(databasePath, file, userText(st.st_uid), groupText(st.st_gid), modeText(st.st_mode),
                      userText(::geteuid()),
-                     fix.isEmpty() ? joinText(db.st_gid)
+                     fix.isEmpty() ? joiningText(unit, QFileInfo(file).absolutePath())
                                    : QStringLiteral("The administrator must make it the database's owner's and "
                                                     "group's alone to read and write (%1).")
                                          .arg(fix),
@@ -1578,7 +1588,7 @@ void checkDatabaseFile(const QString& databasePath, const QString& real, const W
     const bool right = owner == st.st_uid && (unit == kNoUnit || st.st_gid == unit) && (st.st_mode & 07777) == mode;
     const QString whose = owner == st.st_uid ? QStringLiteral("its owner") : userText(owner);
     const QString fix =
-        right ? joinText(st.st_gid)
+        right ? joiningText(unit, QFileInfo(real).absolutePath())
         : unit == kNoUnit
             ? QStringLiteral("The administrator must let %1 alone read and write it (%2).")
                   .arg(whose, FileFix::command({real, st.st_dev, st.st_ino, SystemUsers::userWord(owner), {}, mode}))
