@@ -1,7 +1,8 @@
 // corvanta-fixfile: makes the mend the program's start names for a file beside the hospital
 // database, or the database itself, as the administrator runs it: gives the file its owner, group
 // and mode, puts a copy of a log that has a second name in its place, or moves a file of someone
-// the database's users are not aside. It acts only on the file
+// the database's users are not aside. It also sets a unit's hospital up (its files root's and the
+// unit's group's, kept from then on) and restores one from a backup. It acts only on the file
 // the start named (a regular file, by its disk and its number there) and never through a link, so a
 // user who put something else at that name meanwhile changes nothing else through it.
 #include "base/FileFix.h"
@@ -26,7 +27,10 @@ int main(int argc, char** argv)
                                                                            "start gave it"),
                                    QStringLiteral("number"));
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("the user to give it"), QStringLiteral("user"));
-    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("the group to give it"), QStringLiteral("group"));
+    const QCommandLineOption group(QStringLiteral("group"),
+                                   QStringLiteral("the group to give it (without it, it keeps its own); with --set-up, "
+                                                  "the unit's group"),
+                                   QStringLiteral("group"));
     const QCommandLineOption mode(QStringLiteral("mode"),
                                   QStringLiteral("its mode, in octal, within 0660 and its owner's to read and write "
                                                  "(default 0660)"),
@@ -38,7 +42,17 @@ int main(int argc, char** argv)
                                    QStringLiteral("move the file aside, to its name followed by .set-aside- and its "
                                                   "number, root's alone, where it is kept and never read as the "
                                                   "database's"));
-    parser.addOptions({device, inode, owner, group, mode, copy, aside});
+    const QCommandLineOption setUp(QStringLiteral("set-up"),
+                                   QStringLiteral("make the hospital FILE names the unit's: the database, the files its "
+                                                  "log is kept in and its key file, made where missing, given the "
+                                                  "folder's owner (root, or a member of the group) and --group, in "
+                                                  "place, whatever they hold; workstations at work go on"));
+    const QCommandLineOption restore(QStringLiteral("restore"),
+                                     QStringLiteral("with --set-up: put the backup BACKUP (and its key file) in the "
+                                                    "database's place, what stood there moved aside first; with every "
+                                                    "workstation stopped"),
+                                     QStringLiteral("BACKUP"));
+    parser.addOptions({device, inode, owner, group, mode, copy, aside, setUp, restore});
     parser.process(app);
 
     bool deviceOk = false, inodeOk = false, modeOk = false;
@@ -50,11 +64,20 @@ int main(int argc, char** argv)
     ask.group = parser.value(group);
     ask.copy = parser.isSet(copy);
     ask.aside = parser.isSet(aside);
-    if (parser.positionalArguments().size() != 1 || !deviceOk || !inodeOk || !modeOk
-        || (!ask.aside && (ask.owner.isEmpty() || ask.group.isEmpty()))) {
-        std::cerr << "corvanta-fixfile: name one file, its --device, --inode, --owner and --group, as the start gave them.\n\n"
+    ask.setUp = parser.isSet(setUp) || parser.isSet(restore);
+    ask.restore = parser.value(restore);
+    // The set-up names the database alone; its number, where given, as the start found it.
+    const bool named = parser.isSet(device) || !ask.setUp ? deviceOk && inodeOk : !parser.isSet(inode);
+    if (parser.positionalArguments().size() != 1 || !named || !modeOk
+        || (ask.setUp ? ask.group.isEmpty() : !ask.aside && ask.owner.isEmpty())) {
+        std::cerr << "corvanta-fixfile: name one file, its --device, --inode and --owner (--group with the set-up), as "
+                     "the start gave them.\n\n"
                   << parser.helpText().toStdString();
         return 2;
+    }
+    if (ask.setUp && !parser.isSet(device)) {
+        ask.device = 0;
+        ask.inode = 0;
     }
     ask.file = parser.positionalArguments().constFirst();
     const QString said = FileFix::apply(ask);

@@ -2,6 +2,8 @@
 
 #include "base/FilePlace.h"
 #include "base/ShellCommand.h"
+#include "base/SystemUsers.h"
+#include "base/modEncryption.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,12 +14,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/random.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -166,6 +171,19 @@ QByteArray databaseOf(const QByteArray& log)
     return {};
 }
 
+// The database whose locks keep workstations off a file of the hospital's while the tool moves it:
+// the file's own database where it is one of the files beside it, the file itself otherwise; none
+// for the key file, which no workstation holds.
+QByteArray heldDatabaseOf(const QByteArray& name)
+{
+    if (name.endsWith(".AccessCode.conf"))
+        return {};
+    if (name.endsWith("-shm"))
+        return name.chopped(4);
+    const QByteArray database = databaseOf(name);
+    return database.isEmpty() ? name : database;
+}
+
 // The bytes the server locks in a database file to read it (its pending byte, its reserved byte and
 // its readers' range), and in its log's index the bytes of the index's locks and the one every
 // connection holds while it is open. A write lock on them is what a writer folding the log in holds:
@@ -245,6 +263,84 @@ struct Hold
         return false;
     }
 };
+
+// A process that has a file open, or mapped, and the user it runs as.
+struct Holder
+{
+    pid_t pid;
+    uid_t uid;
+};
+
+// Every other process that has the file looked at as `file` open or mapped, as the system's table of
+// processes shows it: a running program goes on reading and writing it through its own handle,
+// whatever is done to its name or its owner. (Only root sees every process's.)
+std::vector<Holder> holdersOf(const struct stat& file)
+{
+    std::vector<Holder> out;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return out;
+    const QByteArray device = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0') + ':'
+                              + QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0');
+    const QByteArray inode = QByteArray::number(quint64(file.st_ino));
+    while (const dirent* entry = ::readdir(proc)) {
+        bool number = false;
+        const pid_t pid = pid_t(QByteArray(entry->d_name).toInt(&number));
+        if (!number || pid == ::getpid())
+            continue;
+        const QByteArray base = "/proc/" + QByteArray(entry->d_name);
+        bool holds = false;
+        if (DIR* fds = ::opendir((base + "/fd").constData())) {
+            while (const dirent* fd = ::readdir(fds)) {
+                struct stat st {};
+                if (fd->d_name[0] != '.' && ::stat((base + "/fd/" + fd->d_name).constData(), &st) == 0
+                    && sameFile(st, file)) {
+                    holds = true;
+                    break;
+                }
+            }
+            ::closedir(fds);
+        }
+        // "7f3c1c000000-7f3c1c008000 rw-s 00000000 fe:01 1234 /srv/unit/hospital.sqlite-shm"
+        QFile maps(QFile::decodeName(base + "/maps"));
+        if (!holds && maps.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : maps.readAll().split('\n')) {
+                const QList<QByteArray> f = line.simplified().split(' ');
+                if (f.size() >= 5 && f[3] == device && f[4] == inode) {
+                    holds = true;
+                    break;
+                }
+            }
+        if (!holds)
+            continue;
+        uid_t uid = uid_t(-1);
+        QFile status(QFile::decodeName(base + "/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("Uid:")) {
+                    const QList<QByteArray> ids = line.simplified().split(' ');
+                    if (ids.size() >= 3)
+                        uid = uid_t(ids[2].toUInt());
+                }
+        out.push_back({pid, uid});
+    }
+    ::closedir(proc);
+    return out;
+}
+
+// The programs that hold `file` (looked at as `st`), as the tool's sentence names them, with the
+// command that ends them; empty where none does. Only those `counts` picks are named.
+QString heldBy(const struct stat& st, const std::function<bool(uid_t)>& counts, QString& ending)
+{
+    QStringList held, pids;
+    for (const Holder& h : holdersOf(st))
+        if (counts(h.uid)) {
+            held << QStringLiteral("process %1 of %2").arg(h.pid).arg(SystemUsers::userWord(h.uid));
+            pids << QString::number(h.pid);
+        }
+    ending = pids.isEmpty() ? QString() : ShellCommand::line(QStringList{QStringLiteral("kill")} + pids);
+    return held.join(QStringLiteral(", "));
+}
 
 bool giveTo(int fd, const QString& file, uid_t uid, gid_t gid, mode_t mode, QString& said)
 {
@@ -329,14 +425,18 @@ struct OwnFolder
         return true;
     }
 
+    // A second copy, of the key file beside a backup restored.
+    const char* keyName = "key";
+
     ~OwnFolder()
     {
         if (!fd)
             return;
         struct stat named {};
-        if (::fstatat(fd.fd, copyName, &named, AT_SYMLINK_NOFOLLOW) == 0
-            && std::any_of(ours.begin(), ours.end(), [&](const struct stat& o) { return sameFile(o, named); }))
-            ::unlinkat(fd.fd, copyName, 0);
+        for (const char* left : {copyName, keyName})
+            if (::fstatat(fd.fd, left, &named, AT_SYMLINK_NOFOLLOW) == 0
+                && std::any_of(ours.begin(), ours.end(), [&](const struct stat& o) { return sameFile(o, named); }))
+                ::unlinkat(fd.fd, left, 0);
         if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st))
             ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
     }
@@ -454,12 +554,35 @@ QString command(const Ask& ask)
               << QStringLiteral("--inode") << QString::number(qulonglong(ask.inode));
         return ShellCommand::line(words, {ask.file});
     }
+    if (ask.setUp) {
+        words << QStringLiteral("--set-up") << QStringLiteral("--group") << ask.group;
+        if (!ask.restore.isEmpty())
+            words << QStringLiteral("--restore") << ask.restore;
+        if (ask.inode)
+            words << QStringLiteral("--device") << QString::number(qulonglong(ask.device)) << QStringLiteral("--inode")
+                  << QString::number(qulonglong(ask.inode));
+        return ShellCommand::line(words, {ask.file});
+    }
     if (ask.copy)
         words << QStringLiteral("--copy-in-place");
     words << QStringLiteral("--device") << QString::number(qulonglong(ask.device)) << QStringLiteral("--inode")
-          << QString::number(qulonglong(ask.inode)) << QStringLiteral("--owner") << ask.owner
-          << QStringLiteral("--group") << ask.group << QStringLiteral("--mode") << modeText(ask.mode);
+          << QString::number(qulonglong(ask.inode)) << QStringLiteral("--owner") << ask.owner;
+    if (!ask.group.isEmpty())
+        words << QStringLiteral("--group") << ask.group;
+    words << QStringLiteral("--mode") << modeText(ask.mode);
     return ShellCommand::line(words, {ask.file});
+}
+
+QString setUpCommand(const QString& database, const QString& group, const struct stat* st)
+{
+    Ask ask{database};
+    ask.setUp = true;
+    ask.group = group;
+    if (st) {
+        ask.device = st->st_dev;
+        ask.inode = st->st_ino;
+    }
+    return command(ask);
 }
 
 bool looksLikeALog(int fd)
@@ -497,6 +620,18 @@ QString setAside(const Ask& ask)
         return QStringLiteral("Nothing was done: %1. Start the program again to be told what stands there.").arg(said);
     const QString asideFile = asideName(ask.file, st.st_ino);
     const QByteArray aside = name + ".set-aside-" + QByteArray::number(qulonglong(st.st_ino));
+    // A program that has the file open goes on reading and writing it by its own handle: moved, its
+    // work would go where no workstation looks for it again. The database's locks are held from the
+    // look to the move, so that no workstation opens it meanwhile.
+    Hold hold;
+    const QByteArray database = heldDatabaseOf(name);
+    struct stat databaseSt {};
+    if (!database.isEmpty() && ::fstatat(folder.fd, database.constData(), &databaseSt, AT_SYMLINK_NOFOLLOW) == 0
+        && !hold.take(folder.fd, database, QFileInfo(ask.file).absolutePath() + u'/' + QFile::decodeName(database), said))
+        return QStringLiteral("Nothing was done: %1.").arg(said);
+    QString ending;
+    if (const QString held = heldBy(st, [](uid_t) { return true; }, ending); !held.isEmpty())
+        return QStringLiteral("Nothing was done: %1 is open in a running program (%2); stop it first.").arg(ask.file, held);
     if (!giveTo(fd.fd, ask.file, 0, 0, 0600, said))
         return QStringLiteral("Nothing was done: %1.").arg(said);
     if (::renameat2(folder.fd, name.constData(), folder.fd, aside.constData(), RENAME_NOREPLACE) != 0)
@@ -515,17 +650,223 @@ QString setAside(const Ask& ask)
                       .arg(ask.file, asideFile);
 }
 
+// The hospital's files in its folder, by what follows the database's name, and the mode each keeps:
+// the set-up makes the database and the files its log is kept in where they are missing, and never
+// a journal, which the server makes only for a moment.
+struct KeptFile
+{
+    const char* suffix;
+    mode_t mode;
+    bool made;
+};
+constexpr KeptFile kKeptFiles[] = {
+    {"", 0660, true}, {"-wal", 0660, true}, {"-shm", 0660, true}, {"-journal", 0660, false}, {".AccessCode.conf", 0640, false}};
+
+// A file of the hospital's as the set-up found it.
+struct Found
+{
+    const KeptFile* kept;
+    QByteArray name;
+    QString file;
+    bool there = false;
+    struct stat st {};
+};
+
+// Writes a whole copy of `from` as `name` in `folder`, new, synced, given its owner, group and mode.
+bool copyInto(int from, int folder, const char* name, uid_t uid, gid_t gid, mode_t mode, struct stat& made, int& error)
+{
+    const Fd to(::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    error = to ? copyAll(from, to.fd) : errno;
+    if (!error && (::fchown(to.fd, uid, gid) != 0 || ::fchmod(to.fd, mode) != 0 || ::fsync(to.fd) != 0))
+        error = errno;
+    if (!error && ::fstat(to.fd, &made) != 0)
+        error = errno;
+    return !error;
+}
+
+// Puts the backup `ask.restore` (and the key file beside it, where one stands) in the place of the
+// hospital's database, with every workstation stopped: the database's locks are held throughout and
+// no program may hold any of its files. What stood there (the database, its log, its journal, the
+// key file the backup replaces) is moved aside first, root's alone, kept.
+QString restoreBackup(const Ask& ask, int folder, const QByteArray& name, std::vector<Found>& found, uid_t keeper,
+                      gid_t gid, Hold& hold)
+{
+    QString said;
+    const QString folderText = QFileInfo(ask.file).absolutePath();
+    if (found[0].there && !hold.take(folder, name, ask.file, said))
+        return QStringLiteral("Nothing was done: %1.").arg(said);
+    for (const Found& f : found) {
+        QString ending;
+        if (const QString held = heldBy(f.st, [](uid_t) { return true; }, ending); f.there && !held.isEmpty())
+            return QStringLiteral("Nothing was done: %1 is open in a running program (%2); stop every workstation "
+                                  "first.")
+                .arg(f.file, held);
+    }
+    const Fd backup(::open(QFile::encodeName(ask.restore).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat backupSt {};
+    char head[16] = {};
+    if (!backup || ::fstat(backup.fd, &backupSt) != 0 || !S_ISREG(backupSt.st_mode)
+        || ::pread(backup.fd, head, sizeof head, 0) != ssize_t(sizeof head)
+        || std::memcmp(head, "SQLite format 3", sizeof head) != 0)
+        return QStringLiteral("Nothing was done: %1 is no database the program could restore%2.")
+            .arg(ask.restore, backup ? QString() : QStringLiteral(" (%1)").arg(systemError(errno)));
+    const Fd backupKey(::open(QFile::encodeName(ask.restore + QStringLiteral(".AccessCode.conf")).constData(),
+                              O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    OwnFolder own;
+    if (!own.make(folder, name, folderText, said))
+        return QStringLiteral("Nothing was done: %1.").arg(said);
+    struct stat copy {}, key {};
+    int error = 0;
+    if (!copyInto(backup.fd, own.fd.fd, own.copyName, keeper, gid, 0660, copy, error)
+        || (backupKey && !copyInto(backupKey.fd, own.fd.fd, own.keyName, keeper, gid, 0640, key, error)))
+        return QStringLiteral("Nothing was done: no copy of %1 could be written in %2: %3.")
+            .arg(ask.restore, folderText, systemError(error));
+    own.ours = {copy, key};
+    // The log and journal first: a database without them holds its own work whole. Every name set
+    // aside is new, so nothing is replaced.
+    for (Found& f : found) {
+        const bool replaced = qstrcmp(f.kept->suffix, ".AccessCode.conf") == 0 ? bool(backupKey)
+                                                                               : qstrcmp(f.kept->suffix, "-shm") != 0;
+        if (!f.there || !replaced)
+            continue;
+        const QByteArray aside = f.name + ".set-aside-" + QByteArray::number(qulonglong(f.st.st_ino));
+        const Fd fd(::openat(folder, f.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!fd || ::fstat(fd.fd, &opened) != 0 || !sameFile(opened, f.st) || !giveTo(fd.fd, f.file, 0, 0, 0600, said)
+            || ::renameat2(folder, f.name.constData(), folder, aside.constData(), RENAME_NOREPLACE) != 0)
+            return QStringLiteral("Not done as asked: %1 cannot be moved aside to %2%3; what was moved aside before "
+                                  "it is kept there.")
+                .arg(f.file, asideName(f.file, f.st.st_ino), said.isEmpty() ? QStringLiteral(": ") + systemError(errno)
+                                                                             : QStringLiteral(": ") + said);
+        f.there = false;
+    }
+    if (::renameat2(own.fd.fd, own.copyName, folder, name.constData(), RENAME_NOREPLACE) != 0
+        || (backupKey
+            && ::renameat2(own.fd.fd, own.keyName, folder, (name + ".AccessCode.conf").constData(), RENAME_NOREPLACE) != 0))
+        return QStringLiteral("Not done as asked: the copy of %1 cannot be put in place of %2: %3; what stood there is "
+                              "kept beside it, set aside.")
+            .arg(ask.restore, ask.file, systemError(errno));
+    for (Found& f : found)
+        if (f.kept->suffix[0] == '\0' || (backupKey && qstrcmp(f.kept->suffix, ".AccessCode.conf") == 0)) {
+            f.there = ::fstatat(folder, f.name.constData(), &f.st, AT_SYMLINK_NOFOLLOW) == 0;
+        }
+    return {};
+}
+
+// Makes the hospital the unit's: see Ask::setUp.
+QString setUpHospital(const Ask& ask)
+{
+    gid_t gid = 0;
+    if (!groupId(ask.group, gid))
+        return QStringLiteral("Nothing was done: the system knows no group %1. Make the unit's group first (%2) and "
+                              "list every nurse's user in it (%3).")
+            .arg(ask.group, ShellCommand::line({QStringLiteral("groupadd")}, {ask.group}),
+                 ShellCommand::line({QStringLiteral("gpasswd"), QStringLiteral("-a"), QStringLiteral("NURSE")}, {ask.group}));
+    if (!SystemUsers::mayBeAUnitsGroup(gid))
+        return QStringLiteral("Nothing was done: group %1 is root's or a user's own group, which no unit shares; name "
+                              "the unit's group.")
+            .arg(ask.group);
+    QString said;
+    QByteArray name;
+    const Fd folder = openFolderOf(ask.file, name, said);
+    struct stat dir {};
+    if (!folder || ::fstat(folder.fd, &dir) != 0)
+        return QStringLiteral("Nothing was done: %1.").arg(said.isEmpty() ? systemError(errno) : said);
+    const QString folderText = QFileInfo(ask.file).absolutePath();
+    // Where anyone but its owner and the unit's group may write the folder, a file there may be
+    // anyone's: nothing there is made the unit's.
+    if (dir.st_mode & S_IWOTH)
+        return QStringLiteral("Nothing was done: every user of this computer may write in the folder %1, and so put "
+                              "files of her own where the hospital's belong. Let others write there no more first (%2).")
+            .arg(folderText, ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("o-w"), folderText}));
+    if ((dir.st_mode & S_IWGRP) && dir.st_gid != gid)
+        return QStringLiteral("Nothing was done: the users of group %1 may write in the folder %2, which is not the "
+                              "unit's. Give it the unit's group first (%3).")
+            .arg(SystemUsers::groupWord(dir.st_gid), folderText,
+                 ShellCommand::line({QStringLiteral("chgrp")}, {ask.group, folderText}));
+    const uid_t keeper = SystemUsers::keeperOf(dir.st_uid, gid);
+
+    std::vector<Found> found;
+    for (const KeptFile& kept : kKeptFiles) {
+        Found f{&kept, name + kept.suffix, ask.file + QLatin1String(kept.suffix)};
+        f.there = ::fstatat(folder.fd, f.name.constData(), &f.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (f.there && (!S_ISREG(f.st.st_mode) || f.st.st_nlink != 1))
+            return QStringLiteral("Nothing was done: %1 stands at %2, where the hospital keeps a file of its own. Start "
+                                  "the program to be told what to do with it.")
+                .arg(strangerIn(QFile::encodeName(f.file), f.st), f.file);
+        found.push_back(f);
+    }
+    if (ask.inode && (!found[0].there || found[0].st.st_dev != ask.device || found[0].st.st_ino != ask.inode))
+        return QStringLiteral("Nothing was done: the database the program named is no longer at %1. Start the program "
+                              "again to be told what stands there.")
+            .arg(ask.file);
+    // A log of a database moved away would be taken for a new one's.
+    if (!found[0].there && ask.restore.isEmpty() && found[1].there && found[1].st.st_size > 32)
+        return QStringLiteral("Nothing was done: %1 is not there, but its log %2 holds work beside its name. Put the "
+                              "database back first; start the program to be told more.")
+            .arg(ask.file, found[1].file);
+    Hold hold;
+    if (!ask.restore.isEmpty())
+        if (const QString refused = restoreBackup(ask, folder.fd, name, found, keeper, gid, hold); !refused.isEmpty())
+            return refused;
+    // What a program of someone outside the group holds open it could go on changing through its own
+    // handle, whoever owns the file.
+    for (const Found& f : found) {
+        QString ending;
+        const QString held = f.there ? heldBy(f.st, [gid](uid_t uid) { return !SystemUsers::listedOrRoot(uid, gid); }, ending)
+                                     : QString();
+        if (!held.isEmpty())
+            return QStringLiteral("Nothing was done: %1 is open in a program of a user who is not of group %2 (%3). End "
+                                  "it first (%4), so that nothing of that user's can change it afterwards.")
+                .arg(f.file, ask.group, held, ending);
+    }
+    const bool newDatabase = !found[0].there || found[0].st.st_size == 0;
+    for (Found& f : found) {
+        Fd fd;
+        if (f.there) {
+            fd = Fd(::openat(folder.fd, f.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        } else if (f.kept->made) {
+            fd = Fd(::openat(folder.fd, f.name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            // A workstation's start made it meanwhile: it is judged as any file there.
+            if (!fd && errno == EEXIST)
+                fd = Fd(::openat(folder.fd, f.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        } else if (qstrcmp(f.kept->suffix, ".AccessCode.conf") == 0 && newDatabase) {
+            // A new hospital's key and starting value: no access code is enciphered with any yet.
+            try {
+                writeCipherFile(f.file, freshCipher(), CipherReaders::ownerAndGroup(gid));
+            } catch (const std::runtime_error& e) {
+                return QStringLiteral("Not done as asked: %1").arg(QString::fromUtf8(e.what()));
+            }
+            fd = Fd(::openat(folder.fd, f.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        } else {
+            continue;
+        }
+        struct stat st {};
+        if (!fd || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
+            || (f.there && !sameFile(st, f.st)))
+            return QStringLiteral("Not done as asked: %1 %2; start the program again to be told what stands there.")
+                .arg(f.file, fd ? QStringLiteral("was changed while the set-up looked at it")
+                                : QStringLiteral("cannot be made or opened: %1").arg(systemError(errno)));
+        if (!giveTo(fd.fd, f.file, keeper, gid, f.kept->mode, said))
+            return QStringLiteral("Not done as asked: %1.").arg(said);
+    }
+    ::fsync(folder.fd);
+    return {};
+}
+
 } // namespace
 
 QString apply(const Ask& ask)
 {
     if (ask.aside)
         return setAside(ask);
+    if (ask.setUp)
+        return setUpHospital(ask);
     uid_t uid = 0;
-    gid_t gid = 0;
+    gid_t gid = gid_t(-1);
     if (!userId(ask.owner, uid))
         return QStringLiteral("Nothing was done: the system knows no user %1.").arg(ask.owner);
-    if (!groupId(ask.group, gid))
+    if (!ask.group.isEmpty() && !groupId(ask.group, gid))
         return QStringLiteral("Nothing was done: the system knows no group %1.").arg(ask.group);
     // A file of the database is its owner's and its group's alone, and its owner's to read and write.
     if (ask.mode & ~mode_t(0660))

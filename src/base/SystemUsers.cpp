@@ -90,6 +90,39 @@ bool listedOrRoot(uid_t uid, gid_t group) { return ofGroup(uid, group) == Member
 
 uid_t keeperOf(uid_t owner, gid_t group) { return listedOrRoot(owner, group) ? owner : 0; }
 
+bool mayBeAUnitsGroup(gid_t gid)
+{
+    if (gid == 0)
+        return false;
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return true;
+    if (found->gr_mem && found->gr_mem[0])
+        return true;
+    struct passwd user {};
+    struct passwd* named = nullptr;
+    std::vector<char> userBuffer(16384);
+    return ::getpwnam_r(found->gr_name, &user, userBuffer.data(), userBuffer.size(), &named) != 0 || !named
+           || named->pw_gid != gid;
+}
+
+std::optional<gid_t> ownGroup(uid_t uid)
+{
+    const Entry user(uid);
+    return user.found ? std::optional<gid_t>(user.found->pw_gid) : std::nullopt;
+}
+
+bool groupNamed(const QString& name)
+{
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    const QByteArray bytes = name.toLocal8Bit();
+    return ::getgrnam_r(bytes.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 && found;
+}
+
 bool memberAfterLogIn(gid_t gid) { return !runningIn(gid) && listedMember(::geteuid(), gid) == true; }
 
 QString listingCommand(uid_t uid, gid_t gid)

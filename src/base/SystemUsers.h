@@ -39,6 +39,17 @@ bool listedOrRoot(uid_t uid, gid_t group);
 // `group` by the lists, else root.
 uid_t keeperOf(uid_t owner, gid_t group);
 
+// Whether `gid` may be a unit's group, shared by its members: not root's (whose members may do
+// anything), nor a user's own group (one named after a user whose group it is, listing no one else),
+// which is that user's alone.
+bool mayBeAUnitsGroup(gid_t gid);
+
+// The user's own group, as the lists give it.
+std::optional<gid_t> ownGroup(uid_t uid);
+
+// Whether the lists know a group of that name.
+bool groupNamed(const QString& name);
+
 // Whether the lists put this program's user in `gid` while the program does not run with it: the
 // session began before the user was made a member, and a new log-in gives it.
 bool memberAfterLogIn(gid_t gid);

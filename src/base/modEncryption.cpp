@@ -352,7 +352,7 @@ std::optional<CipherKey> readCipherFile(const QString& path, CipherReaders reade
         throw refused(path, stranger);
     // In a folder others may write, anyone can put a file in the installation's place before it
     // is written: only one of a user who may write the database is the installation's.
-    if (!readers.database.isEmpty() && !ownerMayWrite(st, readers.database))
+    if (!readers.database.isEmpty() && !readers.keptByTheFolder && !ownerMayWrite(st, readers.database))
         throw foreignOwner(path, st, readers);
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     // Whoever else can read the file can turn a stored access code's form back into the code, and

@@ -40,6 +40,10 @@ struct CipherReaders
     // installation's when its owner is one who may write the database (in a folder others may
     // write, anyone else can put one there first).
     QString database;
+    // The database's folder is written by no one but root, its owner and the unit's group: whoever
+    // owns the file there (a nurse since gone from the group, a user root gave it), it came from
+    // root, a member or a former member, and is the installation's.
+    bool keptByTheFolder = false;
 
     static CipherReaders owner() { return {}; }
     static CipherReaders ownerAndGroup(unsigned group) { return {group}; }

@@ -1,3 +1,4 @@
+#include "base/FileFix.h"
 #include "base/modEncryption.h"
 #include "common/frmTransaction_UserValidation.h"
 #include "platform/server/AccessCodes.h"
@@ -536,6 +537,30 @@ void expectWorkstationSaves(const QString& database, const QString& home, std::f
     expectSaved(runWorkstation(database, home, std::move(asUser)));
 }
 
+// A workstation whose start is refused: the boxes it showed before it ended.
+QString refusedBoxes(const QString& database, const QString& home, std::function<void()> asUser = {})
+{
+    const std::unique_ptr<QProcess> workstation = startWorkstation(database, home, std::move(asUser));
+    EXPECT_TRUE(workstation->waitForFinished(180000));
+    const QString boxes = QString::fromUtf8(workstation->readAllStandardError());
+    EXPECT_EQ(workstation->exitCode(), 1) << boxes.toStdString();
+    return boxes;
+}
+
+// Pastes, as root, the program's set-up a start's refusal printed (the command between "(" and ")."):
+// the hospital's files given to root and the unit's group.
+void pasteTheSetUp(const QString& boxes)
+{
+    const QString start = testPath(QStringLiteral("fixfile")) + QStringLiteral(" --set-up ");
+    const qsizetype from = boxes.indexOf(start);
+    ASSERT_GE(from, 0) << boxes.toStdString();
+    const QString command = boxes.mid(from, boxes.indexOf(QStringLiteral(")."), from) - from);
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    ASSERT_EQ(shell.exitCode(), 0) << command.toStdString() << ": " << shell.readAllStandardError().toStdString();
+}
+
 // Runs a workstation as `user`, a member of `group` besides its own.
 std::function<void()> asMemberOf(uid_t user, gid_t group)
 {
@@ -588,9 +613,9 @@ bool verifierKept(const QString& database)
 
 // Workstations signed on as two users of a group that is neither one's own, on a database the group
 // may write, in a folder that gives a new file its maker's group: the key file the first workstation
-// writes is the database's group's to read, and the second works with it. The database kept its
-// codes before it kept a verifier, so the first code accepted writes the file; the values were on
-// the first workstation only.
+// writes is the database's group's to read; the next start gives it to root with the set-up, and
+// the second works with it. The database kept its codes before it kept a verifier, so the first code
+// accepted writes the file; the values were on the first workstation only.
 TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersOwnGroup)
 {
     if (::geteuid() != 0)
@@ -619,15 +644,23 @@ TEST(AccessCodeInstallation, TheKeyFileIsForTheDatabasesGroupWhateverItsWritersO
         ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), kUsers[k], kUsers[k]), 0);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "the first workstation" : "the second workstation");
-        expectWorkstationSaves(database, homes[k].path(), asMemberOf(kUsers[k], kGroup));
-        if (k == 0) {
-            struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &st), 0);
-            EXPECT_TRUE(S_ISREG(st.st_mode));
-            EXPECT_EQ(st.st_uid, kUsers[0]);
-            EXPECT_EQ(st.st_gid, kGroup);
-            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (k == 1) {
+            // Written by the first workstation, the file is its user's: the next start prints the set-up,
+            // which keeps what it holds and makes it root's, the unit's group's to read.
+            const QString boxes = refusedBoxes(database, homes[k].path(), asMemberOf(kUsers[k], kGroup));
+            EXPECT_TRUE(boxes.contains(QStringLiteral("its key file %1 belongs to wardnurse, group hemounit (mode 0640)")
+                                           .arg(beside)))
+                << boxes.toStdString();
+            pasteTheSetUp(boxes);
+            EXPECT_EQ(readCipherFile(beside, databaseCipherReaders(database)), values);
         }
+        expectWorkstationSaves(database, homes[k].path(), asMemberOf(kUsers[k], kGroup));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(beside).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, k == 0 ? kUsers[0] : 0);
+        EXPECT_EQ(st.st_gid, kGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
     auto c = Connection::open(database);
     EXPECT_EQ(c->query(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoNurseReport WHERE ValidatedBy = 'JOCAMPO'"))
@@ -682,14 +715,15 @@ FileState stateOf(const QString& file)
     return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()};
 }
 
-// The unit's folder, beside a database its group shares: root (or, where the folder gives its group
-// to every new file, anyone) may have put a file of anyone's in the key file's place before a
-// workstation writes one. It is the installation's only when its owner may write the database as a
-// member by the system's lists (or its owner) and it is kept from everyone but the group; any other
-// is refused with a sentence naming it and its owner, left as it was, and nothing is stored for its
-// values; the only command offered moves it aside, never gives it to anyone. The database kept its
-// codes before its verifier, so the first code accepted would make the values found the database's;
-// the file holds those very values.
+// The unit's folder, beside a database its group shares (no one but root and the group may write it):
+// root (or, where the folder gives its group to every new file, anyone of the group) may have put a
+// file of anyone's in the key file's place before a workstation writes one. Whoever owns it, it came
+// from root, a member or a former member: the start names it and prints the set-up, and nothing is
+// read from it or stored meanwhile; pasted, the file is root's and the group's to read (0640), what it
+// holds kept, and the workstation saves with its values. In a nurse's own folder, which no group
+// shares, a file of someone else's is no installation's: it is refused, left as it was, the only
+// command offered moving it aside. The database kept its codes before its verifier, so the first
+// code accepted would make the values found the database's; the file holds those very values.
 TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteTheDatabaseAndKeptFromOthers)
 {
     if (::geteuid() != 0)
@@ -704,42 +738,39 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         uid_t owner;
         gid_t group;
         mode_t mode;
-        const char* refusal;   // %1 the file, %2 the database; none: the file is the installation's
+        const char* off;   // what the start says of it, %1 the file; none: refused at the access code
         mode_t folder = 0770;   // the unit's group's; set-group-ID: given to every new file
     };
     const Case cases[] = {
         {"an outsider's file, readable by all", kOutsider, kOutsider, 0644,
-         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
-         "read from them"},
+         "its key file %1 belongs to outsider, who is not of the group, group 61009 (mode 0644)"},
         {"an outsider's file, given the database's group by a folder that gives it to every new file", kOutsider,
-         kGroup, 0640,
-         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
-         "read from them", 02770},
+         kGroup, 0640, "its key file %1 belongs to outsider, who is not of the group, group hemounit (mode 0640)", 02770},
         {"another nurse's file, readable by all", kOtherNurse, kGroup, 0644,
-         "The access-code settings %1 are open to others than their owner othernurse and the database's group, and "
-         "only othernurse can close them: nothing is read from them."},
+         "its key file %1 belongs to othernurse, group hemounit (mode 0644)"},
         {"another nurse's file, writable by all", kOtherNurse, kGroup, 0642,
-         "The access-code settings %1 are open to others than their owner othernurse and the database's group"},
-        {"another nurse's file, for the group", kOtherNurse, kGroup, 0640, nullptr},
-        // The group may write the database itself.
-        {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660, nullptr},
-        {"another nurse's file, given the group by a folder only the group may write", kOtherNurse, kGroup, 0640,
-         nullptr, 02770},
-        // Root may give anyone's file the group: the lists say who is of it.
-        {"an outsider's file root gave the group", kOutsider, kGroup, 0640,
-         "The access-code settings %1 belong to outsider, who may not write the hospital database %2: nothing is "
-         "read from them", 02770},
+         "its key file %1 belongs to othernurse, group hemounit (mode 0642)"},
+        {"another nurse's file, for the group", kOtherNurse, kGroup, 0640,
+         "its key file %1 belongs to othernurse, group hemounit (mode 0640)"},
+        {"another nurse's file, writable by the group", kOtherNurse, kGroup, 0660,
+         "its key file %1 belongs to othernurse, group hemounit (mode 0660)"},
+        {"an outsider's file in the nurse's own folder", kOutsider, kOutsider, 0644, nullptr, 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir shared;
-        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folder), 0);
+        const bool own = c.folder == 0700;
         const QString database = shared.filePath(QStringLiteral("hospital.sqlite"));
         const QString beside = databaseCipherPath(database);
+        ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), own ? 0770 : c.folder), 0);
         const CipherKey values = keptBeforeTheVerifier(database);
-        ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+        if (own) {
+            ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), kNurse, kNurse), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0700), 0);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                ASSERT_EQ(::chown(QFile::encodeName(database + QLatin1String(suffix)).constData(), kNurse, kNurse), 0);
+        }
         ASSERT_TRUE(writeCipherFile(beside, values));
         ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), c.mode), 0);
@@ -747,36 +778,43 @@ TEST(AccessCodeInstallation, AKeyFileIsTheInstallationsOnlyFromOneWhoMayWriteThe
         QTemporaryDir home;
         ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kNurse, kNurse), 0);
 
+        if (c.off) {
+            const QString boxes = refusedBoxes(database, home.path(), asMemberOf(kNurse, kGroup));
+            EXPECT_TRUE(boxes.contains(QString::fromLatin1(c.off).arg(beside))) << boxes.toStdString();
+            EXPECT_FALSE(boxes.contains(QStringLiteral("--set-aside"))) << boxes.toStdString();
+            EXPECT_EQ(stateOf(beside), planted);
+            EXPECT_FALSE(verifierKept(database));
+            pasteTheSetUp(boxes);
+            const FileState given = stateOf(beside);
+            EXPECT_EQ(std::tuple(given.owner, given.group, given.mode, given.content),
+                      std::tuple(uid_t(0), kGroup, mode_t(0640), planted.content));
+            expectWorkstationSaves(database, home.path(), asMemberOf(kNurse, kGroup));
+            EXPECT_TRUE(verifierKept(database));
+            EXPECT_EQ(savedSheets(database), 1);
+            continue;
+        }
         const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
         EXPECT_EQ(stateOf(beside), planted);
         EXPECT_EQ(QDir(shared.path()).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::System), QStringList());
-        if (c.refusal) {
-            const QString refusal =
-                QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), beside).replace(QStringLiteral("%2"), database);
-            EXPECT_TRUE(boxes.contains(refusal)) << boxes.toStdString();
-            // Nothing offers to make its values the installation's: an outsider's is set aside, kept.
-            EXPECT_TRUE(!refusal.contains(QStringLiteral("who may not write")) || boxes.contains(QStringLiteral("The administrator must move them aside to a name of their own, "
-                                                      "%1.set-aside-")
-                                           .arg(beside)))
-                << boxes.toStdString();
-            EXPECT_FALSE(boxes.contains(QStringLiteral("--owner"))) << boxes.toStdString();
-            EXPECT_FALSE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
-            EXPECT_FALSE(verifierKept(database));
-            EXPECT_EQ(savedSheets(database), 0);
-        } else {
-            EXPECT_FALSE(boxes.contains(QStringLiteral("access-code settings"))) << boxes.toStdString();
-            EXPECT_TRUE(verifierKept(database));
-            EXPECT_EQ(savedSheets(database), 1);
-        }
+        EXPECT_TRUE(boxes.contains(QStringLiteral("The access-code settings %1 belong to outsider, who may not write the "
+                                                  "hospital database %2: nothing is read from them")
+                                       .arg(beside, database)))
+            << boxes.toStdString();
+        EXPECT_TRUE(boxes.contains(
+            QStringLiteral("The administrator must move them aside to a name of their own, %1.set-aside-").arg(beside)))
+            << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QStringLiteral("--owner"))) << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QStringLiteral("Successfully Saved!"))) << boxes.toStdString();
+        EXPECT_FALSE(verifierKept(database));
+        EXPECT_EQ(savedSheets(database), 0);
     }
 }
 
-// The key file a nurse since removed from the group left: the lists keep her outside the group, so it
-// is refused like an outsider's and never given back, whatever it holds (the database's own values
-// or another's): the refusal offers the administrator the command that moves it aside, kept, root's
-// alone. Pasted, the next check finds no installation's file and says so; nothing is saved with the
-// values of a file of hers.
-TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsSetAsideAndNeverGivenBack)
+// The key file a nurse since removed from the group left in the unit's folder: it came from her
+// while she was a member, so the start prints the set-up, which gives it to root with what it holds,
+// never sets it aside. With the database's own values the workstation then works with it; with
+// another's (what she left was not the installation's), the check says so and nothing is saved.
+TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsGivenToRootWithWhatItHolds)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "running workstations as other users takes root";
@@ -797,40 +835,32 @@ TEST(AccessCodeInstallation, AKeyFileLeftByAFormerMemberIsSetAsideAndNeverGivenB
             ASSERT_TRUE(QFile::remove(beside));
             ASSERT_TRUE(writeCipherFile(beside, {QStringLiteral("ZZZZZZZZZZZZZ"), 0x11}));
         }
-        for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
-            ::chown(QFile::encodeName(file).constData(), 0, kGroup);
-            ::chmod(QFile::encodeName(file).constData(), 0660);
-        }
         ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), kFormerMember, kGroup), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0640), 0);
         const FileState left = stateOf(beside);
         QTemporaryDir home;
         ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kNurse, kNurse), 0);
 
-        const QString boxes = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
-        const QString offer = QStringLiteral("where they are kept and never read (");
-        const qsizetype at = boxes.indexOf(offer);
-        ASSERT_GE(at, 0) << boxes.toStdString();
-        const qsizetype from = at + offer.size();
-        const QString command = boxes.mid(from, boxes.indexOf(QStringLiteral(")."), from) - from);
-        EXPECT_TRUE(command.contains(QStringLiteral(" --set-aside "))) << command.toStdString();
-        EXPECT_FALSE(command.contains(QStringLiteral("--owner"))) << command.toStdString();
-        EXPECT_EQ(savedSheets(database), 0);
-
-        QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        ASSERT_TRUE(shell.waitForFinished(30000));
-        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(beside));
-        const QStringList aside = QDir(shared.path()).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files);
-        ASSERT_EQ(aside.size(), 1);
-        const FileState kept = stateOf(shared.filePath(aside.front()));
-        EXPECT_EQ(std::tuple(kept.owner, kept.group, kept.mode, kept.content), std::tuple(0u, 0u, 0600u, left.content));
+        const QString boxes = refusedBoxes(database, home.path(), asMemberOf(kNurse, kGroup));
+        EXPECT_TRUE(boxes.contains(QStringLiteral("its key file %1 belongs to outsider, who is not of the group, group "
+                                                  "hemounit (mode 0640)")
+                                       .arg(beside)))
+            << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QStringLiteral("--set-aside"))) << boxes.toStdString();
+        pasteTheSetUp(boxes);
+        const FileState kept = stateOf(beside);
+        EXPECT_EQ(std::tuple(kept.owner, kept.group, kept.mode, kept.content), std::tuple(0u, kGroup, 0640u, left.content));
+        EXPECT_TRUE(QDir(shared.path()).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files).isEmpty());
 
         const QString after = runWorkstation(database, home.path(), asMemberOf(kNurse, kGroup));
-        EXPECT_TRUE(after.contains(QStringLiteral("are missing. Put the installation's file back beside the database")))
-            << after.toStdString();
-        EXPECT_EQ(savedSheets(database), 0);
+        if (databasesValues) {
+            expectSaved(after);
+            EXPECT_EQ(savedSheets(database), 1);
+        } else {
+            EXPECT_TRUE(after.contains(QStringLiteral("are not the ones the access codes of the hospital database")))
+                << after.toStdString();
+            EXPECT_EQ(savedSheets(database), 0);
+        }
     }
 }
 
@@ -970,11 +1000,12 @@ TEST(AccessCodeInstallation, AKeyFileOnAFullDiskSaysTheFolderIsFull)
 }
 
 // The shared set-up the README gives: a folder of the unit's group that others may not write, the
-// first start making the database and the first check its key file. Two workstations signed on as
-// users the system's lists put in that group (only the lists make a member), work on it in turn and at once,
-// and one is killed at work, leaving the log and its index behind: every start after it opens the
-// database and vouches with the key the first check made, whether the folder gives its group to new
-// files or not.
+// program's set-up making the database, the files its log is kept in and its key file, root's and the
+// group's. Two workstations signed on as users the system's lists put in that group (only the lists
+// make a member), work on it in turn and at once, the first start filling the new database, and one
+// is killed at work: every start after it opens the database and vouches with the key the set-up
+// made, whether the folder gives its group to new files or not, and every file of the hospital's
+// stays root's and the group's, whoever worked on it.
 TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpenedItFirstKilledOrNot)
 {
     if (::geteuid() != 0)
@@ -1008,12 +1039,18 @@ TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpened
         for (int k = 0; k < 2; ++k)
             ASSERT_EQ(::chown(QFile::encodeName(homes[k].path()).constData(), users[k], users[k]), 0);
         const auto as = [&](int k) { return asMemberOf(users[k], kGroup); };
+        QProcess setUp;
+        setUp.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), FileFix::setUpCommand(database, QStringLiteral("61020"))});
+        ASSERT_TRUE(setUp.waitForFinished(30000));
+        ASSERT_EQ(setUp.exitCode(), 0) << setUp.readAllStandardError().toStdString();
+        const FileState keyMade = stateOf(beside);
 
         expectWorkstationSaves(database, homes[0].path(), as(0));
         const FileState made = stateOf(database);
-        EXPECT_EQ(std::tuple(made.owner, made.group, made.mode), std::tuple(kFirst, kGroup, mode_t(0660)));
+        EXPECT_EQ(std::tuple(made.owner, made.group, made.mode), std::tuple(uid_t(0), kGroup, mode_t(0660)));
         const FileState key = stateOf(beside);
-        EXPECT_EQ(std::tuple(key.owner, key.group, key.mode), std::tuple(kFirst, kGroup, mode_t(0640)));
+        EXPECT_EQ(std::tuple(key.owner, key.group, key.mode), std::tuple(uid_t(0), kGroup, mode_t(0640)));
+        EXPECT_EQ(key, keyMade) << "the key the set-up made";
 
         {
             SCOPED_TRACE("the first workstation killed at work");
@@ -1030,7 +1067,7 @@ TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpened
         }
         for (const char* left : {"-wal", "-shm"}) {
             const FileState state = stateOf(database + QLatin1String(left));
-            EXPECT_EQ(std::tuple(state.owner, state.group, state.mode), std::tuple(kFirst, kGroup, mode_t(0660))) << left;
+            EXPECT_EQ(std::tuple(state.owner, state.group, state.mode), std::tuple(uid_t(0), kGroup, mode_t(0660))) << left;
         }
 
         const std::unique_ptr<QProcess> second = startWorkstation(database, homes[1].path(), as(1));
@@ -1043,7 +1080,7 @@ TEST(AccessCodeInstallation, UsersOfTheDatabasesGroupWorkOnItAtOnceWhoeverOpened
             SCOPED_TRACE("the first user's again, at the same time");
             expectSaved(boxesOf(*first));
         }
-        EXPECT_EQ(stateOf(beside), key) << "the key the first check made";
+        EXPECT_EQ(stateOf(beside), key) << "the key the set-up made";
         EXPECT_GE(savedSheets(database), 3);
         auto check = Connection::open(database);
         EXPECT_EQ(check->query(QStringLiteral("PRAGMA integrity_check")).text(0), QStringLiteral("ok"));

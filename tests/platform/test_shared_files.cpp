@@ -2,6 +2,7 @@
 // database file, the sentences they give the administrator, and what following those sentences
 // leaves. Most of it needs root (other users, mounts); each test says so where it is skipped.
 #include "base/DbError.h"
+#include "base/FileFix.h"
 #include "base/ShellCommand.h"
 #include "base/SystemUsers.h"
 #include "platform/ProgramStart.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -175,6 +177,14 @@ std::pair<int, QString> pasted(const QString& command, const QString& where = {}
             QString::fromUtf8(shell.readAllStandardError()).trimmed()};
 }
 
+// The set-up as the README gives it, pasted into a shell as root: the hospital at `database` made the
+// unit's group's.
+void setUp(const QString& database, const QString& group)
+{
+    const auto [code, said] = pasted(FileFix::setUpCommand(database, group));
+    EXPECT_EQ(code, 0) << said.toStdString();
+}
+
 // Runs what a sentence of the start tells the administrator to run, pasted as printed: its commands
 // apart by "; ", each `%2` in them the file or folder named as a shell word.
 void runTheFix(const QString& commands, const QString& file, const QString& where = {})
@@ -203,18 +213,39 @@ std::tuple<mode_t, uid_t, gid_t, nlink_t> placeState(const QString& place)
     return {st.st_mode, st.st_uid, st.st_gid, st.st_nlink};
 }
 
-// Workstations signed on as users of one group: a file beside the database that no member may read
-// and write (left with its maker's own group by an earlier version, or tightened by hand), the
-// database itself kept so, a file of the database someone outside the group may read or write, a
-// folder the group may not write, a folder above it a member may not enter, or a user not of the
-// group, stops the start with a sentence naming the file, its owner and what the administrator must
-// change; the file is left as it is, a log with its committed work. A file of a user the lists do not
-// put in the group (one unknown to them, or one they know outside it) is never the database's: the
-// sentence moves it aside, kept; where that is the database itself, the next start makes no new one
-// while the one set aside stands beside its name. A workstation naming the database through a link
-// in another folder is told of the files and folder beside the file itself, where the server keeps
-// its logs. Once the administrator did what the sentence says, a file is the database's owner's (or
-// root's) and group's alone, no outsider's, and the same user starts.
+// The saves `saveSlip` stored in the file numbered `first` to `last`.
+int slipsSavedOf(const QString& path, int first, int last)
+{
+    auto c = Connection::open(path);
+    return c->query(QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM BILLING..tbBillCharge WHERE RefNum LIKE 'C%Y' AND "
+                                   "CAST(SUBSTR(RefNum, 2, LENGTH(RefNum) - 2) AS INTEGER) BETWEEN ? AND ?"),
+                    {first, last})
+        .Fields(0)
+        .toInt();
+}
+
+// The command in a sentence or a tool's answer that begins with `start` and ends before `end`.
+QString commandIn(const QString& said, const QString& start, const QString& end)
+{
+    const qsizetype from = said.indexOf(start);
+    if (from < 0)
+        return {};
+    const qsizetype to = said.indexOf(end, from + start.size());
+    return said.mid(from, to < 0 ? -1 : to - from);
+}
+
+// Workstations signed on as users of one group, in the unit's folder (root's, the group's to write,
+// no one else's): a file beside the database or the database itself that is not root's and the
+// group's, mode 0660, whoever made it (a member's with her own group, left by an earlier version, or
+// tightened by hand; one root gave a user outside the group, known to the lists or not) stops the
+// start with one sentence naming each and the set-up that gives them so; a folder the group may not
+// write, a folder above it a member may not enter, or a user not of the group, with what the
+// administrator must change. Every file is left as it is, a log with its committed work. A
+// workstation naming the database through a link in another folder is told of the files and folder
+// beside the file itself, where the server keeps its logs. Once the administrator did what the
+// sentence says, every file is root's and the group's alone, and the same user starts with every
+// save a killed workstation told committed: nothing an outsider owned was set aside with the
+// hospital's work, for in this folder only root and the unit could have put it there.
 TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndTheFix)
 {
     SKIP_ON_SERVER();
@@ -242,87 +273,53 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         uid_t owner;
         gid_t group;
         mode_t mode;
-        // %1 the database as the workstation names it, %2 the file or folder, %F the program's tool
-        // giving the file to `fixOwner` and the group, mode 0660, %S the tool moving it aside, %A the
-        // name it is moved to
+        // %1 the database as the workstation names it, %2 the file or folder; where the file is not
+        // kept as the unit's, what the sentence says of it (%K the whole sentence)
         const char* said;
-        const char* fix;    // what the administrator runs, %2, %F and %S as above, commands apart by "; "
+        const char* fix;    // what the administrator runs, %2 as above and %U the set-up, commands apart by "; "
         bool member = true;   // the nurse of the database's group at the first start
         bool throughALink = false;   // the workstation names the database through a link in another folder
-        const char* fixOwner = "root";   // the owner %F gives the file
     };
-    const char* const kLogOfItsMakersGroup =
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61011 (mode "
-        "0660), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
-        "group's alone to read and write (%F). It holds the database's latest work: never delete it.";
     const char* const kFolderOnlyItsOwnerMayWrite =
         "The hospital database %1 cannot be opened: nurse61012 may not write in its folder %2 (owner root, group "
         "root, mode 0755), where the program keeps its log files. The administrator must give the folder the "
         "database's group and let that group write it (chgrp 61010 %2, then chmod g+rwx %2).";
-    const char* const kSetAside = "Whatever it holds is that user's, so it is never taken for %R. The administrator "
-                                  "must move it aside to a name of its own, %A, where it is kept and never read as the "
-                                  "database's (%S).";
-    const auto outsiders = [&](const char* head, const char* role) {
-        return (QString::fromLatin1(head) + u' ' + QString::fromLatin1(kSetAside).replace(QStringLiteral("%R"), QLatin1String(role)))
-            .toStdString();
-    };
-    const std::string logOfAnOutsider = outsiders(
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-        "0644), who is not of group 61010, the database's.",
-        "the database's log");
-    const std::string logOpenToEveryone = outsiders(
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61013 (mode "
-        "0666), who is not of group 61010, the database's.",
-        "the database's log");
-    const std::string indexOpenToEveryone = outsiders(
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to user 61013, group 61010 (mode "
-        "0666), who is not of group 61010, the database's.",
-        "the index of the database's log");
-    const std::string databaseOfAnOutsider = outsiders(
-        "The hospital database %1 cannot be opened: it belongs to user 61013, who is not of group 61010, the unit's "
-        "group (owner user 61013, group 61010, mode 0640).",
-        "the hospital's");
-    const std::string logOfAKnownOutsider = outsiders(
-        "The hospital database %1 cannot be opened: the file %2 beside it belongs to nobody, group 61013 (mode "
-        "0664), who is not of group 61010, the database's.",
-        "the database's log");
-    const std::string databaseOfAKnownOutsider = outsiders(
-        "The hospital database %1 cannot be opened: it belongs to nobody, who is not of group 61010, the unit's group "
-        "(owner nobody, group 61013, mode 0664).",
-        "the hospital's");
+    const char* const kLogOfItsMakersGroup =
+        "the file %2 beside it (the database's log) belongs to nurse61011, group 61011 (mode 0660)";
     const Case cases[] = {
-        {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%F"},
-        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644, logOfAnOutsider.c_str(), "%S"},
-        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666, logOpenToEveryone.c_str(), "%S"},
-        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666, indexOpenToEveryone.c_str(), "%S"},
+        {"a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%U"},
+        {"an outsider's log every user may read", "-wal", kOutsider, kOutsider, 0644,
+         "the file %2 beside it (the database's log) belongs to user 61013, who is not of the group, group 61013 (mode "
+         "0644)",
+         "%U"},
+        {"an outsider's log open to everyone", "-wal", kOutsider, kOutsider, 0666,
+         "the file %2 beside it (the database's log) belongs to user 61013, who is not of the group, group 61013 (mode "
+         "0666)",
+         "%U"},
+        {"an outsider's index open to everyone", "-shm", kOutsider, kGroup, 0666,
+         "the file %2 beside it (the index of the database's log) belongs to user 61013, who is not of the group, "
+         "group 61010 (mode 0666)",
+         "%U"},
         {"the log's index closed to the group", "-shm", kMaker, kGroup, 0600,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to nurse61011, group 61010 (mode "
-         "0600), which nurse61012 may not read and write. The administrator must make it the database's owner's and "
-         "group's alone to read and write (%F).",
-         "%F"},
+         "the file %2 beside it (the index of the database's log) belongs to nurse61011, group 61010 (mode 0600)", "%U"},
         {"a folder only its owner may write", ".", 0, 0, 0755, kFolderOnlyItsOwnerMayWrite,
          "chgrp 61010 %2; chmod g+rwx %2"},
-        // A member's: given back to her.
         {"a database its maker kept to himself", "", kMaker, kMaker, 0644,
-         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner nurse61011, group "
-         "61011, mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
-         "%F", true, false, "nurse61011"},
-        // Root may give any user's file the group: a user no list names is given nothing.
+         "the database belongs to nurse61011, group 61011 (mode 0644)", "%U"},
+        // Root may give any user's file the group: the folder says it holds the unit's work.
         {"a database of the group a user unknown to the system keeps to himself", "", kOutsider, kGroup, 0640,
-         databaseOfAnOutsider.c_str(), "%S"},
+         "the database belongs to user 61013, who is not of the group, group 61010 (mode 0640)", "%U"},
         {"a log a user the system knows outside the group keeps with a group of his own", "-wal", kKnownOutsider,
-         kOutsider, 0664, logOfAKnownOutsider.c_str(), "%S"},
+         kOutsider, 0664,
+         "the file %2 beside it (the database's log) belongs to nobody, who is not of the group, group 61013 (mode "
+         "0664)",
+         "%U"},
         {"a database a user the system knows outside the group keeps with a group of his own", "", kKnownOutsider,
-         kOutsider, 0664, databaseOfAKnownOutsider.c_str(), "%S"},
-        {"a database open to everyone", "", 0, kGroup, 0666,
-         "The hospital database %1 cannot be opened: users outside group 61010 may read or write it (owner root, "
-         "group 61010, mode 0666). The administrator must let its owner and the unit's group alone read and write it "
-         "(%F).",
-         "%F"},
+         kOutsider, 0664, "the database belongs to nobody, who is not of the group, group 61013 (mode 0664)", "%U"},
+        {"a database open to everyone", "", 0, kGroup, 0666, "the database belongs to root, group 61010 (mode 0666)",
+         "%U"},
         {"a database of the group every user may read", "", 0, kGroup, 0644,
-         "The hospital database %1 cannot be opened: nurse61012 may not read and write it (owner root, group 61010, "
-         "mode 0644). The administrator must let its owner and the unit's group alone read and write it (%F).",
-         "%F"},
+         "the database belongs to root, group 61010 (mode 0644)", "%U"},
         // What she may not reach beyond the folder is told once she may write it.
         {"a user not of the group", ".", 0, kGroup, 0775,
          "The hospital database %1 cannot be opened: nurse61014 may not write in its folder %2 (owner root, group "
@@ -333,8 +330,8 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
          "The hospital database %1 cannot be opened: nurse61012 may not enter the folder %2 above it (owner root, "
          "group root, mode 0700). The administrator must let nurse61012 pass through it (chmod o+x %2).",
          "chmod o+x %2"},
-        {"through a link, a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup,
-         "%F", true, true},
+        {"through a link, a log left with its maker's group", "-wal", kMaker, kMaker, 0660, kLogOfItsMakersGroup, "%U",
+         true, true},
         {"through a link, a folder only its owner may write", ".", 0, 0, 0755, kFolderOnlyItsOwnerMayWrite,
          "chgrp 61010 %2; chmod g+rwx %2", true, true},
     };
@@ -350,12 +347,12 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
             ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
         ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kGroup), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+        setUp(database, QStringLiteral("61010"));
         hospitalWithNurse(database);
         if (c.throughALink)
             ASSERT_TRUE(QFile::link(database, named));
-        ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
-        EXPECT_GT(killedInTheMiddleOfSaves(database, 3), 0);
+        const int told = killedInTheMiddleOfSaves(database, 3);
+        EXPECT_GT(told, 0);
         const QString target = QByteArrayView(c.target) == "."    ? folder
                                : QByteArrayView(c.target) == ".." ? above
                                                                   : database + QLatin1String(c.target);
@@ -363,58 +360,39 @@ TEST(ProgramStart, AFileBesideTheDatabaseNoMemberMayUseIsNamedWithItsOwnerAndThe
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
         const QByteArray logBefore = fingerprint(database + QStringLiteral("-wal"));
         ASSERT_FALSE(logBefore.isEmpty());
+        struct stat placed {};
+        ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &placed), 0);
+        const QString setUpCommand = FileFix::setUpCommand(database, QStringLiteral("61010"), &placed);
 
         const SignedOnAs nurse{kNurse, kGroup};
         const Start refused = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0,
                                            c.member ? nurse : SignedOnAs{kNotOfTheGroup, kNotOfTheGroup});
-        const QString tool = fixCommand(target, QString::fromLatin1(c.fixOwner), QStringLiteral("61010"));
-        const QString aside = asideOf(target);
-        const auto filled = [&](const char* text) {
-            return QString::fromLatin1(text)
-                .replace(QStringLiteral("%1"), named)
-                .replace(QStringLiteral("%2"), target)
-                .replace(QStringLiteral("%F"), tool)
-                .replace(QStringLiteral("%S"), asideCommand(target))
-                .replace(QStringLiteral("%A"), aside);
-        };
-        EXPECT_EQ(::testing::PrintToString(refused), ::testing::PrintToString(Start{1, filled(c.said)}));
+        const bool kept = QByteArrayView(c.fix) == "%U";
+        const QString said =
+            kept ? QStringLiteral("The hospital database %1 cannot be opened: no one but root and group 61010 may write "
+                                  "in its folder %3, so what stands there at the hospital's names holds the unit's "
+                                  "work, whoever made it, and is kept root's and the group's (mode 0660, its key file "
+                                  "0640); but %4. The administrator must give the hospital's files to root and the "
+                                  "group with the program's set-up, which keeps what they hold and lets the "
+                                  "workstations at work go on (%5).")
+                       .arg(named, folder, QString::fromLatin1(c.said), setUpCommand)
+                 : QString::fromLatin1(c.said);
+        EXPECT_EQ(::testing::PrintToString(refused),
+                  ::testing::PrintToString(
+                      Start{1, QString(said).replace(QStringLiteral("%1"), named).replace(QStringLiteral("%2"), target)}));
         EXPECT_EQ(fingerprint(database + QStringLiteral("-wal")), logBefore);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(std::tuple(st.st_uid, st.st_gid, st.st_mode & 07777), std::tuple(c.owner, c.group, c.mode));
 
-        runTheFix(QString::fromLatin1(c.fix)
-                      .replace(QStringLiteral("%F"), tool)
-                      .replace(QStringLiteral("%S"), asideCommand(target)),
-                  target);
-        if (QByteArrayView(c.fix) == "%S") {
-            // Kept, root's alone, and nothing of it the database's.
-            EXPECT_FALSE(QFileInfo::exists(target));
-            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
-            if (QByteArrayView(c.target).isEmpty()) {
-                // The hospital's may be the one set aside: no new one is made beside it.
-                const Start next = startProgram(named, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
-                EXPECT_EQ(::testing::PrintToString(next),
-                          ::testing::PrintToString(Start{
-                              1, QStringLiteral("The hospital database %1 is not there, but %2 stands beside its name, "
-                                                "set aside from its place: the hospital's database may be elsewhere, "
-                                                "so nothing was made. Where it is the hospital's, the administrator "
-                                                "must check what it holds and put it back by hand; where no hospital "
-                                                "was ever there, remove it (rm %2) before starting again.")
-                                     .arg(named, aside)}));
-                EXPECT_FALSE(QFileInfo::exists(database));
-                continue;
-            }
-        } else if (S_ISREG(st.st_mode)) {
-            struct stat db {};
-            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
-            ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
-            EXPECT_TRUE(st.st_uid == db.st_uid || st.st_uid == 0) << "owner " << st.st_uid;
-            EXPECT_NE(st.st_uid, kKnownOutsider);
-            EXPECT_NE(db.st_uid, kKnownOutsider);
-            EXPECT_EQ(std::tuple(st.st_gid, st.st_mode & 07777), std::tuple(kGroup, mode_t(0660)));
-        }
+        runTheFix(QString::fromLatin1(c.fix).replace(QStringLiteral("%U"), setUpCommand), target);
+        if (S_ISREG(st.st_mode))
+            for (const char* suffix : {"", "-wal", "-shm"})
+                EXPECT_EQ(placeState(database + QLatin1String(suffix)),
+                          std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)))
+                    << suffix;
         expectStarts(named, nurse);
+        EXPECT_GE(slipsSaved(database), told);
     }
 }
 
@@ -462,9 +440,10 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
     ASSERT_EQ(::chown(folder.constData(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(folder.constData(), 0775), 0);
     const QString database = shared.path() + QStringLiteral("/hospital.sqlite");
+    setUp(database, QStringLiteral("61030"));
     hospitalWithNurse(database);
-    ASSERT_EQ(::chown(QFile::encodeName(database).constData(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+    struct stat placed {};
+    ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &placed), 0);
     const QString other = home.path() + QStringLiteral("/notes");
     {
         QFile notes(other);
@@ -480,6 +459,9 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
         for (const auto& [suffix, role] : places) {
             SCOPED_TRACE(std::string(c.name) + " at " + suffix);
             const QString place = database + QLatin1String(suffix);
+            // The hospital's own file, empty with no workstation at work, is removed first, as the
+            // group's folder lets a member.
+            QFile::remove(place);
             ASSERT_EQ(c.plant(QFile::encodeName(place).constData(), QFile::encodeName(other).constData()), 0);
             const auto planted = placeState(place);
             const auto notesState = placeState(other);
@@ -511,9 +493,19 @@ TEST(ProgramStart, WhatStandsWhereAFileBesideTheDatabaseBelongsIsNamedAndLeftAlo
             EXPECT_EQ(fingerprint(other), notesBefore);
             EXPECT_EQ(fingerprint(database), databaseBefore);
             runTheFix(QString::fromLatin1(c.fix), place);
+            // The files the log is kept in are the set-up's to make again, root's and the group's.
+            if (qstrcmp(suffix, "-journal") != 0) {
+                const QString setUpCommand = FileFix::setUpCommand(database, QStringLiteral("61030"), &placed);
+                const Start missing = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kNurse, kGroup});
+                EXPECT_TRUE(missing.said.contains(
+                    QStringLiteral("the file %1 beside it (%2) is not there").arg(place, QLatin1String(role))))
+                    << missing.said.toStdString();
+                EXPECT_TRUE(missing.said.contains(setUpCommand)) << missing.said.toStdString();
+                runTheFix(setUpCommand, database);
+            }
             expectStarts(database, {kNurse, kGroup});
             EXPECT_EQ(fingerprint(other), notesBefore);
-            // Closed by the last connection, the database leaves nothing beside it for the next round.
+            // Closed by the last connection, the database's log is empty for the next round.
             Connection::open(database).reset();
         }
 }
@@ -594,7 +586,7 @@ private:
 
 // A folder the unit's group shares, as the README sets one up (root's, the group's to write, mode
 // 0775, or 2775 to give its group to every new file, in a folder everyone may pass), with a hospital
-// database of the group's in it.
+// database of the group's in it, made by the set-up and given its first nurse by root.
 struct SharedFolder
 {
     explicit SharedFolder(gid_t group, mode_t mode = 0775)
@@ -603,9 +595,8 @@ struct SharedFolder
         EXPECT_TRUE(QDir().mkpath(folder));
         EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 0, group), 0);
         EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        setUp(database, SystemUsers::groupWord(group));
         hospitalWithNurse(database);
-        EXPECT_EQ(::chown(QFile::encodeName(database).constData(), 0, group), 0);
-        EXPECT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
     }
     QTemporaryDir top;
     const QString folder = top.path() + QStringLiteral("/unit");
@@ -781,7 +772,7 @@ TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
         "The hospital database %1 is not there, but %2 %3 stands beside its name, %4: the database was moved or "
         "renamed while a workstation worked on it, and a new database made there would take it for its own, so "
         "nothing was made. Put the database file back at %1, or stop the workstation still using it. Where the "
-        "database is lost for good, move %3 out of its way (mv -n -T %3 %3.old) before starting again.");
+        "database is lost for good, move %3 aside (%5) before starting again.");
     {
         SCOPED_TRACE("renamed while a workstation saves");
         Writer writer(database);
@@ -789,10 +780,12 @@ TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
         ASSERT_TRUE(rename(database, moved));
         const Start refused = startProgram(database);
         EXPECT_EQ(::testing::PrintToString(refused),
-                  ::testing::PrintToString(Start{1, missing.arg(database, QStringLiteral("the database's log"),
-                                                                 database + QStringLiteral("-wal"),
-                                                                 QStringLiteral("holding work not yet written into the "
-                                                                                "database"))}));
+                  ::testing::PrintToString(Start{1, QString(missing)
+                                                        .replace(QStringLiteral("%5"), asideCommand(database + QStringLiteral("-wal")))
+                                                        .arg(database, QStringLiteral("the database's log"),
+                                                             database + QStringLiteral("-wal"),
+                                                             QStringLiteral("holding work not yet written into the "
+                                                                            "database"))}));
         EXPECT_FALSE(QFileInfo::exists(database)) << "a database was made beside the log";
         const int told = writer.kill();
         ASSERT_TRUE(rename(moved, database));
@@ -808,8 +801,10 @@ TEST(ProgramStart, NoDatabaseIsMadeBesideTheLogOfOneMovedAway)
         EXPECT_THROW(
             try { HospitalServer::prepare(database); } catch (const DbError& e) {
                 EXPECT_EQ(e.Description(),
-                          missing.arg(database, QStringLiteral("the index of the database's log"),
-                                      database + QStringLiteral("-shm"), QStringLiteral("in use by a program running now")));
+                          QString(missing)
+                              .replace(QStringLiteral("%5"), asideCommand(database + QStringLiteral("-shm")))
+                              .arg(database, QStringLiteral("the index of the database's log"),
+                                   database + QStringLiteral("-shm"), QStringLiteral("in use by a program running now")));
                 throw;
             },
             DbError);
@@ -917,6 +912,12 @@ TEST(ProgramStart, AFileMountedByItselfIsRefusedOnAnOverlayAndWithoutATableOfMou
     EXPECT_NE(file.st_dev, overlay.st_dev) << "the file's device is its upper layer's, not the overlay's";
     ASSERT_TRUE(QFile(second).open(QIODevice::WriteOnly) && bindMount(own, second));
     const QByteArray before = fingerprint(own);
+    // The files the log is kept in, which the database keeps beside its own path.
+    std::map<QString, std::pair<std::tuple<mode_t, uid_t, gid_t, nlink_t>, QByteArray>> besideBefore;
+    for (const QString& path : {own, second})
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            besideBefore[path + QLatin1String(beside)] = {placeState(path + QLatin1String(beside)),
+                                                           fingerprint(path + QLatin1String(beside))};
 
     const auto refusedThrough = [&](const QString& name, const QString& said) {
         SCOPED_TRACE(name.toStdString());
@@ -950,9 +951,8 @@ TEST(ProgramStart, AFileMountedByItselfIsRefusedOnAnOverlayAndWithoutATableOfMou
         ASSERT_EQ(::umount2("/proc", 0), 0);
     }
     EXPECT_EQ(fingerprint(own), before);
-    for (const QString& path : {own, second})
-        for (const char* beside : {"-wal", "-shm", "-journal"})
-            EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(beside))) << "a file made beside " << path.toStdString();
+    for (const auto& [place, state] : besideBefore)
+        EXPECT_EQ(std::pair(placeState(place), fingerprint(place)), state) << "a file made or changed at " << place.toStdString();
     ASSERT_EQ(::umount2(QFile::encodeName(second).constData(), 0), 0);
     EXPECT_TRUE(startProgram(own).signOnShown());
 }
@@ -1009,7 +1009,7 @@ std::vector<std::string> changedBut(const std::map<QString, std::string>& before
 // quotes, `$`, a command between backquotes and in `$( )`, `;`, a leading dash, a `%`, letters outside
 // ASCII. Every command a refusal prints (the folder's fixes, the removal of what stands where a file
 // beside the database belongs, the listing of a file's other names, the move of a log with no
-// database, the unmount of a file mounted by itself, the program's own tool), pasted as printed into
+// database, the unmount of a file mounted by itself, the program's own tool and set-up), pasted as printed into
 // a shell as root, acts on the named file or folder alone: nothing else under the folders changes,
 // nothing is run that the name holds. Once every fix is made, the member starts on the database
 // there, its components' connections too, with every save a killed workstation told committed.
@@ -1083,12 +1083,23 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
                       {above});
             EXPECT_EQ(std::get<0>(placeState(above)), mode_t(S_IFDIR | 0701));
         }
+        // The program's set-up, giving the hospital's files to root and the group, as the start prints it.
+        const auto setUpCommand = [&] {
+            struct stat placed {};
+            EXPECT_EQ(::stat(QFile::encodeName(database).constData(), &placed), 0);
+            return FileFix::setUpCommand(database, QStringLiteral("61070"), &placed);
+        };
         {
             SCOPED_TRACE("a folder the group may not write");
             const Start refused = startAs(nurse);
             pasteFrom(refused, ShellCommand::line({QStringLiteral("chgrp")}, {QStringLiteral("61070"), folder}), {folder});
             pasteFrom(refused, ShellCommand::line({QStringLiteral("chmod")}, {QStringLiteral("g+rwx"), folder}), {folder});
             EXPECT_EQ(placeState(folder), std::tuple(mode_t(S_IFDIR | 0775), uid_t(0), kGroup, nlink_t(2)));
+        }
+        {
+            SCOPED_TRACE("the hospital's files, made before the folder was the unit's, given to it by the set-up");
+            pasteFrom(startAs(nurse), setUpCommand(), {database, log, index});
+            EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
             EXPECT_TRUE(startAs(nurse).signOnShown()) << "the database in this folder, its components' connections too";
         }
         const int told = killedInTheMiddleOfSaves(database, 40);
@@ -1137,20 +1148,14 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
             EXPECT_EQ(fingerprint(second), logBefore);
         }
         {
-            SCOPED_TRACE("a log left with its maker's group, given back by the program's tool");
+            SCOPED_TRACE("a log left with its maker's group and the log's index of a user outside the group, given "
+                         "to root and the group by the set-up");
             ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 61071, 61071), 0);
-            pasteFrom(startAs(nurse), fixCommand(log, QStringLiteral("root"), QStringLiteral("61070")), {log});
-            EXPECT_EQ(placeState(log), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
-        }
-        {
-            SCOPED_TRACE("the log's index of a user outside the group, moved aside by the program's tool");
             QFile(index).open(QIODevice::Append);
             ASSERT_EQ(::chown(QFile::encodeName(index).constData(), 61079, kGroup), 0);
-            const QString aside = asideOf(index);
-            pasteFrom(startAs(nurse), asideCommand(index), {index, aside});
-            EXPECT_FALSE(QFileInfo::exists(index));
-            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
-            ASSERT_TRUE(QFile::remove(aside));
+            pasteFrom(startAs(nurse), setUpCommand(), {log, index});
+            for (const QString& file : {log, index})
+                EXPECT_EQ(placeState(file), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kGroup, nlink_t(1)));
         }
         {
             SCOPED_TRACE("a folder above the database its group may write");
@@ -1180,20 +1185,19 @@ TEST(ProgramStart, EveryCommandTheStartPrintsActsOnTheNamedFileAlonePastedIntoAS
             ASSERT_EQ(::unlink(QFile::encodeName(second).constData()), 0);
         }
         {
-            SCOPED_TRACE("a log beside the name of a database moved away");
+            SCOPED_TRACE("a log beside the name of a database moved away, moved aside by the program's tool");
             const QString moved = above + QStringLiteral("/moved.sqlite");
             Writer writer(database, nullptr, nurse, 1000);
             ASSERT_TRUE(writer.waitFor(1010));
             ASSERT_EQ(::rename(QFile::encodeName(database).constData(), QFile::encodeName(moved).constData()), 0);
             writer.kill();
-            const QString old = log + QStringLiteral(".old");
-            QFile(old).open(QIODevice::WriteOnly);   // a member's file at the new name is kept
-            const QByteArray oldBefore = fingerprint(old);
-            pasteFrom(startAs(nurse),
-                      ShellCommand::line({QStringLiteral("mv"), QStringLiteral("-n"), QStringLiteral("-T")}, {log, old}), {});
-            EXPECT_EQ(fingerprint(old), oldBefore);
+            const QString aside = asideOf(log);
+            pasteFrom(startAs(nurse), asideCommand(log), {log, aside});
+            EXPECT_EQ(placeState(aside), std::tuple(mode_t(S_IFREG | 0600), uid_t(0), gid_t(0), nlink_t(1)));
+            // The database found after all: put back with its log, which the set-up gives the unit again.
             ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(database).constData()), 0);
-            ASSERT_EQ(::unlink(QFile::encodeName(old).constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(log).constData()), 0);
+            pasteFrom(startAs(nurse), setUpCommand(), {log, index});
         }
         const Start fixed = startAs(nurse);
         EXPECT_TRUE(fixed.signOnShown()) << ::testing::PrintToString(fixed);
@@ -1545,8 +1549,9 @@ void startAfterEachFix(const QString& database, SignedOnAs as, const std::vector
 // group at log-in (a supplementary group, as a log-in module or a group password and `sg` give it).
 // Only the lists make a member: her own start is refused with the command that lists her. While her
 // session runs she puts a log of her own beside the database, as any program of hers may in the
-// group's folder: a listed member's start refuses it, never writes a save into it, and gives the
-// command that moves it aside; once root pasted it, the members start, save and are killed, every
+// group's folder: given the group, she is of the unit by the administrator's own act, so what she puts
+// there is the unit's, not set aside. A listed member's start names it and gives the set-up, which
+// makes it root's and the group's, what it holds kept; the members start, save and are killed, every
 // save told committed there, and she (her session ended) reaches none of the database's files. Once
 // root pasted the command her start gave, she starts and saves beside the others, and they beside
 // her files. A listed member whose own session began before she was made one is told to log in again.
@@ -1579,7 +1584,8 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
         EXPECT_TRUE(writer.waitFor(slip + 20));
         told += std::max(0, writer.kill() - slip + 1);
         slip += 1000;
-        EXPECT_EQ(std::get<1>(placeState(unit.log)), user);
+        // Whoever works on it, the log stays the set-up's, root's.
+        EXPECT_EQ(std::get<1>(placeState(unit.log)), uid_t(0));
     };
     const QString listHer = QStringLiteral("gpasswd -a wardlogin hemounit");
     {
@@ -1594,9 +1600,9 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
                                         "wardlogin in the group's list (%2).")
                              .arg(unit.database, listHer)}));
         startsAndSaves(kFirst);
-        // Once no workstation runs, a program of hers puts her own log (and index) in the log's place.
+        // Once no workstation runs, a program of hers puts her own log (and index) in the log's place,
+        // the unit's empty ones removed, as the group lets her.
         Connection::open(unit.database).reset();
-        ASSERT_FALSE(QFileInfo::exists(unit.log));
         for (const char* suffix : {"-wal", "-shm"}) {
             const pid_t child = ::fork();
             if (child == 0) {
@@ -1605,8 +1611,8 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
                     ::_exit(126);
                 QFile planted(unit.database + QLatin1String(suffix));
                 // The unit's group, which her session gives her, so that every member could open it.
-                ::_exit(planted.open(QIODevice::WriteOnly | QIODevice::NewOnly) && ::fchown(planted.handle(), uid_t(-1), kGroup) == 0
-                                && ::fchmod(planted.handle(), 0660) == 0
+                ::_exit(planted.remove() && planted.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                                && ::fchown(planted.handle(), uid_t(-1), kGroup) == 0 && ::fchmod(planted.handle(), 0660) == 0
                             ? 0
                             : 1);
             }
@@ -1615,56 +1621,24 @@ TEST(ProgramStart, AUserRunningWithTheGroupWhomTheListsDoNotNameIsRefusedUntilLi
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << suffix;
         }
         const QByteArray herLog = fingerprint(unit.log);
-        // No connection of a member's opens her file.
-        const pid_t connecting = ::fork();
-        if (connecting == 0) {
-            const gid_t groups[] = {kGroup};
-            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
-                ::_exit(126);
-            try {
-                auto c = Connection::open(unit.database);
-                saveSlip(*c, 999999);
-                ::_exit(0);
-            } catch (...) {
-                ::_exit(1);
-            }
-        }
-        int status = 0;
-        ::waitpid(connecting, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a member's connection opened her log";
-        // Nor does the file layer itself, under any check: a handle of its own reads nothing through her log.
-        const pid_t handle = ::fork();
-        if (handle == 0) {
-            const gid_t groups[] = {kGroup};
-            if (::setgroups(1, groups) != 0 || ::setgid(kSecond) != 0 || ::setuid(kSecond) != 0)
-                ::_exit(126);
-            sqlite3* db = nullptr;
-            const int opened = sqlite3_open_v2(QFile::encodeName(unit.database).constData(), &db, SQLITE_OPEN_READWRITE,
-                                               SharedFiles::vfsName());
-            const int read = opened == SQLITE_OK
-                                 ? sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr)
-                                 : opened;
-            sqlite3_close_v2(db);
-            ::_exit(read == SQLITE_OK ? 0 : 1);
-        }
-        ::waitpid(handle, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the file layer read through her log";
-        QString said;
-        QStringList commands;
-        for (const auto& [suffix, role] : {std::pair("-wal", "the database's log"), std::pair("-shm", "the index of the database's log")}) {
-            const QString file = unit.database + QLatin1String(suffix);
-            said += QStringLiteral("The hospital database %1 cannot be opened: the file %2 beside it belongs to "
-                                   "wardlogin, group hemounit (mode 0660), who is not of group hemounit, the "
-                                   "database's. Whatever it holds is that user's, so it is never taken for %3. The "
-                                   "administrator must move it aside to a name of its own, %4, where it is kept and "
-                                   "never read as the database's (%5).")
-                        .arg(unit.database, file, QLatin1String(role), asideOf(file), asideCommand(file));
-            commands << asideCommand(file);
-        }
+        struct stat placed {};
+        ASSERT_EQ(::stat(QFile::encodeName(unit.database).constData(), &placed), 0);
+        const QString setUpCommand = FileFix::setUpCommand(unit.database, QStringLiteral("hemounit"), &placed);
+        const QString said =
+            QStringLiteral("The hospital database %1 cannot be opened: no one but root and group hemounit may write in "
+                           "its folder %2, so what stands there at the hospital's names holds the unit's work, whoever "
+                           "made it, and is kept root's and the group's (mode 0660, its key file 0640); but the file "
+                           "%1-wal beside it (the database's log) belongs to wardlogin, who is not of the group, group "
+                           "hemounit (mode 0660); the file %1-shm beside it (the index of the database's log) belongs "
+                           "to wardlogin, who is not of the group, group hemounit (mode 0660). The administrator must "
+                           "give the hospital's files to root and the group with the program's set-up, which keeps "
+                           "what they hold and lets the workstations at work go on (%3).")
+                .arg(unit.database, unit.folder, setUpCommand);
+        const QStringList commands{setUpCommand};
         const Start member = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kSecond, kGroup});
         EXPECT_EQ(::testing::PrintToString(member), ::testing::PrintToString(Start{1, said}));
         EXPECT_FALSE(said.contains(QStringLiteral("--owner wardlogin")) || said.contains(QStringLiteral("--group wardlogin")));
-        EXPECT_EQ(fingerprint(unit.log), herLog) << "a member wrote into her file";
+        EXPECT_EQ(fingerprint(unit.log), herLog) << "a start wrote into her file";
         for (const QString& command : commands)
             runTheFix(command, unit.log);
         startsAndSaves(kSecond);
@@ -1747,10 +1721,12 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
         EXPECT_TRUE(before.waitFor(30));
         const int told = before.kill();
         // The next workstation's start, and the last connection's end, fold the log into the database
-        // and remove it.
+        // and empty it. A hospital of an earlier version had its log and index removed then.
         expectStarts(unit.database, {kSecondNurse, kUnit});
         Connection::open(unit.database).reset();
-        ASSERT_FALSE(QFileInfo::exists(unit.log));
+        ASSERT_EQ(QFileInfo(unit.log).size(), 0);
+        for (const QString& kept : {unit.log, unit.database + QStringLiteral("-shm")})
+            ASSERT_TRUE(QFile::remove(kept));
         const QByteArray folder = QFile::encodeName(unit.folder);
         ASSERT_EQ(::chown(folder.constData(), 0, c.group), 0);
         ASSERT_EQ(::chmod(folder.constData(), c.mode), 0);
@@ -1827,6 +1803,13 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
                                                             .replace(QStringLiteral("%3"), commandsSaid)}));
             runTheFix(step.commands, step.target);
         }
+        // Her files set aside, the set-up makes the hospital's again, root's and the group's.
+        const Start missing = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        const QString setUpCommand = commandIn(missing.said, testPath(QStringLiteral("fixfile")), QStringLiteral(")."));
+        EXPECT_TRUE(missing.said.contains(QStringLiteral("the file %1 beside it (the database's log) is not there").arg(unit.log)))
+            << missing.said.toStdString();
+        EXPECT_TRUE(setUpCommand.contains(QStringLiteral(" --set-up --group wardunit "))) << missing.said.toStdString();
+        runTheFix(setUpCommand, unit.database);
         expectStarts(unit.database, {kUnitNurse, kUnit});
         {
             auto c2 = Connection::open(unit.database);
@@ -1849,10 +1832,10 @@ TEST(ProgramStart, InAFolderEveryUserMayWriteNoFileOfAnOutsidersIsUsed)
 // 1777), a user outside the group makes the database's own name: an empty file open to everyone, a
 // file every user may read, or a link to a file of hers elsewhere open to everyone. The first
 // member's start builds nothing into any of them: it tells the folder and her file (set aside) or her
-// link (removed) at once; once root pasted every command (and, no hospital having been there, removed
-// what was set aside, as the next start tells), the start makes the database itself, new, its
-// member's and the unit's group's (0660), and she reaches none of its files; her own file is as she
-// left it, nothing of the hospital's in it.
+// link (removed) at once; once root pasted every command (and, her file holding no database, removed
+// what was set aside, as the next start tells), the next start prints the set-up, which makes the
+// database, root's and the unit's group's (0660), and she reaches none of its files; her own file is
+// as she left it, nothing of the hospital's in it.
 TEST(ProgramStart, NoFileAnOutsiderPutsAtTheDatabasesNameBeforeTheFirstStartBecomesTheHospital)
 {
     SKIP_ON_SERVER();
@@ -1927,11 +1910,16 @@ TEST(ProgramStart, NoFileAnOutsiderPutsAtTheDatabasesNameBeforeTheFirstStartBeco
             EXPECT_FALSE(QFileInfo::exists(database)) << "a database made while one set aside stands beside its name";
             runTheFix(QStringLiteral("rm ") + ShellCommand::word(aside), aside);
         }
-        // A hospital of its own making, which asks for its first user.
+        // The hospital is the set-up's to make, which the next start prints; then it asks for its first user.
+        const QString setUpCommand = FileFix::setUpCommand(database, QStringLiteral("wardunit"));
+        const Start notThere = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_TRUE(notThere.said.contains(setUpCommand)) << ::testing::PrintToString(notThere);
+        EXPECT_FALSE(QFileInfo::exists(database));
+        runTheFix(setUpCommand, database);
         for (const uid_t nurse : {kUnitNurse, kSecondNurse}) {
             const Start made = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {nurse, kUnit});
             EXPECT_TRUE(made.said.contains(QStringLiteral("has no users yet"))) << ::testing::PrintToString(made);
-            EXPECT_EQ(placeState(database), std::tuple(mode_t(S_IFREG | 0660), kUnitNurse, kUnit, nlink_t(1)));
+            EXPECT_EQ(placeState(database), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kUnit, nlink_t(1)));
         }
         for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")})
             if (QFileInfo::exists(file))
@@ -2035,14 +2023,14 @@ TEST(ProgramStart, NoFolderOfAnOutsidersStandsInPlaceOfTheUnitsWhereSheMayWriteT
 }
 
 // Root may give anyone's file the unit's group: who is of it, the system's lists say. The database
-// given to a user they keep outside the group, or a log of a nurse since removed from it, is never
-// the database's, whatever it holds: the command moves it aside, kept, never read (and with the
-// database set aside, the next start makes no new one beside it). The database's folder, holding
-// the database of root's, or a folder above it, owned by a user outside the group, is given to root
-// (never back to that user); a folder above the database every user may write, where anyone may
-// rename the database's folder, is closed to others. After root pasted the command, that user may
-// neither read nor write the database or its log nor move it or its folder, and a nurse of the group
-// starts with every save told committed (where no log of the outsider's was set aside with them).
+// root gave a user they keep outside the group, or a log of a nurse since removed from it, stands in
+// the unit's folder, which no one but root and the group may write: it holds the unit's work, and the
+// set-up the start prints gives it to root and the group, every row and save kept, nothing set aside.
+// The database's folder, holding the database of root's, or a folder above it, owned by a user outside
+// the group, is given to root (never back to that user); a folder above the database every user may
+// write, where anyone may rename the database's folder, is closed to others. After root pasted the
+// commands, that user may neither read nor write the database or its log nor move it or its folder,
+// and a nurse of the group starts with every save told committed.
 TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhateverItsGroup)
 {
     SKIP_ON_SERVER();
@@ -2058,7 +2046,7 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         gid_t group;
         mode_t mode;
         const char* said;   // %1 the database, %2 the file or folder, %3 the command
-        // The command, %2 as above; none: the program's tool for a file, `chown -h root` for a folder.
+        // The command, %2 as above; none: the set-up for a file, `chown -h root` for a folder.
         const char* command = nullptr;
         // What the next start tells once that is pasted, its command `chmod g-w %2`; none: it starts.
         const char* then = nullptr;
@@ -2067,17 +2055,15 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
                                      "not of group wardunit, the database's; as its owner, that user may move the "
                                      "database away or put another in its place. The administrator must give it to "
                                      "root (%3).";
+    const char* const kKept = "The hospital database %1 cannot be opened: no one but root and group wardunit may write "
+                              "in its folder %5, so what stands there at the hospital's names holds the unit's work, "
+                              "whoever made it, and is kept root's and the group's (mode 0660, its key file 0640); but "
+                              "%6. The administrator must give the hospital's files to root and the group with the "
+                              "program's set-up, which keeps what they hold and lets the workstations at work go on "
+                              "(%3).";
     const Case cases[] = {
-        {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660,
-         "The hospital database %1 cannot be opened: it belongs to intruder, who is not of group wardunit, the unit's "
-         "group (owner intruder, group wardunit, mode 0660). Whatever it holds is that user's, so it is never taken "
-         "for the hospital's. The administrator must move it aside to a name of its own, %A, where it is kept and "
-         "never read as the database's (%3)."},
-        {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660,
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to formernurse, group wardunit "
-         "(mode 0660), who is not of group wardunit, the database's. Whatever it holds is that user's, so it is never "
-         "taken for the database's log. The administrator must move it aside to a name of its own, %A, where it is "
-         "kept and never read as the database's (%3)."},
+        {"the database root gave a user outside the group", "", kIntruder, kUnit, 0660, kKept},
+        {"the log of a nurse removed from the group", "-wal", kFormerNurse, kUnit, 0660, kKept},
         {"the database's folder of a user outside the group", ".", kIntruder, kUnit, 0775, kFolderOwner},
         {"a folder above the database of a user outside the group", "..", kIntruder, kIntruder, 0755, kFolderOwner},
         // Root's, but anyone may rename the database's folder in it.
@@ -2103,38 +2089,34 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
         const bool folder = QFileInfo(target).isDir();
+        struct stat placed {};
+        ASSERT_EQ(::stat(QFile::encodeName(unit.database).constData(), &placed), 0);
         const QString command = c.command ? QString::fromLatin1(c.command).replace(QStringLiteral("%2"), ShellCommand::word(target))
                                 : folder  ? QStringLiteral("chown -h root ") + ShellCommand::word(target)
-                                          : asideCommand(target);
-        const QString aside = asideOf(target);
-        const QByteArray outsidersBefore = fingerprint(target);
-        const QString said = QString::fromLatin1(c.said)
-                                 .replace(QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it")
-                                                                                : QStringLiteral("its folder %2"))
-                                 .replace(QStringLiteral("%A"), aside);
-        if (target == unit.database) {
-            const Start refused = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
-            EXPECT_EQ(::testing::PrintToString(refused),
-                      ::testing::PrintToString(Start{1, QString(said)
-                                                            .replace(QStringLiteral("%1"), unit.database)
-                                                            .replace(QStringLiteral("%3"), command)}));
-            runTheFix(command, target);
-            // It may be the hospital's: nothing is made in its place until root says.
-            const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
-            EXPECT_TRUE(next.said.contains(QStringLiteral("set aside from its place"))) << next.said.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(unit.database));
-            EXPECT_EQ(fingerprint(aside), outsidersBefore);
-            EXPECT_FALSE(reaches(kIntruder, aside));
-            continue;
-        }
+                                          : FileFix::setUpCommand(unit.database, QStringLiteral("wardunit"), &placed);
+        struct stat targetBefore {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &targetBefore), 0);
+        const QString said =
+            QString::fromLatin1(c.said)
+                .replace(QStringLiteral("%4"), target == above ? QStringLiteral("the folder %2 above it")
+                                                               : QStringLiteral("its folder %2"))
+                .replace(QStringLiteral("%5"), unit.folder)
+                .replace(QStringLiteral("%6"), target == unit.database
+                                                   ? QStringLiteral("the database belongs to intruder, who is not of the "
+                                                                    "group, group wardunit (mode 0660)")
+                                                   : QStringLiteral("the file %2 beside it (the database's log) belongs "
+                                                                    "to formernurse, who is not of the group, group "
+                                                                    "wardunit (mode 0660)"));
         std::vector<Told> steps{{said, target, command}};
         if (c.then)
             steps.push_back({QString::fromLatin1(c.then), target, QStringLiteral("chmod g-w ") + ShellCommand::word(target)});
         startAfterEachFix(unit.database, {kUnitNurse, kUnit}, steps);
-        if (!folder && !c.command) {
-            EXPECT_EQ(fingerprint(aside), outsidersBefore) << "kept as it was";
-            EXPECT_FALSE(reaches(c.owner, aside));
-            continue;
+        if (!folder) {
+            struct stat targetAfter {};
+            EXPECT_EQ(::stat(QFile::encodeName(target).constData(), &targetAfter), 0);
+            EXPECT_EQ(targetAfter.st_ino, targetBefore.st_ino) << "it left its name";
+            EXPECT_EQ(placeState(target), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kUnit, nlink_t(1)));
+            EXPECT_TRUE(QDir(unit.folder).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files).isEmpty());
         }
         const uid_t outsider = c.owner ? c.owner : kIntruder;
         for (const QString& file : {unit.database, unit.log})
@@ -2152,9 +2134,9 @@ TEST(ProgramStart, AFileOrFolderOfAUserTheListsKeepOutsideTheGroupIsRefusedWhate
 // (ACL) naming a user or group outside the unit's, on the database, its log, its index or, for
 // every file made in it, its folder; a file or folder the system marks immutable or append-only
 // (where the filesystem keeps such marks); a database or log whose owner may do less with it than
-// its group (mode 0460, whose log would take that mode and refuse the next start). Each is refused
-// with what it is and the command that mends it, nothing else; pasted, the user the list named
-// reaches nothing, and two nurses start one after the other.
+// its group (mode 0460, whose log would take that mode and refuse the next start), which the set-up
+// gives the unit's mode. Each is refused with what it is and the command that mends it, nothing
+// else; pasted, the user the list named reaches nothing, and two nurses start one after the other.
 TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
 {
     SKIP_ON_SERVER();
@@ -2169,7 +2151,7 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
         const char* target;   // "-wal", "-shm" beside the database, "" the database, "." its folder
         const char* setUp;    // a command run as root on the target, as a shell word %2
         const char* said;     // %1 the database, %2 the target, %3 the command that mends it
-        const char* mend;     // the command, %2 as above; %F the program's tool for the target
+        const char* mend;     // the command, %2 as above; %U the set-up
         bool mark = false;    // a mark the filesystem may not keep
     };
     const QString accessListOnAFile = QStringLiteral(" %1. The administrator must remove it (%3).").arg(QLatin1String(kAccessList));
@@ -2177,6 +2159,18 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
     const std::string itself = "The hospital database %1 cannot be opened: it";
     const std::string file = accessListOnAFile.toStdString();
     const std::string database = itself + file, log = beside + file;
+    const auto kept = [](const char* off) {
+        return QStringLiteral("The hospital database %1 cannot be opened: no one but root and group wardunit may write "
+                              "in its folder %4, so what stands there at the hospital's names holds the unit's work, "
+                              "whoever made it, and is kept root's and the group's (mode 0660, its key file 0640); but "
+                              "%5. The administrator must give the hospital's files to root and the group with the "
+                              "program's set-up, which keeps what they hold and lets the workstations at work go on "
+                              "(%3).")
+            .replace(QStringLiteral("%5"), QLatin1String(off))
+            .toStdString();
+    };
+    const std::string keptDatabase = kept("the database belongs to root, group wardunit (mode 0460)");
+    const std::string keptLog = kept("the file %2 beside it (the database's log) belongs to root, group wardunit (mode 0460)");
     const Case cases[] = {
         {"an access list naming a user outside the group on the database", "", "setfacl -m u:intruder:rw %2",
          database.c_str(), "setfacl -P -b %2"},
@@ -2203,16 +2197,11 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
          "lets no one, root included, make, rename or remove a file in it, so no workstation could save its work. "
          "The administrator must clear the mark (%3).",
          "chattr -i %2", true},
+        // In the unit's folder, a file of the hospital's is root's and the group's, mode 0660: the set-up.
         {"a database its owner may only read and its group write", "", "chmod 0460 %2",
-         "The hospital database %1 cannot be opened: its owner may not do with it what its group may (owner root, "
-         "group wardunit, mode 0460). The administrator must let its owner and the unit's group alone read and "
-         "write it (%3).",
-         "%F"},
+         keptDatabase.c_str(), "%U"},
         {"a log its owner may only read and its group write", "-wal", "chmod 0460 %2",
-         "The hospital database %1 cannot be opened: the file %2 beside it belongs to root, group wardunit (mode "
-         "0460), whose owner may not do with it what its group may. The administrator must make it the database's "
-         "owner's and group's alone to read and write (%3). It holds the database's latest work: never delete it.",
-         "%F"},
+         keptLog.c_str(), "%U"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2230,11 +2219,13 @@ TEST(ProgramStart, AnAccessListAMarkOrAnOwnerBelowTheGroupIsToldWithItsOwnMend)
         const bool accessList = QByteArrayView(c.setUp).startsWith("setfacl");
         if (accessList && QByteArrayView(c.target) != ".")
             EXPECT_TRUE(reaches(kIntruder, target)) << "the list lets him in";
+        struct stat placed {};
+        ASSERT_EQ(::stat(QFile::encodeName(unit.database).constData(), &placed), 0);
         const QString mend = QString::fromLatin1(c.mend)
-                                 .replace(QStringLiteral("%F"), fixCommand(target, QStringLiteral("root"),
-                                                                           QStringLiteral("wardunit")))
+                                 .replace(QStringLiteral("%U"), FileFix::setUpCommand(unit.database, QStringLiteral("wardunit"), &placed))
                                  .replace(QStringLiteral("%2"), ShellCommand::word(target));
-        startAfterEachFix(unit.database, {kUnitNurse, kUnit}, {{QString::fromLatin1(c.said), target, mend}});
+        startAfterEachFix(unit.database, {kUnitNurse, kUnit},
+                          {{QString::fromLatin1(c.said).replace(QStringLiteral("%4"), unit.folder), target, mend}});
         expectStarts(unit.database, {kSecondNurse, kUnit});
         for (const QString& path : {unit.database, unit.log, unit.database + QStringLiteral("-shm")})
             if (QFileInfo::exists(path))
@@ -2314,5 +2305,424 @@ TEST(ProgramStart, AFolderNameThatIsNoTextIsRefusedAndNoOtherFolderIsNamedOrTouc
         const Start start = startProgram(named);
         EXPECT_EQ(::testing::PrintToString(start), ::testing::PrintToString(Start{1, refusal}));
         EXPECT_EQ(std::tuple(namesIn(above), namesIn(unit), namesIn(decoy)), before);
+    }
+}
+
+namespace {
+
+// The unit's lists of the tests of staff coming and going: three nurses of the unit's group, one of
+// whom leaves it, and a user who was never of it.
+constexpr uid_t kLeavingNurse = 61124;
+OwnLists unitListsWithALeaver()
+{
+    return OwnLists("unitnurse:x:61121:61121::/nonexistent:/usr/sbin/nologin\n"
+                    "secondnurse:x:61122:61122::/nonexistent:/usr/sbin/nologin\n"
+                    "formernurse:x:61123:61123::/nonexistent:/usr/sbin/nologin\n"
+                    "leavingnurse:x:61124:61124::/nonexistent:/usr/sbin/nologin\n"
+                    "intruder:x:61129:61129::/nonexistent:/usr/sbin/nologin\n",
+                    "wardunit:x:61120:unitnurse,secondnurse,leavingnurse\n"
+                    "intruder:x:61129:\n");
+}
+
+} // namespace
+
+// A nurse leaves the unit in the middle of a shift: the administrator takes her out of the group
+// (`gpasswd -d`, pasted as the README gives it) while another nurse's workstation goes on saving. In
+// a hospital set up as the README says none of its files is hers, and the next start goes on at
+// once. Where her workstation made the files the log is kept in, or her first start the database
+// too (a hospital of an earlier version), the next start names them and prints the set-up: pasted
+// while the other workstation saves (her own workstation, still running, named by it and ended
+// first), it gives them to root and the group in place. The hospital never leaves its name, every
+// save either workstation told committed is there, she reaches none of its files, and no command
+// sets anything aside or removes it.
+TEST(ProgramStart, ANurseLeavingTheUnitLosesNoSaveWhileTheOthersWorkOn)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    const OwnLists lists = unitListsWithALeaver();
+    ASSERT_TRUE(lists.ready);
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> hers;   // what of the hospital's files her workstation made
+        bool stillWorking;               // her workstation still at work when she is taken out
+    };
+    const Case cases[] = {
+        {"a hospital set up as the README says", {}, true},
+        {"the log and its index her workstation made", {"-wal", "-shm"}, true},
+        {"the database her first start made, with its log and index", {"", "-wal", "-shm"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (SystemUsers::listedMember(kLeavingNurse, kUnit) != std::optional<bool>(true))
+            runTheFix(QStringLiteral("gpasswd -a leavingnurse wardunit"), {});
+        const SharedFolder unit(kUnit);
+        for (const char* suffix : c.hers)
+            ASSERT_EQ(::chown(QFile::encodeName(unit.database + QLatin1String(suffix)).constData(), kLeavingNurse, kUnit), 0);
+        struct stat placed {};
+        ASSERT_EQ(::stat(QFile::encodeName(unit.database).constData(), &placed), 0);
+
+        Writer hers(unit.database, nullptr, {kLeavingNurse, kUnit}, 1);
+        ASSERT_TRUE(hers.waitFor(20));
+        if (!c.stillWorking)
+            hers.kill();
+        Writer second(unit.database, nullptr, {kSecondNurse, kUnit}, 100001);
+        ASSERT_TRUE(second.waitFor(100020));
+        runTheFix(QStringLiteral("gpasswd -d leavingnurse wardunit"), {});
+        ASSERT_EQ(SystemUsers::listedMember(kLeavingNurse, kUnit), std::optional<bool>(false));
+
+        const Start next = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        if (c.hers.empty()) {
+            EXPECT_TRUE(next.signOnShown()) << ::testing::PrintToString(next);
+        } else {
+            QStringList off;
+            for (const char* suffix : c.hers)
+                off << (*suffix ? QStringLiteral("the file %1 beside it (%2) belongs to leavingnurse, who is not of the "
+                                                 "group, group wardunit (mode 0660)")
+                                      .arg(unit.database + QLatin1String(suffix),
+                                           qstrcmp(suffix, "-wal") == 0 ? QStringLiteral("the database's log")
+                                                                         : QStringLiteral("the index of the database's log"))
+                                : QStringLiteral("the database belongs to leavingnurse, who is not of the group, group "
+                                                 "wardunit (mode 0660)"));
+            const QString setUpCommand = FileFix::setUpCommand(unit.database, QStringLiteral("wardunit"), &placed);
+            EXPECT_EQ(::testing::PrintToString(next),
+                      ::testing::PrintToString(Start{
+                          1, QStringLiteral("The hospital database %1 cannot be opened: no one but root and group "
+                                            "wardunit may write in its folder %2, so what stands there at the "
+                                            "hospital's names holds the unit's work, whoever made it, and is kept "
+                                            "root's and the group's (mode 0660, its key file 0640); but %3. The "
+                                            "administrator must give the hospital's files to root and the group with "
+                                            "the program's set-up, which keeps what they hold and lets the "
+                                            "workstations at work go on (%4).")
+                                 .arg(unit.database, unit.folder, off.join(QStringLiteral("; ")), setUpCommand)}));
+            if (c.stillWorking) {
+                // A program of hers could go on writing through its own handle: ended first.
+                const auto [code, said] = pasted(setUpCommand);
+                EXPECT_EQ(code, 1);
+                const QString end = commandIn(said, QStringLiteral("kill "), QStringLiteral(")"));
+                EXPECT_TRUE(said.contains(QStringLiteral("is open in a program of a user who is not of group wardunit "
+                                                         "(process ")))
+                    << said.toStdString();
+                ASSERT_FALSE(end.isEmpty()) << said.toStdString();
+                runTheFix(end, {});
+                hers.kill();
+            }
+            ASSERT_TRUE(second.waitFor(second.told() + 10));
+            runTheFix(setUpCommand, unit.database);
+            EXPECT_FALSE(next.said.contains(QStringLiteral("--set-aside")) || next.said.contains(QStringLiteral("rm ")));
+            expectStarts(unit.database, {kUnitNurse, kUnit});
+        }
+        ASSERT_TRUE(second.waitFor(second.told() + 10)) << "the other workstation went on saving";
+        const int toldHers = hers.kill(), toldSecond = second.kill();
+        expectStarts(unit.database, {kSecondNurse, kUnit});
+        struct stat now {};
+        ASSERT_EQ(::stat(QFile::encodeName(unit.database).constData(), &now), 0);
+        EXPECT_EQ(std::pair(now.st_dev, now.st_ino), std::pair(placed.st_dev, placed.st_ino)) << "the hospital left its name";
+        EXPECT_EQ(slipsSavedOf(unit.database, 1, toldHers), toldHers);
+        EXPECT_EQ(slipsSavedOf(unit.database, 100001, toldSecond), toldSecond - 100000);
+        for (const char* suffix : {"", "-wal", "-shm", ".AccessCode.conf"}) {
+            const QString file = unit.database + QLatin1String(suffix);
+            EXPECT_EQ(std::get<1>(placeState(file)), uid_t(0)) << file.toStdString();
+            EXPECT_FALSE(reaches(kLeavingNurse, file)) << file.toStdString();
+        }
+        EXPECT_TRUE(QDir(unit.folder).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files).isEmpty());
+    }
+}
+
+// What the program prints moves aside nothing a running program holds: with a workstation at work,
+// the tool refuses to move the database, its log or its index (the database's locks: a program has it
+// open), and a file any other program holds open (named, with its process); each stays at its name,
+// and the workstation goes on with every save it told committed.
+TEST(ProgramStart, TheToolMovesAsideNothingARunningProgramHolds)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    const OwnLists lists = unitListsWithALeaver();
+    ASSERT_TRUE(lists.ready);
+    const SharedFolder unit(kUnit);
+    Writer writer(unit.database, nullptr, {kUnitNurse, kUnit});
+    ASSERT_TRUE(writer.waitFor(20));
+    const QString key = unit.database + QStringLiteral(".AccessCode.conf");
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; exec sleep 60"), key});
+    ASSERT_TRUE(holder.waitForStarted());
+    QThread::msleep(200);
+    struct Case
+    {
+        QString file;
+        QString said;   // what the tool says, %1 the file
+    };
+    const Case cases[] = {
+        {unit.database, QStringLiteral("a program still has the database %1 open; stop every workstation first")},
+        {unit.log, QStringLiteral("a program still has the database %1 open; stop every workstation first")},
+        {unit.database + QStringLiteral("-shm"),
+         QStringLiteral("a program still has the database %1 open; stop every workstation first")},
+        {key, QStringLiteral("%2 is open in a running program (process %3 of root); stop it first")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const auto before = placeState(c.file);
+        const auto [code, said] = pasted(asideCommand(c.file));
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(said, QStringLiteral("corvanta-fixfile: Nothing was done: %1.")
+                            .arg(QString(c.said)
+                                     .replace(QStringLiteral("%1"), unit.database)
+                                     .replace(QStringLiteral("%2"), c.file)
+                                     .replace(QStringLiteral("%3"), QString::number(holder.processId()))));
+        EXPECT_EQ(placeState(c.file), before);
+        EXPECT_FALSE(QFileInfo::exists(asideOf(c.file)));
+    }
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_TRUE(writer.waitFor(writer.told() + 20));
+    const int told = writer.kill();
+    expectStarts(unit.database, {kSecondNurse, kUnit});
+    EXPECT_EQ(slipsSavedOf(unit.database, 1, told), told);
+}
+
+// A folder with no unit's group yet: made with `mkdir` alone (root's group), root's group or an
+// outsider's own group let write it. The start names no group but the unit's, as the set-up names
+// it: no command gives anything root's group or a user's own. Pasted as printed (the group made,
+// the nurse listed in it, the folder given it), then the set-up the next start prints, the unit's
+// nurse starts on a hospital of the group's.
+TEST(ProgramStart, AFolderWithNoUnitsGroupIsToldTheSetUpsGroupByName)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users and mounting take root";
+    struct Case
+    {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"made with mkdir alone", 0, 0755},
+        {"root's group may write it", 0, 0775},
+        {"an outsider's own group may write it", 61129, 0775},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OwnLists lists = unitListsWithALeaver();
+        ASSERT_TRUE(lists.ready);
+        ASSERT_FALSE(SystemUsers::groupNamed(QStringLiteral("corvanta")));
+        QTemporaryDir top;
+        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString folder = top.path() + QStringLiteral("/unit"), database = folder + QStringLiteral("/hospital.sqlite");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        const Start refused = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, {kUnitNurse, kUnit});
+        EXPECT_EQ(refused.exitCode, 1);
+        const QString steps = QStringLiteral("groupadd corvanta, then gpasswd -a unitnurse corvanta, then chgrp corvanta "
+                                             "%1, then chmod 2770 %1")
+                                  .arg(folder);
+        EXPECT_TRUE(refused.said.contains(
+            QStringLiteral("The hospital database %1 cannot be opened: unitnurse may not write in its folder %2 (owner "
+                           "root, group %3, mode %4), where the program keeps its log files, and the folder has no unit's "
+                           "group yet (neither root's group nor a user's own group is one). The administrator must give "
+                           "it the unit's group as the set-up says (%5).")
+                .arg(database, folder, c.group ? QStringLiteral("intruder") : QStringLiteral("root"),
+                     QStringLiteral("%1").arg(unsigned(c.mode), 4, 8, QChar(u'0')), steps)))
+            << refused.said.toStdString();
+        for (const char* named : {"chgrp root", "chgrp intruder", "--group root", "--group intruder", "member of group root",
+                                  "member of group intruder", "chgrp 0 "})
+            EXPECT_FALSE(refused.said.contains(QLatin1String(named))) << named << ": " << refused.said.toStdString();
+        runTheFix(QString(steps).replace(QStringLiteral(", then "), QStringLiteral("; ")), folder);
+        const struct group* made = ::getgrnam("corvanta");
+        ASSERT_NE(made, nullptr);
+        const gid_t corvanta = made->gr_gid;
+        const SignedOnAs nurse{kUnitNurse, corvanta};
+        const QString setUpCommand = FileFix::setUpCommand(database, QStringLiteral("corvanta"));
+        const Start notThere = startProgram(database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        EXPECT_EQ(::testing::PrintToString(notThere),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 is not there. In its folder %2, which group corvanta "
+                                        "shares, the administrator makes the hospital with the program's set-up, root's "
+                                        "and the group's, never a workstation's start, which would make it its own (%3); "
+                                        "then start again.")
+                             .arg(database, folder, setUpCommand)}));
+        runTheFix(setUpCommand, database);
+        hospitalWithNurse(database);
+        expectStarts(database, nurse);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(placeState(database + QLatin1String(suffix)), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), corvanta, nlink_t(1)))
+                << suffix;
+    }
+}
+
+// Root binds another hospital's folder over the unit's between the checks of a start, or of a
+// connection, and the open. What is opened is what the checks judged: the save goes into the unit's
+// database, its log and index the unit's, never into the mounted hospital.
+TEST(ProgramStart, AFolderMountedBetweenTheChecksAndTheOpenTakesNoSave)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting takes root";
+    const OwnLists lists = unitListsWithALeaver();
+    ASSERT_TRUE(lists.ready);
+    const QString opens[] = {QStringLiteral("the start"), QStringLiteral("a connection")};
+    for (const QString& how : opens) {
+        SCOPED_TRACE(how.toStdString());
+        const SharedFolder unit(kUnit), other(kUnit);
+        bool mounted = false;
+        SharedFiles::setBeforeOpen([&] { mounted = bindMount(other.folder, unit.folder); });
+        std::unique_ptr<Connection> c;
+        try {
+            c = how == opens[0] ? HospitalServer::prepare(unit.database) : Connection::open(unit.database);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "refused: " << e.Description().toStdString();
+        }
+        SharedFiles::setBeforeOpen({});
+        ASSERT_TRUE(mounted);
+        const bool saved = c != nullptr;
+        if (saved) {
+            saveSlip(*c, 4242);
+            c.reset();
+        }
+        ASSERT_EQ(::umount2(QFile::encodeName(unit.folder).constData(), 0), 0);
+        EXPECT_EQ(slipsSavedOf(other.database, 4242, 4242), 0) << "a save in the mounted hospital";
+        EXPECT_EQ(slipsSavedOf(unit.database, 4242, 4242), saved ? 1 : 0);
+    }
+}
+
+// A backup restored as the README says: the database and its key file copied once the last
+// workstation closed it, later put back with the program's set-up while the log beside the database
+// holds work a killed workstation left. With a workstation at work nothing is done; with every one
+// stopped, the database holds the backup's rows and nothing of that log, which is kept aside with the
+// database it belonged to; the hospital's files are root's and the group's, and its nurse starts.
+TEST(ProgramStart, ABackupRestoredAsTheReadmeSaysHoldsItsRowsAndNothingOfTheLogBesideIt)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    const OwnLists lists = unitListsWithALeaver();
+    ASSERT_TRUE(lists.ready);
+    const SharedFolder unit(kUnit);
+    const SignedOnAs nurse{kUnitNurse, kUnit};
+    Writer before(unit.database, nullptr, nurse, 1);
+    ASSERT_TRUE(before.waitFor(20));
+    const int inBackup = before.kill();
+    // The last connection's end folds the log into the database and empties it.
+    Connection::open(unit.database).reset();
+    ASSERT_EQ(QFileInfo(unit.log).size(), 0);
+    QTemporaryDir backups;
+    const QString backup = backups.path() + QStringLiteral("/hospital.sqlite");
+    const QString key = unit.database + QStringLiteral(".AccessCode.conf");
+    ASSERT_TRUE(QFile::copy(unit.database, backup) && QFile::copy(key, backup + QStringLiteral(".AccessCode.conf")));
+    const QByteArray keyBefore = fingerprint(key);
+
+    Writer after(unit.database, nullptr, nurse, 1001);
+    ASSERT_TRUE(after.waitFor(1020));
+    FileFix::Ask restore{unit.database};
+    restore.setUp = true;
+    restore.group = QStringLiteral("wardunit");
+    restore.restore = backup;
+    const QString command = FileFix::command(restore);
+    EXPECT_EQ(command, QStringLiteral("%1 --set-up --group wardunit --restore %2 %3")
+                           .arg(testPath(QStringLiteral("fixfile")), backup, unit.database));
+    {
+        const auto [code, said] = pasted(command);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(said, QStringLiteral("corvanta-fixfile: Nothing was done: a program still has the database %1 open; "
+                                       "stop every workstation first.")
+                            .arg(unit.database));
+        EXPECT_TRUE(QDir(unit.folder).entryList({QStringLiteral("*.set-aside-*")}, QDir::Files).isEmpty());
+    }
+    const int toldAfter = after.kill();
+    ASSERT_GT(QFileInfo(unit.log).size(), 32) << "the killed workstation's work in the log";
+    const QByteArray logLeft = fingerprint(unit.log);
+    runTheFix(command, unit.database);
+    expectStarts(unit.database, nurse);
+    EXPECT_EQ(slipsSavedOf(unit.database, 1, inBackup), inBackup);
+    EXPECT_EQ(slipsSavedOf(unit.database, 1001, toldAfter), 0) << "the log beside it replayed into the backup";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(placeState(unit.database + QLatin1String(suffix)), std::tuple(mode_t(S_IFREG | 0660), uid_t(0), kUnit, nlink_t(1)))
+            << suffix;
+    EXPECT_EQ(placeState(key), std::tuple(mode_t(S_IFREG | 0640), uid_t(0), kUnit, nlink_t(1)));
+    EXPECT_EQ(fingerprint(key), keyBefore);
+    // What stood there is kept aside, the log with the work it held.
+    QStringList logsAside;
+    for (const QString& name : QDir(unit.folder).entryList({QStringLiteral("hospital.sqlite-wal.set-aside-*")}, QDir::Files))
+        logsAside << fingerprint(unit.folder + u'/' + name);
+    EXPECT_EQ(logsAside, QStringList{logLeft});
+    EXPECT_EQ(QDir(unit.folder).entryList({QStringLiteral("hospital.sqlite.set-aside-*")}, QDir::Files).size(), 1);
+}
+
+// In a folder every user may write, the database and the files beside it belong to a nurse no longer
+// of the group (an earlier version's first start made them): the start sets them aside with the
+// folder's fix, as a stranger's. Which was the hospital the administrator decides: the next start
+// makes no new database beside the one set aside and prints how to put it back with the log set
+// aside with it, never `rm`; put back as printed, or the database alone by hand (then the start
+// names its log, and opens nothing without it), every save a workstation told committed is there.
+TEST(ProgramStart, ADatabaseSetAsideIsPutBackWithItsLogAndNeverRemoved)
+{
+    SKIP_ON_SERVER();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the program as other users takes root";
+    const OwnLists lists = unitListsWithALeaver();
+    ASSERT_TRUE(lists.ready);
+    const SignedOnAs nurse{kUnitNurse, kUnit};
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "the database alone put back by hand" : "put back as printed");
+        const SharedFolder unit(kUnit);
+        const int told = killedInTheMiddleOfSaves(unit.database, 30);
+        ASSERT_GT(told, 0);
+        const QString index = unit.database + QStringLiteral("-shm");
+        for (const QString& file : {unit.database, unit.log, index})
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kFormerNurse, kUnit), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(unit.folder).constData(), 0777), 0);
+        const QString databaseAside = asideOf(unit.database), logAside = asideOf(unit.log);
+        const Start first = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        ASSERT_EQ(first.exitCode, 1);
+        const QStringList firstFixes{QStringLiteral("chmod o-w ") + ShellCommand::word(unit.folder),
+                                     asideCommand(unit.database), asideCommand(unit.log), asideCommand(index)};
+        for (const QString& fix : firstFixes)
+            EXPECT_TRUE(first.said.contains(fix)) << fix.toStdString() << "\n" << first.said.toStdString();
+        for (const QString& fix : firstFixes)
+            runTheFix(fix, unit.folder);
+
+        const QString putBackDatabase = QStringLiteral("mv -n -T %1 %2").arg(databaseAside, unit.database);
+        const QString putBackLog = QStringLiteral("mv -n -T %1 %2").arg(logAside, unit.log);
+        const Start aside = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        EXPECT_EQ(::testing::PrintToString(aside),
+                  ::testing::PrintToString(Start{
+                      1, QStringLiteral("The hospital database %1 is not there, but %2 stands beside its name, set "
+                                        "aside from its place: it may be the hospital's, so nothing was made. Where it "
+                                        "is, the administrator must check what it holds and put it back with %3, the "
+                                        "log set aside beside it (%4, then %5); where it is not, move it out of this "
+                                        "folder. Never remove it: it may hold the hospital's work.")
+                             .arg(unit.database, databaseAside, logAside, putBackDatabase, putBackLog)}));
+        EXPECT_FALSE(QFileInfo::exists(unit.database));
+        if (byHand) {
+            runTheFix(putBackDatabase, unit.database);
+            const Start withoutItsLog = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+            EXPECT_EQ(::testing::PrintToString(withoutItsLog),
+                      ::testing::PrintToString(Start{
+                          1, QStringLiteral("The hospital database %1 stands as it was set aside (root's alone, mode "
+                                            "0600), and %2, its log set aside with it, stands beside it and may hold "
+                                            "its latest work: nothing was opened without it. With every workstation "
+                                            "stopped, the administrator must put the log back (%3) before anything "
+                                            "else is done to the database.")
+                                 .arg(unit.database, logAside, putBackLog)}));
+            runTheFix(putBackLog, unit.database);
+        } else {
+            runTheFix(putBackDatabase + QStringLiteral("; ") + putBackLog, unit.database);
+        }
+        // Back in the unit's folder, whoever set them aside, the files are the unit's: the set-up
+        // gives them so and makes the log's index again.
+        const Start back = startProgram(unit.database, QStringLiteral("frmSignOn"), {}, 60, 0, nurse);
+        const QString setUpCommand = commandIn(back.said, testPath(QStringLiteral("fixfile")), QStringLiteral(")."));
+        EXPECT_TRUE(setUpCommand.contains(QStringLiteral(" --set-up "))) << back.said.toStdString();
+        EXPECT_TRUE(back.said.contains(QStringLiteral("the file %1 beside it (the index of the database's log) is not there")
+                                           .arg(index)))
+            << back.said.toStdString();
+        runTheFix(setUpCommand, unit.database);
+        expectStarts(unit.database, nurse);
+        EXPECT_EQ(slipsSavedOf(unit.database, 1, told), told);
+        for (const Start& s : {first, aside, back})
+            EXPECT_FALSE(s.said.contains(QStringLiteral("rm "))) << s.said.toStdString();
     }
 }

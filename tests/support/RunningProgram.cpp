@@ -1,5 +1,6 @@
 #include "support/RunningProgram.h"
 
+#include "base/DbError.h"
 #include "platform/components/ComponentSeam.h"
 #include "platform/controls/MSHFlexGrid.h"
 #include "platform/server/HospitalServer.h"
@@ -74,9 +75,14 @@ RunningProgram::RunningProgram(const Options& options)
     } else {
         m_databasePath =
             options.databasePath.isEmpty() ? m_dir.path() + QStringLiteral("/hospital.sqlite") : options.databasePath;
-        // A hospital on a server is made by the administrator's command, never at a workstation.
-        if (!Connection::namesServer(m_databasePath))
-            HospitalServer::prepare(m_databasePath, true);
+        // A hospital on a server is made by the administrator's command, never at a workstation. A
+        // file the start refuses the program's own start tells, in its box.
+        if (!Connection::namesServer(m_databasePath)) {
+            try {
+                HospitalServer::prepare(m_databasePath, true);
+            } catch (const DbError&) {
+            }
+        }
     }
     if (options.prepare)
         options.prepare(m_databasePath);

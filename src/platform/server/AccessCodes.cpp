@@ -4,6 +4,7 @@
 #include "platform/server/Connection.h"
 #include "platform/server/HospitalServer.h"
 #include "platform/server/ServerEngine.h"
+#include "platform/server/SharedFiles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -97,7 +98,11 @@ QString installationFile(Connection& c)
 
 CipherReaders installationReaders(Connection& c)
 {
-    return c.server() ? CipherReaders::owner() : databaseCipherReaders(c.DataSource());
+    if (c.server())
+        return CipherReaders::owner();
+    CipherReaders readers = databaseCipherReaders(c.DataSource());
+    readers.keptByTheFolder = SharedFiles::keptByItsFolder(c.DataSource());
+    return readers;
 }
 
 // The values the workstation has for the database: its installation's file, else the user's.

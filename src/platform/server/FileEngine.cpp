@@ -216,12 +216,10 @@ QString FileEngine::pathIn(const QString& connectionText)
 std::unique_ptr<FileEngine> FileEngine::open(const QString& path)
 {
     writePastFileSizeLimitFails();
-    SharedFiles::checkSingleName(path);
-    SharedFiles::checkFilesBeside(path);
     std::unique_ptr<FileEngine> e(new FileEngine(path));
-    const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &e->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             SharedFiles::vfsName());
+    // The file is opened through what the checks judged, so that nothing mounted or moved between
+    // them and the open is opened.
+    int rc = SharedFiles::openDatabase(path, &e->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) {
         const QString message = e->m_db ? QString::fromUtf8(sqlite3_errmsg(e->m_db))
                                         : QStringLiteral("out of memory");
