@@ -1,6 +1,7 @@
-// One patient's profile at two workstations: what another workstation saved after this window
-// showed the profile is never replaced without a word. The other workstation writes through a
-// connection of its own; RAMOS (the patient at work, with a stored profile) opened from the list.
+// One patient's profile at two workstations: a save stores what this nurse changed and keeps what
+// the other saved meanwhile; only a field both changed to different values is asked about, with both
+// values. The other workstation writes through a connection of its own; RAMOS (the patient at work,
+// with a stored profile) opened from the hemodialysis list in the program as it starts.
 #include "record/PatientProfileArea.h"
 #include "record/frmFinal.h"
 #include "support/StoredRows.h"
@@ -17,6 +18,7 @@ namespace {
 const QString kRamos = QStringLiteral("100109");
 const QString kRamosVisit = QStringLiteral("710001");
 const int kPenicillin = 7;
+const QString kProfileShown = QStringLiteral("this patient profile after it was shown here");
 
 class ProfileAtTwoWorkstations : public TwoWorkstationsTest
 {
@@ -54,25 +56,19 @@ protected:
                           {kRamos})
             .join(u'\n');
     }
-    static QString told(const QString& changed)
-    {
-        return QStringLiteral("Another workstation saved this patient profile after it was shown here: ") + changed +
-               QStringLiteral(" changed there.\n\nNothing was saved, and your entries are kept. Save again to store "
-                              "them over the other workstation's profile, or Refresh to see its profile (your entries "
-                              "are then dropped).");
-    }
 };
 
-// Both nurses on the profile; the other saves first. This one's Save stores nothing, names what
-// changed there and keeps her typing and ticks in Edit; Enter by habit after the box stores nothing;
-// told once, her next Save stores hers.
-TEST_F(ProfileAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChangedThereAndKeepsTheEntries)
+// Both nurses on the profile; the other saves first. Her skin finding and the other's brief history
+// are each kept; the allergies both changed are asked about with both. Cancel (the box's Enter)
+// stores nothing and keeps her entries in Edit, and Enter by habit after it stores nothing; asked
+// again, her Yes stores hers with the other's brief history. A later save of the other's, on a field
+// she left, is kept and shown.
+TEST_F(ProfileAtTwoWorkstations, ASaveKeepsWhatEachChangedAndAsksAboutTheAllergiesBothChanged)
 {
     PatientProfileArea& p = profile();
     // Edit shows the stored profile first.
     click(p.cmdUpdate);
-    const QString history = p.txtBriefHistory->toPlainText();
-    ASSERT_FALSE(history.isEmpty());
+    ASSERT_FALSE(p.txtBriefHistory->toPlainText().isEmpty());
     p.txtSkin->moveCursor(QTextCursor::End);
     QTest::keyClicks(p.txtSkin, QStringLiteral(", WARM"));
     p.chkAllergy[kPenicillin]->click();
@@ -82,9 +78,12 @@ TEST_F(ProfileAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChanged
     QSignalSpy saves(&p, &RecordArea::saved);
     p.cmdSaveprofile->setFocus();
     boxes().clear();
+    boxes().answer(vbCancel);
     QTest::keyClick(p.cmdSaveprofile, Qt::Key_Return);
     settle();
-    EXPECT_EQ(boxes().texts(), QStringList{told(QStringLiteral("brief history and allergies"))});
+    const QString asked =
+        askedAbout(kProfileShown, {QStringLiteral("allergies: yours \"Penicillin\", the other workstation's \"Aspirin\"")});
+    EXPECT_EQ(boxes().texts(), QStringList{asked});
     EXPECT_EQ(saves.count(), 0);
     EXPECT_EQ(stored("briefhistory, PEskin"), QStringLiteral("ON HD SINCE 2023|DRY, NO RASHES"));
     EXPECT_EQ(storedAllergies(), QStringLiteral("M2|"));
@@ -102,61 +101,72 @@ TEST_F(ProfileAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChanged
     EXPECT_EQ(stored("briefhistory, PEskin"), QStringLiteral("ON HD SINCE 2023|DRY, NO RASHES"));
     EXPECT_EQ(saves.count(), 0);
 
-    // Saved again, she has seen it: hers is stored, whole.
+    // Asked again; hers kept where both changed, the other's brief history kept where she did not.
+    boxes().answer(vbYes);
     click(p.cmdSaveprofile);
-    EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
-    EXPECT_EQ(stored("briefhistory, PEskin"), history + QStringLiteral("|DRY, NO RASHES, WARM"));
+    EXPECT_EQ(boxes().texts(), QStringList{asked});
+    EXPECT_EQ(stored("briefhistory, PEskin"), QStringLiteral("ON HD SINCE 2023|DRY, NO RASHES, WARM"));
     EXPECT_EQ(storedAllergies(), QStringLiteral("M1|"));
+    EXPECT_EQ(p.txtBriefHistory->toPlainText(), QStringLiteral("ON HD SINCE 2023"));
     EXPECT_TRUE(p.txtSkin->isReadOnly());
     EXPECT_EQ(saves.count(), 1);
 
-    // Saved again after another save since: told again; Refresh then shows the other's profile,
-    // which her next Save keeps where she left it.
+    // The other ticks a past illness while she edits a finding: both kept, no box, the tick shown.
     click(p.cmdUpdate);
     otherWrites("UPDATE STATION..tbNurseProfile SET PH3 = '12' WHERE Hospnum = ? AND IDNum = ?");
-    click(p.cmdSaveprofile);
-    EXPECT_EQ(boxes().texts(), QStringList{told(QStringLiteral("past history"))});
-    EXPECT_EQ(stored("PH1, PH2, PH3"), QStringLiteral("1|5|12"));
-    click(p.cmdProfileRefresh);
-    EXPECT_TRUE(p.chkPH[11]->isChecked());
+    p.txtNeurological->setPlainText(QStringLiteral("GCS 14"));
     click(p.cmdSaveprofile);
     EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
-    EXPECT_EQ(stored("PH1, PH2, PH3, PEskin"), QStringLiteral("1|5|12|DRY, NO RASHES, WARM"));
+    EXPECT_EQ(stored("PH1, PH2, PH3, PEskin, PEneurological"), QStringLiteral("1|5|12|DRY, NO RASHES, WARM|GCS 14"));
+    EXPECT_TRUE(p.chkPH[11]->isChecked());
 }
 
-// The box names what the other workstation changed, and a save that changed nothing this window
-// did not show (the same profile saved again) is no change: hers is stored without a box.
-TEST_F(ProfileAtTwoWorkstations, TheBoxNamesOnlyWhatTheOtherChanged)
+// She changes the neurological finding; the other saves its own change first. A change of a field
+// she left is kept without a box; the same finding typed at both is no question; a finding typed
+// differently is asked about, and her No takes the other's.
+TEST_F(ProfileAtTwoWorkstations, OnlyAFieldBothChangedToDifferentValuesIsAsked)
 {
     const struct
     {
         const char* name;
         std::vector<const char*> before;   // the file as this window then shows it
         std::vector<const char*> saved;    // the other workstation's save
-        QString named;                     // empty: no box, hers stored
+        const char* kept;                  // the other's change as stored after her save, and its values
+        QString keptValues;
+        QString asked;                     // the box's line; empty: no box, hers stored
     } cases[] = {
         {"findings and a family illness",
          {},
          {"UPDATE STATION..tbNurseProfile SET PEthorax = 'RALES', PErectal = 'NORMAL', FH2 = '4' "
           "WHERE Hospnum = ? AND IDNum = ?"},
-         QStringLiteral("thorax, rectal and family history")},
+         "SELECT PEthorax, PErectal, FH2 FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?",
+         QStringLiteral("RALES|NORMAL|4"), QString()},
         {"an allergy saved from another admission",
          {},
          {"UPDATE PATIENT_DATA..tbMaster SET Allergy2 = 'O2' WHERE HospNum = ?"},
-         QStringLiteral("allergies")},
+         "SELECT Allergy1 || Allergy2 || Allergy3 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", QStringLiteral("O2"),
+         QString()},
         {"the same profile saved again",
          {},
          {"UPDATE STATION..tbNurseProfile SET DateStamp = '2026-12-17 09:00:00', EmployeeCode = 'E-0002' "
           "WHERE Hospnum = ? AND IDNum = ?"},
-         QString()},
+         nullptr, QString(), QString()},
         {"the first profile of an admission the file held none of",
          {"DELETE FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"},
          {"INSERT INTO STATION..tbNurseProfile (Hospnum, IDNum, PEskin, briefhistory) VALUES (?, ?, 'PALE', '')"},
-         QStringLiteral("skin")},
-        {"an empty first profile",
-         {"DELETE FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"},
-         {"INSERT INTO STATION..tbNurseProfile (Hospnum, IDNum, PEskin, briefhistory) VALUES (?, ?, NULL, '')"},
+         "SELECT PEskin FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?", QStringLiteral("PALE"),
          QString()},
+        {"the same finding typed at both",
+         {},
+         {"UPDATE STATION..tbNurseProfile SET PEneurological = 'GCS 14 the same finding typed at both' "
+          "WHERE Hospnum = ? AND IDNum = ?"},
+         nullptr, QString(), QString()},
+        {"the finding typed differently",
+         {},
+         {"UPDATE STATION..tbNurseProfile SET PEneurological = 'GCS 13' WHERE Hospnum = ? AND IDNum = ?"},
+         "SELECT PEneurological FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?", QStringLiteral("GCS 13"),
+         QStringLiteral("neurological: yours \"GCS 14 the finding typed differently\", the other workstation's "
+                        "\"GCS 13\"")},
     };
     PatientProfileArea& p = profile();
     for (const auto& c : cases) {
@@ -165,20 +175,24 @@ TEST_F(ProfileAtTwoWorkstations, TheBoxNamesOnlyWhatTheOtherChanged)
             otherWrites(sql);
         click(p.cmdProfileRefresh);
         click(p.cmdUpdate);
-        const QString neurological = stored("PEneurological");
         p.txtNeurological->setPlainText(QStringLiteral("GCS 14 ") + QString::fromLatin1(c.name));
         for (const char* sql : c.saved)
             otherWrites(sql);
+        boxes().clear();
+        if (!c.asked.isEmpty())
+            boxes().answer(vbNo);
         click(p.cmdSaveprofile);
-        if (c.named.isEmpty()) {
-            EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
-            EXPECT_EQ(stored("PEneurological"), p.txtNeurological->toPlainText());
-            EXPECT_TRUE(p.txtNeurological->isReadOnly());
-        } else {
-            EXPECT_EQ(boxes().texts(), QStringList{told(c.named)});
-            EXPECT_EQ(stored("PEneurological"), neurological);
-            EXPECT_FALSE(p.txtNeurological->isReadOnly());
+        EXPECT_EQ(boxes().texts(), c.asked.isEmpty() ? QStringList() : QStringList{askedAbout(kProfileShown, {c.asked})});
+        if (c.asked.isEmpty())
+            EXPECT_EQ(stored("PEneurological"), QStringLiteral("GCS 14 ") + QString::fromLatin1(c.name));
+        if (c.kept) {
+            const QString kept = QString::fromLatin1(c.kept);
+            EXPECT_EQ(storedRows(kept, kept.count(u'?') == 2 ? QVariantList{kRamos, kRamosVisit} : QVariantList{kRamos}),
+                      QStringList{c.keptValues});
         }
+        // Saved: the view state, showing the file's profile.
+        EXPECT_TRUE(p.txtNeurological->isReadOnly());
+        EXPECT_EQ(p.txtNeurological->toPlainText(), stored("PEneurological"));
     }
 }
 
