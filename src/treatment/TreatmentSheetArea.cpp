@@ -632,21 +632,19 @@ QString TreatmentSheetArea::saidOfOther(int column, const QString& text, const Q
             return text;
         return group[size_t(index)]->text().simplified();
     };
+    const struct
+    {
+        const char* field;
+        const std::vector<QRadioButton*>* group;
+        bool twoWay;   // the first button for 0, the second for any other value
+    } coded[] = {{"AccessID", &optAccess, true},      {"AccessType", &optAccessType, false},
+                 {"DialyzerStatus", &optDialyzer, true}, {"Bath", &optBath, true},
+                 {"DialysateID", &optDialysate, false}, {"HepaB", &optHepaB, true},
+                 {"HepaC", &optHepaC, true}};
     const QString field = QString::fromLatin1(kOtherColumns[column].first);
-    if (field == QLatin1String("AccessID"))
-        return caption(optAccess, true);
-    if (field == QLatin1String("AccessType"))
-        return caption(optAccessType, false);
-    if (field == QLatin1String("DialyzerStatus"))
-        return caption(optDialyzer, true);
-    if (field == QLatin1String("Bath"))
-        return caption(optBath, true);
-    if (field == QLatin1String("DialysateID"))
-        return caption(optDialysate, false);
-    if (field == QLatin1String("HepaB"))
-        return caption(optHepaB, true);
-    if (field == QLatin1String("HepaC"))
-        return caption(optHepaC, true);
+    for (const auto& c : coded)
+        if (field == QLatin1String(c.field))
+            return caption(*c.group, c.twoWay);
     if (field == QLatin1String("RT") || field == QLatin1String("DI") || field == QLatin1String("Negative")
         || field == QLatin1String("Correct"))
         return text.trimmed() == QStringLiteral("1") ? QStringLiteral("ticked") : QStringLiteral("not ticked");
