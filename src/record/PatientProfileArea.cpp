@@ -18,6 +18,9 @@ namespace {
 
 const QString kSaveAllergy = QStringLiteral("STATION..Nurse_SaveAllergy");
 const QString kSaveProfile = QStringLiteral("STATION..Nurse_SaveProfile");
+// A cash patient the master file does not hold keeps her allergies on the unit's own record of her.
+const QString kCashAllergiesSql = QStringLiteral(R"sql(
+SELECT Allergy1, Allergy2, Allergy3, Allergy4, Allergy5 FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?)sql");
 const QString kProfileSql = QStringLiteral(R"sql(
 SELECT PH1, PH2, PH3, PH4, FH1, FH2, FH3, FH4, PSH1, PSH2, PSH3, briefhistory, PEskin, PEheadneck, PEthorax,
        PEabdomen, PEextremeties, PElympnodes, PEgenitalia, PErectal, PEneurological
@@ -274,6 +277,12 @@ PatientProfileArea::Profile PatientProfileArea::readStoredProfile() const
         const clsPatient& master = PatientFinder->PatientMaster;
         stored.codes.Allergy = {master.Allergy1.code, master.Allergy2.code, master.Allergy3.code, master.Allergy4.code,
                                 master.Allergy5.code};
+    } else {
+        Recordset cash = Db().OpenRecordset(kCashAllergiesSql, {hospNum});
+        if (!cash.eof())
+            for (size_t i = 0; i < stored.codes.Allergy.size(); ++i)
+                stored.codes.Allergy[i] = cash.text(int(i));
+        cash.Close();
     }
     Recordset rs = Db().OpenRecordset(kProfileSql, {hospNum, patient().IDNum});
     if (!rs.eof()) {
@@ -357,7 +366,15 @@ void PatientProfileArea::storeProfile(const Profile& profile)
     QVariantList allergies = {hospNum};
     for (const QString& code : profile.codes.Allergy)
         allergies << code;
-    Db().ExecuteProcedure(kSaveAllergy, allergies);
+    // The allergies are kept on the patient's master record, or on the unit's own record of a cash
+    // patient the master file does not hold; a patient neither holds has nowhere to keep them.
+    Recordset kept = Db().CallProcedure(kSaveAllergy, allergies);
+    const bool stored = !kept.eof() && kept.Fields(QStringLiteral("Stored")).toInt() > 0;
+    kept.Close();
+    if (!stored)
+        throw DbError(QStringLiteral("No patient record of hospital number ") + hospNum +
+                      QStringLiteral(" was found to keep the allergies on. Nothing was saved, and your entries are "
+                                     "kept."));
 
     QVariantList values = {hospNum, patient().IDNum};
     for (const QString& text : profile.texts)

@@ -1,8 +1,10 @@
 // One patient's profile at two workstations: a save stores what this nurse changed and keeps what
 // the other saved meanwhile; only a field both changed to different values is asked about, with both
-// values. The other workstation writes through a connection of its own; RAMOS (the patient at work,
-// with a stored profile) opened from the hemodialysis list in the program as it starts.
+// values. The allergies of a charge and of a cash patient are kept and offered again, and a save
+// with no record to keep them on says so and keeps the entries. The other workstation writes through
+// a connection of its own; the records opened from the hemodialysis list in the program as it starts.
 #include "record/PatientProfileArea.h"
+#include "record/frmCashFinal.h"
 #include "record/frmFinal.h"
 #include "support/StoredRows.h"
 #include "support/TwoWorkstations.h"
@@ -17,18 +19,35 @@ namespace {
 
 const QString kRamos = QStringLiteral("100109");
 const QString kRamosVisit = QStringLiteral("710001");
+// The demo's cash patient of the day, whom the master file does not hold.
+const QString kPanganiban = QStringLiteral("C0000001");
+const QString kPanganibanVisit = QStringLiteral("00000003B");
 const int kPenicillin = 7;
+const int kAspirin = 8;
 const QString kProfileShown = QStringLiteral("this patient profile after it was shown here");
 
 class ProfileAtTwoWorkstations : public TwoWorkstationsTest
 {
 protected:
-    PatientProfileArea& profile()
+    static PatientProfileArea& profileOf(ClinicalRecordWindow& record)
     {
-        frmFinal& f = frmFinal::Get();
-        f.tabSSTab1->setCurrentWidget(f.patientProfile);
+        record.tabSSTab1->setCurrentWidget(record.patientProfile);
         settle();
-        return *f.patientProfile;
+        return *record.patientProfile;
+    }
+    PatientProfileArea& profile() { return profileOf(frmFinal::Get()); }
+    // The record of this patient opened from the list again, as the nurse opens it after an exit.
+    ClinicalRecordWindow& reopen(bool cash)
+    {
+        frmFinal::Unload();
+        frmCashFinal::Unload();
+        settle();
+        boxes().answer(vbNo);   // no free laboratory examination
+        openFromHemoList(*program, cash ? kPanganiban : kRamos, cash ? kPanganibanVisit : kRamosVisit);
+        boxes().clear();
+        if (cash)
+            return frmCashFinal::Get();
+        return frmFinal::Get();
     }
     void click(QPushButton* button)
     {
@@ -43,11 +62,11 @@ protected:
         const QString statement = QString::fromLatin1(sql);
         other->Execute(statement, statement.count(u'?') == 2 ? QVariantList{kRamos, kRamosVisit} : QVariantList{kRamos});
     }
-    QString stored(const char* columns)
+    QString stored(const char* columns, const QString& hospNum = kRamos, const QString& idNum = kRamosVisit)
     {
         return storedRows(QStringLiteral("SELECT %1 FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?")
                               .arg(QString::fromLatin1(columns)),
-                          {kRamos, kRamosVisit})
+                          {hospNum, idNum})
             .join(u'\n');
     }
     QString storedAllergies()
@@ -194,6 +213,73 @@ TEST_F(ProfileAtTwoWorkstations, OnlyAFieldBothChangedToDifferentValuesIsAsked)
         EXPECT_TRUE(p.txtNeurological->isReadOnly());
         EXPECT_EQ(p.txtNeurological->toPlainText(), stored("PEneurological"));
     }
+}
+
+// A charge patient's allergies are kept on his master record, a cash patient's the master file does
+// not hold on the unit's own record of her; each is offered again when the record is opened again.
+TEST_F(ProfileAtTwoWorkstations, AllergiesOfAChargeAndACashPatientAreKeptAndOfferedAgain)
+{
+    const struct
+    {
+        const char* name;
+        bool cash;
+        QString hospNum, idNum;
+        const char* allergies;   // where they are kept
+    } cases[] = {
+        {"charge patient", false, kRamos, kRamosVisit,
+         "SELECT Allergy1, Allergy2, Allergy3 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"},
+        {"cash patient", true, kPanganiban, kPanganibanVisit,
+         "SELECT Allergy1, Allergy2, Allergy3 FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?"},
+    };
+    const QStringList masters = storedRows(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster ORDER BY HospNum"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatientProfileArea& p = profileOf(reopen(c.cash));
+        click(p.cmdProfileRefresh);
+        click(p.cmdUpdate);
+        for (QCheckBox* box : p.chkAllergy)
+            box->setChecked(false);
+        p.chkAllergy[kAspirin]->click();
+        p.chkAllergy[kPenicillin]->click();
+        QSignalSpy saves(&p, &RecordArea::saved);
+        click(p.cmdSaveprofile);
+        EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(saves.count(), 1);
+        EXPECT_EQ(storedRows(QString::fromLatin1(c.allergies), {c.hospNum}), QStringList{QStringLiteral("M1|M2|")});
+        EXPECT_TRUE(p.cmdUpdate->isEnabled());
+        EXPECT_FALSE(p.cmdSaveprofile->isEnabled());
+
+        PatientProfileArea& again = profileOf(reopen(c.cash));
+        click(again.cmdProfileRefresh);
+        EXPECT_TRUE(again.chkAllergy[kPenicillin]->isChecked());
+        EXPECT_TRUE(again.chkAllergy[kAspirin]->isChecked());
+    }
+    EXPECT_EQ(storedRows(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster ORDER BY HospNum")), masters)
+        << "a cash patient is given no master record";
+}
+
+// The cash patient's own record was taken away at another workstation while her profile was open:
+// the save has nowhere to keep the allergies, says so and stores nothing, and her entries stay.
+TEST_F(ProfileAtTwoWorkstations, ASaveWithNoRecordToKeepTheAllergiesOnSaysSoAndKeepsTheEntries)
+{
+    PatientProfileArea& p = profileOf(reopen(true));
+    click(p.cmdUpdate);
+    p.chkAllergy[kPenicillin]->click();
+    p.txtSkin->setPlainText(QStringLiteral("PALE"));
+    other->Execute(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?"), {kPanganiban});
+    const QString profiles = stored("COUNT(*)", kPanganiban, kPanganibanVisit);
+    QSignalSpy saves(&p, &RecordArea::saved);
+    click(p.cmdSaveprofile);
+    EXPECT_EQ(boxes().texts(),
+              QStringList{QStringLiteral("Error While Saving Patient Profile  No patient record of hospital number "
+                                         "C0000001 was found to keep the allergies on. Nothing was saved, and your "
+                                         "entries are kept.")});
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(stored("COUNT(*)", kPanganiban, kPanganibanVisit), profiles);
+    EXPECT_TRUE(p.cmdSaveprofile->isEnabled());
+    EXPECT_FALSE(p.txtSkin->isReadOnly());
+    EXPECT_EQ(p.txtSkin->toPlainText(), QStringLiteral("PALE"));
+    EXPECT_TRUE(p.chkAllergy[kPenicillin]->isChecked());
 }
 
 } // namespace
