@@ -2,42 +2,87 @@
 
 #include "base/Controls.h"
 #include "base/MsgBox.h"
+#include "shared/Database.h"
 
-QStringList ShownRecord::changedElsewhere(const Fields& now)
+ShownRecord::Merge ShownRecord::merge(const Fields& mine, const Fields& now, Side inConflict) const
 {
-    QStringList names;
-    for (size_t i = 0; i < now.size(); ++i) {
+    Merge merge;
+    for (size_t i = 0; i < mine.size() && i < now.size(); ++i) {
         const QString was = i < m_shown.size() ? m_shown[i].text : QString();
-        if (now[i].text != was && !names.contains(now[i].name))
-            names << now[i].name;
+        const bool hers = mine[i].text != was;
+        const bool theirs = now[i].text != was;
+        Side side = Side::Mine;
+        if (theirs && !hers) {
+            side = Side::Theirs;
+        } else if (theirs && hers && mine[i].text != now[i].text) {
+            merge.conflicts.push_back(i);
+            side = inConflict;
+        }
+        const Field& taken = side == Side::Mine ? mine[i] : now[i];
+        merge.changesTheFile = merge.changesTheFile || taken.text != now[i].text;
+        merge.fields.push_back(taken);
+        merge.sides.push_back(side);
     }
-    if (!names.isEmpty())
-        m_shown = now;
-    return names;
+    return merge;
 }
 
-QString sentenceList(const QStringList& names)
+namespace {
+
+// A value as the box quotes it; an empty one is said so, not shown as two quotes.
+QString quoted(const ShownRecord::Field& field)
 {
-    if (names.size() < 2)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+    const QString value = field.spoken();
+    return value.isEmpty() ? QStringLiteral("blank") : QLatin1Char('"') + value + QLatin1Char('"');
 }
 
-void tellSavedElsewhere(const QString& text, QWidget* save, QWidget* safe)
+// Asks whose value the fields both workstations changed take: Yes hers, No the other's, Cancel none.
+int askWhoseToKeep(const ShownRecordSave& how, const ShownRecord::Merge& merge, const ShownRecord::Fields& mine,
+                   const ShownRecord::Fields& now)
 {
+    QString text = QStringLiteral("Another workstation saved ") + how.record +
+                   QStringLiteral(", and changed what you changed too:\n\n");
+    for (size_t i : merge.conflicts)
+        text += mine[i].name + QStringLiteral(": yours ") + quoted(mine[i]) +
+                QStringLiteral(", the other workstation's ") + quoted(now[i]) + QLatin1Char('\n');
+    text += QStringLiteral("\nYes keeps yours there, No takes the other workstation's; either way, what only one of you "
+                           "changed is kept as that one saved it. Cancel saves nothing, and your entries stay.");
     // Before the box: once it closes, the keyboard goes back to whatever its window last had.
-    handKeyboardFrom(save, safe);
-    MsgBox(text, vbExclamation);
+    handKeyboardFrom(how.save, how.safe);
+    return MsgBox(text, vbYesNoCancel | vbExclamation | vbDefaultButton3);
 }
 
-void tellChangedElsewhere(const QString& record, const QString& noun, const QStringList& changed, QWidget* save,
-                          QWidget* safe)
+} // namespace
+
+std::optional<ShownRecord::Merge> storeOverShown(ShownRecord& shown, const ShownRecord::Fields& mine,
+                                                 const ShownRecordSave& how)
 {
-    tellSavedElsewhere(QStringLiteral("Another workstation saved ") + record + QStringLiteral(" after it was shown here: ")
-                           + sentenceList(changed)
-                           + QStringLiteral(" changed there.\n\nNothing was saved, and your entries are kept. Save again "
-                                            "to store them over the other workstation's ")
-                           + noun + QStringLiteral(", or Refresh to see its ") + noun
-                           + QStringLiteral(" (your entries are then dropped)."),
-                       save, safe);
+    // The file as it stood when the nurse answered, and her answer: it holds only while the file
+    // still stands so.
+    std::optional<ShownRecord::Fields> answeredOver;
+    ShownRecord::Side answer = ShownRecord::Side::Mine;
+    for (;;) {
+        std::optional<ShownRecord::Merge> stored;
+        ShownRecord::Fields now;
+        ShownRecord::Merge asked;
+        InTransaction([&] {
+            now = how.readNow();
+            ShownRecord::Merge merge = shown.merge(mine, now, answer);
+            if (!merge.conflicts.empty() && answeredOver != now) {
+                // Nothing written: the transaction ends before the box, which may wait long.
+                asked = std::move(merge);
+                return;
+            }
+            how.store(merge);
+            stored = std::move(merge);
+        });
+        if (stored) {
+            shown.shown(stored->fields);
+            return stored;
+        }
+        const int reply = askWhoseToKeep(how, asked, mine, now);
+        if (reply != vbYes && reply != vbNo)
+            return std::nullopt;
+        answer = reply == vbYes ? ShownRecord::Side::Mine : ShownRecord::Side::Theirs;
+        answeredOver = now;
+    }
 }

@@ -11,12 +11,16 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 const QString kSaveAllergy = QStringLiteral("STATION..Nurse_SaveAllergy");
 const QString kSaveProfile = QStringLiteral("STATION..Nurse_SaveProfile");
+// A cash patient the master file does not hold keeps her allergies on the unit's own record of her.
+const QString kCashAllergiesSql = QStringLiteral(R"sql(
+SELECT Allergy1, Allergy2, Allergy3, Allergy4, Allergy5 FROM HEMODIALYSIS..tbHemoCashPatient WHERE HospNum = ?)sql");
 const QString kProfileSql = QStringLiteral(R"sql(
 SELECT PH1, PH2, PH3, PH4, FH1, FH2, FH3, FH4, PSH1, PSH2, PSH3, briefhistory, PEskin, PEheadneck, PEthorax,
        PEabdomen, PEextremeties, PElympnodes, PEgenitalia, PErectal, PEneurological
@@ -75,6 +79,40 @@ void tickSlots(const std::array<QString, N>& codes, const std::vector<QCheckBox*
 }
 
 QString allergyCode(int index) { return QString::fromLatin1(kAllergies[index].code); }
+
+// A group of boxes as a save compares it: the codes of the boxes its slots tick, each once, in box
+// order, as a save would store them again; said by the boxes' captions.
+template <size_t N>
+ShownRecord::Field groupField(const char* name, const std::array<QString, N>& codes, const QStringList& captions,
+                              const std::function<QString(int)>& codeOf)
+{
+    QStringList ticked, said;
+    for (int i = 0; i < captions.size(); ++i)
+        if (std::find(codes.begin(), codes.end(), codeOf(i)) != codes.end()) {
+            ticked << codeOf(i);
+            said << captions[i];
+        }
+    return {QString::fromLatin1(name), ticked.join(u','), said.join(QStringLiteral(", "))};
+}
+
+// The slots of a group's field, in its order.
+template <size_t N>
+std::array<QString, N> slotsOf(const ShownRecord::Field& field)
+{
+    std::array<QString, N> codes;
+    const QStringList ticked = field.text.split(u',', Qt::SkipEmptyParts);
+    for (size_t i = 0; i < N && i < size_t(ticked.size()); ++i)
+        codes[i] = ticked[qsizetype(i)];
+    return codes;
+}
+
+QStringList allergyCaptions()
+{
+    QStringList captions;
+    for (const Allergy& a : kAllergies)
+        captions << QString::fromLatin1(a.caption);
+    return captions;
+}
 
 } // namespace
 
@@ -164,11 +202,8 @@ void PatientProfileArea::build()
                                              255));
         return checks;
     };
-    QStringList allergyCaptions;
-    for (const Allergy& a : kAllergies)
-        allergyCaptions << QString::fromLatin1(a.caption);
     chkPH = group(QStringLiteral("Past History:"), QStringLiteral("chkPH"), kPastHistory, 120, 3090, 8400, 1980, 3);
-    chkAllergy = group(QStringLiteral("Allergies:"), QStringLiteral("chkAllergy"), allergyCaptions, 8640, 3090, 6360,
+    chkAllergy = group(QStringLiteral("Allergies:"), QStringLiteral("chkAllergy"), allergyCaptions(), 8640, 3090, 6360,
                        1980, 2);
     chkPSH = group(QStringLiteral("Personal and Social History:"), QStringLiteral("chkPSH"), kPersonalHistory, 120,
                    5130, 3600, 1140, 1);
@@ -242,6 +277,12 @@ PatientProfileArea::Profile PatientProfileArea::readStoredProfile() const
         const clsPatient& master = PatientFinder->PatientMaster;
         stored.codes.Allergy = {master.Allergy1.code, master.Allergy2.code, master.Allergy3.code, master.Allergy4.code,
                                 master.Allergy5.code};
+    } else {
+        Recordset cash = Db().OpenRecordset(kCashAllergiesSql, {hospNum});
+        if (!cash.eof())
+            for (size_t i = 0; i < stored.codes.Allergy.size(); ++i)
+                stored.codes.Allergy[i] = cash.text(int(i));
+        cash.Close();
     }
     Recordset rs = Db().OpenRecordset(kProfileSql, {hospNum, patient().IDNum});
     if (!rs.eof()) {
@@ -263,15 +304,24 @@ ShownRecord::Fields PatientProfileArea::profileFields(const Profile& profile)
     ShownRecord::Fields fields;
     for (size_t i = 0; i < std::size(kProfileColumns); ++i)
         fields.push_back({QString::fromLatin1(kProfileColumns[i].second), profile.texts.at(i)});
-    const auto add = [&fields](const char* name, const auto& codes) {
-        for (const QString& code : codes)
-            fields.push_back({QString::fromLatin1(name), code});
-    };
-    add("past history", profile.codes.PH);
-    add("allergies", profile.codes.Allergy);
-    add("personal and social history", profile.codes.PSH);
-    add("family history", profile.codes.FH);
+    fields.push_back(groupField("past history", profile.codes.PH, kPastHistory, historyCode));
+    fields.push_back(groupField("allergies", profile.codes.Allergy, allergyCaptions(), allergyCode));
+    fields.push_back(groupField("personal and social history", profile.codes.PSH, kPersonalHistory, historyCode));
+    fields.push_back(groupField("family history", profile.codes.FH, kFamilyHistory, historyCode));
     return fields;
+}
+
+PatientProfileArea::Profile PatientProfileArea::profileOf(const ShownRecord::Fields& fields)
+{
+    Profile profile;
+    const size_t texts = std::size(kProfileColumns);
+    for (size_t i = 0; i < texts; ++i)
+        profile.texts.push_back(fields.at(i).text);
+    profile.codes.PH = slotsOf<4>(fields.at(texts));
+    profile.codes.Allergy = slotsOf<5>(fields.at(texts + 1));
+    profile.codes.PSH = slotsOf<3>(fields.at(texts + 2));
+    profile.codes.FH = slotsOf<4>(fields.at(texts + 3));
+    return profile;
 }
 
 void PatientProfileArea::Load_PatientProfile()
@@ -310,55 +360,59 @@ void PatientProfileArea::collectCodes()
     fillSlots(m_slots.FH, chkFH, historyCode);
 }
 
+void PatientProfileArea::storeProfile(const Profile& profile)
+{
+    const QString hospNum = patient().HospNum;
+    QVariantList allergies = {hospNum};
+    for (const QString& code : profile.codes.Allergy)
+        allergies << code;
+    // The allergies are kept on the patient's master record, or on the unit's own record of a cash
+    // patient the master file does not hold; a patient neither holds has nowhere to keep them.
+    Recordset kept = Db().CallProcedure(kSaveAllergy, allergies);
+    const bool stored = !kept.eof() && kept.Fields(QStringLiteral("Stored")).toInt() > 0;
+    kept.Close();
+    if (!stored)
+        throw DbError(QStringLiteral("No patient record of hospital number ") + hospNum +
+                      QStringLiteral(" was found to keep the allergies on. Nothing was saved, and your entries are "
+                                     "kept."));
+
+    QVariantList values = {hospNum, patient().IDNum};
+    for (const QString& text : profile.texts)
+        values << text;
+    for (const QString& code : profile.codes.PH)
+        values << code;
+    for (const QString& code : profile.codes.PSH)
+        values << code;
+    for (const QString& code : profile.codes.FH)
+        values << code;
+    // Stamped with the server's time of this write, whatever a box asked before it.
+    Get_ServerDate();
+    values << Session.ServerDate << SignedOn->EmployeeCode();
+    Db().ExecuteProcedure(kSaveProfile, values);
+}
+
 void PatientProfileArea::cmdSaveprofile_Click()
 {
     collectCodes();
     Profile typed{m_slots, {}};
     for (QPlainTextEdit* box : profileBoxes())
         typed.texts.push_back(box->toPlainText());
-    QStringList changed;
-    ShownRecord::Fields stored;
+    ShownRecordSave how;
+    how.record = QStringLiteral("this patient profile after it was shown here");
+    how.readNow = [this] { return profileFields(readStoredProfile()); };
+    how.store = [this](const ShownRecord::Merge& merge) { storeProfile(profileOf(merge.fields)); };
+    how.save = cmdSaveprofile;
+    how.safe = cmdUpdate;
     try {
-        Get_ServerDate();
-        InTransaction([&] {
-            // Read inside the transaction, which holds the file's write lock: no other save comes
-            // between this look and the writes.
-            changed = m_shown.changedElsewhere(profileFields(readStoredProfile()));
-            if (!changed.isEmpty())
-                return;
-            const QString hospNum = patient().HospNum;
-            QVariantList allergies = {hospNum};
-            for (const QString& code : typed.codes.Allergy)
-                allergies << code;
-            Db().ExecuteProcedure(kSaveAllergy, allergies);
-
-            QVariantList profile = {hospNum, patient().IDNum};
-            for (const QString& text : typed.texts)
-                profile << text;
-            for (const QString& code : typed.codes.PH)
-                profile << code;
-            for (const QString& code : typed.codes.PSH)
-                profile << code;
-            for (const QString& code : typed.codes.FH)
-                profile << code;
-            profile << Session.ServerDate << SignedOn->EmployeeCode();
-            Db().ExecuteProcedure(kSaveProfile, profile);
-            // What the file holds now, which is what the next save may store over: the allergies
-            // of a patient the master file does not hold are not stored.
-            stored = profileFields(readStoredProfile());
-        });
+        if (!storeOverShown(m_shown, profileFields(typed), how))
+            return;   // her entries stay, in Edit
     } catch (const DbError& e) {
         showFailure({}, QStringLiteral("Error While Saving Patient Profile  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
-    if (!changed.isEmpty()) {
-        // Her entries stay, in Edit.
-        tellChangedElsewhere(QStringLiteral("this patient profile"), QStringLiteral("profile"), changed, cmdSaveprofile,
-                             cmdUpdate);
-        return;
-    }
-    m_shown.shown(std::move(stored));
     // Only a committed profile ends the editing: a failed commit keeps what was typed.
     setEditMode(false);
+    // The profile as the file now holds it: hers, and what another workstation saved that she left.
+    runGuarded(QString(), [this] { Load_PatientProfile(); });
     emit saved();
 }

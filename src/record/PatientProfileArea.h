@@ -10,10 +10,11 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-// Tab 2 "Patient Profile": the patient's allergies (kept on the master record) and the nurse's
-// profile of the admission (histories, brief history, physical examination). Selecting the tab
-// loads nothing: Refresh loads it, Edit opens its boxes, Save writes both in one transaction, and
-// only over what the file held when it was shown here. Its controls are placed when the tab is
+// Tab 2 "Patient Profile": the patient's allergies (kept on the master record, or on the unit's own
+// record of a cash patient the master file does not hold) and the nurse's profile of the admission
+// (histories, brief history, physical examination). Selecting the tab loads nothing: Refresh loads
+// it, Edit opens its boxes, Save writes both in one transaction: what the nurse changed, keeping
+// what another workstation saved since the profile was shown here (ShownRecord). Its controls are placed when the tab is
 // first selected; the admission summary the header load writes before that is kept and shown then.
 class PatientProfileArea : public RecordArea
 {
@@ -81,8 +82,11 @@ private:
         std::vector<QString> texts;
     };
     Profile readStoredProfile() const;
-    // A profile as fields: what a box names when another workstation changed them.
+    // A profile as a save compares it: the texts, then each group of boxes as one field.
     static ShownRecord::Fields profileFields(const Profile& profile);
+    static Profile profileOf(const ShownRecord::Fields& fields);
+    // Writes the allergies and the profile (raises DbError, also where no record holds the patient).
+    void storeProfile(const Profile& profile);
     void Load_PatientProfile();
     // The box of an admission text; none before the controls are placed.
     QPlainTextEdit* admissionBox(AdmissionText which) const;

@@ -23,7 +23,9 @@
 namespace {
 
 const QString kCurrentDietSql = QStringLiteral(R"sql(
-SELECT DietID, DietRemarks FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?)sql");
+SELECT p.DietID, p.DietRemarks, d.Diet
+FROM PATIENT_DATA..tbPatient2 p LEFT JOIN BUILD_FILE..tbCoDiet d ON d.DietID = p.DietID
+WHERE p.IDNum = ?)sql");
 const QString kAppendDiet = QStringLiteral("STATION..Nurse_AppendDiet");
 
 } // namespace
@@ -93,8 +95,10 @@ void frmPostDiet::Form_Load()
 ShownRecord::Fields frmPostDiet::storedDiet() const
 {
     Recordset rs = Db().OpenRecordset(kCurrentDietSql, {m_record->txtId->text().trimmed()});
-    return {{QStringLiteral("diet"), rs.eof() ? QString() : rs.text(QStringLiteral("DietID"))},
-            {QStringLiteral("remarks"), rs.eof() ? QString() : rs.text(QStringLiteral("DietRemarks"))}};
+    if (rs.eof())
+        return {{QStringLiteral("diet"), QString()}, {QStringLiteral("remarks"), QString()}};
+    return {{QStringLiteral("diet"), rs.text(QStringLiteral("DietID")), rs.text(QStringLiteral("Diet"))},
+            {QStringLiteral("remarks"), rs.text(QStringLiteral("DietRemarks"))}};
 }
 
 void frmPostDiet::Get_CurrentDiet()
@@ -194,45 +198,33 @@ void frmPostDiet::Save()
         ValidatedUser.SavedByUserID = ValidatedUser.ValidatedUserID;
         QString remarks = txtRemarks->toPlainText();
         remarks.replace(QLatin1Char('\''), QLatin1Char('`'));
-        bool postedElsewhere = false;
-        QString remarksNow;
-        InTransaction([&] {
-            // Read inside the transaction, which holds the file's write lock: no other post comes
-            // between this look and the write.
-            const ShownRecord::Fields now = storedDiet();
-            postedElsewhere = !m_shown.changedElsewhere(now).isEmpty();
-            if (postedElsewhere) {
-                remarksNow = now[1].text;
-                return;
-            }
-            Db().ExecuteProcedure(kAppendDiet, {m_record->txtId->text(), m_record->txtPno->text(), txtDietCode->text(),
-                                                postedAt, remarks, ValidatedUser.SavedByUserID, extraMeal});
-        });
-        if (postedElsewhere) {
-            tellPostedElsewhere(remarksNow);
-            return;
-        }
-        m_record->txtAdiet->setText(txtNewDiet->text());
+        // Her diet: the one picked, else the one the window started from.
+        const QString dietName = txtNewDiet->text().isEmpty() && !m_shown.base().empty()
+                                         && txtDietCode->text() == m_shown.base().front().text
+                                     ? m_shown.base().front().said
+                                     : txtNewDiet->text();
+        ShownRecordSave how;
+        how.record = QStringLiteral("a diet for this patient after this window showed the old one");
+        how.readNow = [this] { return storedDiet(); };
+        how.store = [&](const ShownRecord::Merge& merge) {
+            Db().ExecuteProcedure(kAppendDiet, {m_record->txtId->text(), m_record->txtPno->text(),
+                                                merge.fields[0].text, postedAt, merge.fields[1].text,
+                                                ValidatedUser.SavedByUserID, extraMeal});
+        };
+        how.save = Command1[0];
+        how.safe = txtOldDiet;
+        const std::optional<ShownRecord::Merge> merge =
+            storeOverShown(m_shown, {{QStringLiteral("diet"), txtDietCode->text(), dietName},
+                                     {QStringLiteral("remarks"), remarks}},
+                           how);
+        if (!merge)
+            return;   // her new diet stays for her next Save
+        // A diet she left as it was, which another workstation posted since, is the other's.
+        m_record->txtAdiet->setText(merge->takes(0, ShownRecord::Side::Theirs) ? merge->fields[0].said
+                                                                               : txtNewDiet->text());
     } catch (const DbError& e) {
         showFailure({}, QStringLiteral("Error While Saving New Diet  ") + e.Description(), AppTitle, vbOKOnly);
         return;
     }
     accept();
-}
-
-void frmPostDiet::tellPostedElsewhere(const QString& remarks)
-{
-    // The old diet is now the other workstation's, here and on the record; the new diet, its
-    // remarks and the extra meal stay as the nurse left them.
-    m_record->loadDiet();
-    txtOldDiet->setText(m_record->txtAdiet->text());
-    QString now = txtOldDiet->text();
-    if (!remarks.isEmpty())
-        now += QStringLiteral(", with the remarks \"") + remarks + QLatin1Char('"');
-    tellSavedElsewhere(QStringLiteral("Another workstation posted a diet for this patient after this window showed the "
-                                      "old one: the old diet is now ") +
-                           now +
-                           QStringLiteral(".\n\nNothing was saved, and your new diet is kept. Save New diet again to "
-                                          "post it in place of the other workstation's."),
-                       Command1[0], txtOldDiet);
 }

@@ -2,8 +2,8 @@
 // "Post New Diet": a new diet for the patient of the charge-patient record, vouched for by a second
 // user's access code. It starts from the patient's current diet and remarks, so Save without a pick
 // posts that same diet again; a diet picked from the hospital's diet list replaces it, with the
-// diet's standing remarks. A post stores only over the diet the file held when the window showed
-// it: one another workstation posted since is told, and her next Save posts hers in its place.
+// diet's standing remarks. A post keeps what another workstation posted since the window showed the
+// old diet where the nurse left it as it was; where both changed it, she is asked (ShownRecord).
 #include "common/ShownRecord.h"
 
 #include <QDialog>
@@ -50,9 +50,6 @@ private:
     bool unresolvedDiet() const;
     void refuseUnresolvedDiet();
     void Save();
-    // Tells that the post stored nothing: another workstation posted a diet, with these remarks,
-    // after the window showed the old one.
-    void tellPostedElsewhere(const QString& remarks);
     void focusMoved(QWidget* from, QWidget* to);
 
     RecordWindow* m_record;

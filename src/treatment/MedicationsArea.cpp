@@ -26,6 +26,8 @@ namespace {
 const QString kSaveMedication = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Medication");
 const QString kSavePrescription = QStringLiteral("HEMODIALYSIS..sp_Hemo_Save_Prescription");
 const QString kGetPrescription = QStringLiteral("HEMODIALYSIS..sp_Get_Hemo_Prescription");
+// What a box asking about the orders calls them.
+const QString kOrdersField = QStringLiteral("the physician orders");
 
 const DataList kList{{{"<Date/Time        ", kDateTimeColumnWidth, "Date/Time"},
                       {"<Description/s                 ", 2550, "Description", DataList::Kind::FreeText},
@@ -156,7 +158,7 @@ ShownRecord::Fields MedicationsArea::storedOrders() const
     // No orders stored shows as an empty box.
     const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Prescription"));
     rs.Close();
-    return {{QStringLiteral("the physician orders"), stored}};
+    return {{kOrdersField, stored}};
 }
 
 void MedicationsArea::loadOrders()
@@ -237,34 +239,30 @@ void MedicationsArea::saveOrders()
     const QString typed = txtPrescription->toPlainText();
     QString stored = typed;
     stored.replace(QLatin1Char('\''), QLatin1Char('`'));
-    QString otherOrders;
-    bool savedElsewhere = false;
-    InTransaction([&] {
-        // Read inside the transaction, which holds the file's write lock: no other save comes
-        // between this look and the write.
-        const ShownRecord::Fields now = storedOrders();
-        savedElsewhere = !m_ordersShown.changedElsewhere(now).isEmpty();
-        if (savedElsewhere) {
-            otherOrders = now.front().text;
-            return;
-        }
-        Db().ExecuteProcedure(kSavePrescription, {patient().HemoNum, stored, SignedOn->EmployeeCode()});
-    });
-    if (savedElsewhere) {
-        // Her orders stay in the box and Save stays open; the other's are shown whole, for her to
-        // take into hers.
-        tellSavedElsewhere(QStringLiteral("Another workstation saved the physician orders after they were shown here. "
-                                          "They now read:\n\n") +
-                               otherOrders +
-                               QStringLiteral("\n\nNothing was saved, and your orders are kept. Save again to store "
-                                              "yours in their place."),
-                           cmdOrders[1], cmdOrders[0]);
-        return;
-    }
-    m_ordersShown.shown({{QStringLiteral("the physician orders"), stored}});
+    ShownRecordSave how;
+    how.record = QStringLiteral("the physician orders after they were shown here");
+    how.readNow = [this] { return storedOrders(); };
+    how.store = [this](const ShownRecord::Merge& merge) {
+        // Orders she left as they were, which another workstation saved since, are the other's: they
+        // stay as that one saved them, in its name.
+        if (merge.changesTheFile)
+            Db().ExecuteProcedure(kSavePrescription,
+                                  {patient().HemoNum, merge.fields.front().text, SignedOn->EmployeeCode()});
+    };
+    how.save = cmdOrders[1];
+    how.safe = cmdOrders[0];
+    const std::optional<ShownRecord::Merge> merge = storeOverShown(m_ordersShown, {{kOrdersField, stored}}, how);
+    if (!merge)
+        return;   // her orders stay in the box, and Save stays open
     // The keyboard goes back to Edit, next to Save, not on to Exit.
     disableHandingKeyboardTo(cmdOrders[1], cmdOrders[0]);
-    // The box keeps the text as typed; it is what the user last saved.
-    m_ordersStored = typed;
+    if (merge->takes(0, ShownRecord::Side::Theirs)) {
+        // The other workstation's orders, as the file holds them.
+        txtPrescription->setPlainText(merge->fields.front().text);
+        m_ordersStored = merge->fields.front().text;
+    } else {
+        // The box keeps the text as typed; it is what the user last saved.
+        m_ordersStored = typed;
+    }
     emit saved();
 }

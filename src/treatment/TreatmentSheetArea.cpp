@@ -81,8 +81,7 @@ const char* const kLastTreatmentFields[12] = {"PreWeight", "PostWeight", "PreWtG
                                               "PreUF",     "PostUF",     "PreBP1",    "PostBP1",
                                               "PreBP2",    "PostBP2",    "PreTerm",   "PostTerm"};
 
-// What a sheet's fields are called where a save names those another workstation changed: the
-// treatment row's columns (pre, then post), the other data's columns as the load reads them.
+// What a box asking about a field of the treatment row calls it (pre, then post).
 const char* const kTreatmentFieldNames[kTreatmentColumns] = {
     "pre-dialysis complaints",  "pre-dialysis mental status", "pre-dialysis heart",  "pre-dialysis lungs",
     "pre-dialysis edema",       "pre-dialysis access",        "pre-dialysis others", "pre-dialysis weight",
@@ -92,20 +91,30 @@ const char* const kTreatmentFieldNames[kTreatmentColumns] = {
     "post-dialysis edema",      "post-dialysis access",        "post-dialysis others", "post-dialysis weight",
     "weight removed",           "UF achieved",                 "post-dialysis BP sitting",
     "post-dialysis BP standing", "post-dialysis term"};
-const std::pair<const char*, const char*> kOtherFields[] = {
-    {"AccessID", "access side"},    {"AccessType", "access type"},   {"HepaB", "Hepa B"},
-    {"HepaC", "Hepa C"},            {"DialyzerDescription", "dialyzer"}, {"DialyzerId", "dialyzer"},
-    {"DialyzerCount", "re-use number"}, {"DialyzerStatus", "dialyzer status"}, {"RT", "Residual Test"},
+// The other data's columns in the order its save sends them (after the hemo and admission numbers)
+// and the load reads them back, and what a box asking about a field calls it.
+const std::pair<const char*, const char*> kOtherColumns[] = {
+    {"AccessID", "access side"},     {"AccessType", "access type"},    {"DialyzerId", "dialyzer"},
+    {"DialyzerStatus", "dialyzer status"}, {"DialyzerCount", "re-use number"}, {"RT", "Residual Test"},
     // Box order, as the load shows them: DI in "Negative", Negative in "Dialyzer ID".
-    {"DI", "Negative"},             {"Negative", "Dialyzer ID"},     {"Correct", "Correct"},
-    {"Heparin1", "heparin initial"}, {"Heparin2", "heparin hourly"}, {"LMWH", "LMWH"},
-    {"NSS", "NSS flushing"},        {"NURSE", "nurse"},              {"NurseID", "nurse"},
-    {"Doctor", "doctor"},           {"DoctorID", "doctor"},          {"Bath", "bath"},
-    {"DialysateID", "dialysate"},   {"BF", "blood flow"},            {"Duration", "duration"},
-    {"SC", "safety check"},         {"MW", "mid-week VDP"},          {"Hct", "Hct"},
-    {"KTV", "KT/V"},                {"HctDate", "Hct date"},         {"KTVDate", "KT/V date"}};
+    {"DI", "Negative"},              {"Negative", "Dialyzer ID"},      {"Correct", "Correct"},
+    {"Heparin1", "heparin initial"}, {"Heparin2", "heparin hourly"},   {"LMWH", "LMWH"},
+    {"NSS", "NSS flushing"},         {"NurseID", "nurse"},             {"DoctorID", "doctor"},
+    {"Bath", "bath"},                {"DialysateID", "dialysate"},     {"BF", "blood flow"},
+    {"Duration", "duration"},        {"SC", "safety check"},           {"MW", "mid-week VDP"},
+    {"Hct", "Hct"},                  {"HctDate", "Hct date"},          {"KTV", "KT/V"},
+    {"KTVDate", "KT/V date"},        {"HepaB", "Hepa B"},              {"HepaC", "Hepa C"}};
+constexpr int kOtherColumnCount = int(std::size(kOtherColumns));
 
-// The first row of the sheet's procedures as texts, column by column; none without a row.
+// A weight-table figure as the three sides of a save compare it: "65.50" typed is the 65.5 stored.
+QString figureText(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && !text.trimmed().isEmpty() ? QString::number(value, 'g', 15) : text;
+}
+
+// The first row of the treatment procedure as texts, column by column; none without a row.
 std::optional<QStringList> treatmentTexts(Recordset& rs)
 {
     if (rs.eof())
@@ -115,14 +124,19 @@ std::optional<QStringList> treatmentTexts(Recordset& rs)
         row << rs.text(column);
     return row;
 }
-std::optional<QStringList> otherTexts(Recordset& rs)
+
+// A stored field sent back in the form its side sent it: a figure or a flag as a number (an empty
+// one as none), a text as its text.
+QVariant asSentLike(const QVariant& mine, const QString& stored)
 {
-    if (rs.eof())
-        return std::nullopt;
-    QStringList row;
-    for (const auto& [field, name] : kOtherFields)
-        row << rs.text(field);
-    return row;
+    switch (mine.typeId()) {
+    case QMetaType::Int:
+        return stored.trimmed().isEmpty() ? QVariant() : QVariant(stored.trimmed().toInt());
+    case QMetaType::Double:
+        return stored.trimmed().isEmpty() ? QVariant() : QVariant(stored.trimmed().toDouble());
+    default:
+        return stored;
+    }
 }
 
 // Selects the button of a two-button group: the first for 0, the second for any other value. A
@@ -445,12 +459,12 @@ void TreatmentSheetArea::Get_Treatment_Info()
         txtTreatment[size_t(i)]->setReadOnly(true);
     enableOtherData(false);
 
-    StoredSheet loaded;
-    loaded.treatment = readTreatment();
+    ShownRecord::Fields loaded = treatmentFields(readTreatment());
     readLastTreatment();
-    loaded.other = readOtherData();
-    m_otherUnstored = loaded.other ? QStringList() : otherDataShown();
-    m_shown.shown(sheetFields(loaded));
+    const std::optional<ShownRecord::Fields> other = readOtherData();
+    m_otherLoaded = other ? *other : otherFieldsShown();
+    loaded.insert(loaded.end(), m_otherLoaded.begin(), m_otherLoaded.end());
+    m_shown.shown(std::move(loaded));
     // The pickers read their code and name by position.
     static const DataList dialyzers{{{"<Code  ", 600, 0}, {"<Description", 2500, 1}}};
     static const DataList nurses{{{"<Code  ", 600, 0}, {"<Name", 3500, 1}}};
@@ -493,10 +507,10 @@ void TreatmentSheetArea::readLastTreatment()
     rs.Close();
 }
 
-std::optional<QStringList> TreatmentSheetArea::readOtherData()
+std::optional<ShownRecord::Fields> TreatmentSheetArea::readOtherData()
 {
     Recordset rs = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
-    const std::optional<QStringList> stored = otherTexts(rs);
+    const std::optional<ShownRecord::Fields> stored = otherFields(rs);
     if (rs.eof()) {
         rs.Close();
         // Nothing stored: the laboratory dates offer the server's day as the load read it (the
@@ -607,47 +621,96 @@ QVariantList TreatmentSheetArea::otherDataValues() const
     return values;
 }
 
-TreatmentSheetArea::StoredSheet TreatmentSheetArea::readStoredSheet() const
+QString TreatmentSheetArea::saidOfOther(int column, const QString& text, const QString& name) const
 {
-    StoredSheet stored;
-    Recordset treatment = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
-    stored.treatment = treatmentTexts(treatment);
-    treatment.Close();
-    Recordset other = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
-    stored.other = otherTexts(other);
-    other.Close();
-    return stored;
+    // Where a code stands for a button, the button's caption; where for a dialyzer, a nurse or a
+    // doctor, the name the sheet shows beside it.
+    const auto caption = [&text](const std::vector<QRadioButton*>& group, bool twoWay) {
+        bool ok = false;
+        const int index = twoWay ? (text.trimmed() == QStringLiteral("0") ? 0 : 1) : text.trimmed().toInt(&ok);
+        if (text.trimmed().isEmpty() || (!twoWay && (!ok || index < 0 || index >= int(group.size()))))
+            return text;
+        return group[size_t(index)]->text().simplified();
+    };
+    const struct
+    {
+        const char* field;
+        const std::vector<QRadioButton*>* group;
+        bool twoWay;   // the first button for 0, the second for any other value
+    } coded[] = {{"AccessID", &optAccess, true},      {"AccessType", &optAccessType, false},
+                 {"DialyzerStatus", &optDialyzer, true}, {"Bath", &optBath, true},
+                 {"DialysateID", &optDialysate, false}, {"HepaB", &optHepaB, true},
+                 {"HepaC", &optHepaC, true}};
+    const QString field = QString::fromLatin1(kOtherColumns[column].first);
+    for (const auto& c : coded)
+        if (field == QLatin1String(c.field))
+            return caption(*c.group, c.twoWay);
+    if (field == QLatin1String("RT") || field == QLatin1String("DI") || field == QLatin1String("Negative")
+        || field == QLatin1String("Correct"))
+        return text.trimmed() == QStringLiteral("1") ? QStringLiteral("ticked") : QStringLiteral("not ticked");
+    if (!name.isEmpty())
+        return name;
+    return text;
 }
 
-QStringList TreatmentSheetArea::otherDataShown() const
-{
-    // What the save sends, by its procedure's values; the names the load reads beside the codes are
-    // those the boxes show.
-    static const char* const sent[] = {"HemoNum", "IDNum", "AccessID", "AccessType", "DialyzerId", "DialyzerStatus",
-                                       "DialyzerCount", "RT", "DI", "Negative", "Correct", "Heparin1", "Heparin2",
-                                       "LMWH", "NSS", "NurseID", "DoctorID", "Bath", "DialysateID", "BF", "Duration",
-                                       "SC", "MW", "Hct", "HctDate", "KTV", "KTVDate", "HepaB", "HepaC"};
-    const QVariantList values = otherDataValues();
-    QHash<QString, QString> shown = {{QStringLiteral("DialyzerDescription"), txtDialyzer[0]->text()},
-                                     {QStringLiteral("NURSE"), txtNurse[0]->text()},
-                                     {QStringLiteral("Doctor"), txtDoctor[0]->text()}};
-    for (int i = 0; i < int(std::size(sent)) && i < values.size(); ++i)
-        shown.insert(QString::fromLatin1(sent[i]), values[i].toString());
-    QStringList texts;
-    for (const auto& [field, name] : kOtherFields)
-        texts << shown.value(QString::fromLatin1(field));
-    return texts;
-}
-
-ShownRecord::Fields TreatmentSheetArea::sheetFields(const StoredSheet& stored) const
+ShownRecord::Fields TreatmentSheetArea::treatmentFields(const std::optional<QStringList>& row) const
 {
     ShownRecord::Fields fields;
     // An unstored treatment row shows empty boxes.
-    for (int i = 0; i < kTreatmentColumns; ++i)
-        fields.push_back({QString::fromLatin1(kTreatmentFieldNames[i]), stored.treatment ? stored.treatment->value(i) : QString()});
-    const QStringList& other = stored.other ? *stored.other : m_otherUnstored;
-    for (int i = 0; i < int(std::size(kOtherFields)); ++i)
-        fields.push_back({QString::fromLatin1(kOtherFields[i].second), other.value(i)});
+    for (int column = 0; column < kTreatmentColumns; ++column) {
+        const QString text = row ? row->value(column) : QString();
+        fields.push_back({QString::fromLatin1(kTreatmentFieldNames[column]), isNumberValue(column) ? figureText(text) : text});
+    }
+    return fields;
+}
+
+std::optional<ShownRecord::Fields> TreatmentSheetArea::otherFields(Recordset& rs) const
+{
+    if (rs.eof())
+        return std::nullopt;
+    static const QHash<QString, QString> nameColumns = {{QStringLiteral("DialyzerId"), QStringLiteral("DialyzerDescription")},
+                                                        {QStringLiteral("NurseID"), QStringLiteral("NURSE")},
+                                                        {QStringLiteral("DoctorID"), QStringLiteral("Doctor")}};
+    ShownRecord::Fields fields;
+    for (int column = 0; column < kOtherColumnCount; ++column) {
+        const QString field = QString::fromLatin1(kOtherColumns[column].first);
+        const QString text = rs.text(field);
+        const QString nameColumn = nameColumns.value(field);
+        fields.push_back({QString::fromLatin1(kOtherColumns[column].second), text,
+                          saidOfOther(column, text, nameColumn.isEmpty() ? QString() : rs.text(nameColumn))});
+    }
+    return fields;
+}
+
+ShownRecord::Fields TreatmentSheetArea::otherFieldsShown() const
+{
+    // What the save sends, as the load reads it back once stored; the names are those the boxes show.
+    const QVariantList values = otherDataValues();
+    const QHash<QString, QString> names = {{QStringLiteral("DialyzerId"), txtDialyzer[0]->text()},
+                                           {QStringLiteral("NurseID"), txtNurse[0]->text()},
+                                           {QStringLiteral("DoctorID"), txtDoctor[0]->text()}};
+    ShownRecord::Fields fields;
+    for (int column = 0; column < kOtherColumnCount; ++column) {
+        const QString text = values.value(column + 2).toString();
+        fields.push_back({QString::fromLatin1(kOtherColumns[column].second), text,
+                          saidOfOther(column, text, names.value(QString::fromLatin1(kOtherColumns[column].first)))});
+    }
+    return fields;
+}
+
+ShownRecord::Fields TreatmentSheetArea::readStoredSheet() const
+{
+    Recordset treatment = Db().CallProcedure(TreatmentProcedures::TreatmentInfo, {patient().HemoNum});
+    ShownRecord::Fields fields = treatmentFields(treatmentTexts(treatment));
+    treatment.Close();
+    Recordset other = Db().CallProcedure(kOtherInfo, {patient().HemoNum, patient().IDNum});
+    // A half the file holds no row of is what this window showed of it when it loaded, before
+    // anything was stored: its defaults, which another workstation's first save stores too where
+    // its nurse left them.
+    const std::optional<ShownRecord::Fields> stored = otherFields(other);
+    other.Close();
+    const ShownRecord::Fields& otherNow = stored ? *stored : m_otherLoaded;
+    fields.insert(fields.end(), otherNow.begin(), otherNow.end());
     return fields;
 }
 
@@ -657,23 +720,40 @@ void TreatmentSheetArea::Save()
     // is refused before either is sent.
     const QVariantList treatment = treatmentValues();
     const QVariantList other = otherDataValues();
-    QStringList changed;
-    InTransaction([&] {
-        // Read inside the transaction, which holds the file's write lock: no other save comes
-        // between this look and the writes.
-        changed = m_shown.changedElsewhere(sheetFields(readStoredSheet()));
-        if (!changed.isEmpty())
-            return;
-        Db().ExecuteProcedure(kSaveTreatment, treatment);
-        Db().ExecuteProcedure(kSaveOtherData, other);
-    });
-    if (!changed.isEmpty()) {
-        tellChangedElsewhere(QStringLiteral("this treatment sheet"), QStringLiteral("sheet"), changed, cmdAssess[1],
-                             cmdAssess[0]);
+    ShownRecord::Fields typed;
+    for (int column = 0; column < kTreatmentColumns; ++column) {
+        const SheetBox box = boxOfColumn(column);
+        const QString text = box.assessment ? txtAssessent[size_t(box.index)]->toPlainText()
+                                            : txtTreatment[size_t(box.index)]->text();
+        typed.push_back({QString::fromLatin1(kTreatmentFieldNames[column]), isNumberValue(column) ? figureText(text) : text});
+    }
+    const ShownRecord::Fields otherTyped = otherFieldsShown();
+    typed.insert(typed.end(), otherTyped.begin(), otherTyped.end());
+
+    ShownRecordSave how;
+    how.record = QStringLiteral("this treatment sheet after it was shown here");
+    how.readNow = [this] { return readStoredSheet(); };
+    how.store = [&](const ShownRecord::Merge& merge) {
+        // Hers as she sent them; the other's as the file reads them, in the form of hers.
+        const auto merged = [&merge](const QVariantList& mine, int first) {
+            QVariantList values = mine;
+            for (int i = 2; i < values.size(); ++i)
+                if (merge.takes(size_t(first + i - 2), ShownRecord::Side::Theirs))
+                    values[i] = asSentLike(mine[i], merge.fields[size_t(first + i - 2)].text);
+            return values;
+        };
+        Db().ExecuteProcedure(kSaveTreatment, merged(treatment, 0));
+        Db().ExecuteProcedure(kSaveOtherData, merged(other, kTreatmentColumns));
+    };
+    how.save = cmdAssess[1];
+    how.safe = cmdAssess[0];
+    if (!storeOverShown(m_shown, typed, how)) {
+        // Her entries stay, in Edit.
         storedNothing();
         return;
     }
     MsgBox(QStringLiteral("Data Successfully Saved !"));
+    // The sheet as the file now holds it: hers, and what the other workstation saved that she left.
     Get_Treatment_Info();
 }
 

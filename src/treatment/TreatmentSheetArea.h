@@ -7,6 +7,7 @@
 #include <vector>
 
 struct DataList;
+class Recordset;
 class MSHFlexGrid;
 class QCheckBox;
 class DatePicker;
@@ -86,27 +87,24 @@ public:
 
 protected:
     void Load() override { Get_Treatment_Info(); }
-    // Stores the sheet over what the file held when it was shown here, and only over that: a
-    // sheet another workstation saved meanwhile is named field by field, nothing is stored and
-    // the entries stay for the nurse to decide. Told so once, her next Save stores them over it.
+    // Stores what the nurse changed on the sheet and keeps what another workstation saved since the
+    // sheet was shown here and she left as it was; a field both changed to different values is
+    // asked about, with both values (ShownRecord).
     void Save() override;
 
 private:
-    // What the file holds of the sheet, each column as its text: the treatment row and the other
-    // data, none where no row is stored.
-    struct StoredSheet
-    {
-        std::optional<QStringList> treatment;
-        std::optional<QStringList> other;
-    };
+    // The sheet as a save compares it, field by field: the treatment row's columns, then the other
+    // data's as its save sends them and the load reads them back.
+    ShownRecord::Fields treatmentFields(const std::optional<QStringList>& row) const;
+    // The other data of a stored row; none without one.
+    std::optional<ShownRecord::Fields> otherFields(Recordset& rs) const;
+    // The other data as the boxes hold it.
+    ShownRecord::Fields otherFieldsShown() const;
+    // How a box asking about an other-data column says its value: a button's caption for its code,
+    // a dialyzer's, nurse's or doctor's `name` for theirs.
+    QString saidOfOther(int column, const QString& text, const QString& name) const;
     // The file's sheet now (raises DbError).
-    StoredSheet readStoredSheet() const;
-    // The sheet's fields as `stored` holds them. A half the file holds no row of is what this
-    // window showed of it when it loaded, before anything was stored: its defaults, which another
-    // workstation's first save stores too where its nurse left them.
-    ShownRecord::Fields sheetFields(const StoredSheet& stored) const;
-    // The other data as the boxes hold it, each as the load reads it back once stored.
-    QStringList otherDataShown() const;
+    ShownRecord::Fields readStoredSheet() const;
 
     void buildAssessments(ControlBuilder& b);
     void buildOtherData(ControlBuilder& b);
@@ -115,14 +113,15 @@ private:
     void enableOtherData(bool enabled);
     std::optional<QStringList> readTreatment();
     void readLastTreatment();
-    std::optional<QStringList> readOtherData();
+    std::optional<ShownRecord::Fields> readOtherData();
     void fillPicker(MSHFlexGrid* grid, const DataList& list, const QString& sql);
     QVariantList treatmentValues() const;
     QVariantList otherDataValues() const;
     std::vector<QWidget*> otherDataControls() const;
 
-    // The file's sheet as the last load showed it, or as the last refused Save named it.
+    // The file's sheet as the last load showed it.
     ShownRecord m_shown;
-    // The other data as the last load showed it where the file held no row of it.
-    QStringList m_otherUnstored;
+    // The other data as the last load showed it: where the file holds no row of it, the window's
+    // defaults, which a save finds there in place of a row.
+    ShownRecord::Fields m_otherLoaded;
 };

@@ -247,9 +247,9 @@ TEST_F(ProfileTest, ACommitThatFailsLeavesTheDatabaseAsItWasAndTheProfileEditabl
     EXPECT_TRUE(p.txtSkin->isReadOnly());
 }
 
-// A cash patient the master file does not hold keeps no allergies; ticked, they are not stored, and
-// a profile saved here twice is saved twice without a word of another workstation.
-TEST_F(ProfileTest, AProfileSavedHereIsSavedAgainWithoutABoxThoughItsAllergiesWereNotStored)
+// A cash patient the master file does not hold keeps her allergies on the unit's own record of her,
+// and a profile saved here twice is saved twice without a word of another workstation.
+TEST_F(ProfileTest, ACashPatientsAllergiesAreKeptOnHerOwnRecordAndASecondSaveAsksNothing)
 {
     start();
     ClinicalRecordWindow& w = open(true);
@@ -258,15 +258,22 @@ TEST_F(ProfileTest, AProfileSavedHereIsSavedAgainWithoutABoxThoughItsAllergiesWe
         SCOPED_TRACE(finding);
         QTest::mouseClick(p.cmdUpdate, Qt::LeftButton);
         if (!p.chkAllergy[0]->isChecked())
-            tick(p.chkAllergy, {0});
+            tick(p.chkAllergy, {11, 0});
         p.txtSkin->setPlainText(QString::fromLatin1(finding));
         QTest::mouseClick(p.cmdSaveprofile, Qt::LeftButton);
         EXPECT_TRUE(session->boxes().boxes().empty()) << session->boxes().texts().join(u'\n').toStdString();
         EXPECT_EQ(session->db().scalar(QStringLiteral(
                       "SELECT PEskin FROM STATION..tbNurseProfile WHERE Hospnum = 'C0000004' AND IDNum = '00000006B'")),
                   QString::fromLatin1(finding));
+        EXPECT_EQ(session->db().scalar(QStringLiteral(
+                      "SELECT Allergy1 || '|' || Allergy2 || '|' || Allergy3 FROM HEMODIALYSIS..tbHemoCashPatient "
+                      "WHERE HospNum = 'C0000004'")),
+                  QStringLiteral("F1|O2|"));
         EXPECT_TRUE(p.txtSkin->isReadOnly());
+        EXPECT_EQ(ticked(p.chkAllergy), (std::vector<int>{0, 11}));
     }
+    EXPECT_EQ(session->db().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster WHERE HospNum = 'C0000004'")),
+              QStringLiteral("0"));
 }
 
 TEST_F(ProfileTest, EnterMovesOnFromTheLymphNodesBoxOnlyAndBothWindowsCarryTheTab)

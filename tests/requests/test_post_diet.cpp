@@ -193,26 +193,45 @@ TEST_F(PostDietTest, TheOldDietIsTheFilesWhenAnotherWorkstationPostedOneSinceThe
     EXPECT_EQ(frmFinal::Get().txtAdiet->text(), "DIABETIC DIET");
 }
 
-// Another workstation posts a diet while this window is open: the post here stores nothing, says
-// what the old diet now is and keeps the nurse's new diet; a key pressed by habit after the box
-// posts nothing; told once, her next Save posts hers in its place.
-TEST_F(PostDietTest, APostOverADietAnotherWorkstationPostedSinceTheWindowOpenedPostsNothingAndSaysSo)
+// Another workstation posts a diet while this window is open. What the nurse left as the window
+// showed it takes the other's post; a diet or remarks both changed to different values are asked
+// about, with both. Cancel (the box's Enter) posts nothing and keeps her entry, a key pressed by habit
+// after it posts nothing, and asked again her Yes posts hers.
+TEST_F(PostDietTest, APostKeepsWhatAnotherWorkstationPostedSinceAndAsksOnlyWhereBothChanged)
 {
     const struct
     {
-        const char* picked;   // typed into the new-diet box
-        QString pickedCode, otherCode, otherRemarks, told;
+        const char* name;
+        const char* picked;   // typed into the new-diet box; empty: no pick
+        QString remarks;      // typed over the remarks; null: as the window showed or the pick gave them
+        QString otherCode, otherRemarks;
+        QStringList asked;    // the box's lines; empty: no box
+        QString postedCode, postedRemarks, recordDiet;
     } cases[] = {
-        {"diab", QStringLiteral("04"), QStringLiteral("01"), QStringLiteral("soft"),
-         QStringLiteral("REGULAR DIET, with the remarks \"soft\"")},
-        {"reg", QStringLiteral("01"), QStringLiteral("02"), QString(), QStringLiteral("RENAL DIET")},
+        {"her remarks, the other's diet", "", QStringLiteral("no bananas, no oranges"), QStringLiteral("04"),
+         QStringLiteral("no bananas"), {}, QStringLiteral("04"), QStringLiteral("no bananas, no oranges"),
+         QStringLiteral("DIABETIC DIET")},
+        {"the same diet picked at both", "diab", QString(), QStringLiteral("04"), QStringLiteral("1800 kcal"), {},
+         QStringLiteral("04"), QStringLiteral("1800 kcal"), QStringLiteral("DIABETIC DIET")},
+        {"different diets picked", "diab", QString(), QStringLiteral("01"), QStringLiteral("soft"),
+         {QStringLiteral("diet: yours \"DIABETIC DIET\", the other workstation's \"REGULAR DIET\""),
+          QStringLiteral("remarks: yours \"1800 kcal\", the other workstation's \"soft\"")},
+         QStringLiteral("04"), QStringLiteral("1800 kcal"), QStringLiteral("DIABETIC DIET")},
     };
     const std::unique_ptr<Connection> other = Connection::open(Db().DataSource());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.picked);
+        SCOPED_TRACE(c.name);
+        other->ExecuteProcedure(QStringLiteral("STATION..Nurse_AppendDiet"),
+                                {QStringLiteral("512001"), QStringLiteral("100101"), QStringLiteral("02"),
+                                 QStringLiteral("12/17/2026 08:00:00 AM"), QStringLiteral("no bananas"),
+                                 QStringLiteral("E-0002"), QString()});
         frmPostDiet& w = open();
-        QTest::keyClicks(w.txtNewDiet, QString::fromLatin1(c.picked));
-        QTest::keyClick(w.txtNewDiet, Qt::Key_Return);
+        if (*c.picked) {
+            QTest::keyClicks(w.txtNewDiet, QString::fromLatin1(c.picked));
+            QTest::keyClick(w.txtNewDiet, Qt::Key_Return);
+        }
+        if (!c.remarks.isNull())
+            w.txtRemarks->setPlainText(c.remarks);
         const QString picked = w.txtNewDiet->text();
         const QString remarks = w.txtRemarks->toPlainText();
         other->ExecuteProcedure(QStringLiteral("STATION..Nurse_AppendDiet"),
@@ -220,41 +239,43 @@ TEST_F(PostDietTest, APostOverADietAnotherWorkstationPostedSinceTheWindowOpenedP
                                  QStringLiteral("12/17/2026 09:00:00 AM"), c.otherRemarks, QStringLiteral("E-0002"),
                                  QString()});
         const int posted = posts();
+        if (!c.asked.isEmpty()) {
+            vouch();
+            session->boxes().clear();
+            session->boxes().answer(vbCancel);
+            QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+            const QString asked =
+                QStringLiteral("Another workstation saved a diet for this patient after this window showed the old "
+                               "one, and changed what you changed too:\n\n") +
+                c.asked.join(u'\n') +
+                QStringLiteral("\n\nYes keeps yours there, No takes the other workstation's; either way, what only one "
+                               "of you changed is kept as that one saved it. Cancel saves nothing, and your entries "
+                               "stay.");
+            EXPECT_EQ(session->boxes().texts(), QStringList{asked});
+            EXPECT_EQ(posts(), posted);
+            EXPECT_EQ(current("DietID"), c.otherCode);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtNewDiet->text(), picked);
+            EXPECT_EQ(w.txtRemarks->toPlainText(), remarks);
+            // Enter by habit after the box: the keyboard has left Save New diet.
+            QWidget* keyboard = w.focusWidget();
+            ASSERT_NE(keyboard, nullptr);
+            EXPECT_NE(keyboard, w.Command1[0]);
+            QTest::keyClick(keyboard, Qt::Key_Return);
+            EXPECT_EQ(posts(), posted);
+            EXPECT_TRUE(w.isVisible());
+            session->boxes().answer(vbYes);
+        }
         vouch();
         session->boxes().clear();
         QTest::mouseClick(w.Command1[0], Qt::LeftButton);
-        EXPECT_EQ(session->boxes().texts(),
-                  QStringList{QStringLiteral("Another workstation posted a diet for this patient after this window "
-                                             "showed the old one: the old diet is now ") +
-                              c.told +
-                              QStringLiteral(".\n\nNothing was saved, and your new diet is kept. Save New diet again "
-                                             "to post it in place of the other workstation's.")});
-        EXPECT_EQ(posts(), posted);
-        EXPECT_EQ(current("DietID"), c.otherCode);
-        EXPECT_NE(w.result(), QDialog::Accepted);
-        EXPECT_TRUE(w.isVisible());
-        // The old diet is now the other's, here and on the record; the nurse's entry stays.
-        EXPECT_EQ(w.txtOldDiet->text(), frmFinal::Get().txtAdiet->text());
-        EXPECT_TRUE(c.told.startsWith(w.txtOldDiet->text()));
-        EXPECT_EQ(w.txtNewDiet->text(), picked);
-        EXPECT_EQ(w.txtRemarks->toPlainText(), remarks);
-
-        // Enter by habit after the box: the keyboard has left Save New diet.
-        QWidget* keyboard = w.focusWidget();
-        ASSERT_NE(keyboard, nullptr);
-        EXPECT_NE(keyboard, w.Command1[0]);
-        QTest::keyClick(keyboard, Qt::Key_Return);
-        EXPECT_EQ(posts(), posted);
-        EXPECT_TRUE(w.isVisible());
-
-        // Told once, her next Save posts hers.
-        vouch();
-        session->boxes().clear();
-        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
-        EXPECT_TRUE(session->boxes().texts().isEmpty()) << session->boxes().texts().join(u'|').toStdString();
+        EXPECT_EQ(session->boxes().texts().size(), c.asked.isEmpty() ? 0 : 1)
+            << session->boxes().texts().join(u'|').toStdString();
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(posts(), posted + 1);
-        EXPECT_EQ(current("DietID"), c.pickedCode);
+        EXPECT_EQ(current("DietID"), c.postedCode);
+        EXPECT_EQ(current("DietRemarks"), c.postedRemarks);
+        EXPECT_EQ(frmFinal::Get().txtAdiet->text(), c.recordDiet);
     }
 }
 

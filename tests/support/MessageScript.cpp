@@ -82,9 +82,11 @@ int MessageScript::onBox(const MessageSeam::Box& box)
         return answer;
     }
     if (!m_answers.empty()) {
-        const int reply = m_answers.front();
+        const Answer answer = std::move(m_answers.front());
         m_answers.pop_front();
-        return reply;
+        if (answer.meanwhile)
+            answer.meanwhile();
+        return answer.reply;
     }
     switch (box.buttons()) {
     case vbOKCancel: return int(vbOK);
@@ -103,7 +105,10 @@ MessageScript::~MessageScript()
     MessageSeam::reset();
 }
 
-void MessageScript::answer(int reply) { m_answers.push_back(reply); }
+void MessageScript::answer(int reply, std::function<void()> meanwhile)
+{
+    m_answers.push_back({reply, std::move(meanwhile)});
+}
 void MessageScript::onDialog(std::function<int(QDialog*)> handler) { m_dialogHandlers.push_back(std::move(handler)); }
 
 QStringList MessageScript::texts() const

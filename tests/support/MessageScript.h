@@ -16,8 +16,9 @@ public:
     MessageScript();
     ~MessageScript();
 
-    // The answer to give the next box (vbYes, vbNo, vbOK, ...).
-    void answer(int reply);
+    // The answer to give the next box (vbYes, vbNo, vbOK, ...); `meanwhile` runs while that box is
+    // up, before it is answered (another workstation at work as the nurse reads it).
+    void answer(int reply, std::function<void()> meanwhile = {});
     // What to do with the next modal dialog: fill it, click it, return its result.
     void onDialog(std::function<int(QDialog*)> handler);
     // From here, on an X display, the boxes are shown as the program shows them, modal windows of
@@ -40,7 +41,12 @@ private:
     void installBoxHandler();
     int onBox(const MessageSeam::Box& box);
 
-    std::deque<int> m_answers;
+    struct Answer
+    {
+        int reply;
+        std::function<void()> meanwhile;
+    };
+    std::deque<Answer> m_answers;
     bool m_shown = false;
     bool m_transactionAllowed = false;
     std::deque<std::function<int(QDialog*)>> m_dialogHandlers;

@@ -37,3 +37,11 @@ void TwoWorkstationsTest::press(Qt::Key key)
     QTest::keyClick(at, key);
     settle();
 }
+
+QString TwoWorkstationsTest::askedAbout(const QString& record, const QStringList& fields)
+{
+    return QStringLiteral("Another workstation saved ") + record +
+           QStringLiteral(", and changed what you changed too:\n\n") + fields.join(u'\n') +
+           QStringLiteral("\n\nYes keeps yours there, No takes the other workstation's; either way, what only one of "
+                          "you changed is kept as that one saved it. Cancel saves nothing, and your entries stay.");
+}

@@ -21,6 +21,9 @@ protected:
     QWidget* keyboard();
     // A key pressed by habit on whatever has the keyboard.
     void press(Qt::Key key);
+    // The box a save shows where both workstations changed fields to different values: what the
+    // other saved (`record`, "this treatment sheet after it was shown here"), then a line per field.
+    static QString askedAbout(const QString& record, const QStringList& fields);
 
     std::unique_ptr<RunningProgram> program;
     std::unique_ptr<Connection> other;

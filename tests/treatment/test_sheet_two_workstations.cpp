@@ -1,5 +1,6 @@
-// One patient's treatment sheet and physician orders at two workstations: what another workstation
-// saved after this window showed it is never replaced without a word, and the sheet of a patient
+// One patient's treatment sheet and physician orders at two workstations: a save stores what this
+// nurse changed and keeps what the other saved meanwhile; only a field both changed to different
+// values is asked about, and no answer undoes the other's work unasked. The sheet of a patient
 // opened again from the list is the file's. The other workstation writes through a connection of its
 // own; on the demo hospital, in the program as it starts, RAMOS (the patient at work) opened from the
 // hemodialysis list.
@@ -55,14 +56,18 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
-    // Edit, and what the nurse types: the complaint, the blood flow and the weights after the run.
+    // Edit, and what the nurse types: the complaint and the blood flow (a null one left as shown)
+    // and the weights after the run.
     void edit(const QString& complaint, const QString& bloodFlow)
     {
         TreatmentSheetArea& s = sheet();
         QTest::mouseClick(s.cmdAssess[0], Qt::LeftButton);
-        s.txtAssessent[0]->selectAll();
-        QTest::keyClicks(s.txtAssessent[0], complaint);
-        retype(s.txtBF, bloodFlow);
+        if (!complaint.isNull()) {
+            s.txtAssessent[0]->selectAll();
+            QTest::keyClicks(s.txtAssessent[0], complaint);
+        }
+        if (!bloodFlow.isNull())
+            retype(s.txtBF, bloodFlow);
         retype(s.txtTreatment[13], QStringLiteral("59.5"));
         retype(s.txtTreatment[15], QStringLiteral("1.9"));
         retype(s.txtTreatment[17], QStringLiteral("1.9"));
@@ -112,42 +117,96 @@ protected:
     }
 };
 
-TEST_F(SheetAtTwoWorkstations, ASaveOverAnotherWorkstationsSaveSaysWhatChangedThereAndKeepsTheTyping)
+// The line of the box asking about the blood flow.
+QString bloodFlowAsked(const QString& mine, const QString& theirs)
 {
-    QSignalSpy saves(&sheet(), &RecordArea::saved);
-    edit(QStringLiteral("DIZZY"), QStringLiteral("350"));
-    otherSaves(QStringLiteral("CHEST PAIN"), QStringLiteral("320"));
-    save();
-    EXPECT_EQ(saves.count(), 0);
+    return QStringLiteral("blood flow: yours \"") + mine + QStringLiteral("\", the other workstation's \"") + theirs +
+           QLatin1Char('"');
+}
 
-    // Told, field by field; the other workstation's sheet stands whole.
-    ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
-    const QString told = boxes().texts().first();
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Another workstation saved this treatment sheet after it was shown "
-                                                "here: pre-dialysis complaints and blood flow changed there.")))
-        << told.toStdString();
-    EXPECT_EQ(stored(), QStringLiteral("CHEST PAIN|61.4|320"));
-    // The sheet stays in Edit with what the nurse typed.
+// The nurse edits RAMOS's sheet (complaint "MILD HEADACHE", blood flow 300 as shown); the other
+// workstation saves its own changes before her Save. What each changed alone is stored; a field both
+// changed to different values is asked about with both values, and each answer keeps the rest.
+TEST_F(SheetAtTwoWorkstations, ASaveKeepsWhatEachWorkstationChangedAndAsksOnlyAboutFieldsBothChanged)
+{
+    const QString shownComplaint = QStringLiteral("MILD HEADACHE");
+    const struct
+    {
+        const char* name;
+        QString complaint, bloodFlow;             // hers; null: left as shown
+        QString otherComplaint, otherBloodFlow;   // the other's save
+        int answer;                               // to the box asking, where one comes
+        QString asked;                            // the box's line; empty: no box
+        QString stored;                           // complaint|pre-dialysis weight|blood flow
+        bool saved;
+    } cases[] = {
+        {"different fields: both kept, no box", QStringLiteral("DIZZY"), QString(), shownComplaint,
+         QStringLiteral("320"), vbOK, QString(), QStringLiteral("DIZZY|61.4|320"), true},
+        {"the same value at both: no box", QString(), QStringLiteral("320"), shownComplaint, QStringLiteral("320"),
+         vbOK, QString(), QStringLiteral("MILD HEADACHE|61.4|320"), true},
+        {"the same field, hers kept", QString(), QStringLiteral("350"), QStringLiteral("CHEST PAIN"),
+         QStringLiteral("320"), vbYes, bloodFlowAsked(QStringLiteral("350"), QStringLiteral("320")),
+         QStringLiteral("CHEST PAIN|61.4|350"), true},
+        {"the same field, the other's taken", QString(), QStringLiteral("350"), QStringLiteral("CHEST PAIN"),
+         QStringLiteral("320"), vbNo, bloodFlowAsked(QStringLiteral("350"), QStringLiteral("320")),
+         QStringLiteral("CHEST PAIN|61.4|320"), true},
+        {"the same field, cancelled", QStringLiteral("DIZZY"), QStringLiteral("350"), shownComplaint,
+         QStringLiteral("320"), vbCancel, bloodFlowAsked(QStringLiteral("350"), QStringLiteral("320")),
+         QStringLiteral("MILD HEADACHE|61.4|320"), false},
+    };
     TreatmentSheetArea& s = sheet();
-    EXPECT_TRUE(s.cmdAssess[1]->isEnabled());
-    EXPECT_FALSE(s.txtAssessent[0]->isReadOnly());
-    EXPECT_EQ(s.txtAssessent[0]->toPlainText(), QStringLiteral("DIZZY"));
-    EXPECT_EQ(s.txtBF->text(), QStringLiteral("350"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        otherSaves(shownComplaint, QStringLiteral("300"));
+        QTest::mouseClick(s.cmdAssess[3], Qt::LeftButton);
+        settle();
+        QSignalSpy saves(&s, &RecordArea::saved);
+        edit(c.complaint, c.bloodFlow);
+        otherSaves(c.otherComplaint, c.otherBloodFlow);
+        boxes().clear();
+        if (!c.asked.isEmpty())
+            boxes().answer(c.answer);
+        QTest::mouseClick(s.cmdAssess[1], Qt::LeftButton);
+        settle();
 
-    // Saved again, she has seen it: hers is stored.
-    save();
-    EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("Data Successfully Saved !")});
-    EXPECT_EQ(stored(), QStringLiteral("DIZZY|61.4|350"));
-    EXPECT_FALSE(s.cmdAssess[1]->isEnabled());
-    EXPECT_EQ(saves.count(), 1);
+        QStringList told;
+        if (!c.asked.isEmpty())
+            told << askedAbout(QStringLiteral("this treatment sheet after it was shown here"), {c.asked});
+        if (c.saved)
+            told << QStringLiteral("Data Successfully Saved !");
+        EXPECT_EQ(boxes().texts(), told);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(saves.count(), c.saved ? 1 : 0);
+        if (c.saved) {
+            // The sheet shows the file's, the other's changes with hers, back in the view state.
+            EXPECT_EQ(s.txtAssessent[0]->toPlainText() + QStringLiteral("|61.4|") + s.txtBF->text(), c.stored);
+            EXPECT_FALSE(s.cmdAssess[1]->isEnabled());
+        } else {
+            // Nothing stored: her entries stay, in Edit.
+            EXPECT_EQ(s.txtAssessent[0]->toPlainText(), c.complaint);
+            EXPECT_EQ(s.txtBF->text(), c.bloodFlow);
+            EXPECT_TRUE(s.cmdAssess[1]->isEnabled());
+        }
+    }
+}
 
-    // A third save over a sheet saved elsewhere since the last load is told again.
-    QTest::mouseClick(s.cmdAssess[0], Qt::LeftButton);
-    otherSaves(QStringLiteral("DIZZY"), QStringLiteral("310"));
-    save();
-    ASSERT_EQ(boxes().texts().size(), 1);
-    EXPECT_TRUE(boxes().texts().first().contains(QStringLiteral(": blood flow changed there."))) << boxes().texts().first().toStdString();
-    EXPECT_EQ(stored(), QStringLiteral("DIZZY|61.4|310"));
+// The other workstation saves again while the box is up: her answer was to what the box showed, so
+// the save asks again about what the file holds now.
+TEST_F(SheetAtTwoWorkstations, ARecordSavedElsewhereWhileTheBoxIsUpIsAskedAboutAgain)
+{
+    edit(QString(), QStringLiteral("350"));
+    otherSaves(QStringLiteral("MILD HEADACHE"), QStringLiteral("320"));
+    boxes().clear();
+    // Her Yes, after the other's second save; then her No.
+    boxes().answer(vbYes, [this] { otherSaves(QStringLiteral("MILD HEADACHE"), QStringLiteral("330")); });
+    boxes().answer(vbNo);
+    QTest::mouseClick(sheet().cmdAssess[1], Qt::LeftButton);
+    settle();
+    const QString record = QStringLiteral("this treatment sheet after it was shown here");
+    EXPECT_EQ(boxes().texts(), (QStringList{askedAbout(record, {bloodFlowAsked(QStringLiteral("350"), QStringLiteral("320"))}),
+                                  askedAbout(record, {bloodFlowAsked(QStringLiteral("350"), QStringLiteral("330"))}),
+                                  QStringLiteral("Data Successfully Saved !")}));
+    EXPECT_EQ(stored(), QStringLiteral("MILD HEADACHE|61.4|330"));
 }
 
 TEST_F(SheetAtTwoWorkstations, APatientOpenedAgainShowsTheFilesSheetUnlessItIsBeingEdited)
@@ -188,13 +247,16 @@ TEST_F(SheetAtTwoWorkstations, AKeyPressedByHabitAfterTheBoxStoresNothing)
         settle();
         edit(QStringLiteral("DIZZY"), QStringLiteral("350"));
         otherSaves(c.complaint, c.bloodFlow);
-        // The nurse on Save by the keyboard, as Tab leaves her there, and Enter.
+        // The nurse on Save by the keyboard, as Tab leaves her there, and Enter; Enter again answers
+        // the box with its default, Cancel.
         s.cmdAssess[1]->setFocus();
         boxes().clear();
+        boxes().answer(vbCancel);
         QTest::keyClick(s.cmdAssess[1], Qt::Key_Return);
         settle();
         ASSERT_EQ(boxes().texts().size(), 1);
         ASSERT_TRUE(boxes().texts().first().startsWith(QStringLiteral("Another workstation saved")));
+        EXPECT_EQ(boxes().last().style, vbYesNoCancel | vbExclamation | vbDefaultButton3);
         EXPECT_NE(keyboard(), s.cmdAssess[1]);
         boxes().clear();
         press(c.key);
@@ -207,27 +269,28 @@ TEST_F(SheetAtTwoWorkstations, AKeyPressedByHabitAfterTheBoxStoresNothing)
 
 // The file held no row of today's sheet when it was shown here; another workstation then saved a
 // complaint and a blood flow, its save storing every other field as its window showed it, as this one
-// did. The box names what the other's nurse changed, not what both windows showed alike.
-TEST_F(SheetAtTwoWorkstations, OnASheetTheFileHeldNoRowOfTheBoxNamesOnlyWhatTheOtherChanged)
+// does. The box names the fields both typed differently, never what both windows showed alike or
+// what both typed the same.
+TEST_F(SheetAtTwoWorkstations, OnASheetTheFileHeldNoRowOfOnlyFieldsTypedDifferentlyAreAsked)
 {
     noSheetStored();
     editFirst(QStringLiteral("DIZZY"), QStringLiteral("350"));
     otherSavesFirst(QStringLiteral("CHEST PAIN"), QStringLiteral("320"));
+    boxes().answer(vbNo);
     save();
-    ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
-    EXPECT_TRUE(boxes().texts().first().startsWith(
-        QStringLiteral("Another workstation saved this treatment sheet after it was shown here: pre-dialysis "
-                       "complaints and blood flow changed there.\n\n")))
-        << boxes().texts().first().toStdString();
-    EXPECT_EQ(storedRows(QStringLiteral("SELECT t.Pre1, o.BF FROM HEMODIALYSIS..tbHemoTreatment t JOIN "
-                                        "HEMODIALYSIS..tbHemoOtherData o ON o.HemoNum = t.HemoNum WHERE t.HemoNum = ?"),
-                         {kRamosHemo}),
-              QStringList{QStringLiteral("CHEST PAIN|320")});
+    EXPECT_EQ(boxes().texts(),
+              (QStringList{askedAbout(QStringLiteral("this treatment sheet after it was shown here"),
+                                      {QStringLiteral("pre-dialysis complaints: yours \"DIZZY\", the other "
+                                                      "workstation's \"CHEST PAIN\""),
+                                       bloodFlowAsked(QStringLiteral("350"), QStringLiteral("320"))}),
+                           QStringLiteral("Data Successfully Saved !")}));
+    // Hers where the other stored nothing of its own: the weights.
+    EXPECT_EQ(stored(), QStringLiteral("CHEST PAIN|61.4|320"));
 
-    // A sheet the other stored with nothing but what this window showed is no change: hers is stored.
+    // Both typed the same: no box, one sheet.
     noSheetStored();
     editFirst(QStringLiteral("DIZZY"), QStringLiteral("350"));
-    otherSavesFirst(QString(), QString());
+    otherSavesFirst(QStringLiteral("DIZZY"), QStringLiteral("350"));
     save();
     EXPECT_EQ(boxes().texts(), QStringList{QStringLiteral("Data Successfully Saved !")});
     EXPECT_EQ(stored(), QStringLiteral("DIZZY|61.4|350"));
@@ -270,10 +333,10 @@ protected:
     }
 };
 
-// Both nurses in Edit, each types an order; the other saves first. This one's Save stores nothing,
-// shows her the other's orders whole and keeps hers; a key pressed by habit after the box stores
-// nothing; told once, her next Save stores hers.
-TEST_F(OrdersAtTwoWorkstations, ASaveOverOrdersAnotherWorkstationSavedShowsThemAndKeepsTheTyping)
+// Both nurses in Edit, each types an order; the other saves first. This one's Save asks, showing
+// both orders whole; Enter on the box (Cancel) stores nothing and keeps hers, and a key pressed by
+// habit after it stores nothing; asked again, her Yes stores hers.
+TEST_F(OrdersAtTwoWorkstations, ASaveOverOrdersAnotherWorkstationSavedAsksWithBothAndKeepsTheTyping)
 {
     MedicationsArea& m = orders();
     const QString shown = m.txtPrescription->toPlainText();
@@ -282,16 +345,16 @@ TEST_F(OrdersAtTwoWorkstations, ASaveOverOrdersAnotherWorkstationSavedShowsThemA
     QSignalSpy saves(&m, &RecordArea::saved);
     m.cmdOrders[1]->setFocus();
     boxes().clear();
+    boxes().answer(vbCancel);
     QTest::keyClick(m.cmdOrders[1], Qt::Key_Return);
     settle();
+    const QString asked =
+        askedAbout(QStringLiteral("the physician orders after they were shown here"),
+                   {QStringLiteral("the physician orders: yours \"") + shown +
+                    QStringLiteral(" EPO 4000 IU\", the other workstation's \"") + shown +
+                    QStringLiteral(" IRON SUCROSE 100 MG\"")});
+    EXPECT_EQ(boxes().texts(), QStringList{asked});
     EXPECT_EQ(saves.count(), 0);
-    ASSERT_EQ(boxes().texts().size(), 1) << boxes().texts().join(u'|').toStdString();
-    EXPECT_EQ(boxes().texts().first(),
-              QStringLiteral("Another workstation saved the physician orders after they were shown here. They now "
-                             "read:\n\n") +
-                  shown +
-                  QStringLiteral(" IRON SUCROSE 100 MG\n\nNothing was saved, and your orders are kept. Save again to "
-                                 "store yours in their place."));
     EXPECT_EQ(storedOrders(), shown + QStringLiteral(" IRON SUCROSE 100 MG"));
     EXPECT_EQ(m.txtPrescription->toPlainText(), shown + QStringLiteral(" EPO 4000 IU"));
     EXPECT_TRUE(m.cmdOrders[1]->isEnabled());
@@ -308,18 +371,24 @@ TEST_F(OrdersAtTwoWorkstations, ASaveOverOrdersAnotherWorkstationSavedShowsThemA
     settle();
     EXPECT_EQ(orders().txtPrescription->toPlainText(), shown + QStringLiteral(" EPO 4000 IU"));
 
+    boxes().answer(vbYes);
     saveOrders();
-    EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes().texts(), QStringList{asked});
     EXPECT_EQ(storedOrders(), shown + QStringLiteral(" EPO 4000 IU"));
     EXPECT_EQ(saves.count(), 1);
 
-    // Saved again after another save since: told again.
-    type(QStringLiteral(" PRN"));
+    // Orders she saved again untouched, which another workstation changed since: the other's stay,
+    // in its name, and show in the box.
+    QTest::mouseClick(m.cmdOrders[0], Qt::LeftButton);
     otherSavesOrders(QStringLiteral("HOLD EPO"));
     saveOrders();
-    ASSERT_EQ(boxes().texts().size(), 1);
-    EXPECT_TRUE(boxes().texts().first().contains(QStringLiteral("They now read:\n\nHOLD EPO\n\n")));
+    EXPECT_TRUE(boxes().texts().isEmpty()) << boxes().texts().join(u'|').toStdString();
     EXPECT_EQ(storedOrders(), QStringLiteral("HOLD EPO"));
+    EXPECT_EQ(storedRows(QStringLiteral("SELECT EmployeeCode FROM HEMODIALYSIS..tbHemoPrescription WHERE HemoNum = ?"),
+                         {kRamosHemo}),
+              QStringList{QStringLiteral("E-0002")});
+    EXPECT_EQ(m.txtPrescription->toPlainText(), QStringLiteral("HOLD EPO"));
+    EXPECT_EQ(saves.count(), 2);
 }
 
 // Orders saved here and not touched elsewhere are saved again without a word, an apostrophe's

@@ -1,7 +1,7 @@
-// The box that says another workstation saved the treatment sheet after it was shown here, on an X
-// display, the keys through the X server: the nurse closes it with Enter once she has read it and
-// presses Enter again on its heels, as by habit. Her second Enter stores nothing over what the box
-// has just named, however soon after the first it comes.
+// The box that asks about what both workstations changed on the treatment sheet, on an X display,
+// the keys through the X server: the nurse closes it with Enter (its default, Cancel) once she has
+// read it and presses Enter again on its heels, as by habit. Neither Enter stores anything over what
+// the box has just named, however soon after the first the second comes.
 #include "base/ModalKeys.h"
 #include "platform/server/Connection.h"
 #include "record/frmFinal.h"
@@ -122,8 +122,8 @@ TEST_F(SavedElsewhereKeys, EnterAgainOnTheHeelsOfTheBoxStoresNothingOverWhatItNa
 
         ASSERT_GE(program->boxes().texts().size(), 1);
         EXPECT_TRUE(program->boxes().texts().first().startsWith(
-            QStringLiteral("Another workstation saved this treatment sheet after it was shown here: pre-dialysis "
-                           "complaints changed there.")))
+            QStringLiteral("Another workstation saved this treatment sheet after it was shown here, and changed what "
+                           "you changed too:\n\npre-dialysis complaints: yours \"DIZZY\"")))
             << program->boxes().texts().first().toStdString();
         EXPECT_EQ(program->boxes().texts().size(), 1) << program->boxes().texts().join(u'|').toStdString();
         EXPECT_EQ(stored().section(u'|', 0, 0), others);
