@@ -922,11 +922,15 @@ void ServerEngine::awaitAnswer(const QString& note)
     }
 }
 
-void ServerEngine::execRaw(const QString& sql)
+void ServerEngine::execRaw(const QString& sql) { steer(sql.toUtf8()); }
+
+// Runs statements whose answer is only whether they ran; the connection lost meanwhile is told by
+// what the transaction held.
+void ServerEngine::steer(const QByteArray& sql)
 {
     try {
         ready(false);
-        pq().PQclear(ask(sql.toUtf8(), {}, QString()));
+        pq().PQclear(ask(sql, {}, QString()));
     } catch (const Lost&) {
         const bool writing = m_writing;
         drop();
@@ -1097,29 +1101,9 @@ void ServerEngine::rollback() noexcept
     }
 }
 
-void ServerEngine::savepoint(const QString& name)
-{
-    try {
-        ready(false);
-        pq().PQclear(ask(("SAVEPOINT " + name).toUtf8(), {}, QString()));
-    } catch (const Lost&) {
-        const bool writing = m_writing;
-        drop();
-        throw lostText(writing ? kLostSaving : kLostReading);
-    }
-}
+void ServerEngine::savepoint(const QString& name) { steer(("SAVEPOINT " + name).toUtf8()); }
 
-void ServerEngine::release(const QString& name)
-{
-    try {
-        ready(false);
-        pq().PQclear(ask(("RELEASE " + name).toUtf8(), {}, QString()));
-    } catch (const Lost&) {
-        const bool writing = m_writing;
-        drop();
-        throw lostText(writing ? kLostSaving : kLostReading);
-    }
-}
+void ServerEngine::release(const QString& name) { steer(("RELEASE " + name).toUtf8()); }
 
 void ServerEngine::rollbackTo(const QString& name) noexcept
 {

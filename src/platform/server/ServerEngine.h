@@ -133,6 +133,7 @@ private:
     {
     };
     DbError lostText(const char* sentence) const;
+    void steer(const QByteArray& sql);
     // The connection as the next call needs it: made again where it was lost (and, before a write,
     // the fate of a commit left unknown found out).
     void ready(bool writes);
