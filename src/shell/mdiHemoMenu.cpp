@@ -521,9 +521,16 @@ void mdiHemoMenu::Timer1_Timer()
         pending = !rs.eof();
         rs.Close();
     } catch (const DbError& e) {
-        // Reported once while the database stays out of reach; the next poll tries again.
-        if (!m_pollFailing) {
+        // Reported once while the database stays out of reach; the next poll tries again. A
+        // connection made again meanwhile (by any call) ends that: the next outage is told again.
+        int on = 0;
+        try {
+            on = Db().connectionsMade();
+        } catch (const DbError&) {
+        }
+        if (!m_pollFailing || on != m_pollFailingOn) {
             m_pollFailing = true;
+            m_pollFailingOn = on;
             showFailure({}, e.Description());
         }
         return;

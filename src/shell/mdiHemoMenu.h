@@ -130,5 +130,7 @@ private:
     qint16 m_bannerCount = 0;
     QColor m_pendingBack;
     bool m_pollFailing = false;
+    // The connection the failure was told on: one made again since is another outage, told again.
+    int m_pollFailingOn = 0;
     bool m_unloaded = true;  // until a start-up begins
 };

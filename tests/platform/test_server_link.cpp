@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -298,14 +299,17 @@ TEST_P(EngineWaits, ASaveBehindAnotherWorkstationsLockKeepsTheWindowsDrawn)
     window.show();
     int ticks = 0;
     qint64 noteAt = -1;
+    QString note;
     QElapsedTimer took;
     QTimer ticking;
     QObject::connect(&ticking, &QTimer::timeout, [&] {
         ++ticks;
         window.update();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("dlgWaiting") && w->isVisible() && noteAt < 0)
+            if (w->objectName() == QLatin1String("dlgWaiting") && w->isVisible() && noteAt < 0) {
                 noteAt = took.elapsed();
+                note = qobject_cast<QProgressDialog*>(w)->labelText();
+            }
     });
     QTimer::singleShot(2500, [&] { other->CommitTrans(); });
     ticking.start(50);
@@ -320,6 +324,7 @@ TEST_P(EngineWaits, ASaveBehindAnotherWorkstationsLockKeepsTheWindowsDrawn)
     EXPECT_GT(window.paints - paintsBefore, 5);
     EXPECT_GE(noteAt, 0);
     EXPECT_LT(noteAt, 1500);
+    EXPECT_EQ(note, QStringLiteral("Waiting for another workstation to finish saving..."));
     EXPECT_EQ(notes(db, QStringLiteral("mine")), 1);
     EXPECT_EQ(notes(db, QStringLiteral("the other's")), 1);
     EXPECT_FALSE(workstation->busy());

@@ -60,6 +60,33 @@ TEST(UnitThroughOutages, AWorkstationIdlingWhileTheServerIsAwayGoesOnOnceItIsBac
     EXPECT_EQ(program->boxes().boxes().size(), 1u) << program->boxes().texts().join(u'|').toStdString();
     EXPECT_GT(frmHemoList::Get().MSHFlexList->Rows(), 2);
     EXPECT_FALSE(frmHemoList::Get().MSHFlexList->TextMatrix(1, 1).isEmpty());
+
+    // Away again, once the workstation had it back: another outage, told again, once.
+    ASSERT_TRUE(own->stop());
+    program->window().Timer1_Timer();
+    program->window().Timer1_Timer();
+    EXPECT_EQ(program->boxes().boxes().size(), 2u) << program->boxes().texts().join(u'|').toStdString();
+    ASSERT_TRUE(own->start()) << qPrintable(own->unavailable());
+}
+
+// The server stopped while the poll's last try found it away, and back before the nurse's own next
+// action, which reaches it: the poll's next failure, in a later outage, is told again.
+TEST(UnitThroughOutages, AnOutageAfterTheNursesOwnActionFoundTheServerBackIsToldAgain)
+{
+    OWN_SERVER(own);
+    TestDatabase db(*own, QString(), true);
+    auto program = startOn(db);
+    ASSERT_TRUE(program->started()) << program->boxes().texts().join(u'|').toStdString();
+    program->boxes().clear();
+    ASSERT_TRUE(own->stop());
+    program->window().Timer1_Timer();
+    ASSERT_TRUE(own->start()) << qPrintable(own->unavailable());
+    program->window().mnuHemoList->trigger();
+    settleEvents(6, 5);
+    ASSERT_TRUE(own->stop());
+    program->window().Timer1_Timer();
+    EXPECT_EQ(program->boxes().boxes().size(), 2u) << program->boxes().texts().join(u'|').toStdString();
+    ASSERT_TRUE(own->start()) << qPrintable(own->unavailable());
 }
 
 // RAMOS, the demo's patient at work: his sheet's complaint before the run, as stored.

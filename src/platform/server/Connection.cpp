@@ -93,6 +93,8 @@ ServerEngine* Connection::server() const { return dynamic_cast<ServerEngine*>(m_
 
 bool Connection::busy() const { return m_engine->waiting(); }
 
+int Connection::connectionsMade() const { return m_engine->connectionsMade(); }
+
 void Connection::releaseCache()
 {
     if (!m_engine->waiting())

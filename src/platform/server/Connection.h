@@ -91,6 +91,9 @@ public:
     // True while the connection waits on a lock or an answer with the windows drawn: a timer's work
     // that would use it then waits for its next turn.
     bool busy() const;
+    // How many connections its engine has made to the hospital: more than one once it made one again
+    // after losing the last.
+    int connectionsMade() const;
 
     // For the server's own code (native procedures and functions): runs without tracing.
     Recordset query(const QString& statement, const QVariantList& values = {});

@@ -60,6 +60,10 @@ public:
     // Gives back what the engine keeps between statements that it can read again.
     virtual void releaseCache() {}
 
+    // How many connections the engine has made to its hospital: one, or more where it made one again
+    // after the last was lost.
+    virtual int connectionsMade() const { return 1; }
+
     // True while the engine waits on something beside the program (a lock, the server's answer) and
     // draws the windows meanwhile: another call then may not start on it.
     bool waiting() const { return m_waiting > 0; }

@@ -728,6 +728,7 @@ void ServerEngine::ready(bool writes)
         }
         m_conn = conn;
         m_backend = pq().PQbackendPID(conn);
+        ++m_connectionsMade;
         try {
             settle();
             endGoneSession();
@@ -796,6 +797,7 @@ ServerEngine::Fate ServerEngine::fateOfCommit(const QString& xid, int backend, c
                 if (PGconn* conn = connect(m_place, QString(), &why, this)) {
                     m_conn = conn;
                     m_backend = pq().PQbackendPID(conn);
+                    ++m_connectionsMade;
                     settle();
                 }
             }
@@ -1021,14 +1023,18 @@ void ServerEngine::begin(bool writes)
                 return;
             }
             // The lock, and the transaction's number by which a commit whose answer was lost is
-            // found out, in the same exchange as its beginning.
-            const QByteArray sql = QByteArrayLiteral("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(")
-                                   + QByteArray::number(kWriterLock)
-                                   + (pq().PQserverVersion(m_conn) >= 130000 ? "), pg_catalog.pg_current_xact_id()::text"
-                                                                             : "), pg_catalog.txid_current()::text");
-            PGresult* r = ask(sql, {}, kWaitingForWriter);
+            // found out, in the same exchange as its beginning. Where another workstation holds the
+            // lock, it is waited for, said so; any other wait there is the server's or the link's.
+            const QByteArray lock = QByteArray::number(kWriterLock);
+            const QByteArray sql = "BEGIN; SELECT pg_catalog.pg_try_advisory_xact_lock(" + lock + "), "
+                                   + (pq().PQserverVersion(m_conn) >= 130000 ? "pg_catalog.pg_current_xact_id()::text"
+                                                                             : "pg_catalog.txid_current()::text");
+            PGresult* r = ask(sql, {}, QString());
+            const bool taken = qstrcmp(pq().PQgetvalue(r, 0, 0), "t") == 0;
             m_xid = QString::fromLatin1(pq().PQgetvalue(r, 0, 1));
             pq().PQclear(r);
+            if (!taken)
+                pq().PQclear(ask("SELECT pg_catalog.pg_advisory_xact_lock(" + lock + ")", {}, kWaitingForWriter));
             m_writing = true;
             m_xidBackend = m_backend;
             m_xidBackendStart = m_backendStart;

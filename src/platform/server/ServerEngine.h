@@ -65,6 +65,7 @@ public:
     // names it (a service name stays one, so its own file gives the other connection its log-on),
     // a password written in it left out.
     QString connectionText() const override;
+    int connectionsMade() const override { return m_connectionsMade; }
 
     // Prepares a statement of the program (as written, for the server to translate) without running
     // it: the server's refusal, as a run would meet it.
@@ -157,6 +158,7 @@ private:
     QString m_place;
     // Each new session is told it at once; a connection's first setting of it then costs nothing.
     int m_timeoutSeconds = 30;
+    int m_connectionsMade = 1;
     // When a try to connect again last ran out of time.
     QElapsedTimer m_slowFailure;
     // The server's session of the connection: its process and when it began (a process number is
