@@ -59,14 +59,18 @@ QString told(const std::function<void()>& action)
 
 QString serverOf(Connection& c) { return c.server()->serverName(); }
 
-// The socket folder a server's connection text names.
+// The socket folder a server's connection text names; empty where it names a host of the network.
 QString hostOf(const QString& connectionText)
 {
     for (const QString& part : connectionText.split(u' ', Qt::SkipEmptyParts))
-        if (part.startsWith(QStringLiteral("host=")))
+        if (part.startsWith(QStringLiteral("host=")) && part.mid(5).remove(u'\'').startsWith(u'/'))
             return part.mid(5).remove(u'\'');
     return QString();
 }
+
+#define SKIP_WITHOUT_SOCKET(db)                                                                                 \
+    if (hostOf((db).path()).isEmpty())                                                                          \
+    GTEST_SKIP() << "the link stands before a server of a socket folder of its own"
 
 // The waits of these tests are shorter than a unit's, so that they run in seconds.
 struct ShortBounds
@@ -196,6 +200,7 @@ TEST(ServerLink, ALinkThatStopsPassingBytesMidSaveIsToldAndNothingIsHalfWritten)
 {
     SKIP_WITHOUT_SERVER();
     TestDatabase db(kNotes, false, TestDatabase::Engine::Server);
+    SKIP_WITHOUT_SOCKET(db);
     LinkProxy link(hostOf(db.path()));
     ASSERT_TRUE(link.listening());
     auto workstation = Connection::open(link.through(db.path()));
@@ -224,6 +229,7 @@ TEST(ServerLink, ACommitWhoseAnswerIsLostIsFoundStoredOnce)
 {
     SKIP_WITHOUT_SERVER();
     TestDatabase db(kNotes, false, TestDatabase::Engine::Server);
+    SKIP_WITHOUT_SOCKET(db);
     LinkProxy link(hostOf(db.path()));
     auto workstation = Connection::open(link.through(db.path()));
     link.loseNextCommitAnswer();
@@ -242,6 +248,7 @@ TEST(ServerLink, ACommitWhoseFateIsNotKnownHoldsTheNextSaveUntilItIs)
     SKIP_WITHOUT_SERVER();
     const ShortBounds bounds;
     TestDatabase db(kNotes, false, TestDatabase::Engine::Server);
+    SKIP_WITHOUT_SOCKET(db);
     LinkProxy link(hostOf(db.path()));
     auto workstation = Connection::open(link.through(db.path()));
     const QString name = serverOf(*workstation);

@@ -1,8 +1,8 @@
 #include "support/LinkProxy.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -71,21 +71,20 @@ bool writeFrom(int to, QByteArray& from)
 LinkProxy::LinkProxy(const QString& serverSocketFolder, const QString& port)
     : m_serverSocket(serverSocketFolder + QStringLiteral("/.s.PGSQL.") + port)
 {
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvanta-link-XXXXXX"));
-    dir.setAutoRemove(false);
-    m_folder = dir.path();
-    // Every workstation's user reaches it, as the server's own socket.
-    ::chmod(m_folder.toUtf8().constData(), 0777);
-    m_listen = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un a = addressOf(m_folder + QStringLiteral("/.s.PGSQL.") + port);
+    // A port of the loopback the system picks.
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
     if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0
-        || ::listen(m_listen, 64) != 0) {
+        || ::listen(m_listen, 64) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
         if (m_listen >= 0)
             ::close(m_listen);
         m_listen = -1;
         return;
     }
-    ::chmod(a.sun_path, 0777);
+    m_port = ntohs(a.sin_port);
     nonBlocking(m_listen);
     if (::pipe(m_wake) != 0) {
         ::close(m_listen);
@@ -106,14 +105,13 @@ LinkProxy::~LinkProxy()
     for (int fd : {m_listen, m_wake[0], m_wake[1]})
         if (fd >= 0)
             ::close(fd);
-    QDir(m_folder).removeRecursively();
 }
 
 QString LinkProxy::through(const QString& connectionText) const
 {
     QString text = connectionText;
-    text.remove(QRegularExpression(QStringLiteral(R"((^|\s)host\s*=\s*('([^'\\]|\\.)*'|\S+))")));
-    return text.trimmed() + QStringLiteral(" host='") + m_folder + u'\'';
+    text.remove(QRegularExpression(QStringLiteral(R"((^|\s)(host|port)\s*=\s*('([^'\\]|\\.)*'|\S+))")));
+    return text.trimmed() + QStringLiteral(" host=127.0.0.1 port=%1").arg(m_port);
 }
 
 void LinkProxy::freeze()

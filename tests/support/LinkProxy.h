@@ -5,7 +5,7 @@
 #include <thread>
 
 // The way between a workstation and a server of the tests, as a router or a cable on it would be:
-// a socket folder of its own whose socket passes every byte to the server's and back, until it is
+// a TCP port of its own on the loopback that passes every byte to the server's socket and back, until it is
 // told to stop passing them (the connections kept open, as a router that hung or a cable pulled
 // without a reset), to cut every connection at once, or to lose the answer to the next COMMIT that
 // passes (the server commits; the workstation's connection is cut before the answer reaches it).
@@ -19,9 +19,7 @@ public:
     LinkProxy& operator=(const LinkProxy&) = delete;
 
     bool listening() const { return m_listen >= 0; }
-    // The folder a connection text names as its host to go this way.
-    QString folder() const { return m_folder; }
-    // `connectionText` going this way: its host the proxy's folder.
+    // `connectionText` going this way: its host and port the proxy's.
     QString through(const QString& connectionText) const;
 
     // Nothing passes from now on, either way, and no new connection is taken; what is sent waits.
@@ -39,7 +37,7 @@ public:
 private:
     void run();
 
-    QString m_folder;
+    int m_port = 0;
     QString m_serverSocket;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
