@@ -83,7 +83,7 @@ else
   # end, by the number in its own data folder (fast: its sessions ended, its data written).
   stop_servers() {
     local pidfile
-    for pidfile in "${TMPDIR:-/tmp}"/corvanta-synthetic-*.sqlite.server/data/postmaster.pid; do
+    for pidfile in "${TMPDIR:-/tmp}"/corvanta-synthetic-*/corvanta-synthetic-*.sqlite.server/data/postmaster.pid; do
       [ -f "$pidfile" ] && kill -INT "$(head -n 1 "$pidfile")" 2>/dev/null || true
     done
   }

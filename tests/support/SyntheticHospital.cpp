@@ -1,5 +1,7 @@
 #include "support/SyntheticHospital.h"
 
+#include <unistd.h>
+
 #include "base/DbError.h"
 #include "platform/server/HospitalServer.h"
 
@@ -579,7 +581,13 @@ QString syntheticHospitalPath()
     const int patients = qEnvironmentVariableIntValue("CORVANTA_SYNTHETIC_PATIENTS");
     if (patients > 0 && patients < size.patients)
         size.patients = patients;
-    const QString folder = QDir::tempPath();
+    // Kept in a folder of the user's own under the temporary one: a hospital's file is opened only in
+    // a folder no one else may write. The benchmarks' server, another user, passes through it to its
+    // own folder beside the file.
+    const QString folder = QDir::tempPath() + QStringLiteral("/corvanta-synthetic-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     const QString path = folder + QStringLiteral("/corvanta-synthetic-%1.sqlite").arg(QString::fromLatin1(schemaHash(size)));
     // Benchmarks may start together: one builds, the others wait for it.
     QLockFile lock(path + QStringLiteral(".lock"));
