@@ -601,7 +601,11 @@ QString syntheticHospitalPath()
             QFile::remove(building);
             throw;
         }
-        if (!QFile::rename(building, path)) {
+        const bool kept = QFile::rename(building, path);
+        // Its emptied log, which the file's engine keeps in place, went with the name it was built under.
+        for (const char* beside : {"-wal", "-shm"})
+            QFile::remove(building + QLatin1String(beside));
+        if (!kept) {
             QFile::remove(building);
             throw DbError(QStringLiteral("Cannot keep the synthetic hospital at %1").arg(path));
         }
