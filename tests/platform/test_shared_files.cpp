@@ -2311,7 +2311,8 @@ TEST(ProgramStart, AFolderNameThatIsNoTextIsRefusedAndNoOtherFolderIsNamedOrTouc
 namespace {
 
 // The unit's lists of the tests of staff coming and going: three nurses of the unit's group, one of
-// whom leaves it, and a user who was never of it.
+// whom leaves it, and a user who was never of it; no group of the name the set-up gives the unit's
+// group, whatever the machine has.
 constexpr uid_t kLeavingNurse = 61124;
 OwnLists unitListsWithALeaver()
 {
@@ -2321,7 +2322,8 @@ OwnLists unitListsWithALeaver()
                     "leavingnurse:x:61124:61124::/nonexistent:/usr/sbin/nologin\n"
                     "intruder:x:61129:61129::/nonexistent:/usr/sbin/nologin\n",
                     "wardunit:x:61120:unitnurse,secondnurse,leavingnurse\n"
-                    "intruder:x:61129:\n");
+                    "intruder:x:61129:\n",
+                    {"corvanta"});
 }
 
 } // namespace
