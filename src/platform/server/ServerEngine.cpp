@@ -992,7 +992,8 @@ void ServerEngine::followPinnedClock()
     pq().PQclear(ask("SELECT set_config('corvanta.now', $1, false)", {now.constData()}, QString()));
 }
 
-QDateTime ServerEngine::now()
+template <typename MayAskAgain, typename Ask>
+auto ServerEngine::askedAgainOnceLost(MayAskAgain&& mayAskAgain, Ask&& question) -> decltype(question())
 {
     for (int attempt = 0;; ++attempt) {
         ready(false);
@@ -1000,17 +1001,24 @@ QDateTime ServerEngine::now()
         const bool writing = m_writing;
         try {
             followPinnedClock();
-            PGresult* r = ask("SELECT corvanta.getdate()", {}, QString());
-            ResultGuard guard{r};
-            return DateText::parse(pq().PQntuples(r) ? QString::fromUtf8(pq().PQgetvalue(r, 0, 0)) : QString());
+            return question();
         } catch (const Lost&) {
             drop();
-            // Outside a transaction the clock is read again on a new connection.
-            if (attempt == 0 && !held)
+            if (attempt == 0 && !held && mayAskAgain())
                 continue;
-            throw lostText(writing ? kLostSaving : kLostReading);
+            throw lostText(writing ? kLostSaving : held ? kLostReading : kNotAnswering);
         }
     }
+}
+
+QDateTime ServerEngine::now()
+{
+    // Outside a transaction the clock is read again on a new connection.
+    return askedAgainOnceLost([] { return true; }, [&] {
+        PGresult* r = ask("SELECT corvanta.getdate()", {}, QString());
+        ResultGuard guard{r};
+        return DateText::parse(pq().PQntuples(r) ? QString::fromUtf8(pq().PQgetvalue(r, 0, 0)) : QString());
+    });
 }
 
 void ServerEngine::begin(bool writes)
@@ -1451,21 +1459,8 @@ Recordset ServerEngine::run(const QString& statements, const QVariantList& posit
     const auto writes = [&] { return Dialect::writes(procedure ? procedure->sourceStatements.join(u';') : statements); };
     if (writesRefused && writes())
         throw DbError(Connection::writeRefusedText());
-    for (int attempt = 0;; ++attempt) {
-        ready(false);
-        const bool held = inTransaction();
-        const bool writing = m_writing;
-        try {
-            followPinnedClock();
-            return runOnce(parts, positional, procedure, wantRows);
-        } catch (const Lost&) {
-            drop();
-            // What only reads, outside a transaction, is asked again on a new connection.
-            if (attempt == 0 && !held && !writes())
-                continue;
-            throw lostText(writing ? kLostSaving : held ? kLostReading : kNotAnswering);
-        }
-    }
+    // What only reads, outside a transaction, is asked again on a new connection.
+    return askedAgainOnceLost([&] { return !writes(); }, [&] { return runOnce(parts, positional, procedure, wantRows); });
 }
 
 Recordset ServerEngine::runOnce(const QStringList& parts, const QVariantList& positional, const Procedure* procedure,

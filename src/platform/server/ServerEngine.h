@@ -109,6 +109,11 @@ private:
     void settle();
     QString timeoutSettings() const;
     void followPinnedClock();
+    // Runs `question` on the connection (made again first where it was lost); where the connection is lost
+    // under it outside a transaction and `mayAskAgain()` allows, asks once more on a new one, else
+    // throws the sentence for what was lost.
+    template <typename MayAskAgain, typename Ask>
+    auto askedAgainOnceLost(MayAskAgain&& mayAskAgain, Ask&& question) -> decltype(question());
     struct Prepared
     {
         Dialect::ServerStatement statement;
